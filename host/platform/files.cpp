@@ -1,0 +1,61 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/platform/platform.h"
+
+namespace platform {
+
+bool SelfExePath(char* buf, std::size_t size) {
+  if (!buf || size == 0) return false;
+  ssize_t n = readlink("/proc/self/exe", buf, size);
+  if (n <= 0 || static_cast<std::size_t>(n) >= size) return false;
+  buf[n] = '\0';
+  return true;
+}
+
+int SetEnv(const char* name, const char* value) { return setenv(name, value, 1); }
+
+int MakeDir(const char* path) {
+  if (mkdir(path, 0755) == 0 || errno == EEXIST) return 0;
+  return -1;
+}
+
+int SyncFd(int fd) {
+  while (fsync(fd) != 0) {
+    if (errno != EINTR) return -1;
+  }
+  return 0;
+}
+
+static int SyncPath(const char* path, int flags) {
+  int fd = open(path, flags | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int rc = SyncFd(fd);
+  int saved = errno;
+  close(fd);
+  errno = saved;
+  return rc;
+}
+
+int DurableReplace(const char* tmp, const char* target, int* err) {
+  if (SyncPath(tmp, O_RDONLY) != 0 || rename(tmp, target) != 0) {
+    if (err) *err = errno;
+    return -1;
+  }
+  std::string dir(target);
+  std::size_t slash = dir.find_last_of('/');
+  dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+  // The rename has happened; a failed folder sync only weakens durability.
+  SyncPath(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (err) *err = 0;
+  return 0;
+}
+
+}  // namespace platform

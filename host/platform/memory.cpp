@@ -1,0 +1,31 @@
+#include <sys/mman.h>
+
+#include <cerrno>
+
+#include "host/platform/platform.h"
+
+#ifndef MAP_FIXED_NOREPLACE
+#define MAP_FIXED_NOREPLACE 0x100000
+#endif
+
+namespace platform {
+
+ReserveOutcome ReserveFixed(std::uintptr_t address, std::size_t size, int* err) {
+  void* want = reinterpret_cast<void*>(address);
+  void* got = mmap(want, size, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  if (got == MAP_FAILED) {
+    if (err) *err = errno;
+    return ReserveOutcome::Refused;
+  }
+  if (got != want) {
+    // Old kernels ignore MAP_FIXED_NOREPLACE and treat the address as a hint.
+    munmap(got, size);
+    if (err) *err = 0;
+    return ReserveOutcome::Elsewhere;
+  }
+  if (err) *err = 0;
+  return ReserveOutcome::Granted;
+}
+
+}  // namespace platform

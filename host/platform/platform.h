@@ -1,0 +1,39 @@
+// Linux stand-ins for the few operating-system services the game's PC layer
+// was written against (fixed-address memory, the program's own path, the
+// error dialog, environment and folders, durable file replacement).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+enum class ReserveOutcome { Granted, Refused, Elsewhere };
+
+// Reserves and commits `size` bytes read-write at exactly `address`, never
+// replacing anything already mapped there. On Refused, *err holds errno.
+// Elsewhere means the kernel placed the block at another address; it has been
+// released again.
+ReserveOutcome ReserveFixed(std::uintptr_t address, std::size_t size, int* err);
+
+// Full path of the running executable; false when unknown or it does not fit.
+bool SelfExePath(char* buf, std::size_t size);
+
+// Modal error box when a display is available; silently nothing otherwise.
+void ErrorDialog(const char* title, const char* text);
+
+// setenv with overwrite; 0 on success.
+int SetEnv(const char* name, const char* value);
+
+// mkdir with the usual permissions; 0 on success or when it already exists.
+int MakeDir(const char* path);
+
+// Flushes `fd` to stable storage; 0 on success.
+int SyncFd(int fd);
+
+// Replaces `target` by `tmp` in one rename after making `tmp` durable, then
+// makes the rename itself durable by syncing the folder. 0 on success; on
+// failure `target` is untouched and *err holds errno.
+int DurableReplace(const char* tmp, const char* target, int* err);
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs Kestrune.
+#   ./run.sh                 run on the synthetic demo disc
+#   ./run.sh path/to/disc.bin  run on your own disc image
+# Without a display the game runs headless with the boot smoke test.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKS_TESTS=OFF
+cmake --build build -j "$(nproc)"
+
+DEMO="$PWD/build/demo"
+build/tools/ks-mkdisc --demo "$DEMO"
+export KS_DEPLOY_DIR="$DEMO"
+if [ $# -ge 1 ]; then
+  export KS_DISC_IMAGE="$(realpath "$1")"
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display -- running headless with KS_SMOKE=1 (boot to the title screen and exit)"
+  export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}"
+  export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+  export KS_SMOKE="${KS_SMOKE:-1}"
+fi
+cd "$DEMO"
+exec "$OLDPWD/build/kestrune"

@@ -1,0 +1,1 @@
+#include "tools/discbuilder/disc_builder.h"
