@@ -49,8 +49,7 @@ endfunction()
 # A test executable compiled once (process-wide code, tools).
 function(ks_add_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE kestrune_lib ks_discbuilder GTest::gtest GTest::gmock GTest::gtest_main)
-  ks_discover(${name})
+  ks_test_target(${name})
 endfunction()
 
 # A test executable whose sources are compiled once per edition, so every
@@ -64,23 +63,23 @@ function(ks_add_edition_test name)
     list(APPEND objs $<TARGET_OBJECTS:${name}_${e}>)
   endforeach()
   add_executable(${name} ${objs})
-  target_link_libraries(${name} PRIVATE kestrune_lib ks_discbuilder GTest::gtest GTest::gmock GTest::gtest_main)
-  ks_discover(${name})
+  ks_test_target(${name})
 endfunction()
 
-function(ks_discover name)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;KS_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KS_TEST_BUILD_DIR=${PROJECT_BINARY_DIR}"
-      TIMEOUT 300)
+function(ks_test_target name)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_compile_definitions(${name} PRIVATE KS_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KS_TEST_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE kestrune_lib ks_discbuilder GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # libFuzzer target: one source defining LLVMFuzzerTestOneInput.
 function(ks_add_fuzzer name)
   add_executable(${name} ${ARGN})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # Fuzzers drive the USA/Asia copy of edition code.
+  target_compile_definitions(${name} PRIVATE KS_EDITION_US=1)
   target_link_libraries(${name} PRIVATE kestrune_lib ks_discbuilder)
   set_property(GLOBAL APPEND PROPERTY KS_FUZZERS ${name})
 endfunction()

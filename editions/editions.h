@@ -11,6 +11,8 @@
   void PC_Bootstrap(const char* discPath);                                    \
   [[noreturn]] void RunMainLoop();                                            \
   const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count);        \
+  void FinishInitialData();                                                   \
+  int PC_GpuTraceReplay(const char* path);                                    \
   }
 
 KS_DECLARE_EDITION_ENTRIES(us)

@@ -18,3 +18,25 @@ struct InitialDataGlobal {
 };
 
 }  // namespace ks
+
+namespace ks {
+
+// Applies the records of an initial-data file image to an edition's globals.
+// Every record must name a known global and match its size exactly; anything
+// else is refused with a line on standard error (prefixed "PC_InitialData: "
+// and naming `source`) and never written. Returns the number of records
+// applied, or -1 when the file as a whole is refused (bad header, wrong
+// edition, truncated).
+int ApplyInitialData(const std::uint8_t* bytes, std::size_t size, Edition edition,
+                     const InitialDataGlobal* globals, std::size_t count, const char* source);
+
+// Loads `path` into an edition's globals. A missing file leaves the globals
+// at zero and prints one line. Returns the records applied, or -1.
+int LoadInitialDataFile(const char* path, Edition edition, const InitialDataGlobal* globals,
+                        std::size_t count);
+
+}  // namespace ks
+
+// Loads both editions' data files from <deployment directory>/data before the
+// entry runs.
+void PC_LoadInitialData();

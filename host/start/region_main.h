@@ -1,4 +1,11 @@
 // The program's entry: configuration, disc search, edition choice.
 #pragma once
 
+#include "editions/edition_kind.h"
+
 int PC_RegionMain(int argc, char** argv);
+
+// Runs the chosen edition (its bootstrap, then its main loop); never returns.
+// Replaceable so that the edition choice can be observed on its own.
+using EditionLauncher = void (*)(ks::Edition edition, const char* discPath);
+void PC_SetEditionLauncher(EditionLauncher launcher);

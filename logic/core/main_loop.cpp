@@ -3,16 +3,10 @@
 
 namespace KS_EDITION_NS {
 
-void PC_Bootstrap(const char*) {}
-
+// Until the game core lands, the main loop idles.
 [[noreturn]] void RunMainLoop() {
   for (;;) {
   }
-}
-
-const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {
-  *count = 0;
-  return nullptr;
 }
 
 }  // namespace KS_EDITION_NS

@@ -1,0 +1,32 @@
+#include "host/start/deploy_dir.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/platform/platform.h"
+
+static int CopyFits(char* buffer, std::size_t size, const char* text) {
+  std::size_t n = strlen(text);
+  if (n + 1 > size) return 0;
+  memcpy(buffer, text, n + 1);
+  return 1;
+}
+
+int FindDeployDir(char* buffer, std::size_t size) {
+  if (!buffer || size == 0) return 0;
+  const char* dir = getenv("KS_DEPLOY_DIR");
+  if (dir && *dir) return CopyFits(buffer, size, dir);
+  const char* app = getenv("APPIMAGE");
+  if (app && *app && strchr(app, '/')) {
+    if (!CopyFits(buffer, size, app)) return 0;
+    *strrchr(buffer, '/') = '\0';
+    return 1;
+  }
+  if (!platform::SelfExePath(buffer, size)) return 0;
+  char* slash = strrchr(buffer, '/');
+  char* back = strrchr(buffer, '\\');
+  char* cut = slash > back ? slash : back;
+  if (!cut) return 0;
+  *cut = '\0';
+  return 1;
+}

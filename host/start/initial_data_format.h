@@ -1,0 +1,18 @@
+// Layout of the per-edition initial-data file (docs/initial-data.md). Shared by
+// the loader and by the synthetic data-file writer.
+#pragma once
+
+#include <cstdint>
+
+namespace ks {
+
+inline constexpr char kInitialDataMagic[8] = {'K', 'S', 'I', 'D', 'A', 'T', 'A', '1'};
+inline constexpr std::uint32_t kInitialDataHeaderSize = 16;  // magic, edition, record count
+inline constexpr std::uint32_t kInitialDataMaxIdLength = 255;
+
+// File name of an edition's data file inside the deployment directory.
+inline const char* InitialDataFileName(int edition) {
+  return edition == 2 ? "data/edition-jp.dat" : "data/edition-us.dat";
+}
+
+}  // namespace ks

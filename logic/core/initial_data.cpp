@@ -1,0 +1,33 @@
+#include "logic/core/initial_data.h"
+
+#include <cstring>
+
+#include "editions/editions.h"
+
+namespace KS_EDITION_NS {
+
+u8 gUiTextures[kUiTexturesSize];
+alignas(16) u8 gLoadBuffer[kLoadBufferSize];
+s16 gStageLineupTypes[kStageLineupRows][kStageLineupCols];
+s16 gStageLineupParams[kStageLineupRows][kStageLineupCols];
+
+// Every global filled from the data file, by the identifier its record
+// carries. Subsystems add their tables here as they are built.
+static const ks::InitialDataGlobal kGlobals[] = {
+    {"gUiTextures", gUiTextures, sizeof gUiTextures},
+    {"gLoadBuffer.startup", gLoadBuffer + kLoadBufferStartupAt, kLoadBufferStartupSize},
+    {"gStageLineupTypes", gStageLineupTypes, sizeof gStageLineupTypes},
+    {"gStageLineupParams", gStageLineupParams, sizeof gStageLineupParams},
+};
+
+const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {
+  *count = sizeof kGlobals / sizeof kGlobals[0];
+  return kGlobals;
+}
+
+void FinishInitialData() {
+  // The load buffer starts with its own copy of the interface pictures.
+  std::memcpy(gLoadBuffer + kLoadBufferUiCopyAt, gUiTextures, sizeof gUiTextures);
+}
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,111 @@
+// ks-mkdisc: writes synthetic disc images, initial-data files and the demo
+// deployment folder.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/disc_builder.h"
+
+namespace {
+
+void Usage() {
+  fprintf(stderr,
+          "usage:\n"
+          "  ks-mkdisc [--release usa|asia|japan] [--variant normal|unknown-name|no-boot]\n"
+          "            [--sectors N] [--size-adjust BYTES] [--damage LBA:sync|LBA:address]... OUT.bin\n"
+          "  ks-mkdisc --data us|jp OUT.dat\n"
+          "  ks-mkdisc --demo DIR [--release usa|asia|japan]...\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace ksdisc;
+  std::vector<Release> releases;
+  BootVariant variant = BootVariant::Normal;
+  std::vector<std::pair<std::uint32_t, Damage>> damage;
+  long long sectors = 0, adjust = 0;
+  std::string demoDir, dataEdition, out;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) { Usage(); exit(2); }
+      return argv[++i];
+    };
+    if (a == "--release") {
+      Release r;
+      if (!ParseRelease(next(), &r)) { Usage(); return 2; }
+      releases.push_back(r);
+    } else if (a == "--variant") {
+      std::string v = next();
+      if (v == "normal") variant = BootVariant::Normal;
+      else if (v == "unknown-name") variant = BootVariant::UnknownName;
+      else if (v == "no-boot") variant = BootVariant::NoBootExe;
+      else { Usage(); return 2; }
+    } else if (a == "--sectors") {
+      sectors = atoll(next().c_str());
+    } else if (a == "--size-adjust") {
+      adjust = atoll(next().c_str());
+    } else if (a == "--damage") {
+      std::string v = next();
+      std::size_t colon = v.find(':');
+      if (colon == std::string::npos) { Usage(); return 2; }
+      std::string kind = v.substr(colon + 1);
+      Damage d = kind == "sync" ? Damage::ZeroSync : Damage::WrongAddress;
+      if (kind != "sync" && kind != "address") { Usage(); return 2; }
+      damage.emplace_back(static_cast<std::uint32_t>(atoll(v.substr(0, colon).c_str())), d);
+    } else if (a == "--demo") {
+      demoDir = next();
+    } else if (a == "--data") {
+      dataEdition = next();
+    } else if (a == "-h" || a == "--help") {
+      Usage();
+      return 0;
+    } else if (!a.empty() && a[0] != '-' && out.empty()) {
+      out = a;
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+  std::string err;
+  if (!demoDir.empty()) {
+    if (releases.empty()) releases.push_back(Release::Usa);
+    if (!WriteDemoDeploy(demoDir, releases, &err)) {
+      fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (out.empty()) {
+    Usage();
+    return 2;
+  }
+  if (!dataEdition.empty()) {
+    int edition = dataEdition == "jp" ? 2 : 1;
+    if (!WriteDataFile(out, edition, kSyntheticLabel, DemoDataRecords(edition), &err)) {
+      fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  DiscBuilder disc;
+  Release r = releases.empty() ? Release::Usa : releases.front();
+  BuildDemoDisc(r, &disc);
+  if (variant != BootVariant::Normal) {
+    DiscBuilder plain;
+    plain.SetBoot(r, variant);
+    disc = plain;
+  }
+  for (auto [lba, d] : damage) disc.DamageSector(lba, d);
+  if (sectors > 0) disc.SetMinSectors(static_cast<std::uint32_t>(sectors));
+  disc.SetSizeAdjust(adjust);
+  if (!disc.Write(out, &err)) {
+    fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
+    return 1;
+  }
+  return 0;
+}
