@@ -113,6 +113,12 @@ inline View* ObjectView(GameObject* o) {
 }
 
 template <class View>
+inline const View* ObjectView(const GameObject* o) {
+  static_assert(IsObjectView<View>());
+  return reinterpret_cast<const View*>(o);
+}
+
+template <class View>
 inline GameObject* AsObject(View* v) {
   static_assert(IsObjectView<View>());
   return reinterpret_cast<GameObject*>(v);
