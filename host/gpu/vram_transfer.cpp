@@ -1,0 +1,71 @@
+// Transfers between memory and video memory. Rectangles may reach outside
+// video memory; the pixels that would fall outside are skipped.
+#include <algorithm>
+#include <cstring>
+
+#include "host/gpu/hires_vram.h"
+#include "host/gpu/libgpu.h"
+#include "host/gpu/trace.h"
+#include "host/lang/langpack.h"
+#include "host/present/hd_upload.h"
+
+namespace KS_EDITION_NS {
+
+alignas(64) u16 gVram[kVramPixels];
+
+static bool Inside(int x, int y) { return x >= 0 && x < kVramWidth && y >= 0 && y < kVramHeight; }
+
+int LoadImage(const RECT* rect, u32* pixels) {
+  const int x = rect->x, y = rect->y, w = rect->w, h = rect->h;
+  auto* src = reinterpret_cast<u16*>(pixels);
+  PC_GpuTraceArm();
+  PC_LangStampFontSheet(x, y, w, h, src);
+  if (w > 0 && h > 0) PC_GpuTraceWrite('L', rect, sizeof *rect, src, static_cast<u32>(w * h * 2));
+  const int c0 = std::max(0, -x), c1 = std::min(w, kVramWidth - x);
+  const int r0 = std::max(0, -y), r1 = std::min(h, kVramHeight - y);
+  if (c0 < c1) {
+    // Source rows keep their full width w whatever part of them is copied.
+    for (int row = r0; row < r1; row++) {
+      std::memcpy(&gVram[(y + row) * kVramWidth + x + c0], &src[static_cast<size_t>(row) * w + c0],
+                  static_cast<size_t>(c1 - c0) * sizeof(u16));
+    }
+  }
+  PC_HiresMirrorRect(x, y, w, h);
+  if (!PC_GpuTraceReplaying()) PC_HdOnLoadImage(rect, src);
+  return 0;
+}
+
+int StoreImage(const RECT* rect, u32* pixels) {
+  auto* dst = reinterpret_cast<u16*>(pixels);
+  for (int row = 0; row < rect->h; row++) {
+    for (int col = 0; col < rect->w; col++) {
+      const int vx = rect->x + col, vy = rect->y + row;
+      dst[row * rect->w + col] = Inside(vx, vy) ? gVram[vy * kVramWidth + vx] : 0;
+    }
+  }
+  return 0;
+}
+
+int MoveImage(const RECT* rect, int x, int y) {
+  const s32 dest[2] = {x, y};
+  PC_GpuTraceWrite('M', rect, sizeof *rect, dest, sizeof dest);
+  // In place and in increasing order, as the console does: an overlapping move
+  // reads pixels that it has already written.
+  for (int row = 0; row < rect->h; row++) {
+    for (int col = 0; col < rect->w; col++) {
+      const int sx = rect->x + col, sy = rect->y + row, dx = x + col, dy = y + row;
+      if (Inside(sx, sy) && Inside(dx, dy)) gVram[dy * kVramWidth + dx] = gVram[sy * kVramWidth + sx];
+    }
+  }
+  PC_HiresMirrorRect(x, y, rect->w, rect->h);
+  return 0;
+}
+
+int ClearImage(const RECT* rect, u8 r, u8 g, u8 b) {
+  const u8 colour[3] = {r, g, b};
+  PC_GpuTraceWrite('C', rect, sizeof *rect, colour, sizeof colour);
+  PC_VramFill(rect->x, rect->y, rect->w, rect->h, r, g, b);
+  return 0;
+}
+
+}  // namespace KS_EDITION_NS

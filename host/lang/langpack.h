@@ -1,0 +1,13 @@
+// Language-pack hooks called by the console layer.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+// LoadImage calls this before recording and copying an upload; when the upload
+// is the game's font sheet the pack writes its glyphs into `pixels` in place.
+void PC_LangStampFontSheet(s32 x, s32 y, s32 w, s32 h, u16* pixels);
+
+}  // namespace KS_EDITION_NS

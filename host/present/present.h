@@ -1,0 +1,13 @@
+// Frame presentation: the finished frame's displayed rectangle to the window.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+// memory: console pixels, stride pixels per row, rows rows; (x, y, w, h) the
+// rectangle to show, inside the memory.
+void PresentFrame(const u16* memory, s32 stride, s32 rows, s32 x, s32 y, s32 w, s32 h);
+
+}  // namespace KS_EDITION_NS
