@@ -5,7 +5,9 @@
 #define KS_EDITION_US 1
 
 // The counting operator new below pairs with free(); GCC cannot see that.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 #include <benchmark/benchmark.h>
 
