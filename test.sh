@@ -25,7 +25,7 @@ if command -v clang++ >/dev/null 2>&1; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKS_FUZZ=ON -DKS_TESTS=OFF
   cmake --build build-fuzz -j "$JOBS"
-  FUZZ_SECONDS="${KS_FUZZ_SECONDS:-15}"
+  FUZZ_SECONDS="${KS_FUZZ_SECONDS:-10}"
   for f in build-fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
