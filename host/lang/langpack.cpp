@@ -1,8 +1,10 @@
-// Default until language packs are built: no pack, the font sheet is unchanged.
+// Default until language packs are built: no pack, the font sheet and the
+// dialogue files are unchanged.
 #include "host/lang/langpack.h"
 
 namespace KS_EDITION_NS {
 
 void PC_LangStampFontSheet(s32, s32, s32, s32, u16*) {}
+void PC_LangDialogueFile(s32, s32, void*) {}
 
 }  // namespace KS_EDITION_NS

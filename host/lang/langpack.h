@@ -10,4 +10,9 @@ namespace KS_EDITION_NS {
 // is the game's font sheet the pack writes its glyphs into `pixels` in place.
 void PC_LangStampFontSheet(s32 x, s32 y, s32 w, s32 h, u16* pixels);
 
+// CdRead calls this after `count` sectors from `startSector` were copied to
+// `destination`: the pack's dialogue file registered for that start sector,
+// if any, replaces them.
+void PC_LangDialogueFile(s32 startSector, s32 count, void* destination);
+
 }  // namespace KS_EDITION_NS

@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "host/start/release_layout.h"
+
 const char* const kReleaseSerials[kSlotCount] = {"SLUS-93120", "SCPS-97305", "SLPM-99214"};
 char discSlots[kSlotCount][kDiscPathSize];
 
 namespace {
-
-// Byte offsets inside a raw image of 2352-byte sectors (64-bit: the Japanese
-// layout lies past 32 MiB and images can exceed 2 GiB).
-constexpr std::int64_t kUsBootExeAt = 54120;       // sector 23, data byte 0
-constexpr std::int64_t kUsBootNameAt = 1135049;    // sector 482, raw byte 1385
-constexpr std::int64_t kJpBootExeAt = 35750424;    // sector 15200, data byte 0
-constexpr std::int64_t kJpBootNameAt = 36841105;   // sector 15663, raw byte 1729
 
 bool ReadAt(FILE* f, std::int64_t at, void* out, std::size_t n) {
   return fseeko(f, static_cast<off_t>(at), SEEK_SET) == 0 && fread(out, 1, n, f) == n;
@@ -28,11 +23,11 @@ bool ReadAt(FILE* f, std::int64_t at, void* out, std::size_t n) {
 bool Matches(FILE* f, std::int64_t exeAt, std::int64_t nameAt, const char* const* names, int count,
              int* which) {
   char exe[8];
-  if (!ReadAt(f, exeAt, exe, sizeof exe) || memcmp(exe, "PS-X EXE", 8) != 0) return false;
-  char name[14];
+  if (!ReadAt(f, exeAt + kSectorDataAt, exe, sizeof exe) || memcmp(exe, kBootExeSignature, 8) != 0) return false;
+  char name[kBootNameSize];
   if (!ReadAt(f, nameAt, name, sizeof name)) return false;
   for (int i = 0; i < count; ++i) {
-    if (memcmp(name, names[i], 14) == 0) {
+    if (memcmp(name, names[i], kBootNameSize) == 0) {
       *which = i;
       return true;
     }
@@ -50,14 +45,14 @@ bool IsBinName(const char* name) {
 int ProbeDiscImage(const char* path, char* serial) {
   FILE* f = fopen(path, "rb");
   if (!f) return 0;
-  static const char* const kUsNames[] = {"BASLUS-93120KS", "BISCPS-97305KS"};
-  static const char* const kJpNames[] = {"BISLPM-99214KS"};
+  static const char* const kUsNames[] = {kBootNameUsa, kBootNameAsia};
+  static const char* const kJpNames[] = {kBootNameJapan};
   int which = 0, result = 0;
   const char* name = nullptr;
-  if (Matches(f, kUsBootExeAt, kUsBootNameAt, kUsNames, 2, &which)) {
+  if (Matches(f, kUsBootSectorAt, kUsBootNameAt, kUsNames, 2, &which)) {
     result = 1;
     name = kUsNames[which];
-  } else if (Matches(f, kJpBootExeAt, kJpBootNameAt, kJpNames, 1, &which)) {
+  } else if (Matches(f, kJpBootSectorAt, kJpBootNameAt, kJpNames, 1, &which)) {
     result = 2;
     name = kJpNames[which];
   }

@@ -20,6 +20,17 @@ void Usage() {
           "  ks-mkdisc --demo DIR [--release usa|asia|japan]...\n");
 }
 
+bool ReadHostFile(const std::string& path, std::vector<std::uint8_t>* out) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::uint8_t buf[65536];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
+  const bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,6 +38,7 @@ int main(int argc, char** argv) {
   std::vector<Release> releases;
   BootVariant variant = BootVariant::Normal;
   std::vector<std::pair<std::uint32_t, Damage>> damage;
+  std::vector<std::pair<std::uint32_t, std::string>> files;
   long long sectors = 0, adjust = 0;
   std::string demoDir, dataEdition, out;
   for (int i = 1; i < argc; ++i) {
@@ -57,6 +69,11 @@ int main(int argc, char** argv) {
       Damage d = kind == "sync" ? Damage::ZeroSync : Damage::WrongAddress;
       if (kind != "sync" && kind != "address") { Usage(); return 2; }
       damage.emplace_back(static_cast<std::uint32_t>(atoll(v.substr(0, colon).c_str())), d);
+    } else if (a == "--file") {
+      std::string v = next();
+      std::size_t colon = v.find(':');
+      if (colon == std::string::npos || colon + 1 == v.size()) { Usage(); return 2; }
+      files.emplace_back(static_cast<std::uint32_t>(atoll(v.substr(0, colon).c_str())), v.substr(colon + 1));
     } else if (a == "--demo") {
       demoDir = next();
     } else if (a == "--data") {
@@ -99,6 +116,14 @@ int main(int argc, char** argv) {
     DiscBuilder plain;
     plain.SetBoot(r, variant);
     disc = plain;
+  }
+  for (const auto& [lba, path] : files) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadHostFile(path, &bytes)) {
+      fprintf(stderr, "ks-mkdisc: cannot read %s\n", path.c_str());
+      return 1;
+    }
+    disc.PutFile(lba, bytes);
   }
   for (auto [lba, d] : damage) disc.DamageSector(lba, d);
   if (sectors > 0) disc.SetMinSectors(static_cast<std::uint32_t>(sectors));

@@ -10,14 +10,29 @@
 
 namespace kstest {
 
-inline std::string MakeImage(const std::string& path, ksdisc::Release r,
-                             ksdisc::BootVariant v = ksdisc::BootVariant::Normal) {
+// Writes the image that `d` describes.
+inline std::string WriteImage(const std::string& path, const ksdisc::DiscBuilder& d) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  ksdisc::DiscBuilder d;
-  d.SetBoot(r, v);
   std::string err;
   EXPECT_TRUE(d.Write(path, &err)) << err;
   return path;
+}
+
+inline std::string MakeImage(const std::string& path, ksdisc::Release r,
+                             ksdisc::BootVariant v = ksdisc::BootVariant::Normal) {
+  ksdisc::DiscBuilder d;
+  d.SetBoot(r, v);
+  return WriteImage(path, d);
+}
+
+// A regular expression that matches `text` literally (for death tests).
+inline std::string Literal(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
+    out += c;
+  }
+  return out;
 }
 
 }  // namespace kstest

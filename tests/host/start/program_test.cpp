@@ -18,15 +18,53 @@ TEST(Program, EmptyDeploymentFolderEndsWithTheNoDiscDialog) {
   EXPECT_NE(out.find("Disc path tried: " + dir.path() + "/game"), std::string::npos) << out;
 }
 
-TEST(Program, SyntheticUsaImageEntersTheUsaAsiaEdition) {
+// Runs the program in `dir` for two seconds; a run that is still going then
+// is stopped by `timeout` with status 124.
+int RunFor2s(const std::string& dir, const std::string& env, std::string* out) {
+  return kstest::RunCommand("cd '" + dir + "' && env -u KS_DISC_IMAGE -u KS_REGION -u KS_GPU_REPLAY KS_DEPLOY_DIR='" +
+                                dir + "' " + env + " timeout 2 " + Program(),
+                            out);
+}
+
+const char* kHeadless =
+    "PC_Bootstrap: no window -- running headless (reason on the PC_Gpu line above); the game will run normally but "
+    "present nothing\n";
+
+TEST(Program, SyntheticImageMountsInItsEditionAndRunsOnHeadless) {
+  struct Case {
+    const char* env;
+    const char* region;
+    const char* label;
+  } cases[] = {
+      {"KS_SMOKE=1", "USA/ASIA", "USA (SLUS-93120)"},
+      {"KS_REGION=jp", "JAPAN", "Japan (SLPM-99214)"},
+  };
+  for (const Case& c : cases) {
+    // Both releases are present; the region setting picks the edition.
+    kstest::TempDir dir;
+    const std::string usa = kstest::MakeImage(dir / "game/usa.bin", ksdisc::Release::Usa);
+    const std::string japan = kstest::MakeImage(dir / "game/japan.bin", ksdisc::Release::Japan);
+    const std::string image = std::string(c.region) == "JAPAN" ? japan : usa;
+    std::string out;
+    EXPECT_EQ(RunFor2s(dir.path(), c.env, &out), 124) << out;
+    EXPECT_NE(out.find(std::string("PC_RegionMain: region ") + c.region + " ('" + image + "')"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("PC_Bootstrap: mounted disc image '" + image + "' [" + c.label + "]\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find(kHeadless), std::string::npos) << out;
+  }
+}
+
+TEST(Program, IncompleteImageEndsWithTheDialogStatus) {
+  // A USA image cut short by one byte past whole sectors: the bootstrap's dialog, status 1.
   kstest::TempDir dir;
-  kstest::MakeImage(dir / "game/kestrune.bin", ksdisc::Release::Usa);
+  ksdisc::DiscBuilder d;
+  d.SetBoot(ksdisc::Release::Usa);
+  d.SetSizeAdjust(1);
+  kstest::WriteImage(dir / "game/cut.bin", d);
   std::string out;
-  kstest::RunCommand("cd '" + dir.path() + "' && env -u KS_DISC_IMAGE -u KS_REGION KS_DEPLOY_DIR='" + dir.path() +
-                         "' KS_SMOKE=1 timeout 5 " + Program(),
-                     &out);
-  EXPECT_NE(out.find("PC_RegionMain: region USA/ASIA ('" + dir.path() + "/game/kestrune.bin')"), std::string::npos)
-      << out;
+  EXPECT_EQ(RunFor2s(dir.path(), "", &out), 1) << out;
+  EXPECT_NE(out.find("*** Kestrune - disc image is incomplete ***"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "host/platform/clock.h"
+
+#include <SDL.h>
+
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+std::uint64_t RealMonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000u + static_cast<std::uint64_t>(ts.tv_nsec);
+}
+
+std::uint32_t RealTicksMs() { return SDL_GetTicks(); }
+
+const ClockSource kRealClock = {RealMonotonicNs, RealTicksMs};
+const ClockSource* gClock = &kRealClock;
+
+}  // namespace
+
+std::uint64_t MonotonicNs() { return gClock->monotonicNs(); }
+std::uint32_t TicksMs() { return gClock->ticksMs(); }
+void SetClockSource(const ClockSource* source) { gClock = source ? source : &kRealClock; }
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// The host clocks, behind one replaceable source so that code whose results
+// depend on elapsed time (the drive-time model, the root counters, frame
+// pacing) can be driven by a test clock instead of real time.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct ClockSource {
+  std::uint64_t (*monotonicNs)();  // monotonic clock, nanoseconds from its origin
+  std::uint32_t (*ticksMs)();      // millisecond tick counter (SDL_GetTicks), wraps at 2^32
+};
+
+std::uint64_t MonotonicNs();
+std::uint32_t TicksMs();
+
+// Replaces the clocks; null restores the real ones. The source must outlive its use.
+void SetClockSource(const ClockSource* source);
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// Memory-card files: every "bu00:" file is a host file of the same name in
+// the save folder (`saves`, or `saves_tactical` in Tactical Mode).
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+// The edition's save file.
+inline constexpr const char* kSaveFileName = kJapanese ? "bu00:BISLPM-99214KS" : "bu00:BASLUS-93120KS";
+
+// CardOpen flags: bit 2 create, else bit 1 write, else read; the upper 16 bits
+// carry a block count that is ignored.
+inline constexpr s32 kCardRead = 1;
+inline constexpr s32 kCardWrite = 2;
+inline constexpr s32 kCardCreate = 4;
+inline constexpr s32 kCardHandles = 8;
+
+// What firstfile and nextfile fill in; the game reads `size`.
+struct CardDirEntry {
+  char name[20];  // at most 19 characters
+  u32 attr;       // written as 0
+  s32 size;       // bytes
+  CardDirEntry* next;  // written as null
+  u32 head;            // written as 0
+  u8 reserved[4];      // not written
+};
+
+// The save folder for the current Tactical Mode (resolved again when it changes).
+const char* PC_ResolveSaveDir();
+const char* PC_CardSaveDir();
+// 0 when the folder exists afterwards, else -1.
+int PC_MakeDirectory(const char* path);
+
+s32 InitCARD(s32 value);
+s32 StartCARD();
+void _bu_init();
+s32 _card_info(s32 channel);
+s32 _card_load(s32 channel);
+s32 _card_clear(s32 channel);
+s32 CardFormat(const char* name);
+
+// A handle 0..7, or -1 (after firing the I/O-end event, except when all
+// handles are in use).
+s32 CardOpen(const char* name, s32 flags);
+// 0, or -1 for a bad handle or (created files) when the new content could
+// not be stored; the previous file is then kept.
+s32 CardClose(s32 handle);
+s32 CardRead(s32 handle, void* buffer, s32 length);
+s32 CardWrite(s32 handle, const void* buffer, s32 length);
+// whence 0 from the start, 1 from the current position, 2 from the end.
+s32 CardSeek(s32 handle, s32 offset, s32 whence);
+
+// The save folder's regular files, one per call; null at the end. The
+// pattern is ignored.
+CardDirEntry* firstfile(const char* pattern, CardDirEntry* entry);
+CardDirEntry* nextfile(CardDirEntry* entry);
+
+}  // namespace KS_EDITION_NS
