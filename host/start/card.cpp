@@ -223,7 +223,7 @@ s32 CardWrite(s32 handle, const void* buffer, s32 length) {
 s32 CardSeek(s32 handle, s32 offset, s32 whence) {
   CardFile* h = OpenHandle(handle);
   if (!h) return -1;
-  fseek(h->file, offset, whence);
+  if (fseek(h->file, offset, whence) != 0) return -1;  // before the start, or a bad whence
   return static_cast<s32>(ftell(h->file));
 }
 

@@ -49,7 +49,8 @@ s32 CardOpen(const char* name, s32 flags);
 s32 CardClose(s32 handle);
 s32 CardRead(s32 handle, void* buffer, s32 length);
 s32 CardWrite(s32 handle, const void* buffer, s32 length);
-// whence 0 from the start, 1 from the current position, 2 from the end.
+// whence 0 from the start, 1 from the current position, 2 from the end; the
+// new position, or -1 for a bad handle or a position that cannot be reached.
 s32 CardSeek(s32 handle, s32 offset, s32 whence);
 
 // The save folder's regular files, one per call; null at the end. The

@@ -108,6 +108,8 @@ TEST_F(Card, ReadWriteAndSeekOnAnExistingFile) {
   EXPECT_EQ(CardRead(h, buf, 16), 7);  // fewer at the end of the file
   EXPECT_EQ(std::string(buf, 7), "3ab6789");
   EXPECT_EQ(CardSeek(h, 0, 2), 10);
+  EXPECT_EQ(CardSeek(h, -11, 1), -1);  // before the start: the position stays
+  EXPECT_EQ(CardSeek(h, 0, 1), 10);
   EXPECT_EQ(CardClose(h), 0);
 
   h = CardOpen(kSaveFileName, kCardRead);
