@@ -2,7 +2,11 @@
 
 namespace KS_EDITION_NS {
 
-// Default until the sound library lands: no voice ever sounds.
-void PC_AllVoicesOff() {}
+VoiceSlot gVoiceSlots[SPU_VOICES];
+
+void PC_AllVoicesOff() {
+  PC_SpuVoicesReset();  // at once, without release
+  for (VoiceSlot& slot : gVoiceSlots) slot.inUse = 0;
+}
 
 }  // namespace KS_EDITION_NS

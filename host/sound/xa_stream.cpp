@@ -2,7 +2,14 @@
 
 namespace KS_EDITION_NS {
 
-// Default until the XA stream lands: nothing is ever queued.
+XaStream gXaStream;
+
+void PC_XaSetGain(s32 left, s32 right) {
+  const s32 sum = left + right;
+  gXaStream.gain = sum < -1 ? 0.0f : sum > 255 ? 1.0f : static_cast<float>(sum / 2) / 127.0f;
+}
+
+// Nothing is ever queued yet.
 void PC_XaStop() {}
 
 }  // namespace KS_EDITION_NS

@@ -1,0 +1,31 @@
+// The narrow OpenAL interface of the sound output: one pointer per OpenAL call
+// it makes, with OpenAL's own signatures. gAlBackend points at the library
+// itself (PC_AL_OPENAL); tests and tools put a table of their own in its place.
+#pragma once
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include "editions/edition.h"
+
+namespace KS_EDITION_NS {
+
+struct PC_AlBackend {
+  ALCdevice* (*openDevice)(const ALCchar* name);
+  ALCcontext* (*createContext)(ALCdevice* device, const ALCint* attributes);
+  ALCboolean (*makeContextCurrent)(ALCcontext* context);
+  ALCcontext* (*getCurrentContext)();
+  void (*listenerf)(ALenum param, ALfloat value);
+  void (*genSources)(ALsizei n, ALuint* sources);
+  void (*genBuffers)(ALsizei n, ALuint* buffers);
+  void (*getSourcei)(ALuint source, ALenum param, ALint* value);
+  void (*sourceUnqueueBuffers)(ALuint source, ALsizei n, ALuint* buffers);
+  void (*bufferData)(ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei frequency);
+  void (*sourceQueueBuffers)(ALuint source, ALsizei n, const ALuint* buffers);
+  void (*sourcePlay)(ALuint source);
+};
+
+extern const PC_AlBackend PC_AL_OPENAL;
+extern const PC_AlBackend* gAlBackend;
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,98 @@
+#include "host/sound/ss_audio.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "host/sound/al_backend.h"
+#include "host/sound/seq_slots.h"
+#include "host/sound/spu_mixer.h"
+#include "host/sound/spu_voice.h"
+#include "host/sound/vab_bank.h"
+#include "host/sound/voice_slots.h"
+#include "host/sound/xa_stream.h"
+#include "logic/sound/sound_driver.h"
+
+namespace KS_EDITION_NS {
+
+ALCdevice* gAlDevice;
+ALCcontext* gAlContext;
+s16 gMasterVolL = 127;
+s16 gMasterVolR = 127;
+s32 gReverbOn;
+float gReverbDepth = 1.0f;
+s32 gVoicesLogCount;
+
+namespace {
+
+// Every 10th update while the sequence log is open: the sounding voices.
+void VoicesReport(FILE* log, s32 active) {
+  if (++gVoicesLogCount % 10 != 0) return;
+  int seqPlaying = 0;
+  for (const SeqSlot& s : gSeqSlots) {
+    if (s.open && s.playing) seqPlaying = 1;
+  }
+  fprintf(log,
+          "[voices] t=%ums activeSeq=%d seqPlaying=%d ons=%d offs=%d mvol=%d/%d reverbOn=%d depth=%.2f | "
+          "seqSetIdx=%d seqCurrentID=%u\n",
+          static_cast<unsigned>(SDL_GetTicks()), active, seqPlaying, gSeqNotesOn, gSeqVoicesOff, gMasterVolL,
+          gMasterVolR, gReverbOn, gReverbDepth, gSoundDriver.seqSetIdx,
+          static_cast<unsigned>(gSoundDriver.seqCurrentID));
+  for (u32 v = 0; v < SPU_VOICES; ++v) {
+    if (!PC_SpuVoiceActive(v)) continue;
+    const VoiceSlot& slot = gVoiceSlots[v];
+    fprintf(log, "    voice=%d ownSeq=%d ch=%d note=%d %s\n", static_cast<int>(v), slot.ownSeq, slot.ch, slot.note,
+            PC_SpuVoiceReleased(v) ? "releasing" : "HELD");
+  }
+  fflush(log);
+}
+
+}  // namespace
+
+void SsInit() {
+  const PC_AlBackend& al = *gAlBackend;
+  gAlDevice = al.openDevice(nullptr);
+  if (!gAlDevice) return;  // no device: the library runs without sound
+  gAlContext = al.createContext(gAlDevice, nullptr);
+  al.makeContextCurrent(gAlContext);
+  for (VabBank& bank : gVabBanks) bank = VabBank{};
+  for (VoiceSlot& slot : gVoiceSlots) {
+    slot = VoiceSlot{};
+    slot.ownSeq = -1;
+  }
+}
+
+void SsSetMVol(s16 volL, s16 volR) {
+  gMasterVolL = volL;
+  gMasterVolR = volR;
+  if (gAlContext) gAlBackend->listenerf(AL_GAIN, static_cast<float>((volL + volR) / 2) / 127.0f);
+}
+
+void SsSetSerialVol(s16 /*channel*/, s16 volL, s16 volR) { PC_XaSetGain(volL, volR); }
+
+void SsUtReverbOn() { gReverbOn = 1; }
+
+void SsUtSetReverbDepth(s16 depthL, s16 depthR) {
+  const s32 s = depthL + depthR;
+  gReverbDepth = s < -1 ? 0.0f : s > 255 ? 1.0f : static_cast<float>(s / 2) / 127.0f;
+}
+
+void AudioUpdate() {
+  PC_SpuSetMasterVolume(gMasterVolL, gMasterVolR);
+  PC_SpuSetReverb(gReverbOn, gReverbDepth);
+  PC_SpuMix();
+  s32 active = 0;
+  for (u32 v = 0; v < SPU_VOICES; ++v) active += PC_SpuVoiceActive(v) ? 1 : 0;
+  if (FILE* log = PC_SeqLogFile()) VoicesReport(log, active);
+}
+
+void SsStart() {}
+void SsSetTickMode(s32 /*mode*/) {}
+void SsSetTableSize(char* /*table*/, s16 /*s*/, s16 /*t*/) {}
+s16 SsSetReservedVoice(s16 voices) { return voices; }
+s16 SsUtSetReverbType(s16 /*type*/) { return 0; }
+void SsSetMono() {}
+void SsSetStereo() {}
+void SsSetSerialAttr(s16 /*channel*/, s16 /*attribute*/, s16 /*on*/) {}
+
+}  // namespace KS_EDITION_NS
