@@ -44,11 +44,12 @@ struct SpuReverb {
   s16 work[SPU_REVERB_WORK_SAMPLES];
   s32 currentAddress;  // base of all work addresses, advances once per half-rate step
   // The rings hold 39 samples each; every sample is also stored 39 places
-  // further on, so that a filter window starting at any slot reads straight.
-  s16 inputL[2 * SPU_REVERB_TAPS];
-  s16 inputR[2 * SPU_REVERB_TAPS];
-  s16 outputL[2 * SPU_REVERB_TAPS];  // at 44,100 Hz; every second sample is 0
-  s16 outputR[2 * SPU_REVERB_TAPS];
+  // further on, so that a filter window starting at any slot reads straight
+  // (one more slot, never written, pads the window to 40).
+  s16 inputL[2 * SPU_REVERB_TAPS + 2];
+  s16 inputR[2 * SPU_REVERB_TAPS + 2];
+  s16 outputL[2 * SPU_REVERB_TAPS + 2];  // at 44,100 Hz; every second sample is 0
+  s16 outputR[2 * SPU_REVERB_TAPS + 2];
   s32 inputIndex;
   s32 outputIndex;
   u32 toggle;  // which half of the half-rate cycle the next frame is

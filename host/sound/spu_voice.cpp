@@ -8,6 +8,10 @@ SpuVoice gSpuVoices[SPU_VOICES];
 
 namespace {
 
+// The per-frame pieces are inlined into the block loop, which runs them for
+// every voice and output frame.
+#define KS_HOT inline __attribute__((always_inline))
+
 constexpr s32 kLevelMax = 32767;
 constexpr s32 kExpSlowLevel = 0x6000;  // exponential attacks slow down above this level
 
@@ -27,7 +31,7 @@ void DecodeAdsr(SpuVoice& v, u16 adsr1, u16 adsr2) {
   v.releaseShift = adsr2 & 31;
 }
 
-inline void EnvelopeStep(SpuVoice& v, s32 shift, s32 stepCode, s32 exponential, s32 decrease) {
+KS_HOT void EnvelopeStep(SpuVoice& v, s32 shift, s32 stepCode, s32 exponential, s32 decrease) {
   s32 step = decrease ? stepCode - 8 : 7 - stepCode;
   s32 increment = 32768;
   if (shift < 11) {
@@ -65,7 +69,7 @@ inline void EnvelopeStep(SpuVoice& v, s32 shift, s32 stepCode, s32 exponential, 
 }
 
 // Envelope of one frame; false when the voice fell silent.
-inline bool EnvelopeFrame(SpuVoice& v) {
+KS_HOT bool EnvelopeFrame(SpuVoice& v) {
   switch (v.adsrPhase) {
     case SPU_ADSR_ATTACK:
       if (v.attackShift * 4 + v.attackStep != 127) {
@@ -105,37 +109,35 @@ inline bool EnvelopeFrame(SpuVoice& v) {
 
 // Sample j of the voice, with the loop history remapped after a wrap and
 // silence outside the PCM.
-inline s32 FetchSample(const SpuVoice& v, s32 j) {
+KS_HOT s32 FetchSample(const SpuVoice& v, s32 j) {
   if (v.looped && v.loopS < v.loopE && j < v.loopS) j = v.loopE - (v.loopS - j);
   return j >= 0 && j < v.len ? v.pcm[j] : 0;
 }
 
+KS_HOT s32 Interpolate(s32 f, s32 s0, s32 s1, s32 s2, s32 s3) {
+  const s16* g = SPU_GAUSS_TABLE;
+  const s32 out = ((g[255 - f] * s3) >> 15) + ((g[511 - f] * s2) >> 15) + ((g[256 + f] * s1) >> 15) +
+                  ((g[f] * s0) >> 15);
+  return out > 32767 ? 32767 : out < -32768 ? -32768 : out;
+}
+
+KS_HOT float Level(s32 adsrVol) { return static_cast<float>(adsrVol) / 32767.0f; }
+
 // One frame of an active voice: envelope, interpolated sample, position.
-inline bool VoiceFrame(SpuVoice& v, float* left, float* right) {
+KS_HOT bool VoiceFrame(SpuVoice& v, float* left, float* right) {
   if (!EnvelopeFrame(v)) return false;
 
   const s32 i = static_cast<s32>(v.position >> 12);
   const s32 f = static_cast<s32>((v.position >> 4) & 255);
-  s32 s0, s1, s2, s3;
+  s32 out;
   if (i >= 3 && i < v.len && (!v.looped || i - 3 >= v.loopS)) {
     const s16* p = v.pcm + i;
-    s0 = p[0];
-    s1 = p[-1];
-    s2 = p[-2];
-    s3 = p[-3];
+    out = Interpolate(f, p[0], p[-1], p[-2], p[-3]);
   } else {
-    s0 = FetchSample(v, i);
-    s1 = FetchSample(v, i - 1);
-    s2 = FetchSample(v, i - 2);
-    s3 = FetchSample(v, i - 3);
+    out = Interpolate(f, FetchSample(v, i), FetchSample(v, i - 1), FetchSample(v, i - 2), FetchSample(v, i - 3));
   }
-  const s16* g = SPU_GAUSS_TABLE;
-  s32 out = ((g[255 - f] * s3) >> 15) + ((g[511 - f] * s2) >> 15) + ((g[256 + f] * s1) >> 15) +
-            ((g[f] * s0) >> 15);
-  if (out > 32767) out = 32767;
-  if (out < -32768) out = -32768;
 
-  const float value = static_cast<float>(out) * (static_cast<float>(v.adsrVol) / 32767.0f);
+  const float value = static_cast<float>(out) * Level(v.adsrVol);
   *left = v.gainL * value;
   *right = v.gainR * value;
 
@@ -151,6 +153,92 @@ inline bool VoiceFrame(SpuVoice& v, float* left, float* right) {
     v.active = 0;  // the sample just rendered still counts
   }
   return true;
+}
+
+// The block path splits a voice's frames into plain runs and single frames.
+// In a plain run all four samples read lie inside the PCM with no loop
+// history to remap, and no advance reaches the loop end or the end of a
+// one-shot, so a frame is just envelope, interpolation and advance. Frames
+// at the start, at a wrap and at the end go through VoiceFrame.
+
+// The number of plain frames from the current position, at most `limit`.
+KS_HOT int PlainFrames(const SpuVoice& v, int limit) {
+  const s64 low = 3 + static_cast<s64>(v.looped ? v.loopS : 0);
+  if (static_cast<s64>(v.position >> 12) < low) return 0;
+  const bool loop = v.loopS < v.loopE && v.loopS >= 0;
+  const s64 bound = loop && v.loopE < v.len ? v.loopE : v.len;
+  const u64 boundary = static_cast<u64>(bound) << 12;
+  if (v.position + v.step >= boundary) return 0;
+  const u64 n = (boundary - v.position - 1) / v.step;  // frames whose advance stays below the boundary
+  return n < static_cast<u64>(limit) ? static_cast<int>(n) : limit;
+}
+
+// An envelope that leaves the voice unchanged frame after frame: a sustain
+// at rate 127 that is not ending, or a release at shift 31 above level 0.
+KS_HOT bool EnvelopeSteady(const SpuVoice& v) {
+  if (v.adsrPhase == SPU_ADSR_SUSTAIN) {
+    return v.sustainShift * 4 + v.sustainStep == 127 && !(v.sustainDecrease && v.adsrVol <= 0);
+  }
+  return v.adsrPhase == SPU_ADSR_RELEASE && v.releaseShift == 31 && v.adsrVol > 0;
+}
+
+// Renders n plain frames into the sums from frame k; returns the frames
+// rendered (fewer when the envelope silenced the voice).
+template <bool kEnvelope, bool kReverb>
+KS_HOT int PlainRun(SpuVoice& v, int n, float* dryL, float* dryR, float* sendL, float* sendR) {
+  const s16* pcm = v.pcm;
+  const u32 step = v.step;
+  const float gainL = v.gainL;
+  const float gainR = v.gainR;
+  u64 position = v.position;
+  s32 levelOf = v.adsrVol;
+  float level = Level(levelOf);
+  int j = 0;
+  for (; j < n; ++j) {
+    if constexpr (kEnvelope) {
+      if (!EnvelopeFrame(v)) break;
+      if (v.adsrVol != levelOf) {
+        levelOf = v.adsrVol;
+        level = Level(levelOf);
+      }
+    }
+    const s16* p = pcm + (position >> 12);
+    const s32 out = Interpolate(static_cast<s32>((position >> 4) & 255), p[0], p[-1], p[-2], p[-3]);
+    const float value = static_cast<float>(out) * level;
+    const float left = gainL * value;
+    const float right = gainR * value;
+    dryL[j] += left;
+    dryR[j] += right;
+    if constexpr (kReverb) {
+      sendL[j] += left;
+      sendR[j] += right;
+    }
+    position += step;
+  }
+  v.position = position;
+  return j;
+}
+
+template <bool kReverb>
+void RenderVoice(SpuVoice& v, int frames, float* dryL, float* dryR, float* sendL, float* sendR) {
+  int k = 0;
+  while (k < frames && v.active) {
+    const int n = PlainFrames(v, frames - k);
+    if (n > 0) {
+      k += EnvelopeSteady(v) ? PlainRun<false, kReverb>(v, n, dryL + k, dryR + k, sendL + k, sendR + k)
+                             : PlainRun<true, kReverb>(v, n, dryL + k, dryR + k, sendL + k, sendR + k);
+      continue;
+    }
+    float left, right;
+    if (!VoiceFrame(v, &left, &right)) break;
+    dryL[k] += left;
+    dryR[k] += right;
+    if constexpr (kReverb) {
+      sendL[k] += left;
+      sendR[k] += right;
+    }
+    ++k;
+  }
 }
 
 }  // namespace
@@ -234,21 +322,10 @@ void PC_SpuEnvelopeStep(u32 voice, s32 shift, s32 stepCode, s32 exponential, s32
 void PC_SpuVoiceRenderBlock(u32 voice, int frames, float* dryL, float* dryR, float* sendL, float* sendR) {
   if (voice >= SPU_VOICES || !gSpuVoices[voice].active) return;
   SpuVoice v = gSpuVoices[voice];  // a local copy keeps the hot fields in registers
-  float left, right;
   if (v.reverb) {
-    for (int k = 0; k < frames && v.active; ++k) {
-      if (!VoiceFrame(v, &left, &right)) break;
-      dryL[k] += left;
-      dryR[k] += right;
-      sendL[k] += left;
-      sendR[k] += right;
-    }
+    RenderVoice<true>(v, frames, dryL, dryR, sendL, sendR);
   } else {
-    for (int k = 0; k < frames && v.active; ++k) {
-      if (!VoiceFrame(v, &left, &right)) break;
-      dryL[k] += left;
-      dryR[k] += right;
-    }
+    RenderVoice<false>(v, frames, dryL, dryR, sendL, sendR);
   }
   gSpuVoices[voice] = v;
 }

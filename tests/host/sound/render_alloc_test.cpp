@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/sound/spu_mixer.h"
-#include "tests/host/sound/voice_helpers.h"
+#include "tests/host/sound/sound_test_helpers.h"
 
 // Counts operator new while a test asks for it. Defined once for the program
 // (this file is compiled for both editions).
@@ -22,8 +22,11 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // our new is malloc
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 #endif
 
 namespace KS_EDITION_NS {

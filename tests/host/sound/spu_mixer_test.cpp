@@ -11,8 +11,8 @@
 #include "host/sound/spu_mixer.h"
 #include "host/sound/spu_reverb.h"
 #include "tests/host/sound/al_fake.h"
-#include "tests/host/sound/scratch_dir.h"
-#include "tests/host/sound/voice_helpers.h"
+#include "tests/support/test_support.h"
+#include "tests/host/sound/sound_test_helpers.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -172,8 +172,8 @@ TEST(KS_EDITION_NAME(SpuMixBlock), ReverbReturnIsAddedToTheDryMix) {
 }
 
 TEST(KS_EDITION_NAME(SpuTrace), WritesEveryBlockWhenSwitchedOn) {
-  ScratchDir dir({"ks_spu_voices_ours.csv", "ks_spu_globals_ours.csv"});
-  ASSERT_TRUE(dir.ok());
+  kstest::TempDir dir;
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
   setenv("KS_SPU_TRACE", "", 1);
   InstallAlFake();
   const s16 pcm[8] = {};
@@ -186,12 +186,12 @@ TEST(KS_EDITION_NAME(SpuTrace), WritesEveryBlockWhenSwitchedOn) {
   AlFakePlay(1);
   PC_SpuMix();
 
-  const std::vector<std::string> voices = ReadLines("ks_spu_voices_ours.csv");
+  const std::vector<std::string> voices = Lines("ks_spu_voices_ours.csv");
   ASSERT_EQ(voices.size(), 13u);
   EXPECT_EQ(voices[0], "block,voice,vag,prog,note,step,sampleHz,gainL,gainR,adsrVol,adsrPhase,len,loopS,loopE,loops");
   EXPECT_EQ(voices[1], "0,3,5,6,7,4096,44100.0,1.0000,0.5000,0,1,8,0,8,1");  // before its first frame
   EXPECT_EQ(voices[12].substr(0, 5), "11,3,");
-  const std::vector<std::string> globals = ReadLines("ks_spu_globals_ours.csv");
+  const std::vector<std::string> globals = Lines("ks_spu_globals_ours.csv");
   ASSERT_EQ(globals.size(), 14u);
   EXPECT_EQ(globals[0], "block,revOn,revDepth,masterL,masterR,nActive");
   EXPECT_EQ(globals[1], "0,1,0.5000,1.0000,1.0000,1");
@@ -199,8 +199,8 @@ TEST(KS_EDITION_NAME(SpuTrace), WritesEveryBlockWhenSwitchedOn) {
 }
 
 TEST(KS_EDITION_NAME(SpuTrace), WritesNothingWhenSwitchedOff) {
-  ScratchDir dir({"ks_spu_voices_ours.csv", "ks_spu_globals_ours.csv"});
-  ASSERT_TRUE(dir.ok());
+  kstest::TempDir dir;
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
   unsetenv("KS_SPU_TRACE");
   InstallAlFake();
   PC_SpuMix();

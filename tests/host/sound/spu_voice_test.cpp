@@ -5,7 +5,7 @@
 
 #include "host/sound/spu_gauss_table.h"
 #include "host/sound/spu_voice.h"
-#include "tests/host/sound/voice_helpers.h"
+#include "tests/host/sound/sound_test_helpers.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -351,6 +351,80 @@ TEST(KS_EDITION_NAME(SpuLoop), StepsAdvanceAndLargeStepsWrapRepeatedly) {
   StartHeld(0, pcm, 64, 0, 3, 16384);
   NextLeft(0);
   EXPECT_EQ(gSpuVoices[0].position, 4096u);  // 16384 - 12288
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
+
+namespace KS_EDITION_NS {
+namespace {
+
+// The mixer's block path must give exactly what the per-frame step gives,
+// frame for frame, and leave the voice in the same state.
+TEST(KS_EDITION_NAME(SpuVoiceBlock), MatchesThePerFrameStep) {
+  std::vector<s16> pcm(6000);
+  u32 seed = 7;
+  for (s16& s : pcm) {
+    seed = seed * 1103515245 + 12345;
+    s = static_cast<s16>(static_cast<s32>(seed >> 16) - 32768);
+  }
+  const struct {
+    const char* what;
+    s32 len, loopS, loopE;
+    u32 step;
+    u16 adsr1, adsr2;
+    u32 reverb;
+  } voices[] = {
+      {"held loop", 6000, 1024, 6000, 5231, 0x206B, 0x1FDF, 0},
+      {"envelope moving all the time", 6000, 1000, 5000, 3000, 0xA8B5, 0xC38A, 1},
+      {"linear sustain that ends", 6000, 0, 6000, 4096, 0x4007, 0x4E05, 0},
+      {"one-shot at the top step", 3000, -1, -1, 16384, 0x000F, 0x1FC0, 1},
+      {"loop end beyond the data", 2000, 1500, 2600, 7000, 0x000F, 0x1FC0, 0},
+      {"one-sample loop", 6000, 100, 101, 16384, 0x000F, 0x1FDF, 0},
+      {"tiny step", 10, 0, 10, 1, 0x000F, 0x1FDF, 0},
+      {"whole-sample loop", 6000, 0, 6000, 4095, 0x3C4F, 0x9FC8, 1},
+      {"two samples", 2, 0, 2, 9000, 0x000F, 0x1FDF, 0},
+      {"short loop near the start", 6000, 2, 9, 6001, 0x000F, 0x1FDF, 0},
+  };
+  constexpr int kBlocks = 24, kFrames = 512, kKeyOff = 12;
+  for (const auto& c : voices) {
+    SCOPED_TRACE(c.what);
+    PC_SpuVoiceStart(0, pcm.data(), c.len, c.loopS, c.loopE, c.step, 0.75f, 0.5f, c.adsr1, c.adsr2, c.reverb);
+    const SpuVoice start = gSpuVoices[0];
+
+    std::vector<float> block(static_cast<size_t>(4 * kBlocks * kFrames), 0.0f);
+    for (int b = 0; b < kBlocks; ++b) {
+      if (b == kKeyOff) PC_SpuVoiceKeyOff(0);
+      float* at = &block[static_cast<size_t>(4 * b * kFrames)];
+      PC_SpuVoiceRenderBlock(0, kFrames, at, at + kFrames, at + 2 * kFrames, at + 3 * kFrames);
+    }
+    const SpuVoice afterBlocks = gSpuVoices[0];
+
+    gSpuVoices[0] = start;
+    std::vector<float> frame(block.size(), 0.0f);
+    for (int b = 0; b < kBlocks; ++b) {
+      if (b == kKeyOff) PC_SpuVoiceKeyOff(0);
+      float* at = &frame[static_cast<size_t>(4 * b * kFrames)];
+      for (int k = 0; k < kFrames && PC_SpuVoiceActive(0); ++k) {
+        SpuVoiceSample s;
+        if (!PC_SpuVoiceNextSample(0, &s)) break;
+        at[k] += s.left;
+        at[kFrames + k] += s.right;
+        if (s.reverb) {
+          at[2 * kFrames + k] += s.left;
+          at[3 * kFrames + k] += s.right;
+        }
+      }
+    }
+    for (size_t i = 0; i < block.size(); ++i) ASSERT_EQ(block[i], frame[i]) << "sum " << i;
+    const SpuVoice& v = gSpuVoices[0];
+    EXPECT_EQ(afterBlocks.position, v.position);
+    EXPECT_EQ(afterBlocks.looped, v.looped);
+    EXPECT_EQ(afterBlocks.active, v.active);
+    EXPECT_EQ(afterBlocks.adsrVol, v.adsrVol);
+    EXPECT_EQ(afterBlocks.adsrCounter, v.adsrCounter);
+    EXPECT_EQ(afterBlocks.adsrPhase, v.adsrPhase);
+  }
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "host/sound/voice_slots.h"
 #include "host/sound/xa_stream.h"
 #include "tests/host/sound/al_fake.h"
-#include "tests/host/sound/scratch_dir.h"
-#include "tests/host/sound/voice_helpers.h"
+#include "tests/support/test_support.h"
+#include "tests/host/sound/sound_test_helpers.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -125,8 +125,8 @@ TEST(KS_EDITION_NAME(SsAudio), EntryPointsWithoutWork) {
 }
 
 TEST(KS_EDITION_NAME(SsAudio), VoicesReportEveryTenthUpdate) {
-  ScratchDir dir({"ks_seq_log.txt"});
-  ASSERT_TRUE(dir.ok());
+  kstest::TempDir dir;
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
   setenv("KS_SEQ_LOG", "1", 1);
   InstallAlFake();
   const s16 pcm[64] = {};
@@ -137,9 +137,9 @@ TEST(KS_EDITION_NAME(SsAudio), VoicesReportEveryTenthUpdate) {
   gSeqSlots[2].open = 1;
   gSeqSlots[2].playing = 1;
   for (int n = 0; n < 9; ++n) AudioUpdate();
-  EXPECT_TRUE(ReadLines("ks_seq_log.txt").empty());
+  EXPECT_TRUE(Lines("ks_seq_log.txt").empty());
   AudioUpdate();
-  const std::vector<std::string> lines = ReadLines("ks_seq_log.txt");
+  const std::vector<std::string> lines = Lines("ks_seq_log.txt");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].rfind("[voices] t=", 0), 0u);
   EXPECT_NE(lines[0].find("ms activeSeq=2 seqPlaying=1 ons=0 offs=0 mvol=127/127 reverbOn=0 depth=1.00 | "
@@ -152,8 +152,8 @@ TEST(KS_EDITION_NAME(SsAudio), VoicesReportEveryTenthUpdate) {
 }
 
 TEST(KS_EDITION_NAME(SsAudio), NoSequenceLogNoCount) {
-  ScratchDir dir({"ks_seq_log.txt"});
-  ASSERT_TRUE(dir.ok());
+  kstest::TempDir dir;
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
   unsetenv("KS_SEQ_LOG");
   InstallAlFake();
   for (int n = 0; n < 20; ++n) AudioUpdate();

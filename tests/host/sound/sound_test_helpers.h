@@ -1,7 +1,12 @@
 // Small helpers shared by the sound tests.
 #pragma once
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "host/sound/spu_voice.h"
+#include "tests/support/test_support.h"
 
 namespace KS_EDITION_NS {
 
@@ -22,6 +27,14 @@ inline void StartHeld(u32 voice, const s16* pcm, s32 len, s32 loopS, s32 loopE, 
 inline float NextLeft(u32 voice) {
   SpuVoiceSample s{};
   return PC_SpuVoiceNextSample(voice, &s) ? s.left : __builtin_nanf("");
+}
+
+// The lines of a text file (none when it does not exist).
+inline std::vector<std::string> Lines(const std::string& path) {
+  std::istringstream in(kstest::ReadFile(path));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace KS_EDITION_NS

@@ -1,0 +1,179 @@
+// ks-tone: renders a looping sine tone through the sound library's real path
+// (SsInit, PC_SpuVoiceStart with an ADSR envelope, key off, AudioUpdate with
+// the block mixer and, on request, the reverb unit).
+//
+//   ks-tone OUT.wav [--seconds S] [--hz F] [--reverb]
+//       captures the mixer's blocks into OUT.wav (16-bit stereo, 44,100 Hz)
+//   ks-tone --openal [--seconds S] [--hz F] [--reverb]
+//       plays on the default OpenAL device in real time; with OpenAL Soft's
+//       wave writer (ALSOFT_DRIVERS=wave and a [wave] file= setting in the
+//       file named by ALSOFT_CONF) the device output lands in a file
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "host/sound/al_backend.h"
+#include "host/sound/spu_mixer.h"
+#include "host/sound/spu_voice.h"
+#include "host/sound/ss_audio.h"
+#include "host/sound/wav_file.h"
+
+using namespace KS_EDITION_NS;
+
+namespace {
+
+constexpr int kPeriod = 128;               // samples of one sine period in the PCM
+constexpr int kPeriods = 8;                // the first is played once, the other seven loop
+constexpr u16 kAdsr1 = (8 << 10) | (6 << 4) | 11;         // linear attack, decay to 24576
+constexpr u16 kAdsr2 = (31 << 8) | (3 << 6) | 0x20 | 10;  // held sustain, exponential release
+constexpr double kReleaseSeconds = 0.25;
+
+// The capture backend: the samples of every block go to the WAV file as it is
+// queued, and one block has finished playing at each query, as at a steady
+// pace of one mixer block per update.
+FILE* gWav;
+u32 gWavBytes;
+int gQueued;
+char gDevice;
+char gContext;
+ALCcontext* gCurrent;
+
+ALCdevice* OpenDevice(const ALCchar*) { return reinterpret_cast<ALCdevice*>(&gDevice); }
+ALCcontext* CreateContext(ALCdevice*, const ALCint*) { return reinterpret_cast<ALCcontext*>(&gContext); }
+ALCboolean MakeContextCurrent(ALCcontext* c) {
+  gCurrent = c;
+  return ALC_TRUE;
+}
+ALCcontext* GetCurrentContext() { return gCurrent; }
+void Listenerf(ALenum, ALfloat) {}
+void GenNames(ALsizei n, ALuint* names) {
+  for (ALsizei i = 0; i < n; ++i) names[i] = static_cast<ALuint>(i + 1);
+}
+void GetSourcei(ALuint, ALenum param, ALint* value) {
+  *value = param == AL_BUFFERS_PROCESSED ? (gQueued > 0 ? 1 : 0)
+           : param == AL_BUFFERS_QUEUED  ? gQueued
+           : param == AL_SOURCE_STATE    ? AL_PLAYING
+                                         : 0;
+}
+void Unqueue(ALuint, ALsizei n, ALuint*) { gQueued -= n; }
+void BufferData(ALuint, ALenum, const ALvoid* data, ALsizei size, ALsizei) {
+  // The samples are little-endian 16-bit already on this host.
+  gWavBytes += static_cast<u32>(fwrite(data, 1, static_cast<size_t>(size), gWav));
+}
+void Queue(ALuint, ALsizei n, const ALuint*) { gQueued += n; }
+void Play(ALuint) {}
+
+const PC_AlBackend kCapture = {OpenDevice, CreateContext, MakeContextCurrent, GetCurrentContext,
+                               Listenerf,  GenNames,      GenNames,           GetSourcei,
+                               Unqueue,    BufferData,    Queue,              Play};
+
+int Usage() {
+  fprintf(stderr,
+          "usage: ks-tone OUT.wav [--seconds S] [--hz F] [--reverb]\n"
+          "       ks-tone --openal [--seconds S] [--hz F] [--reverb]\n");
+  return 2;
+}
+
+u32 CapturedFrames() { return gWavBytes / 4; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* out = nullptr;
+  bool openal = false, reverb = false;
+  double seconds = 2.0, hz = 440.0;
+  for (int i = 1; i < argc; ++i) {
+    if (!strcmp(argv[i], "--openal")) {
+      openal = true;
+    } else if (!strcmp(argv[i], "--reverb")) {
+      reverb = true;
+    } else if (!strcmp(argv[i], "--seconds") && i + 1 < argc) {
+      seconds = atof(argv[++i]);
+    } else if (!strcmp(argv[i], "--hz") && i + 1 < argc) {
+      hz = atof(argv[++i]);
+    } else if (argv[i][0] != '-' && !out) {
+      out = argv[i];
+    } else {
+      return Usage();
+    }
+  }
+  // The pitch step plays one 128-sample period per output period of the tone.
+  const double step = hz * kPeriod * 4096.0 / SPU_MIX_RATE;
+  if ((!out && !openal) || seconds <= 0 || seconds > 600 || step < 1 || step > SPU_STEP_MAX) {
+    if (step < 1 || step > SPU_STEP_MAX) fprintf(stderr, "ks-tone: --hz must lie between 11 and 1378\n");
+    return Usage();
+  }
+
+  if (!openal) {
+    gWav = fopen(out, "wb");
+    if (!gWav) {
+      fprintf(stderr, "ks-tone: cannot create %s\n", out);
+      return 1;
+    }
+    u8 header[PC_WAV_HEADER_BYTES] = {};
+    fwrite(header, 1, sizeof header, gWav);  // filled in at the end
+    gAlBackend = &kCapture;
+  }
+
+  SsInit();
+  if (!gAlContext) {
+    fprintf(stderr, "ks-tone: no OpenAL device\n");
+    return 1;
+  }
+  SsSetMVol(127, 127);
+  if (reverb) {
+    SsUtReverbOn();
+    SsUtSetReverbDepth(60, 60);
+  }
+
+  std::vector<s16> pcm(kPeriod * kPeriods);
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    pcm[i] = static_cast<s16>(std::lround(24000.0 * std::sin(2.0 * M_PI * static_cast<double>(i) / kPeriod)));
+  }
+  PC_SpuVoiceStart(0, pcm.data(), static_cast<s32>(pcm.size()), kPeriod, static_cast<s32>(pcm.size()),
+                   static_cast<u32>(std::lround(step)), 0.7f, 0.7f, kAdsr1, kAdsr2, reverb ? 1 : 0);
+  PC_SpuVoiceSetInfo(0, 0, 0, 69);
+
+  const u32 held = static_cast<u32>(seconds * SPU_MIX_RATE);
+  const u32 total = held + static_cast<u32>(kReleaseSeconds * SPU_MIX_RATE);
+  if (openal) {
+    // Real time: one update per video field, as VSync would call it.
+    const Uint32 start = SDL_GetTicks();
+    bool released = false;
+    for (Uint32 t = 0; t < total * 1000.0 / SPU_MIX_RATE; t = SDL_GetTicks() - start) {
+      if (!released && t >= held * 1000.0 / SPU_MIX_RATE) {
+        PC_SpuVoiceKeyOff(0);
+        released = true;
+      }
+      AudioUpdate();
+      SDL_Delay(16);
+    }
+    SDL_Delay(200);  // let the queued blocks play out
+    // The game never closes the device; the tool does, so that a wave writer
+    // finishes its file.
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(gAlContext);
+    alcCloseDevice(gAlDevice);
+    fprintf(stderr, "ks-tone: played %.2f s at %.1f Hz\n", static_cast<double>(total) / SPU_MIX_RATE, hz);
+    return 0;
+  }
+
+  while (CapturedFrames() < held) AudioUpdate();
+  PC_SpuVoiceKeyOff(0);
+  const u32 end = CapturedFrames() + (total - held);
+  while (CapturedFrames() < end) AudioUpdate();
+
+  u8 header[PC_WAV_HEADER_BYTES];
+  PC_WavHeader(header, 2, SPU_MIX_RATE, gWavBytes);
+  const bool ok = fseek(gWav, 0, SEEK_SET) == 0 && fwrite(header, 1, sizeof header, gWav) == sizeof header;
+  if (fclose(gWav) != 0 || !ok) {
+    fprintf(stderr, "ks-tone: cannot write %s\n", out);
+    return 1;
+  }
+  fprintf(stderr, "ks-tone: wrote %s (%u frames, 44100 Hz stereo, %.1f Hz)\n", out, CapturedFrames(), hz);
+  return 0;
+}
