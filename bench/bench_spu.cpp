@@ -8,28 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "host/sound/spu_mixer.h"
 #include "host/sound/spu_voice.h"
-
-namespace {
-bool gCountNew;
-long gNewCount;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCountNew) ++gNewCount;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // our new is malloc
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/new_counter.h"
 
 namespace {
 

@@ -1,32 +1,18 @@
 // The block render path must not allocate: it runs inside every VSync.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "host/sound/spu_mixer.h"
 #include "tests/host/sound/sound_test_helpers.h"
 
-// Counts operator new while a test asks for it. Defined once for the program
-// (this file is compiled for both editions).
+// The counting operator new, once for the program (this file is compiled
+// for both editions).
+#if defined(KS_EDITION_US)
+#include "tests/support/new_counter.h"
+#else
 extern bool gCountNew;
 extern long gNewCount;
-
-#if defined(KS_EDITION_US)
-bool gCountNew;
-long gNewCount;
-
-void* operator new(std::size_t size) {
-  if (gCountNew) ++gNewCount;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // our new is malloc
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 #endif
 
 namespace KS_EDITION_NS {

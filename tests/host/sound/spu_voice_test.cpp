@@ -185,24 +185,29 @@ TEST(KS_EDITION_NAME(SpuEnvelope), ReleaseShift31HoldsTheLevel) {
   EXPECT_EQ(PC_SpuVoiceActive(5), 1u);
 }
 
-TEST(KS_EDITION_NAME(SpuEnvelope), SlowExponentialDecayStallsAbove4095) {
+// Exponential decreases stop where the scaled step truncates to 0; only
+// release is forced on down.
+TEST(KS_EDITION_NAME(SpuEnvelope), ExponentialDecreasesStallBeforeZero) {
   const std::vector<s16> pcm = Tone(64, 10000);
-  // Decay shift 11, sustain level 2048.
-  PC_SpuVoiceStart(6, pcm.data(), 64, 0, 64, 4096, 1.0f, 1.0f, 0x00B0, 0x1FC0, 0);
-  for (int n = 0; n < 200000; ++n) NextLeft(6);
-  EXPECT_EQ(gSpuVoices[6].adsrPhase, SPU_ADSR_DECAY);
-  EXPECT_EQ(gSpuVoices[6].adsrVol, 4095);
+  const struct {
+    const char* what;
+    u16 adsr1, adsr2;
+    s32 phase, level;
+  } cases[] = {
+      {"decay shift 11 stops at 4095, above sustain level 2048", 0x00B0, 0x1FC0, SPU_ADSR_DECAY, 4095},
+      {"a decreasing sustain at shift 0 stops at 1", 0x000F, 0xC000, SPU_ADSR_SUSTAIN, 1},
+  };
+  for (const auto& c : cases) {
+    PC_SpuVoiceStart(6, pcm.data(), 64, 0, 64, 4096, 1.0f, 1.0f, c.adsr1, c.adsr2, 0);
+    for (int n = 0; n < 200000; ++n) NextLeft(6);
+    EXPECT_EQ(gSpuVoices[6].adsrPhase, c.phase) << c.what;
+    EXPECT_EQ(gSpuVoices[6].adsrVol, c.level) << c.what;
+    EXPECT_EQ(PC_SpuVoiceActive(6), 1u) << c.what;
+  }
 }
 
-TEST(KS_EDITION_NAME(SpuEnvelope), DecreasingSustainEndsOnlyWhenLinear) {
+TEST(KS_EDITION_NAME(SpuEnvelope), LinearDecreasingSustainEndsTheVoice) {
   const std::vector<s16> pcm = Tone(64, 10000);
-  // Exponential decreasing sustain, shift 0: stalls before 0, never ends.
-  PC_SpuVoiceStart(8, pcm.data(), 64, 0, 64, 4096, 1.0f, 1.0f, 0x000F, 0xC000, 0);
-  for (int n = 0; n < 200000; ++n) NextLeft(8);
-  EXPECT_EQ(gSpuVoices[8].adsrPhase, SPU_ADSR_SUSTAIN);
-  EXPECT_GT(gSpuVoices[8].adsrVol, 0);
-  EXPECT_EQ(PC_SpuVoiceActive(8), 1u);
-
   // Linear decreasing sustain, shift 0: -16384 a frame, ends the voice.
   PC_SpuVoiceStart(8, pcm.data(), 64, 0, 64, 4096, 1.0f, 1.0f, 0x000F, 0x4000, 0);
   EXPECT_EQ(FramesInPhase(8, SPU_ADSR_ATTACK, 100), 3);
