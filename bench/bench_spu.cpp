@@ -2,9 +2,7 @@
 // looping voices, reverb off and on. "xRealTime" is how many times faster
 // than real time the block renders; "allocs" counts heap allocations inside
 // the timed loop (the render path must make none).
-#if !defined(KS_EDITION_US) && !defined(KS_EDITION_JP)
 #define KS_EDITION_US 1  // both editions run the same code; measure one copy
-#endif
 
 #include <benchmark/benchmark.h>
 
