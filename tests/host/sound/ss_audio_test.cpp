@@ -124,6 +124,21 @@ TEST(KS_EDITION_NAME(SsAudio), EntryPointsWithoutWork) {
   EXPECT_EQ(SsUtSetReverbType(4), 0);
 }
 
+TEST(KS_EDITION_NAME(SsAudio), AllVoicesOffSilencesAtOnceAndFreesTheSlots) {
+  const s16 pcm[64] = {};
+  StartHeld(3, pcm, 64, 0, 64, 4096);
+  StartHeld(20, pcm, 64, 0, 64, 4096);
+  gVoiceSlots[3] = {1, 1, 7, 2, 9, 60};
+  gVoiceSlots[20] = {1, 0, 4, -1, 0, 0};
+  PC_AllVoicesOff();
+  EXPECT_EQ(PC_SpuVoiceActive(3), 0u);
+  EXPECT_EQ(PC_SpuVoiceActive(20), 0u);
+  EXPECT_EQ(gVoiceSlots[3].inUse, 0);
+  EXPECT_EQ(gVoiceSlots[20].inUse, 0);
+  EXPECT_EQ(gVoiceSlots[3].ownSeq, 2);  // the rest of the record stays
+  EXPECT_EQ(gVoiceSlots[3].note, 60);
+}
+
 TEST(KS_EDITION_NAME(SsAudio), VoicesReportEveryTenthUpdate) {
   kstest::TempDir dir;
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
