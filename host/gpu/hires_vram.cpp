@@ -12,6 +12,7 @@ namespace KS_EDITION_NS {
 u16* gHiresVram = nullptr;
 
 s32 PC_GetInternalScale() { return 1; }
+void PC_SetInternalScale(int) {}
 void PC_HiresEnsure() {}
 int PC_HiresActive() { return 0; }
 void PC_HiresMirrorRect(int, int, int, int) {}

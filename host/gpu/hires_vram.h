@@ -11,6 +11,8 @@ extern u16* gHiresVram;
 
 // The internal scale 1..4 of this edition.
 s32 PC_GetInternalScale();
+// The window start-up hands KS_INTERNAL_SCALE over; clamped to 1..4.
+void PC_SetInternalScale(int scale);
 // Allocates the high-resolution memory when it is needed and missing.
 void PC_HiresEnsure();
 // 1 when the high-resolution memory is in use.

@@ -15,4 +15,7 @@ void PC_LangStampFontSheet(s32 x, s32 y, s32 w, s32 h, u16* pixels);
 // if any, replaces them.
 void PC_LangDialogueFile(s32 startSector, s32 count, void* destination);
 
+// Run once, at the first VSync.
+void PC_LangPackVSyncHook();
+
 }  // namespace KS_EDITION_NS

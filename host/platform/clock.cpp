@@ -16,13 +16,16 @@ std::uint64_t RealMonotonicNs() {
 
 std::uint32_t RealTicksMs() { return SDL_GetTicks(); }
 
-const ClockSource kRealClock = {RealMonotonicNs, RealTicksMs};
+void RealDelayMs(std::uint32_t ms) { SDL_Delay(ms); }
+
+const ClockSource kRealClock = {RealMonotonicNs, RealTicksMs, RealDelayMs};
 const ClockSource* gClock = &kRealClock;
 
 }  // namespace
 
 std::uint64_t MonotonicNs() { return gClock->monotonicNs(); }
 std::uint32_t TicksMs() { return gClock->ticksMs(); }
+void DelayMs(std::uint32_t ms) { (gClock->delayMs ? gClock->delayMs : RealDelayMs)(ms); }
 void SetClockSource(const ClockSource* source) { gClock = source ? source : &kRealClock; }
 
 }  // namespace platform

@@ -10,10 +10,16 @@ namespace platform {
 struct ClockSource {
   std::uint64_t (*monotonicNs)();  // monotonic clock, nanoseconds from its origin
   std::uint32_t (*ticksMs)();      // millisecond tick counter (SDL_GetTicks), wraps at 2^32
+  void (*delayMs)(std::uint32_t);  // sleep (SDL_Delay); a test clock advances itself instead
 };
 
 std::uint64_t MonotonicNs();
 std::uint32_t TicksMs();
+// Sleeps through the source; a source without a sleep sleeps for real.
+void DelayMs(std::uint32_t ms);
+
+// The monotonic clock in milliseconds.
+inline double MonotonicMs() { return static_cast<double>(MonotonicNs()) / 1e6; }
 
 // Replaces the clocks; null restores the real ones. The source must outlive its use.
 void SetClockSource(const ClockSource* source);

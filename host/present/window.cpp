@@ -1,26 +1,125 @@
 #include "host/present/window.h"
 
+#include <SDL_opengl.h>
+
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+
+#include "host/gpu/hires_vram.h"
+#include "host/menu/options_overlay.h"
+#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 
-s32 gGpuFullscreen = 0;
+SDL_Window* gGpuWindow;
+SDL_GLContext gGpuContext;
+s32 gGpuWindowedWidth;
+s32 gGpuWindowedHeight;
+s32 gGpuScale = 2;
+s32 gGpuFullscreen;
 
 namespace {
-s32 gWindowScale = 2;  // the scale stays 2 when no window is ever opened
-s32 gWindowWidth = 0, gWindowHeight = 0;
+
+s32 ClampScale(long n) {
+  if (n < GPU_SCALE_MIN) return GPU_SCALE_MIN;
+  if (n > GPU_SCALE_MAX) return GPU_SCALE_MAX;
+  return static_cast<s32>(n);
+}
+
+// The decimal number at the start of the value (blanks and a sign allowed);
+// 0 when it does not start with one. Held to the int range.
+int LeadingNumber(const char* v) {
+  const long n = std::strtol(v, nullptr, 10);
+  return n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : static_cast<int>(n));
+}
+
+void RecordWindowedSize() {
+  gGpuWindowedWidth = GPU_BASE_WIDTH * gGpuScale;
+  gGpuWindowedHeight = GPU_BASE_HEIGHT * gGpuScale;
+}
+
+const char* GlText(GLenum name) {
+  const GLubyte* s = glGetString(name);
+  return s ? reinterpret_cast<const char*>(s) : "unknown";
+}
+
 }  // namespace
 
-// Default until the window module lands: no window, the game runs headless.
-int PC_GpuOpenWindow(s32, s32, const char*) {
-  fprintf(stderr, "PC_Gpu: could not open a window: this build has no window module yet\n");
-  return 0;
+int PC_GpuOpenWindow(s32 baseWidth, s32 baseHeight, const char* title) {
+  SDL_SetMainReady();
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    fprintf(stderr, "PC_Gpu: SDL video init failed (no display?): %s\n", SDL_GetError());
+    return 0;
+  }
+
+  const char* scale = ks::EnvValue("KS_SCALE");
+  gGpuScale = scale ? ClampScale(LeadingNumber(scale)) : 2;
+  gGpuFullscreen = ks::EnvFirstCharOne("KS_FULLSCREEN") ? 1 : 0;
+  const char* internal = ks::EnvValue("KS_INTERNAL_SCALE");
+  PC_SetInternalScale(internal ? LeadingNumber(internal) : 1);
+
+  // No GL attributes are asked for: SDL's defaults suit glDrawPixels.
+  gGpuWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       baseWidth * gGpuScale, baseHeight * gGpuScale,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  if (!gGpuWindow) {
+    fprintf(stderr, "PC_Gpu: could not open a window: %s\n", SDL_GetError());
+    return 0;
+  }
+  RecordWindowedSize();
+  if (gGpuFullscreen) SDL_SetWindowFullscreen(gGpuWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+
+  gGpuContext = SDL_GL_CreateContext(gGpuWindow);
+  if (!gGpuContext) {
+    fprintf(stderr, "PC_Gpu: OpenGL context creation failed: %s\n", SDL_GetError());
+    SDL_DestroyWindow(gGpuWindow);
+    gGpuWindow = nullptr;
+    return 0;
+  }
+  // VSync paces the game; a swap must never wait for the display.
+  SDL_GL_SetSwapInterval(0);
+  fprintf(stderr, "PC_Gpu: GL vendor=%s renderer=%s version=%s\n", GlText(GL_VENDOR), GlText(GL_RENDERER),
+          GlText(GL_VERSION));
+  glViewport(0, 0, gGpuWindowedWidth, gGpuWindowedHeight);
+  return 1;
 }
 
 void PC_GpuGetWindowSize(s32* width, s32* height, s32* scale) {
-  if (width) *width = gWindowWidth;
-  if (height) *height = gWindowHeight;
-  if (scale) *scale = gWindowScale;
+  if (width) *width = gGpuWindowedWidth;
+  if (height) *height = gGpuWindowedHeight;
+  if (scale) *scale = gGpuScale;
+}
+
+void PC_GpuSetWindowScale(int n) {
+  gGpuScale = ClampScale(n);
+  RecordWindowedSize();
+  if (gGpuWindow && !gGpuFullscreen)
+    SDL_SetWindowSize(gGpuWindow, gGpuWindowedWidth, gGpuWindowedHeight);
+}
+
+void PC_GpuSetFullscreen(int on) {
+  gGpuFullscreen = on != 0;
+  if (!gGpuWindow) return;
+  if (gGpuFullscreen) {
+    SDL_SetWindowFullscreen(gGpuWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(gGpuWindow, 0);
+    SDL_SetWindowSize(gGpuWindow, gGpuWindowedWidth, gGpuWindowedHeight);
+  }
+}
+
+int PC_GetCpuCount() {
+  const int n = SDL_GetCPUCount();
+  return n > 0 ? n : 1;
+}
+
+void PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) std::exit(0);
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) PC_MenuOnEscape();
+  }
 }
 
 }  // namespace KS_EDITION_NS
