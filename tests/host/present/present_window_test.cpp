@@ -130,29 +130,61 @@ class PresentWindow : public ::testing::Test {
   }
   Rgb Shown(int x, int y) const { return shown_[static_cast<size_t>(y) * dw_ + x]; }
 
+  // The painted quadrants fill `view`, each pixel a zoom x zoom block; the
+  // window around it is black.
+  void ExpectPicture(PresentViewport v, int zoom) {
+    ReadWindow();
+    ASSERT_FALSE(HasFailure());
+    const int right = v.x + v.w - 1, bottom = v.y + v.h - 1;
+    EXPECT_EQ(Shown(v.x, v.y), Colour(kRed));
+    EXPECT_EQ(Shown(v.x + zoom - 1, v.y + zoom - 1), Colour(kRed));
+    EXPECT_EQ(Shown(v.x + zoom, v.y), Colour(kYellow));
+    EXPECT_EQ(Shown(v.x + 2 * zoom - 1, v.y + zoom - 1), Colour(kYellow));
+    EXPECT_EQ(Shown(v.x + 2 * zoom, v.y), Colour(kRed));
+    EXPECT_EQ(Shown(right, v.y), Colour(kGreen));
+    EXPECT_EQ(Shown(v.x, bottom), Colour(kBlue));
+    EXPECT_EQ(Shown(right, bottom), Colour(kWhite));
+    for (int y : {v.y, v.y + v.h / 2, bottom}) {
+      if (v.x > 0) EXPECT_EQ(Shown(v.x - 1, y), kBlack) << "left bar, line " << y;
+      if (right + 1 < dw_) EXPECT_EQ(Shown(right + 1, y), kBlack) << "right bar, line " << y;
+    }
+    for (int x : {v.x, v.x + v.w / 2, right}) {
+      if (v.y > 0) EXPECT_EQ(Shown(x, v.y - 1), kBlack) << "top bar, column " << x;
+      if (bottom + 1 < dh_) EXPECT_EQ(Shown(x, bottom + 1), kBlack) << "bottom bar, column " << x;
+    }
+  }
+
   std::vector<u16> memory_;
   std::vector<Rgb> shown_;  // rows top first
   int dw_ = 0, dh_ = 0;
 };
 
-TEST_F(PresentWindow, NativeFrameFillsTheDefaultWindowAtScaleTwo) {
+TEST_F(PresentWindow, PicturesAreZoomedAndLetterboxedInTheDefaultWindow) {
   Open(nullptr);
   int w = 0, h = 0;
   SDL_GetWindowSize(gGpuWindow, &w, &h);
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
-  Paint(64, 32, 320, 240);
-  Present(64, 32, 320, 240);
-  ReadWindow();
-  ASSERT_EQ(dw_, 640);
-  ASSERT_EQ(dh_, 480);
-  struct Probe {
-    int x, y;
-    u16 pixel;
-  } probes[] = {{0, 0, kRed},     {1, 1, kRed},      {2, 0, kYellow},   {3, 1, kYellow},   {4, 0, kRed},
-                {2, 2, kRed},     {319, 239, kRed},  {320, 239, kGreen}, {319, 240, kBlue}, {639, 0, kGreen},
-                {0, 479, kBlue},  {639, 479, kWhite}};
-  for (const Probe& p : probes) EXPECT_EQ(Shown(p.x, p.y), Colour(p.pixel)) << p.x << "," << p.y;
+  struct Case {
+    const char* what;
+    s32 x, y, w, h;
+    s32 paintedW;  // the part inside video memory
+    PresentViewport view;
+    int zoom;
+  } cases[] = {
+      {"native 320 x 240 fills it", 64, 32, 320, 240, 320, {0, 0, 640, 480}, 2},
+      {"narrow 256 x 240: bars left and right", 64, 32, 256, 240, 256, {64, 0, 512, 480}, 2},
+      {"wide 640 x 240: bars above and below", 0, 0, 640, 240, 640, {0, 120, 640, 240}, 1},
+      // Columns 900..1023 exist; reading the rest would run past the end of
+      // video memory on the last rows (the address sanitizer would stop it).
+      {"past the memory's right edge: clipped to 124 x 240", 900, 272, 320, 240, 124, {196, 0, 248, 480}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Paint(c.x, c.y, c.paintedW, c.h);
+    Present(c.x, c.y, c.w, c.h);
+    ExpectPicture(c.view, c.zoom);
+  }
 }
 
 TEST_F(PresentWindow, ScaleThreeWindowZoomsThreeTimes) {
@@ -163,61 +195,7 @@ TEST_F(PresentWindow, ScaleThreeWindowZoomsThreeTimes) {
   EXPECT_EQ(h, 720);
   Paint(0, 0, 320, 240);
   Present(0, 0, 320, 240);
-  ReadWindow();
-  ASSERT_EQ(dw_, 960);
-  for (int x = 0; x < 9; x++) EXPECT_EQ(Shown(x, 2), Colour(x / 3 == 1 ? kYellow : kRed)) << x;
-  EXPECT_EQ(Shown(2, 3), Colour(kRed));
-  EXPECT_EQ(Shown(959, 719), Colour(kWhite));
-}
-
-TEST_F(PresentWindow, NarrowPictureGetsBarsLeftAndRight) {
-  Open("2");
-  Paint(64, 32, 256, 240);
-  Present(64, 32, 256, 240);
-  ReadWindow();
-  // 256 x 240 in 640 x 480: 512 x 480 at x = 64, zoom 2.
-  for (int y : {0, 100, 479}) {
-    EXPECT_EQ(Shown(0, y), kBlack) << y;
-    EXPECT_EQ(Shown(63, y), kBlack) << y;
-    EXPECT_EQ(Shown(576, y), kBlack) << y;
-    EXPECT_EQ(Shown(639, y), kBlack) << y;
-  }
-  EXPECT_EQ(Shown(64, 0), Colour(kRed));
-  EXPECT_EQ(Shown(66, 1), Colour(kYellow));
-  EXPECT_EQ(Shown(575, 0), Colour(kGreen));
-  EXPECT_EQ(Shown(575, 479), Colour(kWhite));
-}
-
-TEST_F(PresentWindow, WidePictureGetsBarsAboveAndBelow) {
-  Open("2");
-  Paint(0, 0, 640, 240);
-  Present(0, 0, 640, 240);
-  ReadWindow();
-  // 640 x 240 in 640 x 480: zoom 1 at y = 120.
-  for (int x : {0, 320, 639}) {
-    EXPECT_EQ(Shown(x, 0), kBlack) << x;
-    EXPECT_EQ(Shown(x, 119), kBlack) << x;
-    EXPECT_EQ(Shown(x, 360), kBlack) << x;
-    EXPECT_EQ(Shown(x, 479), kBlack) << x;
-  }
-  EXPECT_EQ(Shown(0, 120), Colour(kRed));
-  EXPECT_EQ(Shown(1, 120), Colour(kYellow));
-  EXPECT_EQ(Shown(2, 120), Colour(kRed));
-  EXPECT_EQ(Shown(639, 359), Colour(kWhite));
-}
-
-TEST_F(PresentWindow, RectangleReachingPastVideoMemoryIsClippedNotOverread) {
-  Open("2");
-  // Columns 900..1023 exist; the rest of the 320 would be read past the
-  // memory's end on the last row (the address sanitizer would stop here).
-  Paint(900, 272, 124, 240);
-  Present(900, 272, 320, 240);
-  ReadWindow();
-  // 124 x 240 in 640 x 480: 248 x 480 at x = 196.
-  EXPECT_EQ(Shown(195, 10), kBlack);
-  EXPECT_EQ(Shown(196, 0), Colour(kRed));
-  EXPECT_EQ(Shown(443, 479), Colour(kWhite));
-  EXPECT_EQ(Shown(444, 479), kBlack);
+  ExpectPicture({0, 0, 960, 720}, 3);
 }
 
 TEST_F(PresentWindow, MovieFramesReplaceTheRectangleUntilCleared) {
@@ -313,9 +291,7 @@ TEST_F(PresentWindow, FullscreenSwitchAndLeavingItAtANewScale) {
   EXPECT_EQ(h, 720);
   Paint(0, 0, 320, 240);
   PresentAfterResize();
-  ReadWindow();
-  EXPECT_EQ(Shown(3, 0), Colour(kYellow));
-  EXPECT_EQ(Shown(959, 719), Colour(kWhite));
+  ExpectPicture({0, 0, 960, 720}, 3);
 }
 
 TEST_F(PresentWindow, ScaleChangeResizesAWindowThatIsNotFullscreen) {
@@ -327,11 +303,7 @@ TEST_F(PresentWindow, ScaleChangeResizesAWindowThatIsNotFullscreen) {
   EXPECT_EQ(h, 240);
   Paint(0, 0, 320, 240);
   PresentAfterResize();
-  ReadWindow();
-  ASSERT_EQ(dw_, 320);
-  EXPECT_EQ(Shown(0, 0), Colour(kRed));
-  EXPECT_EQ(Shown(1, 0), Colour(kYellow));
-  EXPECT_EQ(Shown(2, 0), Colour(kRed));
+  ExpectPicture({0, 0, 320, 240}, 1);
 }
 
 TEST_F(PresentWindow, EscapeDuringAPresentOpensTheOverlayInThatFrame) {
