@@ -48,6 +48,10 @@ const char* GlText(GLenum name) {
 
 int PC_GpuOpenWindow(s32 baseWidth, s32 baseHeight, const char* title) {
   SDL_SetMainReady();
+  // SDL would turn SIGINT and SIGTERM into a quit event that only the next
+  // event pump sees; left alone, they end the process at once, also while
+  // no frame is running.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     fprintf(stderr, "PC_Gpu: SDL video init failed (no display?): %s\n", SDL_GetError());
     return 0;
