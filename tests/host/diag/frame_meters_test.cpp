@@ -113,7 +113,9 @@ TEST(DebugMenuJump, TitleStepTwoPastNinetyJumpsToTheDebugMenu) {
     gState.state3 = c.state3;
     PC_FrameTimeTick(1);
     EXPECT_EQ(gState.primary, c.jumps ? 98u : c.primary) << c.primary << "/" << c.secondary << "/" << c.state3;
-    if (c.jumps) EXPECT_EQ(gState.secondary, 0u);
+    if (c.jumps) {
+      EXPECT_EQ(gState.secondary, 0u);
+    }
     EXPECT_EQ(gState.state3, c.state3);
   }
 }

@@ -145,12 +145,20 @@ class PresentWindow : public ::testing::Test {
     EXPECT_EQ(Shown(v.x, bottom), Colour(kBlue));
     EXPECT_EQ(Shown(right, bottom), Colour(kWhite));
     for (int y : {v.y, v.y + v.h / 2, bottom}) {
-      if (v.x > 0) EXPECT_EQ(Shown(v.x - 1, y), kBlack) << "left bar, line " << y;
-      if (right + 1 < dw_) EXPECT_EQ(Shown(right + 1, y), kBlack) << "right bar, line " << y;
+      if (v.x > 0) {
+        EXPECT_EQ(Shown(v.x - 1, y), kBlack) << "left bar, line " << y;
+      }
+      if (right + 1 < dw_) {
+        EXPECT_EQ(Shown(right + 1, y), kBlack) << "right bar, line " << y;
+      }
     }
     for (int x : {v.x, v.x + v.w / 2, right}) {
-      if (v.y > 0) EXPECT_EQ(Shown(x, v.y - 1), kBlack) << "top bar, column " << x;
-      if (bottom + 1 < dh_) EXPECT_EQ(Shown(x, bottom + 1), kBlack) << "bottom bar, column " << x;
+      if (v.y > 0) {
+        EXPECT_EQ(Shown(x, v.y - 1), kBlack) << "top bar, column " << x;
+      }
+      if (bottom + 1 < dh_) {
+        EXPECT_EQ(Shown(x, bottom + 1), kBlack) << "bottom bar, column " << x;
+      }
     }
   }
 
