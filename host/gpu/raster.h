@@ -1,5 +1,8 @@
-// The software rasteriser's entry points: quads (flat, textured, sprites)
-// and filled rectangles, drawn into a RasterTarget.
+// The software rasteriser: quads drawn as two triangles by the scan-line
+// rasteriser (KS_ACCURATE on, the default) or the bounding-box rasteriser
+// (KS_ACCURATE=0), and filled rectangles, into a RasterTarget (gVram or the
+// high-resolution memory). Every function is safe to run on several threads
+// at once for disjoint row bands.
 #pragma once
 
 #include "editions/edition.h"
@@ -14,9 +17,53 @@ void PC_DrawPolygon(const RasterTarget* target, const RasterVertex* v0, const Ra
 // Fills a rectangle with a flat colour, without blending or dithering.
 void PC_DrawFillRect(const RasterTarget* target, s32 x, s32 y, s32 w, s32 h, s32 r, s32 g, s32 b);
 
+void PC_DrawTriangle(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
+                     const RasterVertex* p2, s32 r, s32 g, s32 b, s32 textured, s32 tpage, s32 clut, s32 semi,
+                     s32 abr, s32 flat2d);
+void PC_DrawTriangleScan(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
+                         const RasterVertex* p2, s32 r, s32 g, s32 b, s32 textured, s32 tpage, s32 clut, s32 semi,
+                         s32 abr, s32 flat2d);
+
+// The console's 4 x 4 dither offsets, indexed [y & 3][x & 3] in target pixels.
+extern const s8 DitherMatrix[4][4];
+
+struct RasterSpanState;
+// A span loop specialised for one kind of triangle: draws columns x0..x1-1 of
+// the target row `row` (row y), u and v being the 8.24 texture values at x0.
+using SpanKernel = void (*)(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u32 u, u32 v);
+
+// Per-triangle state handed from the set-up to the edge walker and span drawer.
+struct RasterSpanState {
+  s32 r, g, b, textured, tpage, clut, semi, abr;
+  s32 clipLeft, clipRight, clipTop, clipBottom;  // inclusive, in target pixels
+  s32 dudx, dvdx, dudy, dvdy;                    // 8.24 steps per target pixel
+  const RasterTarget* target;
+  // HD replacement for this triangle (hdPixels null: none).
+  const u16* hdPixels;
+  s32 hdWidth, hdHeight, pageX, pageY, texelsPerHalfword, regionX, regionY, regionW, regionH;
+  s64 hdScaleX, hdScaleY;  // 16.16
+  // Filled by PC_PrepareSpan: the target memory and the span loop to use.
+  u16* mem;
+  s32 pitch, memWidth, memHeight;
+  SpanKernel kernel;
+};
+
+// One half of a triangle, walked away from the core vertex.
+struct TriangleHalf {
+  s32 firstRow, endRow;
+  s64 edgeX[2];     // 32.32; 0 the left edge, 1 the right edge
+  s64 edgeStep[2];  // added per row
+  s32 upward;       // walk from firstRow - 1 up to endRow
+};
+
+// Completes a span state whose other fields are set: target memory and kernel.
+void PC_PrepareSpan(RasterSpanState* st);
+void PC_WalkEdges(const RasterSpanState* st, TriangleHalf* half, u32 uOrigin, u32 vOrigin);
+void PC_DrawSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow);
+
 // The one interface through which DrawOTag hands decoded primitives to the
-// native rasteriser. It points at the two functions above; tests may point it
-// at a recorder.
+// native rasteriser. It points at PC_DrawPolygon and PC_DrawFillRect; tests
+// may point it at a recorder.
 struct RasterSink {
   void (*polygon)(const RasterTarget*, const RasterVertex*, const RasterVertex*, const RasterVertex*,
                   const RasterVertex*, s32 r, s32 g, s32 b, s32 textured, s32 tpage, s32 clut, s32 semi, s32 abr);

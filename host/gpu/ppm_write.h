@@ -1,0 +1,12 @@
+// Writing console pixels as a binary PPM picture (the dumps of video memory,
+// of the high-resolution memory and of HD regions share it).
+#pragma once
+
+#include "logic/core/types.h"
+
+enum class PpmResult { kWritten, kNotCreated, kWriteFailed };
+
+// Writes w x h console pixels (rows `stride` pixels apart, top row first) to
+// `path`, each channel as (c & 31) << 3. A file that cannot be created gives
+// kNotCreated; any failed write or close gives kWriteFailed.
+PpmResult PC_WritePpm15(const char* path, const u16* pixels, s32 stride, s32 w, s32 h);

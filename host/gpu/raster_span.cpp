@@ -1,0 +1,190 @@
+// The span drawer: one row of a triangle, texel fetch, shading, blend and
+// write. This is the hottest loop of the program, so each kind of triangle
+// gets a loop specialised at compile time (colour mode, texture window,
+// shading, dithering, blend mode); the generic loop covers HD replacement and
+// the simple (KS_ACCURATE=0) path and defines what every specialised loop
+// must produce, pixel for pixel.
+#include <algorithm>
+
+#include "host/gpu/libgpu.h"
+#include "host/gpu/pixel.h"
+#include "host/gpu/raster.h"
+#include "host/gpu/raster_pixel.h"
+
+namespace KS_EDITION_NS {
+
+const s8 DitherMatrix[4][4] = {{-4, 0, -3, 1}, {2, -2, 3, -1}, {-3, 1, -4, 0}, {3, -1, 2, -2}};
+
+namespace {
+
+// The texel for coordinates (tu, tv) from the HD image, when the triangle has
+// one and it covers that texel; else false.
+bool HdTexel(const RasterSpanState* st, u32 tu, u32 tv, u32 u, u32 v, u16* texel) {
+  const s32 tph = st->texelsPerHalfword;
+  const s32 column = static_cast<s32>(tu) / tph + st->pageX;
+  const s32 row = static_cast<s32>(tv) + st->pageY;
+  if (column < st->regionX || column >= st->regionX + st->regionW || row < st->regionY ||
+      row >= st->regionY + st->regionH) {
+    return false;
+  }
+  s64 hx = (((static_cast<s64>(column - st->regionX) * tph + static_cast<s32>(tu) % tph) << 24) + (u & 0xFFFFFF)) *
+               st->hdScaleX >> 40;
+  s64 hy = (((static_cast<s64>(row - st->regionY)) << 24) + (v & 0xFFFFFF)) * st->hdScaleY >> 40;
+  hx = std::clamp<s64>(hx, 0, st->hdWidth - 1);
+  hy = std::clamp<s64>(hy, 0, st->hdHeight - 1);
+  *texel = st->hdPixels[hy * st->hdWidth + hx];
+  return true;
+}
+
+// A texel's channel c5 modulated by m (128 = unchanged) plus the dither offset,
+// clamped and reduced to five bits.
+inline u32 ShadeChannel(u32 c5, s32 m, s32 d) {
+  return static_cast<u32>(ClampByte((static_cast<s32>(c5 << 3) * m >> 7) + d)) >> 3;
+}
+
+inline u16 ShadeTexel(u32 texel, s32 r, s32 g, s32 b, s32 d) {
+  return MakePixel(ShadeChannel(PixelRed(texel), r, d), ShadeChannel(PixelGreen(texel), g, d),
+                   ShadeChannel(PixelBlue(texel), b, d));
+}
+
+void SpanGeneric(const RasterSpanState* st, u16*, s32 x0, s32 x1, s32 y, u32 u, u32 v) {
+  const RasterTarget* t = st->target;
+  const bool dither = PC_RasterAccurate() && t->dither;
+  const s8* drow = DitherMatrix[y & 3];
+  for (s32 x = x0; x < x1; x++, u += static_cast<u32>(st->dudx), v += static_cast<u32>(st->dvdx)) {
+    const s32 d = dither ? drow[x & 3] : 0;
+    if (!st->textured) {
+      PC_PlotPixel(t, x, y, PixelFromRgb8(st->r + d, st->g + d, st->b + d), st->abr, st->semi, 0);
+      continue;
+    }
+    const u32 tu = u >> 24, tv = v >> 24;
+    u16 texel;
+    if (!st->hdPixels || !HdTexel(st, tu, tv, u, v, &texel)) {
+      texel = PC_FetchTexel(t->windowMaskX, t->windowMaskY, t->windowOffsetX, t->windowOffsetY, st->tpage, st->clut,
+                            static_cast<s32>(tu), static_cast<s32>(tv));
+    }
+    if (texel == 0) continue;  // transparent
+    PC_PlotPixel(t, x, y, ShadeTexel(texel, st->r, st->g, st->b, d), st->abr, st->semi && (texel & kPixelMask), 1);
+  }
+}
+
+// Shading variants of the specialised loops.
+enum Shade { kShadeNone, kShadeModulate, kShadeDither };
+
+template <int Mode, bool Window, int ShadeKind, int Blend>
+void SpanTextured(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u32 u, u32 v) {
+  const RasterTarget* t = st->target;
+  const u32 du = static_cast<u32>(st->dudx), dv = static_cast<u32>(st->dvdx);
+  const u32 keepU = ~static_cast<u32>(t->windowMaskX * 8), setU = static_cast<u32>((t->windowOffsetX & t->windowMaskX) * 8);
+  const u32 keepV = ~static_cast<u32>(t->windowMaskY * 8), setV = static_cast<u32>((t->windowOffsetY & t->windowMaskY) * 8);
+  const u32 page = static_cast<u32>(((st->tpage & 0x10) * 16) * kVramWidth + (st->tpage & 0xF) * 64);
+  const u32 palette = (static_cast<u32>(st->clut >> 6) & 0x1FF) * kVramWidth + static_cast<u32>(st->clut & 0x3F) * 16;
+  const u16* vram = gVram;
+  const s8* drow = DitherMatrix[y & 3];
+  const s32 mr = st->r, mg = st->g, mb = st->b;
+  for (s32 x = x0; x < x1; x++, u += du, v += dv) {
+    u32 tu = u >> 24, tv = v >> 24;
+    if constexpr (Window) {
+      tu = (tu & keepU) | setU;
+      tv = (tv & keepV) | setV;
+    }
+    const u32 line = page + tv * kVramWidth;
+    u32 texel;
+    if constexpr (Mode == 0) {
+      const u32 hw = vram[(line + (tu >> 2)) & kVramAddressMask];
+      texel = vram[(palette + ((hw >> ((tu & 3) * 4)) & 0xF)) & kVramAddressMask];
+    } else if constexpr (Mode == 1) {
+      const u32 hw = vram[(line + (tu >> 1)) & kVramAddressMask];
+      texel = vram[(palette + ((hw >> ((tu & 1) * 8)) & 0xFF)) & kVramAddressMask];
+    } else {
+      texel = vram[(line + tu) & kVramAddressMask];
+    }
+    if (texel == 0) continue;
+    u32 colour;
+    if constexpr (ShadeKind == kShadeNone) {
+      colour = texel & kPixelColour;
+    } else if constexpr (ShadeKind == kShadeModulate) {
+      colour = ShadeTexel(texel, mr, mg, mb, 0);
+    } else {
+      colour = ShadeTexel(texel, mr, mg, mb, drow[x & 3]);
+    }
+    if constexpr (Blend >= 0) {
+      if (texel & kPixelMask) colour = BlendPackedMode<Blend>(colour | kPixelMask, row[x]) | kPixelMask;
+    }
+    row[x] = static_cast<u16>(colour);
+  }
+}
+
+template <bool Dither, int Blend>
+void SpanFlat(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u32, u32) {
+  u16 colours[4];
+  for (int k = 0; k < 4; k++) {
+    const s32 d = Dither ? DitherMatrix[y & 3][k] : 0;
+    colours[k] = PixelFromRgb8(st->r + d, st->g + d, st->b + d);
+  }
+  for (s32 x = x0; x < x1; x++) {
+    if constexpr (Blend >= 0) {
+      row[x] = static_cast<u16>(BlendPackedMode<Blend>(colours[x & 3] | kPixelMask, row[x]) & kPixelColour);
+    } else {
+      row[x] = colours[x & 3];
+    }
+  }
+}
+
+// Kernel tables, indexed by blend + 1 (0 = no blending).
+template <int Mode, bool Window, int ShadeKind>
+constexpr SpanKernel kTexturedByBlend[5] = {
+    SpanTextured<Mode, Window, ShadeKind, -1>, SpanTextured<Mode, Window, ShadeKind, 0>,
+    SpanTextured<Mode, Window, ShadeKind, 1>, SpanTextured<Mode, Window, ShadeKind, 2>,
+    SpanTextured<Mode, Window, ShadeKind, 3>};
+
+template <int Mode, bool Window>
+constexpr const SpanKernel* kTexturedByShade[3] = {kTexturedByBlend<Mode, Window, kShadeNone>,
+                                                   kTexturedByBlend<Mode, Window, kShadeModulate>,
+                                                   kTexturedByBlend<Mode, Window, kShadeDither>};
+
+template <int Mode>
+constexpr const SpanKernel* const* kTexturedByWindow[2] = {kTexturedByShade<Mode, false>,
+                                                           kTexturedByShade<Mode, true>};
+
+constexpr const SpanKernel* const* const* kTextured[3] = {kTexturedByWindow<0>, kTexturedByWindow<1>,
+                                                          kTexturedByWindow<2>};
+
+constexpr SpanKernel kFlat[2][5] = {
+    {SpanFlat<false, -1>, SpanFlat<false, 0>, SpanFlat<false, 1>, SpanFlat<false, 2>, SpanFlat<false, 3>},
+    {SpanFlat<true, -1>, SpanFlat<true, 0>, SpanFlat<true, 1>, SpanFlat<true, 2>, SpanFlat<true, 3>}};
+
+}  // namespace
+
+void PC_PrepareSpan(RasterSpanState* st) {
+  st->mem = PC_TargetMemory(st->target, &st->pitch, &st->memWidth, &st->memHeight);
+  const RasterTarget* t = st->target;
+  if (st->hdPixels || !PC_RasterAccurate() || st->abr < 0 || st->abr > 3) {
+    st->kernel = SpanGeneric;
+    return;
+  }
+  const int blend = st->semi ? st->abr + 1 : 0;
+  const bool dither = t->dither != 0;
+  if (!st->textured) {
+    st->kernel = kFlat[dither][blend];
+    return;
+  }
+  const int mode = std::min((st->tpage >> 7) & 3, 2);
+  const bool window = t->windowMaskX != 0 || t->windowMaskY != 0;
+  const bool plain = st->r == 128 && st->g == 128 && st->b == 128;
+  const int shade = dither ? kShadeDither : (plain ? kShadeNone : kShadeModulate);
+  st->kernel = kTextured[mode][window][shade][blend];
+}
+
+void PC_DrawSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow) {
+  if (!st->mem || y < 0 || y >= st->memHeight) return;
+  // Columns outside the target's memory would be skipped pixel by pixel.
+  const s32 x0 = std::max({st->clipLeft, xStart, 0});
+  const s32 x1 = std::min({xEnd, st->clipRight + 1, st->memWidth});
+  if (x0 >= x1) return;
+  const u32 u = uRow + static_cast<u32>(st->dudx) * static_cast<u32>(x0);
+  const u32 v = vRow + static_cast<u32>(st->dvdx) * static_cast<u32>(x0);
+  st->kernel(st, st->mem + static_cast<size_t>(y) * st->pitch, x0, x1, y, u, v);
+}
+
+}  // namespace KS_EDITION_NS
