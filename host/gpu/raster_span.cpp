@@ -38,7 +38,7 @@ bool HdTexel(const RasterSpanState* st, u32 tu, u32 tv, u32 u, u32 v, u16* texel
 
 // A texel's channel c5 modulated by m (128 = unchanged) plus the dither offset,
 // clamped and reduced to five bits.
-inline u32 ShadeChannel(u32 c5, s32 m, s32 d) {
+constexpr u32 ShadeChannel(u32 c5, s32 m, s32 d) {
   return static_cast<u32>(ClampByte((static_cast<s32>(c5 << 3) * m >> 7) + d)) >> 3;
 }
 
@@ -71,6 +71,18 @@ void SpanGeneric(const RasterSpanState* st, u16*, s32 x0, s32 x1, s32 y, u32 u, 
 // Shading variants of the specialised loops.
 enum Shade { kShadeNone, kShadeModulate, kShadeDither };
 
+// ShadeChannel for every modulation m, dither offset d (-4..3) and channel
+// value: [m][d + 4][c5]. A triangle touches a few hundred bytes of it.
+struct ShadeTable {
+  u8 v[256][8][32];
+  constexpr ShadeTable() : v() {
+    for (int m = 0; m < 256; m++)
+      for (int d = -4; d < 4; d++)
+        for (u32 c = 0; c < 32; c++) v[m][d + 4][c] = static_cast<u8>(ShadeChannel(c, m, d));
+  }
+};
+constexpr ShadeTable kShade;
+
 template <int Mode, bool Window, int ShadeKind, int Blend>
 void SpanTextured(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u32 u, u32 v) {
   const RasterTarget* t = st->target;
@@ -80,8 +92,16 @@ void SpanTextured(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u3
   const u32 page = static_cast<u32>(((st->tpage & 0x10) * 16) * kVramWidth + (st->tpage & 0xF) * 64);
   const u32 palette = (static_cast<u32>(st->clut >> 6) & 0x1FF) * kVramWidth + static_cast<u32>(st->clut & 0x3F) * 16;
   const u16* vram = gVram;
-  const s8* drow = DitherMatrix[y & 3];
-  const s32 mr = st->r, mg = st->g, mb = st->b;
+  // Channel tables per dither column (all the same column without dithering).
+  const u8* shadeR[4];  // r, g, b are 0..255 here (PC_PrepareSpan)
+  const u8* shadeG[4];
+  const u8* shadeB[4];
+  for (int k = 0; k < 4; k++) {
+    const int d = ShadeKind == kShadeDither ? DitherMatrix[y & 3][k] + 4 : 4;
+    shadeR[k] = kShade.v[st->r][d];
+    shadeG[k] = kShade.v[st->g][d];
+    shadeB[k] = kShade.v[st->b][d];
+  }
   for (s32 x = x0; x < x1; x++, u += du, v += dv) {
     u32 tu = u >> 24, tv = v >> 24;
     if constexpr (Window) {
@@ -103,10 +123,9 @@ void SpanTextured(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u3
     u32 colour;
     if constexpr (ShadeKind == kShadeNone) {
       colour = texel & kPixelColour;
-    } else if constexpr (ShadeKind == kShadeModulate) {
-      colour = ShadeTexel(texel, mr, mg, mb, 0);
     } else {
-      colour = ShadeTexel(texel, mr, mg, mb, drow[x & 3]);
+      const int k = ShadeKind == kShadeDither ? (x & 3) : 0;
+      colour = shadeR[k][texel & 31] | (shadeG[k][(texel >> 5) & 31] << 5) | (shadeB[k][(texel >> 10) & 31] << 10);
     }
     if constexpr (Blend >= 0) {
       if (texel & kPixelMask) colour = BlendPackedMode<Blend>(colour | kPixelMask, row[x]) | kPixelMask;
@@ -121,6 +140,10 @@ void SpanFlat(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u32, u
   for (int k = 0; k < 4; k++) {
     const s32 d = Dither ? DitherMatrix[y & 3][k] : 0;
     colours[k] = PixelFromRgb8(st->r + d, st->g + d, st->b + d);
+  }
+  if constexpr (!Dither && Blend < 0) {
+    std::fill(row + x0, row + x1, colours[0]);
+    return;
   }
   for (s32 x = x0; x < x1; x++) {
     if constexpr (Blend >= 0) {
@@ -159,7 +182,9 @@ constexpr SpanKernel kFlat[2][5] = {
 void PC_PrepareSpan(RasterSpanState* st) {
   st->mem = PC_TargetMemory(st->target, &st->pitch, &st->memWidth, &st->memHeight);
   const RasterTarget* t = st->target;
-  if (st->hdPixels || !PC_RasterAccurate() || st->abr < 0 || st->abr > 3) {
+  auto byte = [](s32 c) { return c >= 0 && c <= 255; };
+  if (st->hdPixels || !PC_RasterAccurate() || st->abr < 0 || st->abr > 3 || !byte(st->r) || !byte(st->g) ||
+      !byte(st->b)) {
     st->kernel = SpanGeneric;
     return;
   }

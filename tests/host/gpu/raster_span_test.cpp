@@ -37,10 +37,10 @@ void ReferenceSpan(const RasterSpanState& st, s32 y, s32 xStart, s32 xEnd, u32 u
 TEST(KS_EDITION_NAME(Span), SpecialisedLoopsMatchThePlainRules) {
   std::mt19937 rng(12345);
   auto pick = [&](int n) { return static_cast<s32>(rng() % static_cast<u32>(n)); };
-  std::vector<u16> start(kVramPixels), fast(kVramPixels);
-  for (u16& p : start) p = pick(8) == 0 ? 0 : static_cast<u16>(rng());  // some transparent texels
+  for (u16& p : gVram) p = pick(8) == 0 ? 0 : static_cast<u16>(rng());  // some transparent texels
+  std::vector<u16> saved(kVramWidth), fast(kVramWidth);
   const s32 colours[] = {128, 0, 255, 64, 200};
-  for (int trial = 0; trial < 20000; trial++) {
+  for (int trial = 0; trial < 60000; trial++) {
     RasterTarget t = Native(pick(40), pick(512), 1024, 512);
     t.dither = pick(2);
     if (pick(3) == 0) {
@@ -63,18 +63,20 @@ TEST(KS_EDITION_NAME(Span), SpecialisedLoopsMatchThePlainRules) {
     const s32 y = pick(512), xStart = pick(1100) - 40, xEnd = xStart + pick(300);
     const u32 uRow = rng(), vRow = rng();
 
-    std::copy(start.begin(), start.end(), gVram);
+    // A span writes only its own row (which it may also read as texels).
+    u16* row = gVram + y * kVramWidth;
+    std::copy(row, row + kVramWidth, saved.begin());
     PC_PrepareSpan(&st);
     PC_DrawSpan(&st, y, xStart, xEnd, uRow, vRow);
-    std::copy(gVram, gVram + kVramPixels, fast.begin());
-    std::copy(start.begin(), start.end(), gVram);
+    std::copy(row, row + kVramWidth, fast.begin());
+    std::copy(saved.begin(), saved.end(), row);
     ReferenceSpan(st, y, xStart, xEnd, uRow, vRow);
-    const u16* row = gVram + y * kVramWidth;
     for (int x = 0; x < kVramWidth; x++) {
-      ASSERT_EQ(fast[y * kVramWidth + x], row[x])
+      ASSERT_EQ(fast[x], row[x])
           << "trial " << trial << " x " << x << " textured " << st.textured << " tpage " << st.tpage << " semi "
           << st.semi << " abr " << st.abr << " dither " << t.dither;
     }
+    std::copy(saved.begin(), saved.end(), row);
   }
 }
 

@@ -119,6 +119,22 @@ TEST(KS_EDITION_NAME(ScanRasteriser), DrawingOffsetMovesEveryVertex) {
   EXPECT_EQ(Vram(7, 272), 0);
 }
 
+TEST(KS_EDITION_NAME(ScanRasteriser), VertexHalvesRoundAwayFromZero) {
+  const RasterTarget t = Native(0, 0, 1024, 512, 10, 10);
+  const RasterVertex a = {0.5, 0.5, 0, 0}, b = {2.5, 0.5, 0, 0}, c = {0.5, 2.5, 0, 0}, d = {2.5, 2.5, 0, 0};
+  PC_DrawPolygon(&t, &a, &b, &c, &d, 255, 0, 0, 0, 0, 0, 0, 0);  // corners 11 and 13
+  const RasterVertex e = {-2.5, -2.5, 0, 0}, f = {-0.5, -2.5, 0, 0}, g = {-2.5, -0.5, 0, 0}, h = {-0.5, -0.5, 0, 0};
+  PC_DrawPolygon(&t, &e, &f, &g, &h, 0, 255, 0, 0, 0, 0, 0, 0);  // corners 7 and 9
+  for (int y = 5; y < 16; y++) {
+    for (int x = 5; x < 16; x++) {
+      const u16 expected = (x >= 11 && x < 13 && y >= 11 && y < 13)  ? MakePixel(31, 0, 0)
+                           : (x >= 7 && x < 9 && y >= 7 && y < 9) ? MakePixel(0, 31, 0)
+                                                                   : 0;
+      ASSERT_EQ(Vram(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
 // A 15-bit texture page at (0, 256) whose texel t of every row is t + 1.
 void NumberedPage() {
   for (int y = 256; y < 512; y++)
