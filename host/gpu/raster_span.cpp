@@ -5,6 +5,7 @@
 // the simple (KS_ACCURATE=0) path and defines what every specialised loop
 // must produce, pixel for pixel.
 #include <algorithm>
+#include <type_traits>
 
 #include "host/gpu/libgpu.h"
 #include "host/gpu/pixel.h"
@@ -102,35 +103,52 @@ void SpanTextured(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u3
     shadeG[k] = kShade.v[st->g][d];
     shadeB[k] = kShade.v[st->b][d];
   }
-  for (s32 x = x0; x < x1; x++, u += du, v += dv) {
-    u32 tu = u >> 24, tv = v >> 24;
-    if constexpr (Window) {
-      tu = (tu & keepU) | setU;
-      tv = (tv & keepV) | setV;
+  // Sprites and upright quads keep v constant along a row: their texel row
+  // is then found once per span.
+  auto loop = [&](auto constantV) {
+    u32 fixedLine = 0;
+    if constexpr (constantV) {
+      const u32 tv = Window ? (((v >> 24) & keepV) | setV) : (v >> 24);
+      fixedLine = page + tv * kVramWidth;
     }
-    const u32 line = page + tv * kVramWidth;
-    u32 texel;
-    if constexpr (Mode == 0) {
-      const u32 hw = vram[(line + (tu >> 2)) & kVramAddressMask];
-      texel = vram[(palette + ((hw >> ((tu & 3) * 4)) & 0xF)) & kVramAddressMask];
-    } else if constexpr (Mode == 1) {
-      const u32 hw = vram[(line + (tu >> 1)) & kVramAddressMask];
-      texel = vram[(palette + ((hw >> ((tu & 1) * 8)) & 0xFF)) & kVramAddressMask];
-    } else {
-      texel = vram[(line + tu) & kVramAddressMask];
+    for (s32 x = x0; x < x1; x++, u += du) {
+      u32 tu = u >> 24;
+      if constexpr (Window) tu = (tu & keepU) | setU;
+      u32 line = fixedLine;
+      if constexpr (!constantV) {
+        u32 tv = v >> 24;
+        if constexpr (Window) tv = (tv & keepV) | setV;
+        line = page + tv * kVramWidth;
+        v += dv;
+      }
+      u32 texel;
+      if constexpr (Mode == 0) {
+        const u32 hw = vram[(line + (tu >> 2)) & kVramAddressMask];
+        texel = vram[(palette + ((hw >> ((tu & 3) * 4)) & 0xF)) & kVramAddressMask];
+      } else if constexpr (Mode == 1) {
+        const u32 hw = vram[(line + (tu >> 1)) & kVramAddressMask];
+        texel = vram[(palette + ((hw >> ((tu & 1) * 8)) & 0xFF)) & kVramAddressMask];
+      } else {
+        texel = vram[(line + tu) & kVramAddressMask];
+      }
+      if (texel == 0) continue;
+      u32 colour;
+      if constexpr (ShadeKind == kShadeNone) {
+        colour = texel & kPixelColour;
+      } else {
+        const int k = ShadeKind == kShadeDither ? (x & 3) : 0;
+        colour = shadeR[k][texel & 31] | (shadeG[k][(texel >> 5) & 31] << 5) | (shadeB[k][(texel >> 10) & 31] << 10);
+      }
+      if constexpr (Blend >= 0) {
+        if (texel & kPixelMask) colour = BlendPackedMode<Blend>(colour | kPixelMask, row[x]) | kPixelMask;
+      }
+      row[x] = static_cast<u16>(colour);
     }
-    if (texel == 0) continue;
-    u32 colour;
-    if constexpr (ShadeKind == kShadeNone) {
-      colour = texel & kPixelColour;
-    } else {
-      const int k = ShadeKind == kShadeDither ? (x & 3) : 0;
-      colour = shadeR[k][texel & 31] | (shadeG[k][(texel >> 5) & 31] << 5) | (shadeB[k][(texel >> 10) & 31] << 10);
-    }
-    if constexpr (Blend >= 0) {
-      if (texel & kPixelMask) colour = BlendPackedMode<Blend>(colour | kPixelMask, row[x]) | kPixelMask;
-    }
-    row[x] = static_cast<u16>(colour);
+  };
+  if (dv == 0) {
+    loop(std::true_type{});
+  } else {
+    loop(std::false_type{});
   }
 }
 
