@@ -2,11 +2,11 @@
 #include "host/gpu/gpu_log.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "host/gpu/libgpu.h"
+#include "host/platform/clock.h"
 #include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
@@ -50,12 +50,9 @@ s32 gTimeSum = 0;         // milliseconds
 u32 gTimeFrames = 0;
 s64 gTimeStart = 0;
 
-// Wall-clock milliseconds from a monotonic clock: the drawing may be spread
-// over several threads, so the process's CPU time would overstate it.
-s64 MonotonicMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+// Whole milliseconds of the monotonic clock: the drawing may be spread over
+// several threads, so the process's CPU time would overstate it.
+s64 MonotonicMs() { return static_cast<s64>(platform::MonotonicNs() / 1000000u); }
 
 }  // namespace
 

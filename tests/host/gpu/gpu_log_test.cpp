@@ -3,6 +3,7 @@
 
 #include "host/gpu/gpu_log.h"
 #include "host/gpu/pixel.h"
+#include "host/platform/clock.h"
 #include "tests/host/gpu/gpu_test.h"
 
 namespace KS_EDITION_NS {
@@ -70,18 +71,26 @@ TEST(KS_EDITION_NAME(PrimLog), OffWithoutTheVariable) {
   EXPECT_EQ(DrawAndCapture(ot), "");
 }
 
-TEST(KS_EDITION_NAME(RasterTime), OneLineEveryHundredTwentyFrames) {
+// A clock that moves 1.5 ms each time it is read: the drawing of every frame,
+// read at its start (x.5 ms) and at its end, measures 2 whole milliseconds.
+std::uint64_t gClockNs = 0;
+std::uint64_t SteppingNs() { return gClockNs += 1500000; }
+std::uint32_t SteppingTicks() { return static_cast<std::uint32_t>(gClockNs / 1000000); }
+void NoSleep(std::uint32_t) {}
+const platform::ClockSource kSteppingClock = {SteppingNs, SteppingTicks, NoSleep};
+
+TEST(KS_EDITION_NAME(RasterTime), OneLineEveryHundredTwentyFramesFromTheMonotonicClock) {
   setenv("KS_RASTER_TIME", "", 1);
+  platform::SetClockSource(&kSteppingClock);
   OtToken link = 0;
   std::string out;
   for (int i = 0; i < 119; i++) out += DrawAndCapture(&link);
   EXPECT_EQ(out, "");
-  out = DrawAndCapture(&link);
-  EXPECT_EQ(out.rfind("[raster] scale=1  mean ", 0), 0u) << out;
-  EXPECT_NE(out.find(" us/frame CPU (120 frames)\n"), std::string::npos) << out;
+  EXPECT_EQ(DrawAndCapture(&link), "[raster] scale=1  mean 2000 us/frame CPU (120 frames)\n");
   for (int i = 0; i < 119; i++) out = DrawAndCapture(&link);
   EXPECT_EQ(out, "");
-  EXPECT_NE(DrawAndCapture(&link).find("(120 frames)"), std::string::npos);
+  EXPECT_EQ(DrawAndCapture(&link), "[raster] scale=1  mean 2000 us/frame CPU (120 frames)\n");
+  platform::SetClockSource(nullptr);
 }
 
 class KS_EDITION_NAME(TileLog) : public testing::Test {
