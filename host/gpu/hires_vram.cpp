@@ -1,32 +1,175 @@
-// Until the high-resolution memory is built the scale is 1 and nothing is
-// ever allocated, mirrored or presented from it; the native fill is real.
+// The high-resolution video memory: the internal scale, the mirror of native
+// transfers, the present with its edge repair, and its dumps.
 #include "host/gpu/hires_vram.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "host/gpu/libgpu.h"
 #include "host/gpu/pixel.h"
+#include "host/gpu/ppm_write.h"
+#include "host/lang/langpack.h"
+#include "host/present/present.h"
+#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 
 u16* gHiresVram = nullptr;
+s32 gInternalScale = -1;
 
-s32 PC_GetInternalScale() { return 1; }
-void PC_SetInternalScale(int) {}
-void PC_HiresEnsure() {}
-int PC_HiresActive() { return 0; }
-void PC_HiresMirrorRect(int, int, int, int) {}
-void PC_PresentHires(int, int, int, int) {}
+namespace {
+
+constexpr s32 kMaxHiresDumps = 200;
+
+struct HiresDumpState {
+  bool periodRead = false;
+  s32 period = 0;  // KS_HIRES_DUMP; 0 = off
+  u32 presents = 0;
+  s32 written = 0;
+  bool dirRead = false;
+  std::string dir;  // KS_VRAM_DUMP_DIR, this module's own copy
+};
+HiresDumpState gHiresDump;
+
+// The decimal number at the start of a value (0 when there is none), held to
+// the int range.
+long long LeadingNumber(const char* v) { return strtoll(v, nullptr, 10); }
+
+// A language pack's backgrounds are drawn only into the high-resolution memory.
+bool NeedsHires(s32 scale) { return scale > 1 || PC_LangPackBackgroundsDir() != nullptr; }
+
+}  // namespace
+
+s32 PC_GetInternalScale() {
+  if (gInternalScale < 0) {
+    const char* v = ks::EnvValue("KS_INTERNAL_SCALE");
+    const long long n = v ? LeadingNumber(v) : 1;
+    gInternalScale = n < 1 ? 1 : static_cast<s32>(std::min<long long>(n, kHiresMaxScale));
+  }
+  return gInternalScale;
+}
+
+void PC_HiresEnsure() {
+  if (gHiresVram || !NeedsHires(PC_GetInternalScale())) return;
+  // Zero-filled and kept for the process; a failure is retried next time.
+  gHiresVram = static_cast<u16*>(calloc(kHiresPixels, sizeof(u16)));
+}
+
+int PC_HiresActive() { return gHiresVram && NeedsHires(PC_GetInternalScale()) ? 1 : 0; }
+
+void PC_SetInternalScale(int n) {
+  const s32 scale = std::clamp(n, 1, kHiresMaxScale);
+  if (scale == PC_GetInternalScale()) return;
+  gInternalScale = scale;
+  if (!NeedsHires(scale)) return;  // the memory is kept as it is, just unused
+  PC_HiresEnsure();
+  if (gHiresVram) std::memset(gHiresVram, 0, kHiresPixels * sizeof(u16));
+}
+
+u16* PC_GetVram() { return gVram; }
+
+u16* PC_GetVramBuffer(size_t* size) {
+  *size = sizeof gVram;
+  return gVram;
+}
+
+u16* PC_GetHiresVram(size_t* size) {
+  const s32 s = PC_GetInternalScale();
+  if (!gHiresVram || s <= 1) {
+    *size = 0;
+    return nullptr;
+  }
+  *size = static_cast<size_t>(s) * s * sizeof gVram;
+  return gHiresVram;
+}
+
+void PC_HiresMirrorRect(int x, int y, int w, int h) {
+  if (!NeedsHires(PC_GetInternalScale())) return;
+  PC_HiresEnsure();
+  if (!gHiresVram || h <= 0 || w <= 0) return;
+  const s32 s = gInternalScale;
+  const size_t pitch = static_cast<size_t>(kVramWidth) * s;
+  // Only the part inside gVram; nothing wraps.
+  const int c0 = std::max(x, 0), c1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, kVramWidth));
+  const int r0 = std::max(y, 0), r1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, kVramHeight));
+  if (c0 >= c1) return;
+  for (int row = r0; row < r1; row++) {
+    const u16* src = &gVram[row * kVramWidth];
+    u16* first = gHiresVram + static_cast<size_t>(row) * s * pitch;
+    // Widen the row once, then copy it to the block's other rows.
+    for (int c = c0; c < c1; c++) std::fill_n(first + static_cast<size_t>(c) * s, s, src[c]);
+    for (int k = 1; k < s; k++) {
+      std::memcpy(first + k * pitch + static_cast<size_t>(c0) * s, first + static_cast<size_t>(c0) * s,
+                  static_cast<size_t>(c1 - c0) * s * sizeof(u16));
+    }
+  }
+}
 
 void PC_VramFill(int x, int y, int w, int h, int r, int g, int b) {
   const u16 colour = PixelFromRgb8(r, g, b);
   // Rows and columns outside video memory are skipped; nothing wraps.
-  const int x0 = std::max(x, 0), x1 = std::min(x + w, kVramWidth);
-  const int y0 = std::max(y, 0), y1 = std::min(y + h, kVramHeight);
+  const int x0 = std::max(x, 0), x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, kVramWidth));
+  const int y0 = std::max(y, 0), y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, kVramHeight));
   if (x0 < x1) {
     for (int row = y0; row < y1; row++) std::fill(&gVram[row * kVramWidth + x0], &gVram[row * kVramWidth + x1], colour);
   }
   PC_HiresMirrorRect(x, y, w, h);
+}
+
+void PC_HiresDump(int index, int x, int y, int w, int h) {
+  if (!gHiresVram) return;
+  if (!gHiresDump.dirRead) {
+    gHiresDump.dirRead = true;
+    if (const char* d = ks::EnvValue("KS_VRAM_DUMP_DIR")) gHiresDump.dir = d;
+  }
+  char path[512];  // longer names are cut to 511 characters
+  if (!gHiresDump.dir.empty()) {
+    snprintf(path, sizeof path, "%s/ks_hires_%05d_f%06u.ppm", gHiresDump.dir.c_str(), index, gGpuFrame);
+  } else {
+    snprintf(path, sizeof path, "ks_hires_%05d_f%06u.ppm", index, gGpuFrame);
+  }
+  const s32 s = PC_GetInternalScale();
+  const s32 pitch = kVramWidth * s;
+  // Only the part of the rectangle inside the memory in use.
+  const s32 x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const s32 x1 = std::min(x + w, pitch), y1 = std::min(y + h, kVramHeight * s);
+  if (x0 >= x1 || y0 >= y1) return;
+  switch (PC_WritePpm15(path, gHiresVram + static_cast<size_t>(y0) * pitch + x0, pitch, x1 - x0, y1 - y0)) {
+    case PpmResult::kWritten: fprintf(stderr, "[hiresdump] wrote %s\n", path); break;
+    case PpmResult::kWriteFailed: fprintf(stderr, "[hiresdump] write failed: %s\n", path); break;
+    case PpmResult::kNotCreated: break;  // skipped silently
+  }
+}
+
+void PC_PresentHires(int x, int y, int w, int h) {
+  const s32 s = PC_GetInternalScale();
+  const s32 pitch = kVramWidth * s, rows = kVramHeight * s;
+  const s32 X = x * s, Y = y * s, W = w * s, H = h * s;
+  // The last column and row of the display area repeat their neighbours. An
+  // area under 2 native pixels, or one reaching outside the memory, is left alone.
+  if (gHiresVram && w >= 2 && h >= 2 && X >= 0 && Y >= 0 && X + W <= pitch && Y + H <= rows) {
+    for (s32 r = Y; r < Y + H; r++) {
+      u16* line = gHiresVram + static_cast<size_t>(r) * pitch;
+      line[X + W - 1] = line[X + W - 2];
+    }
+    std::memcpy(gHiresVram + static_cast<size_t>(Y + H - 1) * pitch + X,
+                gHiresVram + static_cast<size_t>(Y + H - 2) * pitch + X, static_cast<size_t>(W) * sizeof(u16));
+  }
+  if (!gHiresDump.periodRead) {
+    gHiresDump.periodRead = true;
+    const char* v = ks::EnvValue("KS_HIRES_DUMP");
+    const long long n = v ? LeadingNumber(v) : 0;
+    gHiresDump.period = n > 0 ? static_cast<s32>(std::min<long long>(n, 0x7FFFFFFF)) : 0;
+  }
+  if (gHiresDump.period > 0 && gHiresVram && gHiresDump.written < kMaxHiresDumps) {
+    if (gHiresDump.presents++ % static_cast<u32>(gHiresDump.period) == 0) {
+      PC_HiresDump(gHiresDump.written++, X, Y, W, H);
+    }
+  }
+  if (gHiresVram) PresentFrame(gHiresVram, pitch, rows, X, Y, W, H);
 }
 
 }  // namespace KS_EDITION_NS

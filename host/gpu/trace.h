@@ -1,6 +1,8 @@
 // GPU trace recording and replay: the hooks that the graphics interface and
-// the walker call.
+// the walker call, and the replayer.
 #pragma once
+
+#include <cstdio>
 
 #include "editions/edition.h"
 #include "logic/core/types.h"
@@ -19,5 +21,41 @@ void PC_GpuTraceEndFrame();
 void PC_GpuTraceSetBattle(int flag);
 // 1 while a trace is being replayed.
 int PC_GpuTraceReplaying();
+// A replay begins: nothing is recorded from now on, and the flag stays set.
+void PC_GpuTraceBeginReplay();
+
+// Replays the trace at `path`: 0 when at least one frame was drawn, else 2.
+// Prints the "REPLAY frames=... combined=..." line on standard output unless
+// the trace could not be read at all or was corrupt beyond its frames.
+int PC_GpuTraceReplay(const char* path);
+// The same for a stream that is already open (it is closed); `path` names it in messages.
+int PC_GpuTraceReplayFile(FILE* file, const char* path);
+
+// The replayer's working storage; all zero before the first frame.
+struct GpuReplayReader {
+  FILE* file;
+  u8 header[64];
+  u8* payload;
+  u64 payloadCapacity;
+  // The current frame's 'P' payloads, each starting at a multiple of 8 bytes.
+  u8* primBytes;
+  u64 primUsed, primCapacity;
+  u64* primOffsets;
+  u32* primLengths;
+  u64 primCount, primSlots;
+  u32 frames;  // frames drawn so far
+};
+
+enum class GpuReplayStep {
+  kFrame,   // a 'Z' record: the frame was drawn
+  kEnd,     // end of the file, a short read or a corrupt size: the replay is complete
+  kFailed,  // unknown operation or out of memory: the replay failed (already reported)
+};
+
+// Reads and applies records up to and including the next frame mark, which
+// draws the frame. The primitive list then still holds the frame's primitives.
+GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* reader);
+// Releases the buffers (the stream stays open).
+void PC_GpuReplayRelease(GpuReplayReader* reader);
 
 }  // namespace KS_EDITION_NS

@@ -1,14 +1,233 @@
-#include <cstdio>
+// Replaying a GPU trace without the game, a disc or a window: the records go
+// to the same graphics calls and walker the game uses, video memory is hashed
+// after every frame, and one line sums the whole replay up.
+#include <bit>
+#include <cstdlib>
+#include <cstring>
 
-#include "editions/edition.h"
-#include "editions/editions.h"
+#include "host/gpu/gpu_types.h"
+#include "host/gpu/hires_vram.h"
+#include "host/gpu/libgpu.h"
+#include "host/gpu/trace.h"
+#include "host/gpu/trace_format.h"
+#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 
-// Default until GPU traces land: a replay cannot run.
+// The hash reads video memory in memory order, low byte of each pixel first.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+bool ReadExact(FILE* f, void* into, size_t n) { return n == 0 || fread(into, 1, n, f) == n; }
+
+bool ReadU32(FILE* f, u32* v) {
+  u8 b[4];
+  if (!ReadExact(f, b, 4)) return false;
+  *v = PC_GpuTraceU32(b);
+  return true;
+}
+
+template <class T>
+T Load(const void* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Size a primitive needs by its own kind byte (0x2c and 0x2e are textured
+// quads); at least its 8-byte header, which the walker always reads.
+u32 NeededPrimBytes(u8 code) {
+  const u32 kind = (code == 0x2c || code == 0x2e) ? static_cast<u32>(kPrimPolyFT4) : (code & 0x7fu);
+  const u32 size = GpuPrimSize(kind);
+  return size ? size : static_cast<u32>(sizeof(GpuPrimitive));
+}
+
+// Appends one 'P' payload; false when memory ran out (reported).
+bool AppendPrim(GpuReplayReader* r, u32 plen) {
+  if (r->primUsed + plen > r->primCapacity) {
+    const u64 capacity = (r->primUsed + plen) * 2 + 65536;
+    u8* grown = static_cast<u8*>(realloc(r->primBytes, capacity));
+    if (!grown) return false;
+    r->primBytes = grown;
+    r->primCapacity = capacity;
+  }
+  if (r->primCount == r->primSlots) {
+    const u64 slots = (r->primSlots + 128) * 2;
+    u64* offsets = static_cast<u64*>(realloc(r->primOffsets, slots * sizeof(u64)));
+    if (!offsets) return false;
+    r->primOffsets = offsets;
+    u32* lengths = static_cast<u32*>(realloc(r->primLengths, slots * sizeof(u32)));
+    if (!lengths) return false;
+    r->primLengths = lengths;
+    r->primSlots = slots;
+  }
+  std::memcpy(r->primBytes + r->primUsed, r->payload, plen);
+  r->primOffsets[r->primCount] = r->primUsed;
+  r->primLengths[r->primCount] = plen;
+  r->primCount++;
+  r->primUsed += (static_cast<u64>(plen) + 7) & ~static_cast<u64>(7);
+  return true;
+}
+
+// Links the listed primitives in recording order and walks them.
+void DrawListedFrame(GpuReplayReader* r) {
+  PC_OtTokenReset();
+  OtToken link = 0;
+  for (u64 i = r->primCount; i-- > 0;) {
+    u8* prim = r->primBytes + r->primOffsets[i];
+    std::memcpy(prim, &link, sizeof link);
+    link = PC_OtTokenNew(prim, kOtPrimitive);
+  }
+  DrawOTag(&link);
+}
+
+// Records shorter than their operation uses are never written by the
+// recorder; they are skipped, like an 'E' of the wrong size.
+void Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
+  const u8* h = r->header;
+  const u8* p = r->payload;
+  switch (op) {
+    case kTraceClear:
+      if (hlen >= sizeof(RECT) && plen >= 3) {
+        const RECT rect = Load<RECT>(h);
+        ClearImage(&rect, p[0], p[1], p[2]);
+      }
+      break;
+    case kTraceDrawEnv:
+      if (plen == sizeof(DRAWENV)) {
+        DRAWENV env = Load<DRAWENV>(p);
+        PutDrawEnv(&env);
+      }
+      break;
+    case kTraceLoad:
+      if (hlen >= sizeof(RECT)) {
+        const RECT rect = Load<RECT>(h);
+        if (rect.w > 0 && rect.h > 0 && static_cast<u64>(rect.w) * static_cast<u64>(rect.h) * 2 <= plen) {
+          LoadImage(&rect, reinterpret_cast<u32*>(r->payload));
+        }
+      }
+      break;
+    case kTraceMove:
+      if (hlen >= sizeof(RECT) && plen >= 8) {
+        const RECT rect = Load<RECT>(h);
+        MoveImage(&rect, Load<s32>(p), Load<s32>(p + 4));
+      }
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
+  // The previous frame's primitives are done with; the buffers stay.
+  r->primCount = 0;
+  r->primUsed = 0;
+  for (;;) {
+    const int op = fgetc(r->file);
+    if (op == EOF) return GpuReplayStep::kEnd;
+    u32 hlen, plen;
+    if (!ReadU32(r->file, &hlen)) return GpuReplayStep::kEnd;
+    if (hlen > kGpuTraceMaxHeader) {
+      fprintf(stderr, "[replay] corrupt header size %u\n", hlen);
+      return GpuReplayStep::kEnd;
+    }
+    if (!ReadExact(r->file, r->header, hlen)) return GpuReplayStep::kEnd;
+    if (!ReadU32(r->file, &plen)) return GpuReplayStep::kEnd;
+    if (plen > kGpuTraceMaxPayload) {
+      // Larger than an upload of the whole video memory: no recorder wrote it.
+      fprintf(stderr, "[replay] corrupt payload size %u\n", plen);
+      return GpuReplayStep::kEnd;
+    }
+    if (plen > r->payloadCapacity) {
+      const u64 capacity = static_cast<u64>(plen) * 2 + 4096;
+      u8* grown = static_cast<u8*>(realloc(r->payload, capacity));
+      if (!grown) return GpuReplayStep::kEnd;
+      r->payload = grown;
+      r->payloadCapacity = capacity;
+    }
+    if (!ReadExact(r->file, r->payload, plen)) return GpuReplayStep::kEnd;
+
+    switch (op) {
+      case kTraceClear:
+      case kTraceDrawEnv:
+      case kTraceLoad:
+      case kTraceMove: Apply(r, static_cast<u8>(op), hlen, plen); break;
+      case kTracePrim:
+        // The header is not used: the primitive's own kind byte decides.
+        if (plen >= sizeof(GpuPrimitive) && plen >= NeededPrimBytes(r->payload[7]) && !AppendPrim(r, plen)) {
+          fprintf(stderr, "[replay] out of memory\n");
+          return GpuReplayStep::kFailed;
+        }
+        break;
+      case kTraceFrame:
+        DrawListedFrame(r);
+        r->frames++;
+        return GpuReplayStep::kFrame;
+      default:
+        fprintf(stderr, "[replay] unknown op 0x%02x at frame %u -- trace corrupt?\n", op, r->frames);
+        return GpuReplayStep::kFailed;
+    }
+  }
+}
+
+void PC_GpuReplayRelease(GpuReplayReader* r) {
+  free(r->payload);
+  free(r->primBytes);
+  free(r->primOffsets);
+  free(r->primLengths);
+  FILE* file = r->file;
+  *r = GpuReplayReader{};
+  r->file = file;
+}
+
+int PC_GpuTraceReplayFile(FILE* file, const char* path) {
+  char magic[4];
+  if (!ReadExact(file, magic, 4) || std::memcmp(magic, kGpuTraceMagic, 4) != 0) {
+    fprintf(stderr, "[replay] '%s' is not a KST1 GPU trace\n", path);
+    fclose(file);
+    return 2;
+  }
+  PC_GpuTraceBeginReplay();
+  if (const char* s = ks::EnvValue("KS_INTERNAL_SCALE")) {
+    const long long n = strtoll(s, nullptr, 10);
+    if (n > 1) PC_SetInternalScale(n > 4 ? 4 : static_cast<s32>(n));
+  }
+  const bool hashHires = ks::EnvValue("KS_GPU_REPLAY_HASH_HIRES") != nullptr;
+  u64 combined = kGpuTraceHashBasis;
+  GpuReplayReader reader{};
+  reader.file = file;
+  GpuReplayStep step;
+  while ((step = PC_GpuReplayNextFrame(&reader)) == GpuReplayStep::kFrame) {
+    const u64 vramHash = PC_GpuTraceHash(gVram, sizeof gVram);
+    if (hashHires) {
+      size_t size = 0;
+      if (const u16* hires = PC_GetHiresVram(&size)) combined ^= PC_GpuTraceHash(hires, size);
+      combined *= kGpuTraceHashPrime;
+    }
+    combined = (combined ^ vramHash) * kGpuTraceHashPrime;
+    if (ks::EnvValue("KS_GPU_REPLAY_VERBOSE")) {
+      fprintf(stderr, "[replay] frame %u prims=%u vram=%016llx\n", reader.frames,
+              static_cast<unsigned>(reader.primCount), static_cast<unsigned long long>(vramHash));
+    }
+  }
+  const u32 frames = reader.frames;
+  fclose(file);
+  PC_GpuReplayRelease(&reader);
+  if (step == GpuReplayStep::kFailed) return 2;
+  printf("REPLAY frames=%u combined=%016llx\n", frames, static_cast<unsigned long long>(combined));
+  fflush(stdout);
+  return frames > 0 ? 0 : 2;
+}
+
 int PC_GpuTraceReplay(const char* path) {
-  fprintf(stderr, "[gpu-trace] cannot replay '%s': trace replay is not available in this build\n", path);
-  return 2;
+  FILE* file = fopen(path, "rb");
+  if (!file) {
+    fprintf(stderr, "[replay] cannot open '%s'\n", path);
+    return 2;
+  }
+  return PC_GpuTraceReplayFile(file, path);
 }
 
 }  // namespace KS_EDITION_NS

@@ -8,5 +8,6 @@ void PC_LangStampFontSheet(s32, s32, s32, s32, u16*) {}
 void PC_LangDialogueFile(s32, s32, void*) {}
 
 void PC_LangPackVSyncHook() {}
+const char* PC_LangPackBackgroundsDir() { return nullptr; }
 
 }  // namespace KS_EDITION_NS

@@ -9,6 +9,9 @@ namespace KS_EDITION_NS {
 // LoadImage calls this before recording and copying an upload; when the upload
 // is the game's font sheet the pack writes its glyphs into `pixels` in place.
 void PC_LangStampFontSheet(s32 x, s32 y, s32 w, s32 h, u16* pixels);
+// The active pack's backgrounds folder, or null (always null in the Japanese
+// edition). The answer is settled on the first call and kept.
+const char* PC_LangPackBackgroundsDir();
 
 // CdRead calls this after `count` sectors from `startSector` were copied to
 // `destination`: the pack's dialogue file registered for that start sector,

@@ -1,0 +1,23 @@
+#include "host/gpu/trace_format.h"
+
+u64 PC_GpuTraceHash(const void* bytes, size_t count) {
+  const u8* p = static_cast<const u8*>(bytes);
+  u64 h = kGpuTraceHashBasis;
+  for (size_t i = 0; i < count; i++) h = (h ^ p[i]) * kGpuTraceHashPrime;
+  return h;
+}
+
+bool PC_GpuTraceWriteMagic(FILE* file) { return fwrite(kGpuTraceMagic, 1, 4, file) == 4; }
+
+static bool WriteU32(FILE* file, u32 v) {
+  const u8 b[4] = {static_cast<u8>(v), static_cast<u8>(v >> 8), static_cast<u8>(v >> 16), static_cast<u8>(v >> 24)};
+  return fwrite(b, 1, 4, file) == 4;
+}
+
+bool PC_GpuTraceWriteRecord(FILE* file, u8 op, const void* header, u32 hlen, const void* payload, u32 plen) {
+  bool ok = fputc(op, file) != EOF && WriteU32(file, hlen);
+  if (ok && hlen > 0) ok = fwrite(header, 1, hlen, file) == hlen;
+  if (ok) ok = WriteU32(file, plen);
+  if (ok && plen > 0) ok = fwrite(payload, 1, plen, file) == plen;
+  return ok;
+}
