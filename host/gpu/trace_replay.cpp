@@ -1,6 +1,8 @@
 // Replaying a GPU trace without the game, a disc or a window: the records go
 // to the same graphics calls and walker the game uses, video memory is hashed
 // after every frame, and one line sums the whole replay up.
+#include <sanitizer/asan_interface.h>
+
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,12 @@ namespace KS_EDITION_NS {
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
+
+// Under AddressSanitizer the parts of the buffers that no record supplied
+// are poisoned, so that reading past a record is reported; elsewhere these
+// do nothing.
+void Poison(const u8* p, u64 n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void Unpoison(const u8* p, u64 n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
 
 bool ReadExact(FILE* f, void* into, size_t n) { return n == 0 || fread(into, 1, n, f) == n; }
 
@@ -47,10 +55,13 @@ u32 NeededPrimBytes(u8 code) {
 bool AppendPrim(GpuReplayReader* r, u32 plen) {
   if (r->primUsed + plen > r->primCapacity) {
     const u64 capacity = (r->primUsed + plen) * 2 + 65536;
+    Unpoison(r->primBytes, r->primCapacity);
     u8* grown = static_cast<u8*>(realloc(r->primBytes, capacity));
     if (!grown) return false;
     r->primBytes = grown;
     r->primCapacity = capacity;
+    Poison(grown, capacity);
+    for (u64 i = 0; i < r->primCount; i++) Unpoison(grown + r->primOffsets[i], r->primLengths[i]);
   }
   if (r->primCount == r->primSlots) {
     const u64 slots = (r->primSlots + 128) * 2;
@@ -62,6 +73,7 @@ bool AppendPrim(GpuReplayReader* r, u32 plen) {
     r->primLengths = lengths;
     r->primSlots = slots;
   }
+  Unpoison(r->primBytes + r->primUsed, plen);
   std::memcpy(r->primBytes + r->primUsed, r->payload, plen);
   r->primOffsets[r->primCount] = r->primUsed;
   r->primLengths[r->primCount] = plen;
@@ -124,6 +136,7 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
   // The previous frame's primitives are done with; the buffers stay.
   r->primCount = 0;
   r->primUsed = 0;
+  Poison(r->primBytes, r->primCapacity);
   for (;;) {
     const int op = fgetc(r->file);
     if (op == EOF) return GpuReplayStep::kEnd;
@@ -140,6 +153,7 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
       fprintf(stderr, "[replay] corrupt payload size %u\n", plen);
       return GpuReplayStep::kEnd;
     }
+    Unpoison(r->payload, r->payloadCapacity);
     if (plen > r->payloadCapacity) {
       const u64 capacity = static_cast<u64>(plen) * 2 + 4096;
       u8* grown = static_cast<u8*>(realloc(r->payload, capacity));
@@ -148,6 +162,7 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
       r->payloadCapacity = capacity;
     }
     if (!ReadExact(r->file, r->payload, plen)) return GpuReplayStep::kEnd;
+    Poison(r->payload + plen, r->payloadCapacity - plen);
 
     switch (op) {
       case kTraceClear:
@@ -173,6 +188,8 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
 }
 
 void PC_GpuReplayRelease(GpuReplayReader* r) {
+  Unpoison(r->payload, r->payloadCapacity);
+  Unpoison(r->primBytes, r->primCapacity);
   free(r->payload);
   free(r->primBytes);
   free(r->primOffsets);

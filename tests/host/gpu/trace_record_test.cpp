@@ -1,0 +1,216 @@
+// Recording GPU traces from the graphics calls and the walker.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/gpu/pixel.h"
+#include "host/gpu/trace.h"
+#include "host/gpu/trace_format.h"
+#include "tests/host/gpu/gpu_test.h"
+#include "tests/support/test_support.h"
+
+namespace KS_EDITION_NS {
+namespace {
+using namespace gputest;
+
+struct Record {
+  char op;
+  std::string header, payload;
+};
+
+// Splits a trace file into its records; fails the test on a malformed file.
+std::vector<Record> ReadTrace(const std::string& bytes) {
+  std::vector<Record> records;
+  EXPECT_EQ(bytes.substr(0, 4), "KST1");
+  size_t at = 4;
+  auto u32At = [&](size_t p) { return PC_GpuTraceU32(reinterpret_cast<const u8*>(bytes.data() + p)); };
+  while (at < bytes.size()) {
+    Record r;
+    r.op = bytes[at];
+    const u32 hlen = u32At(at + 1);
+    r.header = bytes.substr(at + 5, hlen);
+    const u32 plen = u32At(at + 5 + hlen);
+    r.payload = bytes.substr(at + 9 + hlen, plen);
+    EXPECT_EQ(r.payload.size(), plen);
+    at += 9 + hlen + plen;
+    records.push_back(r);
+  }
+  EXPECT_EQ(at, bytes.size());
+  return records;
+}
+
+std::string Ops(const std::vector<Record>& records) {
+  std::string ops;
+  for (const Record& r : records) ops += r.op;
+  return ops;
+}
+
+template <class T>
+std::string Bytes(const T& v) {
+  return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+class KS_EDITION_NAME(TraceRecord) : public testing::Test {
+ protected:
+  kstest::TempDir dir;
+  std::string path = dir / "trace.kst";
+  kstest::ScopedEnv record{"KS_GPU_RECORD", path.c_str()};
+};
+
+TEST_F(KS_EDITION_NAME(TraceRecord), RecordsEveryCallAndReplaysToTheSameVideoMemory) {
+  kstest::ScopedEnv frames("KS_GPU_RECORD_FRAMES", "2");
+  testing::internal::CaptureStderr();
+  u16 pixels[4] = {0x1111, 0x2222, 0x3333, 0x8444};
+  const RECT load = {600, 10, 4, 1};
+  LoadImage(&load, reinterpret_cast<u32*>(pixels));
+  DRAWENV env;
+  SetDefDrawEnv(&env, 0, 0, 320, 240);
+  PutDrawEnv(&env);
+  const RECT clear = {20, 20, 10, 10};
+  ClearImage(&clear, 10, 200, 30);
+  const RECT move = {600, 10, 4, 1};
+  MoveImage(&move, 30, 30);
+  OtToken ot[4];
+  ClearOTag(ot, 4);
+  DR_MODE mode;
+  SetDrawMode(&mode, 0, 1, GetTPage(2, 1, 576, 0), nullptr);
+  POLY_FT4 quad;
+  std::memset(&quad, 0, sizeof quad);
+  quad.code = 0x2c;
+  quad.r0 = quad.g0 = quad.b0 = 128;
+  quad.x1 = quad.x3 = 8, quad.y2 = quad.y3 = 8, quad.u0 = quad.u2 = 24, quad.u1 = quad.u3 = 28;
+  quad.tpage = GetTPage(2, 0, 576, 0);
+  GpuPrimitive unknown = {0, 0, 0, 0, 9};
+  AddPrim(&ot[0], &mode);
+  AddPrim(&ot[1], &quad);
+  AddPrim(&ot[2], &unknown);
+  DrawOTag(ot);
+  OtToken empty = 0;
+  DrawOTag(&empty);
+  DrawOTag(&empty);  // past the budget: not recorded
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "[trace] recording GPU trace -> " + path + " (2 DrawOTag frames)\n[trace] recording complete (2 frames)\n");
+
+  const std::vector<Record> records = ReadTrace(kstest::ReadFile(path));
+  ASSERT_EQ(Ops(records), "LECMPPZZ");
+  EXPECT_EQ(records[0].header, Bytes(load));
+  EXPECT_EQ(records[0].payload, std::string(reinterpret_cast<const char*>(pixels), 8));
+  EXPECT_EQ(records[1].header, "");
+  EXPECT_EQ(records[1].payload, Bytes(env));
+  EXPECT_EQ(records[2].payload, std::string("\x0a\xc8\x1e", 3));
+  const s32 to[2] = {30, 30};
+  EXPECT_EQ(records[3].header, Bytes(move));
+  EXPECT_EQ(records[3].payload, Bytes(to));
+  EXPECT_EQ(records[4].header, std::string("\x05\0\0\0", 4));
+  EXPECT_EQ(records[4].payload.size(), 12u);
+  EXPECT_EQ(records[5].header, std::string("\x02\0\0\0", 4));  // 0x2c is a textured quad
+  EXPECT_EQ(records[5].payload.substr(4), Bytes(quad).substr(4));
+  EXPECT_EQ(records[7].header + records[7].payload, "");
+
+  // The trace starts from an all-zero video memory and ends where the game did.
+  std::vector<u16> recorded(gVram, gVram + kVramPixels);
+  ASSERT_NE(recorded[20 * 1024 + 20], 0);
+  std::fill(gVram, gVram + kVramPixels, 0);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(PC_GpuTraceReplay(path.c_str()), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 24), "REPLAY frames=2 combined");
+  EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), gVram));
+}
+
+class KS_EDITION_NAME(TraceBudget) : public testing::TestWithParam<const char*> {};
+
+TEST_P(KS_EDITION_NAME(TraceBudget), DefaultsToFourHundredFrames) {
+  kstest::TempDir dir;
+  const std::string path = dir / "t.kst";
+  kstest::ScopedEnv record("KS_GPU_RECORD", path.c_str());
+  kstest::ScopedEnv frames("KS_GPU_RECORD_FRAMES", GetParam());
+  testing::internal::CaptureStderr();
+  OtToken empty = 0;
+  for (int i = 0; i < 401; i++) DrawOTag(&empty);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("(400 DrawOTag frames)"), std::string::npos) << err;
+  EXPECT_NE(err.find("[trace] recording complete (400 frames)\n"), std::string::npos) << err;
+  EXPECT_EQ(Ops(ReadTrace(kstest::ReadFile(path))), std::string(400, 'Z'));
+}
+
+KS_INSTANTIATE_TEST_SUITE_P(Values, KS_EDITION_NAME(TraceBudget), testing::Values(nullptr, "0", "abc", "-5"));
+
+TEST_F(KS_EDITION_NAME(TraceRecord), EmptyUploadArmsWithoutARecord) {
+  kstest::ScopedEnv frames("KS_GPU_RECORD_FRAMES", "1");
+  testing::internal::CaptureStderr();
+  const RECT none = {0, 0, 0, 4};
+  u16 pixel = 0;
+  LoadImage(&none, reinterpret_cast<u32*>(&pixel));
+  const std::string armed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(armed.find("[trace] recording GPU trace -> "), std::string::npos) << armed;
+  testing::internal::CaptureStderr();
+  OtToken empty = 0;
+  DrawOTag(&empty);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Ops(ReadTrace(kstest::ReadFile(path))), "Z");
+}
+
+TEST_F(KS_EDITION_NAME(TraceRecord), BattleOnlyRecordingWaitsForABattle) {
+  kstest::ScopedEnv battle("KS_GPU_RECORD_BATTLE", "");
+  kstest::ScopedEnv frames("KS_GPU_RECORD_FRAMES", "1");
+  testing::internal::CaptureStderr();
+  u16 pixel = 5;
+  const RECT one = {0, 0, 1, 1};
+  LoadImage(&one, reinterpret_cast<u32*>(&pixel));
+  OtToken empty = 0;
+  DrawOTag(&empty);
+  EXPECT_FALSE(kstest::FileExists(path));
+  PC_GpuTraceSetBattle(1);
+  DrawOTag(&empty);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Ops(ReadTrace(kstest::ReadFile(path))), "Z");
+}
+
+TEST(KS_EDITION_NAME(TraceRecordFailure), UnopenableFileIsReportedOnceAndRetried) {
+  kstest::TempDir dir;
+  const std::string path = dir / "missing/t.kst";
+  kstest::ScopedEnv record("KS_GPU_RECORD", path.c_str());
+  kstest::ScopedEnv frames("KS_GPU_RECORD_FRAMES", "1");
+  testing::internal::CaptureStderr();
+  u16 pixel = 5;
+  const RECT one = {0, 0, 1, 1};
+  OtToken empty = 0;
+  for (int i = 0; i < 3; i++) {
+    LoadImage(&one, reinterpret_cast<u32*>(&pixel));
+    DrawOTag(&empty);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[trace] cannot open '" + path + "' for recording\n");
+  std::filesystem::create_directories(dir / "missing");
+  testing::internal::CaptureStderr();
+  DrawOTag(&empty);  // the folder exists now: recording begins with this frame
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Ops(ReadTrace(kstest::ReadFile(path))), "Z");
+}
+
+class KS_EDITION_NAME(TraceRecordFull) : public testing::TestWithParam<int> {};
+
+TEST_P(KS_EDITION_NAME(TraceRecordFull), FailedWritesAreNeverReportedAsComplete) {
+  // /dev/full takes the file but refuses every write: a large upload fails at
+  // once, a small record only when the buffered tail is written at the close.
+  kstest::ScopedEnv record("KS_GPU_RECORD", "/dev/full");
+  kstest::ScopedEnv frames("KS_GPU_RECORD_FRAMES", "1");
+  const int width = GetParam();
+  std::vector<u16> pixels(static_cast<size_t>(width) * 64, 0x1234);
+  const RECT r = {0, 0, static_cast<s16>(width), 64};
+  testing::internal::CaptureStderr();
+  LoadImage(&r, reinterpret_cast<u32*>(pixels.data()));
+  OtToken empty = 0;
+  DrawOTag(&empty);
+  DrawOTag(&empty);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("recording complete"), std::string::npos) << err;
+  EXPECT_NE(err.find("[trace] recording to '/dev/full' failed ("), std::string::npos) << err;
+  EXPECT_EQ(err.find("failed", err.find("failed") + 1), std::string::npos) << err;  // said once
+}
+
+KS_INSTANTIATE_TEST_SUITE_P(Sizes, KS_EDITION_NAME(TraceRecordFull), testing::Values(1, 512));
+
+}  // namespace
+}  // namespace KS_EDITION_NS
