@@ -128,16 +128,25 @@ TEST(KS_EDITION_NAME(HiresVram), PresentRepairsTheLastColumnAndRow) {
   EXPECT_EQ(Hi(2, 2047, 1023), 0);
 }
 
-TEST(KS_EDITION_NAME(HiresVram), PeriodicDumpsOfTheDisplayArea) {
+// Dumps at scale 2 into a fresh folder, every `period` presents.
+class KS_EDITION_NAME(HiresDump) : public testing::Test {
+ protected:
+  // Presents n times and returns what was printed.
+  std::string Present(const char* period, int n, int x, int y, int w, int h) {
+    kstest::ScopedEnv every("KS_HIRES_DUMP", period);
+    PC_HiresEnsure();
+    Hi(2, 2, 4) = 0x7FFF;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < n; i++) PC_PresentHires(x, y, w, h);
+    return testing::internal::GetCapturedStderr();
+  }
   kstest::TempDir dir;
-  kstest::ScopedEnv scale("KS_INTERNAL_SCALE", "2");
-  kstest::ScopedEnv period("KS_HIRES_DUMP", "30");
-  kstest::ScopedEnv folder("KS_VRAM_DUMP_DIR", dir.path().c_str());
-  PC_HiresEnsure();
-  Hi(2, 2, 4) = 0x7FFF;
-  testing::internal::CaptureStderr();
-  for (int i = 0; i < 31; i++) PC_PresentHires(1, 2, 3, 2);
-  const std::string err = testing::internal::GetCapturedStderr();
+  kstest::ScopedEnv scale{"KS_INTERNAL_SCALE", "2"};
+  kstest::ScopedEnv folder{"KS_VRAM_DUMP_DIR", dir.path().c_str()};
+};
+
+TEST_F(KS_EDITION_NAME(HiresDump), PeriodicDumpsOfTheDisplayArea) {
+  const std::string err = Present("30", 31, 1, 2, 3, 2);
   const std::string first = dir / "ks_hires_00000_f000000.ppm", second = dir / "ks_hires_00001_f000000.ppm";
   EXPECT_EQ(err, "[hiresdump] wrote " + first + "\n[hiresdump] wrote " + second + "\n");
   const std::string ppm = kstest::ReadFile(first);
@@ -147,15 +156,8 @@ TEST(KS_EDITION_NAME(HiresVram), PeriodicDumpsOfTheDisplayArea) {
   EXPECT_EQ(ppm.substr(header.size(), 3), "\xF8\xF8\xF8");  // pixel (2, 4), the area's top-left
 }
 
-TEST(KS_EDITION_NAME(HiresVram), DumpsStopAfterTwoHundredFiles) {
-  kstest::TempDir dir;
-  kstest::ScopedEnv scale("KS_INTERNAL_SCALE", "2");
-  kstest::ScopedEnv period("KS_HIRES_DUMP", "1");
-  kstest::ScopedEnv folder("KS_VRAM_DUMP_DIR", dir.path().c_str());
-  PC_HiresEnsure();
-  testing::internal::CaptureStderr();
-  for (int i = 0; i < 205; i++) PC_PresentHires(0, 0, 2, 2);
-  testing::internal::GetCapturedStderr();
+TEST_F(KS_EDITION_NAME(HiresDump), StopAfterTwoHundredFiles) {
+  Present("1", 205, 0, 0, 2, 2);
   EXPECT_TRUE(kstest::FileExists(dir / "ks_hires_00199_f000000.ppm"));
   EXPECT_FALSE(kstest::FileExists(dir / "ks_hires_00200_f000000.ppm"));
 }
