@@ -2,8 +2,6 @@
 // high-resolution pass.
 #include "host/gpu/raster_queue.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "host/gpu/raster.h"
 #include "host/gpu/raster_pixel.h"
 #include "host/present/hd_upload.h"
+#include "host/present/window.h"
 #include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
@@ -46,9 +45,6 @@ void PolygonRows(RasterCommand* c) {
   c->rowTop = ClampRow(std::floor(static_cast<long double>(lo)) + oy - 1);
   c->rowEnd = ClampRow(std::ceil(static_cast<long double>(hi)) + oy + 2);
 }
-
-// Logical processors as SDL reports them, at least 1.
-int CpuCount() { return std::max(1, SDL_GetCPUCount()); }
 
 void StartPool(s32 n) {
   RasterPool& p = gRasterPool;
@@ -153,7 +149,7 @@ void* PC_RasterWorker(void* index) {
 
 s32 PC_RasterThreadCount() {
   if (gRasterThreadCount > 0) return gRasterThreadCount;
-  const s32 cpus = std::clamp(CpuCount(), 1, kRasterMaxThreads);
+  const s32 cpus = std::clamp(PC_GetCpuCount(), 1, kRasterMaxThreads);
   const char* v = ks::EnvValue("KS_RASTER_THREADS");
   s32 n = cpus;
   if (v) {

@@ -1,6 +1,5 @@
 // The raster command queue, the band split, the threading thresholds and the
 // pixels drawn by the band threads.
-#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "host/gpu/raster.h"
 #include "host/gpu/raster_pixel.h"
 #include "host/gpu/raster_queue.h"
+#include "host/present/window.h"
 #include "tests/host/gpu/gpu_test.h"
 #include "tests/support/test_support.h"
 
@@ -185,7 +185,7 @@ class KS_EDITION_NAME(RasterThreadCount) : public testing::TestWithParam<ThreadC
 
 TEST_P(KS_EDITION_NAME(RasterThreadCount), FirstFlushDecidesAndSaysSoOnce) {
   kstest::ScopedEnv threads("KS_RASTER_THREADS", GetParam().value);
-  const s32 cpus = std::clamp(SDL_GetCPUCount(), 1, 32);
+  const s32 cpus = std::clamp(PC_GetCpuCount(), 1, 32);
   const s32 want = GetParam().threads ? GetParam().threads : cpus;
   testing::internal::CaptureStderr();
   PC_RasterFlush(0, 240);  // an empty queue: the line, then nothing to draw
