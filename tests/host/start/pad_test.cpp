@@ -200,7 +200,7 @@ TEST_F(PadOverlay, ButtonHeldWhenTheOverlayClosesStaysHiddenUntilReleased) {
     gState.primary = 3;  // not the title: ESC only closes the overlay
     Read({SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN});
     ASSERT_EQ(PC_MenuIsOpen(), 1) << c.what;
-    Read(c.how == kComboPressingCross ? std::initializer_list<SDL_Scancode>{} : std::initializer_list{SDL_SCANCODE_S});
+    Read(c.how == kComboPressingCross ? std::initializer_list<SDL_Scancode>{} : std::initializer_list<SDL_Scancode>{SDL_SCANCODE_S});
     if (c.how == kEscape) {
       PC_MenuOnEscape();
     } else {
