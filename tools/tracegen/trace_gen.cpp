@@ -103,7 +103,12 @@ RECT Rect(int x, int y, int w, int h) {
 std::vector<u16> Palette(Rand& rnd, int entries, int semiFrom) {
   std::vector<u16> p(entries);
   for (int i = 1; i < entries; i++) {
-    p[i] = MakePixel(rnd.Range(0, 31), rnd.Range(0, 31), rnd.Range(0, 31)) | (i >= semiFrom ? kPixelMask : 0);
+    // One draw per statement: the order of a call's arguments is not fixed,
+    // and the trace must not depend on the compiler.
+    const int r = rnd.Range(0, 31);
+    const int g = rnd.Range(0, 31);
+    const int b = rnd.Range(0, 31);
+    p[i] = MakePixel(r, g, b) | (i >= semiFrom ? kPixelMask : 0);
     if (p[i] == 0) p[i] = 1;
   }
   return p;
@@ -115,7 +120,11 @@ std::vector<u16> Texture(Rand& rnd, int halfwords, int rows) {
   std::vector<u16> t(static_cast<size_t>(halfwords) * rows);
   u16 v = 0;
   for (size_t i = 0; i < t.size(); i++) {
-    if (rnd.Next() % 4 == 0) v = static_cast<u16>(rnd.Next() * 3 + rnd.Next());
+    if (rnd.Next() % 4 == 0) {
+      const int hi = rnd.Next();
+      const int lo = rnd.Next();
+      v = static_cast<u16>(hi * 3 + lo);
+    }
     t[i] = v;
   }
   return t;

@@ -12,8 +12,8 @@ namespace {
 
 // The small trace's combined values, video memory and high-resolution memory
 // hashed (KS_GPU_REPLAY_HASH_HIRES).
-constexpr const char* kSmallScale1 = "REPLAY frames=4 combined=d1c687ca1146fa5c\n";
-constexpr const char* kSmallScale2 = "REPLAY frames=4 combined=98d1ae1da26b90a7\n";
+constexpr const char* kSmallScale1 = "REPLAY frames=4 combined=93f520357b150601\n";
+constexpr const char* kSmallScale2 = "REPLAY frames=4 combined=967b88ab6fde030e\n";
 
 struct ProgramRun {
   int status;
