@@ -1,10 +1,80 @@
-// Default until the smoke test lands: it never presses and never ends the run.
+// The smoke test (KS_SMOKE): presses START at a fixed rhythm while the movie
+// state runs, and ends the process once the title screen is reached, or
+// with status 1 when it has not been reached within 7200 fields.
 #include "host/diag/smoke_test.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "logic/core/game_state.h"
 
 namespace KS_EDITION_NS {
 
-u32 PC_SmokePad() { return 0; }
+namespace {
 
-void PC_SmokeCheck() {}
+constexpr u32 kMovieState = 10;
+constexpr u32 kTitleState = 51;
+constexpr u32 kTimeoutFrames = 7200;
+
+struct SmokeState {
+  int padSwitch = -1;
+  int checkSwitch = -1;
+  int pressCount = 0;
+  u32 frames = 0;
+  u32 titleFrame = 0;
+  bool lingerRead = false;  // a negative linger is a value, not "unread"
+  int linger = 0;
+};
+
+SmokeState gSmoke;
+
+// On when set and atoi of the value is not 0.
+int ReadSmokeSwitch() {
+  const char* v = std::getenv("KS_SMOKE");
+  return v && std::atoi(v) != 0 ? 1 : 0;
+}
+
+[[noreturn]] void Pass() {
+  fprintf(stderr, "SMOKE: reached the title screen after %u frames -- boot chain OK\n", gSmoke.titleFrame);
+  std::exit(0);
+}
+
+}  // namespace
+
+u32 PC_SmokePad() {
+  if (gSmoke.padSwitch < 0) gSmoke.padSwitch = ReadSmokeSwitch();
+  if (!gSmoke.padSwitch || gState.primary != kMovieState) return 0;
+  ++gSmoke.pressCount;
+  // Eight calls pressed, eight released: START on calls 8..15, 24..31, ...
+  return (static_cast<u32>(gSmoke.pressCount) << 8) & 0x800;
+}
+
+void PC_SmokeCheck() {
+  if (gSmoke.checkSwitch < 0) gSmoke.checkSwitch = ReadSmokeSwitch();
+  if (!gSmoke.checkSwitch) return;
+  ++gSmoke.frames;
+  if (gState.primary == kTitleState) {
+    if (!gSmoke.lingerRead) {
+      gSmoke.lingerRead = true;
+      const char* v = std::getenv("KS_SMOKE_LINGER");
+      if (!v) {
+        if (gSmoke.titleFrame == 0) gSmoke.titleFrame = gSmoke.frames;
+        Pass();
+      }
+      gSmoke.linger = std::atoi(v);
+    }
+    u32 elapsed = 0;
+    if (gSmoke.titleFrame == 0)
+      gSmoke.titleFrame = gSmoke.frames;
+    else
+      elapsed = gSmoke.frames - gSmoke.titleFrame;
+    if (elapsed >= static_cast<u32>(gSmoke.linger)) Pass();
+  }
+  if (gSmoke.frames > kTimeoutFrames) {
+    fprintf(stderr, "SMOKE: TIMEOUT after %u frames (primary=%d) -- boot never reached the title\n", gSmoke.frames,
+            static_cast<int>(gState.primary));
+    std::exit(1);
+  }
+}
 
 }  // namespace KS_EDITION_NS

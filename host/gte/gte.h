@@ -10,6 +10,7 @@
 #pragma once
 
 #include "editions/edition.h"
+#include "host/gte/gte_types.h"
 #include "logic/core/types.h"
 
 namespace KS_EDITION_NS {
@@ -19,10 +20,9 @@ struct MATRIX {
   s32 t[3];     // translation
 };
 
-struct SVECTOR {
-  s16 vx, vy, vz;
-  s16 pad;  // not read
-};
+// One short-vector type for every record that holds one (the game objects'
+// anchors included), whatever order the headers come in.
+using ::SVECTOR;
 
 struct VECTOR {
   s32 vx, vy, vz;

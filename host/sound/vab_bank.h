@@ -1,7 +1,7 @@
 // Sample banks (VAB) of the console sound library: 8 bank slots with their
 // programs, tones and decoded samples.
-// Default until the sample-bank loader is built: the records only, which
-// SsInit clears.
+// Default until the sample-bank loader is built: the records, which SsInit
+// clears, and bank opening and body transfer that only count the body's bytes.
 #pragma once
 
 #include "editions/edition.h"
@@ -42,5 +42,14 @@ struct VabBank {
 };
 
 extern VabBank gVabBanks[VAB_BANKS];
+
+// The bank number, or -1 when it is above 7 or the header lacks the magic "pBAV".
+s16 SsVabOpenHead(u8* header, s16 vab);
+// -2 while the body is incomplete, 1 once it is complete, -1 when the slot
+// is above 7 or not open. Takes only what the body still lacks of `chunk`.
+s16 SsVabTransBodyPartly(u8* chunk, s32 chunkLen, s16 vab);
+// Always 1.
+s16 SsVabTransCompleted(s16 mode);
+void SsVabClose(s16 vab);
 
 }  // namespace KS_EDITION_NS

@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "editions/editions.h"
+#include "logic/core/disc_loader.h"
 
 namespace KS_EDITION_NS {
 
-u8 gUiTextures[kUiTexturesSize];
+alignas(16) u8 gUiTextures[kUiTexturesSize];  // read as 16-bit pixels
 alignas(16) u8 gLoadBuffer[kLoadBufferSize];
 s16 gStageLineupTypes[kStageLineupRows][kStageLineupCols];
 s16 gStageLineupParams[kStageLineupRows][kStageLineupCols];
@@ -18,6 +19,7 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"gLoadBuffer.startup", gLoadBuffer + kLoadBufferStartupAt, kLoadBufferStartupSize},
     {"gStageLineupTypes", gStageLineupTypes, sizeof gStageLineupTypes},
     {"gStageLineupParams", gStageLineupParams, sizeof gStageLineupParams},
+    {"DiscFileTable", gDiscFileLayout, sizeof gDiscFileLayout},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {
@@ -28,6 +30,7 @@ const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {
 void FinishInitialData() {
   // The load buffer starts with its own copy of the interface pictures.
   std::memcpy(gLoadBuffer + kLoadBufferUiCopyAt, gUiTextures, sizeof gUiTextures);
+  BuildDiscFileTable();
 }
 
 }  // namespace KS_EDITION_NS

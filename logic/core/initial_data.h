@@ -19,7 +19,7 @@ inline constexpr std::size_t kStageLineupCols = 20;
 
 // Pixel data of the four interface rectangles (64x256 at 512,256; 64x128 at
 // 576,384; 60x144 at 896,352 and at 960,352), row by row.
-extern u8 gUiTextures[kUiTexturesSize];
+extern u8 gUiTextures[kUiTexturesSize];  // 16-byte aligned
 // The game's main load buffer: zero, then a copy of gUiTextures, then the
 // start-up data.
 extern u8 gLoadBuffer[kLoadBufferSize];

@@ -1,6 +1,12 @@
 // The kind handler table. Each subsystem's handlers are entered here as they
 // are built; until then their kinds have empty entries.
+#include "logic/core/camera_follower.h"
+#include "logic/core/debug_menu.h"
 #include "logic/core/game_object.h"
+#include "logic/render/picture.h"
+#include "logic/render/screen_fade.h"
+#include "logic/render/sprites.h"
+#include "logic/text/window_answer.h"
 
 namespace KS_EDITION_NS {
 
@@ -12,6 +18,12 @@ void RunSpriteObject(GameObject*) {}
 constexpr ObjectKindArray BuildKindTable() {
   ObjectKindArray t{};
   t[KIND_SPRITE_OBJECT] = RunSpriteObject;
+  t[KIND_WINDOW_ANSWER] = RunWindowAnswer;
+  t[KIND_SCREEN_FADE] = RunScreenFade;
+  t[KIND_BACKGROUND_PICTURE] = RunBackgroundPicture;
+  t[KIND_MARKER] = RunMarker;
+  t[KIND_CAMERA_FOLLOWER] = RunCameraFollower;
+  t[KIND_DEBUG_MENU] = RunDebugMenu;
   return t;
 }
 

@@ -4,4 +4,11 @@ namespace KS_EDITION_NS {
 
 SoundDriver gSoundDriver;
 
+void SoundTick() {}
+void StartSoundEngine() {}
+void SetXaBaseSector(s32) {}
+void IssueSoundCommand(u16) {}
+void SetMusicData(u8*) {}
+void SetMusicSet(s32) {}
+
 }  // namespace KS_EDITION_NS

@@ -1,0 +1,11 @@
+// Default until the battle flow is built: a battle state stays idle (objects
+// keep running, the window stays responsive).
+#include "logic/battle/battle_entry.h"
+
+namespace KS_EDITION_NS {
+
+u32 gCommandSignal;
+
+void EnterBattle() {}
+
+}  // namespace KS_EDITION_NS

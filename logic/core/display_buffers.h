@@ -1,0 +1,51 @@
+// The two display buffers of the frame record and the game-side start-up of
+// the graphics and geometry interfaces. While one half's ordering table fills
+// with this frame's primitives, the display shows what the other half drew in
+// the previous frame.
+#pragma once
+
+#include "editions/edition.h"
+#include "host/gpu/libgpu.h"
+#include "host/gte/gte.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr int PRIM_QUADS_PER_FRAME = 1300;
+inline constexpr int FRAME_OT_SIZE = 1024;
+
+struct DisplayBuffer {
+  DRAWENV draw;
+  DISPENV disp;
+  POLY_FT4 prims[PRIM_QUADS_PER_FRAME];  // the sprite drawers' per-frame quads
+  OtToken ot[FRAME_OT_SIZE];
+};
+
+// Both halves: half 0 draws at y 16 and displays y 272, half 1 the reverse.
+extern DisplayBuffer PrimBuffer[2];
+extern DisplayBuffer* gPrimBuffer;  // the half being filled this frame
+extern s32 gPrimCount;              // quads of gPrimBuffer->prims taken this frame
+
+extern s32 gScreenCentreX;
+extern s32 gScreenCentreY;
+extern SVECTOR gLightDirection;
+extern u8 gMapTint[3];  // r, g, b; 128 = neutral
+extern RECT gUploadRect;  // scratch rectangle of the start-up and texture loaders
+
+void InitGraphics();
+// 0: the normal 15-bit display; non-zero: 24-bit display for movie frames.
+void SetDisplayWidth(int rgb24);
+void SetScreenCentre();
+void ResetMapLighting();
+
+// The next quad of this frame's pool, or null once all 1,300 are taken (the
+// caller then draws nothing; the first refusal of the run is reported).
+POLY_FT4* TakePrimQuad();
+
+// The frame's buffer switch: point gPrimBuffer at the other half (the first
+// half unless it is the first now) and clear that half's ordering table.
+void SwitchDisplayBuffer();
+// Put the current half's environments and draw its ordering table.
+void ShowDisplayBuffer();
+
+}  // namespace KS_EDITION_NS

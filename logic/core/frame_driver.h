@@ -1,0 +1,20 @@
+// The frame driver: what ends every pass of the main loop.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+// Phase of the tile highlights' colour pulse (12-bit angle).
+extern s32 gHighlightPhase;
+
+// Sound tick, pad, camera, buffer switch, terrain, objects, VSync, draw.
+void FrameEnd();
+
+// The steps every frame starts with, shared by the frame driver and the disc
+// loader's frame loop: sound tick, one random draw, frame counter, marker
+// angle, highlight pulse, an empty quad pool, the pad.
+void BeginFrame();
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,32 @@
+// The edition's main loop, the primary-state dispatcher and the states the
+// dispatcher runs itself (boot, restart, debug start), and ResetGame.
+// RunMainLoop is declared with the other edition entries in editions/editions.h.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/game_object.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr int PRIMARY_STATE_COUNT = 99;  // primary 0..98; 99 and above run nothing
+inline constexpr u32 PRIMARY_DEBUG_PARKED = 99;
+
+using StateHandler = void (*)();
+
+// Work areas the boot state points into the disc buffers.
+extern u8* gRosterSpriteArea;
+extern u8* gSaveBlock;
+extern u8* gBattleBlock;
+extern u8* gSaveDirectory;
+
+// Slot 0's shared scratch drawing record (kind 1).
+extern GameObject* gScratchSprite;
+
+// One pass of the main loop: pending return to the title, the state's
+// handler, the frame end.
+void MainLoopPass();
+void DispatchState();
+void ResetGame();
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,12 @@
+// Defaults until the town screens are built: each state stays idle.
+#include "logic/town/town_entries.h"
+
+namespace KS_EDITION_NS {
+
+void EnterShop() {}
+void EnterDestinationMenu() {}
+void EnterTown() {}
+void EnterTavern() {}
+void EnterHeadquarters() {}
+
+}  // namespace KS_EDITION_NS
