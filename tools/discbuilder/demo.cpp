@@ -7,6 +7,109 @@
 
 namespace ksdisc {
 
+namespace {
+
+constexpr int kDiscFileRows = 712;
+constexpr std::uint32_t kVagBlock = 16;
+constexpr std::int32_t kLoadBuffer = 1;
+
+void PutLe16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = v & 0xff;
+  p[1] = (v >> 8) & 0xff;
+}
+
+void PutLe32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;
+}
+
+// A file of `sectors` sectors, its bytes a repeating pattern that starts
+// with the row number (so a load into the wrong place shows).
+std::vector<std::uint8_t> PatternFile(int row, std::uint32_t sectors) {
+  std::vector<std::uint8_t> bytes(sectors * kSectorDataSize);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(row + i);
+  return bytes;
+}
+
+std::uint32_t Sectors(std::size_t bytes) {
+  return static_cast<std::uint32_t>((bytes + kSectorDataSize - 1) / kSectorDataSize);
+}
+
+const char* DemoImageName(Release r) {
+  switch (r) {
+    case Release::Usa: return "kestrune-demo-usa.bin";
+    case Release::Asia: return "kestrune-demo-asia.bin";
+    case Release::Japan: return "kestrune-demo-japan.bin";
+  }
+  return "kestrune-demo.bin";
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> SyntheticVabHeader(std::uint32_t vagBytes) {
+  constexpr std::size_t kToneTables = 2080;
+  constexpr std::size_t kSizeTable = kToneTables + 512;  // one program with tones
+  std::vector<std::uint8_t> h(kSizeTable + 256 * 2, 0);
+  std::memcpy(h.data(), "pBAV", 4);
+  PutLe16(&h[18], 1);  // programs
+  PutLe16(&h[22], 1);  // VAGs
+  h[24] = 127;         // master volume
+  h[32 + 0] = 1;       // program 0: one tone,
+  h[32 + 1] = 127;     // full volume,
+  h[32 + 4] = 64;      // centred
+  std::uint8_t* tone = &h[kToneTables];
+  tone[2] = 127;  // volume
+  tone[3] = 64;   // pan
+  tone[4] = 60;   // centre note
+  tone[7] = 127;  // key maximum
+  PutLe16(&tone[22], 1);  // VAG 1
+  PutLe16(&h[kSizeTable + 2], vagBytes / 8);
+  return h;
+}
+
+std::vector<std::uint8_t> SyntheticVabBody(std::uint32_t vagBytes, std::uint32_t bodySectors) {
+  std::vector<std::uint8_t> body(bodySectors * kSectorDataSize, 0);
+  // Silent blocks; the last one ends the sample.
+  if (vagBytes >= kVagBlock && vagBytes <= body.size()) body[vagBytes - kVagBlock + 1] = 1;
+  return body;
+}
+
+std::vector<DemoFile> DemoDiscFiles(int edition) {
+  // Each edition's disc has its own layout.
+  std::uint32_t at = edition == 2 ? 17000 : 1000;
+  std::vector<DemoFile> files;
+  auto add = [&](int row, std::vector<std::uint8_t> bytes, std::int32_t buffer) {
+    const std::uint32_t n = Sectors(bytes.size());
+    files.push_back({row, at, n, buffer, std::move(bytes)});
+    at += n + 3;  // a gap, so each file needs its own seek
+  };
+  struct Bank {
+    int headerRow, bodyRow;
+    std::uint32_t bodySectors;
+  };
+  // Bank 1's body takes two chunks (90 + 40 sectors).
+  for (const Bank& b : {Bank{27, 28, 4}, Bank{29, 30, 130}, Bank{31, 32, 8}}) {
+    const std::uint32_t vagBytes = 1024;
+    add(b.headerRow, SyntheticVabHeader(vagBytes), 0);  // the bank loader names its header buffer
+    add(b.bodyRow, SyntheticVabBody(vagBytes, b.bodySectors), kLoadBuffer);
+  }
+  add(275, PatternFile(275, 4), kLoadBuffer);  // font area
+  add(201, PatternFile(201, 8), kLoadBuffer);  // interface textures
+  add(646, PatternFile(646, 1), kLoadBuffer);  // colour tables
+  return files;
+}
+
+std::vector<std::uint8_t> EncodeDiscFileTable(const std::vector<DemoFile>& files) {
+  std::vector<std::uint8_t> table(kDiscFileRows * 12, 0);
+  for (const DemoFile& f : files) {
+    if (f.row < 0 || f.row >= kDiscFileRows) continue;
+    std::uint8_t* row = &table[static_cast<std::size_t>(f.row) * 12];
+    PutLe32(row, f.firstSector);
+    PutLe32(row + 4, f.sectors);
+    PutLe32(row + 8, static_cast<std::uint32_t>(f.buffer));
+  }
+  return table;
+}
+
 std::vector<DataRecord> DemoDataRecords(int edition) {
   std::size_t count = 0;
   const ks::InitialDataGlobal* g =
@@ -15,21 +118,20 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
   for (std::size_t i = 0; i < count; ++i) {
     DataRecord r;
     r.id = g[i].id;
-    r.bytes.assign(g[i].size, 0);
+    if (r.id == "DiscFileTable") {
+      r.bytes = EncodeDiscFileTable(DemoDiscFiles(edition));
+      r.bytes.resize(g[i].size, 0);
+    } else {
+      r.bytes.assign(g[i].size, 0);
+    }
     out.push_back(std::move(r));
   }
   return out;
 }
 
-void BuildDemoDisc(Release r, DiscBuilder* disc) { disc->SetBoot(r); }
-
-static const char* DemoImageName(Release r) {
-  switch (r) {
-    case Release::Usa: return "kestrune-demo-usa.bin";
-    case Release::Asia: return "kestrune-demo-asia.bin";
-    case Release::Japan: return "kestrune-demo-japan.bin";
-  }
-  return "kestrune-demo.bin";
+void BuildDemoDisc(Release r, DiscBuilder* disc) {
+  disc->SetBoot(r);
+  for (const DemoFile& f : DemoDiscFiles(r == Release::Japan ? 2 : 1)) disc->PutFile(f.firstSector, f.bytes);
 }
 
 bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err) {

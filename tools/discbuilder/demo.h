@@ -1,8 +1,9 @@
-// The synthetic demo: a disc image and matching initial-data files that let
+// The synthetic demo: disc images and matching initial-data files that let
 // the program run end to end without the player's disc. Everything here is
 // made up for testing and is labelled as such.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,36 @@ namespace ksdisc {
 inline constexpr const char* kSyntheticLabel =
     "SYNTHETIC TEST DATA written by ks-mkdisc -- not the game's data";
 
+// One file of the demo disc: its DiscFileTable row, where it lies and which
+// buffer the row names (the loader's buffer numbers: 0 none, 1 load buffer,
+// 2 work buffer, 3 scene buffer).
+struct DemoFile {
+  int row;
+  std::uint32_t firstSector;
+  std::uint32_t sectors;
+  std::int32_t buffer;
+  std::vector<std::uint8_t> bytes;
+};
+
+// The files the boot chain reads up to the title screen, laid out for an
+// edition (1 USA/Asia, 2 Japan): the sound banks 0-2 (bank 1's body is
+// larger than one 90-sector chunk), the font area, the interface textures
+// and the colour tables. The editions' discs put them at different sectors.
+std::vector<DemoFile> DemoDiscFiles(int edition);
+
+// A sound-bank header ("pBAV") with one program of one tone whose sample
+// (VAG 1) is `vagBytes` long, and the matching body of `bodySectors` sectors.
+std::vector<std::uint8_t> SyntheticVabHeader(std::uint32_t vagBytes);
+std::vector<std::uint8_t> SyntheticVabBody(std::uint32_t vagBytes, std::uint32_t bodySectors);
+
+// The 712 rows of an edition's DiscFileTable as its data file carries them
+// ({first sector, sector count, buffer number}, little-endian), with `files`
+// entered and every other row empty.
+std::vector<std::uint8_t> EncodeDiscFileTable(const std::vector<DemoFile>& files);
+
 // Initial-data records for an edition (1 USA/Asia, 2 Japan): one record per
-// global that the edition loads from its data file, sized to match it.
+// global that the edition loads from its data file, sized to match it; the
+// file table describes the demo disc, everything else is zero.
 std::vector<DataRecord> DemoDataRecords(int edition);
 
 // Puts the demo content of a release on a disc (boot sectors included).

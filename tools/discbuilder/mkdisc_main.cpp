@@ -17,7 +17,7 @@ void Usage() {
           "  ks-mkdisc [--release usa|asia|japan] [--variant normal|unknown-name|no-boot]\n"
           "            [--sectors N] [--size-adjust BYTES] [--damage LBA:sync|LBA:address]... OUT.bin\n"
           "  ks-mkdisc --data us|jp OUT.dat\n"
-          "  ks-mkdisc --demo DIR [--release usa|asia|japan]...\n");
+          "  ks-mkdisc --demo DIR [--release usa|asia|japan]...   (default: usa and japan)\n");
 }
 
 bool ReadHostFile(const std::string& path, std::vector<std::uint8_t>* out) {
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   }
   std::string err;
   if (!demoDir.empty()) {
-    if (releases.empty()) releases.push_back(Release::Usa);
+    if (releases.empty()) releases = {Release::Usa, Release::Japan};
     if (!WriteDemoDeploy(demoDir, releases, &err)) {
       fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
       return 1;
