@@ -2,6 +2,7 @@
 # Installs what is missing, builds and runs Kestrune.
 #   ./run.sh                 run on the synthetic demo disc
 #   ./run.sh path/to/disc.bin  run on your own disc image
+#   KS_REGION=jp ./run.sh    run the Japanese edition on its demo disc
 # Without a display the game runs headless with the boot smoke test.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/host/start/disc_fixtures.h"
+#include "tools/discbuilder/demo.h"
 
 namespace {
 
@@ -65,6 +66,27 @@ TEST(Program, IncompleteImageEndsWithTheDialogStatus) {
   std::string out;
   EXPECT_EQ(RunFor2s(dir.path(), "", &out), 1) << out;
   EXPECT_NE(out.find("*** Kestrune - disc image is incomplete ***"), std::string::npos) << out;
+}
+
+TEST(Program, SmokeRunBootsTheDemoDiscsToTheTitleInBothEditions) {
+  kstest::TempDir dir;
+  std::string err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+  struct Case {
+    const char* region;
+    const char* line;
+  };
+  for (const Case& c : {Case{"us", "region USA/ASIA"}, Case{"jp", "region JAPAN"}}) {
+    std::string out;
+    const int status = kstest::RunCommand("cd '" + dir.path() + "' && env -u KS_DISC_IMAGE -u KS_SMOKE_LINGER KS_REGION=" +
+                                              c.region + " KS_DEPLOY_DIR='" + dir.path() +
+                                              "' KS_SMOKE=1 timeout 120 " + Program(),
+                                          &out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    EXPECT_NE(out.find("SMOKE: reached the title screen after "), std::string::npos) << out;
+    EXPECT_NE(out.find(" frames -- boot chain OK"), std::string::npos) << out;
+  }
 }
 
 }  // namespace
