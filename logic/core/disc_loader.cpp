@@ -78,17 +78,37 @@ void CheckProgress(s32 begun, s32 lastCounted) {
   gReadJob.watchdog = 0;
 }
 
+// The first two states of both sequences: the position of the chunk, then
+// the set-location command. True once the drive has taken the location.
+bool SetLocation() {
+  if (gReadJob.state == 0) {
+    CdIntToPos(gReadJob.chunkSector, &gReadJob.position);
+    gReadJob.state = 1;
+  }
+  return CdControl(CdlSetloc, reinterpret_cast<u8*>(&gReadJob.position), nullptr) != 0;
+}
+
+// Read-synchronise: true once the read is complete. A failed read
+// initialises the drive and restarts the job at set location.
+bool ReadComplete() {
+  const s32 r = CdReadSync(1, nullptr);
+  if (r > 0) return false;
+  if (r < 0) {
+    CdControl(CdlInit, nullptr, nullptr);
+    gReadJob.state = 1;
+    return false;
+  }
+  return true;
+}
+
 // One step of the USA/Asia drive sequence: set location, set mode,
 // synchronise, wait, read, read-synchronise.
 void StepReadJobUsaAsia(const DiscFileRow& row) {
   const s32 begun = gReadJob.state;
   switch (gReadJob.state) {
     case 0:
-      CdIntToPos(gReadJob.chunkSector, &gReadJob.position);
-      gReadJob.state = 1;
-      [[fallthrough]];
     case 1:
-      if (!CdControl(CdlSetloc, reinterpret_cast<u8*>(&gReadJob.position), nullptr)) break;
+      if (!SetLocation()) break;
       gReadJob.state = 2;
       [[fallthrough]];
     case 2:
@@ -109,17 +129,10 @@ void StepReadJobUsaAsia(const DiscFileRow& row) {
       CdRead(gReadJob.chunkSectors, reinterpret_cast<u32*>(row.buffer), 0);
       gReadJob.state = 6;
       [[fallthrough]];
-    case 6: {
-      const s32 r = CdReadSync(1, nullptr);
-      if (r > 0) break;
-      if (r < 0) {
-        CdControl(CdlInit, nullptr, nullptr);
-        gReadJob.state = 1;
-        break;
-      }
+    case 6:
+      if (!ReadComplete()) break;
       gReadJob.state = 7;
       [[fallthrough]];
-    }
     case 7:
       FinishRead(row);
       break;
@@ -134,28 +147,18 @@ void StepReadJobJapan(const DiscFileRow& row) {
   const s32 begun = gReadJob.state;
   switch (gReadJob.state) {
     case 0:
-      CdIntToPos(gReadJob.chunkSector, &gReadJob.position);
-      gReadJob.state = 1;
-      [[fallthrough]];
     case 1:
-      if (!CdControl(CdlSetloc, reinterpret_cast<u8*>(&gReadJob.position), nullptr)) break;
+      if (!SetLocation()) break;
       gReadJob.state = 2;
       [[fallthrough]];
     case 2:
       CdRead(gReadJob.chunkSectors, reinterpret_cast<u32*>(row.buffer), CdlModeSpeed);
       gReadJob.state = 3;
       [[fallthrough]];
-    case 3: {
-      const s32 r = CdReadSync(1, nullptr);
-      if (r > 0) break;
-      if (r < 0) {
-        CdControl(CdlInit, nullptr, nullptr);
-        gReadJob.state = 1;
-        break;
-      }
+    case 3:
+      if (!ReadComplete()) break;
       gReadJob.state = 4;
       [[fallthrough]];
-    }
     case 4:
       FinishRead(row);
       break;
