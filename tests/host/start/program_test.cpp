@@ -36,9 +36,10 @@ TEST(Program, SyntheticImageMountsInItsEditionAndRunsOnHeadless) {
     const char* env;
     const char* region;
     const char* label;
+    int status;  // the smoke run ends at the title; the other runs on until stopped
   } cases[] = {
-      {"KS_SMOKE=1", "USA/ASIA", "USA (SLUS-93120)"},
-      {"KS_REGION=jp", "JAPAN", "Japan (SLPM-99214)"},
+      {"KS_SMOKE=1", "USA/ASIA", "USA (SLUS-93120)", 0},
+      {"KS_REGION=jp", "JAPAN", "Japan (SLPM-99214)", 124},
   };
   for (const Case& c : cases) {
     // Both releases are present; the region setting picks the edition.
@@ -47,7 +48,7 @@ TEST(Program, SyntheticImageMountsInItsEditionAndRunsOnHeadless) {
     const std::string japan = kstest::MakeImage(dir / "game/japan.bin", ksdisc::Release::Japan);
     const std::string image = std::string(c.region) == "JAPAN" ? japan : usa;
     std::string out;
-    EXPECT_EQ(RunFor2s(dir.path(), c.env, &out), 124) << out;
+    EXPECT_EQ(RunFor2s(dir.path(), c.env, &out), c.status) << out;
     EXPECT_NE(out.find(std::string("PC_RegionMain: region ") + c.region + " ('" + image + "')"), std::string::npos)
         << out;
     EXPECT_NE(out.find("PC_Bootstrap: mounted disc image '" + image + "' [" + c.label + "]\n"), std::string::npos)
