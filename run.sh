@@ -11,7 +11,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKS_TESTS=OFF
 cmake --build build -j "$(nproc)"
 
 DEMO="$PWD/build/demo"
-build/tools/ks-mkdisc --demo "$DEMO"
+build/tools/discbuilder/ks-mkdisc --demo "$DEMO"
 export KS_DEPLOY_DIR="$DEMO"
 if [ $# -ge 1 ]; then
   export KS_DISC_IMAGE="$(realpath "$1")"
