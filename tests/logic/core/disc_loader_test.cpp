@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editions/edition.h"
+#include "host/sound/vab_bank.h"
 #include "host/start/disc_image.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/display_buffers.h"
@@ -84,7 +85,7 @@ TEST_F(DiscLoaderTest, ReadIsIssuedInTheEditionsStepAndEndsWhenTheDriveTimeHasPa
   EXPECT_NE(gReadJob.state, READ_IDLE) << "the modelled drive time has not passed yet";
   int more = 0;
   while (gReadJob.state != READ_IDLE && more < 1000) {
-    clock_.Advance(16);
+    clock_.AdvanceMs(16);
     CdReadStep();
     ++more;
   }
@@ -97,7 +98,7 @@ TEST_F(DiscLoaderTest, LargeFileIsReadInChunksOfNinetyThenTheRest) {
   BeginChunkedRead(kLargeFile, BANK_CHUNK_SECTORS);
   std::vector<s32> chunks;
   for (int guard = 0; guard < 10000 && gReadJob.state != READ_IDLE; ++guard) {
-    clock_.Advance(16);
+    clock_.AdvanceMs(16);
     CdReadStep();
     if (gReadJob.state == READ_CHUNK_DONE || gReadJob.state == READ_IDLE) {
       chunks.push_back(gReadJob.chunkSectors);
@@ -227,6 +228,23 @@ TEST_F(DiscLoaderTest, BankWithoutABodyOrWithARefusedHeaderEndsAndTheGameGoesOn)
   BuildDiscFileTable();
   EXPECT_EQ(LoadSoundBank(1), 1);
   EXPECT_EQ(gSoundBankLoader.state, LOADER_IDLE);
+}
+
+TEST_F(DiscLoaderTest, BankTheLibraryHasCompleteBeforeTheLastChunkEndsTheRead) {
+  // A sound library without an audio device takes a body as complete at
+  // once; the remaining chunks must not be waited for.
+  gSoundBankLoader = {0, 1, kBankHeader, kSmallFile, 0};
+  std::memcpy(gSlot1BankHeader, ksdisc::SyntheticVabHeader(1024).data(), 4);
+  ASSERT_EQ(SsVabOpenHead(gSlot1BankHeader, 1), 1);  // a one-sector body
+  BeginChunkedRead(kLargeFile, BANK_CHUNK_SECTORS);
+  gSoundBankLoader.state = 3;
+  for (int guard = 0; guard < 1000 && gSoundBankLoader.state != LOADER_IDLE; ++guard) {
+    clock_.AdvanceMs(16);
+    CdReadStep();
+  }
+  ASSERT_EQ(gSoundBankLoader.state, LOADER_IDLE) << "the first hand-over completes the bank";
+  EXPECT_EQ(gReadJob.sectorsDone, BANK_CHUNK_SECTORS) << "after the first chunk";
+  EXPECT_EQ(gReadJob.state, READ_IDLE) << "the read job is not left waiting for a hand-over";
 }
 
 TEST_F(DiscLoaderTest, MusicTrackWithoutSectorsIsSkipped) {
