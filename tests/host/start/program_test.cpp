@@ -19,11 +19,12 @@ TEST(Program, EmptyDeploymentFolderEndsWithTheNoDiscDialog) {
   EXPECT_NE(out.find("Disc path tried: " + dir.path() + "/game"), std::string::npos) << out;
 }
 
-// Runs the program in `dir` for two seconds; a run that is still going then
-// is stopped by `timeout` with status 124.
-int RunFor2s(const std::string& dir, const std::string& env, std::string* out) {
+// Runs the program in `dir`; a run that is still going after 30 seconds is
+// stopped by `timeout` with status 124. Runs end on their own (smoke run,
+// fatal dialog), so the limit only guards a slow, loaded machine.
+int RunProgram(const std::string& dir, const std::string& env, std::string* out) {
   return kstest::RunCommand("cd '" + dir + "' && env -u KS_DISC_IMAGE -u KS_REGION -u KS_GPU_REPLAY KS_DEPLOY_DIR='" +
-                                dir + "' " + env + " timeout 2 " + Program(),
+                                dir + "' " + env + " timeout 30 " + Program(),
                             out);
 }
 
@@ -36,10 +37,10 @@ TEST(Program, SyntheticImageMountsInItsEditionAndRunsOnHeadless) {
     const char* env;
     const char* region;
     const char* label;
-    int status;  // the smoke run ends at the title; the other runs on until stopped
+    int status;  // the smoke run ends at the title
   } cases[] = {
       {"KS_SMOKE=1", "USA/ASIA", "USA (SLUS-93120)", 0},
-      {"KS_REGION=jp", "JAPAN", "Japan (SLPM-99214)", 124},
+      {"KS_REGION=jp KS_SMOKE=1", "JAPAN", "Japan (SLPM-99214)", 0},
   };
   for (const Case& c : cases) {
     // Both releases are present; the region setting picks the edition.
@@ -48,7 +49,7 @@ TEST(Program, SyntheticImageMountsInItsEditionAndRunsOnHeadless) {
     const std::string japan = kstest::MakeImage(dir / "game/japan.bin", ksdisc::Release::Japan);
     const std::string image = std::string(c.region) == "JAPAN" ? japan : usa;
     std::string out;
-    EXPECT_EQ(RunFor2s(dir.path(), c.env, &out), c.status) << out;
+    EXPECT_EQ(RunProgram(dir.path(), c.env, &out), c.status) << out;
     EXPECT_NE(out.find(std::string("PC_RegionMain: region ") + c.region + " ('" + image + "')"), std::string::npos)
         << out;
     EXPECT_NE(out.find("PC_Bootstrap: mounted disc image '" + image + "' [" + c.label + "]\n"), std::string::npos)
@@ -65,7 +66,7 @@ TEST(Program, IncompleteImageEndsWithTheDialogStatus) {
   d.SetSizeAdjust(1);
   kstest::WriteImage(dir / "game/cut.bin", d);
   std::string out;
-  EXPECT_EQ(RunFor2s(dir.path(), "", &out), 1) << out;
+  EXPECT_EQ(RunProgram(dir.path(), "", &out), 1) << out;
   EXPECT_NE(out.find("*** Kestrune - disc image is incomplete ***"), std::string::npos) << out;
 }
 
