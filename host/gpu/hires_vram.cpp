@@ -86,25 +86,40 @@ u16* PC_GetHiresVram(size_t* size) {
   return gHiresVram;
 }
 
+namespace {
+
+// Native columns c0..c1-1 of the rows r0..r1-1 as S x S blocks. The first row
+// of each block is widened once (S known here, so the loop vectorises), the
+// others are copies of it.
+template <int S>
+void MirrorBlocks(int c0, int c1, int r0, int r1) {
+  constexpr size_t pitch = static_cast<size_t>(kVramWidth) * S;
+  const size_t bytes = static_cast<size_t>(c1 - c0) * S * sizeof(u16);
+  for (int row = r0; row < r1; row++) {
+    const u16* src = &gVram[row * kVramWidth];
+    u16* first = gHiresVram + static_cast<size_t>(row) * S * pitch + static_cast<size_t>(c0) * S;
+    for (int c = c0; c < c1; c++) {
+      for (int k = 0; k < S; k++) first[static_cast<size_t>(c - c0) * S + k] = src[c];
+    }
+    for (int k = 1; k < S; k++) std::memcpy(first + k * pitch, first, bytes);
+  }
+}
+
+}  // namespace
+
 void PC_HiresMirrorRect(int x, int y, int w, int h) {
   if (!NeedsHires(PC_GetInternalScale())) return;
   PC_HiresEnsure();
   if (!gHiresVram || h <= 0 || w <= 0) return;
-  const s32 s = gInternalScale;
-  const size_t pitch = static_cast<size_t>(kVramWidth) * s;
   // Only the part inside gVram; nothing wraps.
   const int c0 = std::max(x, 0), c1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, kVramWidth));
   const int r0 = std::max(y, 0), r1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, kVramHeight));
   if (c0 >= c1) return;
-  for (int row = r0; row < r1; row++) {
-    const u16* src = &gVram[row * kVramWidth];
-    u16* first = gHiresVram + static_cast<size_t>(row) * s * pitch;
-    // Widen the row once, then copy it to the block's other rows.
-    for (int c = c0; c < c1; c++) std::fill_n(first + static_cast<size_t>(c) * s, s, src[c]);
-    for (int k = 1; k < s; k++) {
-      std::memcpy(first + k * pitch + static_cast<size_t>(c0) * s, first + static_cast<size_t>(c0) * s,
-                  static_cast<size_t>(c1 - c0) * s * sizeof(u16));
-    }
+  switch (gInternalScale) {
+    case 1: MirrorBlocks<1>(c0, c1, r0, r1); break;
+    case 2: MirrorBlocks<2>(c0, c1, r0, r1); break;
+    case 3: MirrorBlocks<3>(c0, c1, r0, r1); break;
+    default: MirrorBlocks<4>(c0, c1, r0, r1); break;
   }
 }
 
