@@ -70,7 +70,8 @@ void BM_FrameHash(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReplayFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.5);
+// Wall-clock time per frame, and the CPU time of all the process's threads.
+BENCHMARK(BM_ReplayFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1.5);
 BENCHMARK(BM_Memset)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameHash)->Unit(benchmark::kMillisecond);
 

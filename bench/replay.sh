@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Replays the battle-like trace at internal scales 1-4 with 1, 2 and all band
 # threads (bench_replay, one process per thread count) and prints milliseconds
-# per frame next to one memset of the high-resolution memory in use at that
-# scale, measured in the same run. Usage: bench/replay.sh [BUILD_DIR]
+# per frame (wall clock; and the CPU time of all threads, which a busy machine
+# does not inflate) next to one memset of the high-resolution memory in use at
+# that scale, measured in the same run. Usage: bench/replay.sh [BUILD_DIR]
 # (a Release build configured with -DKS_BENCH=ON; default build-bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,16 +13,16 @@ if [ ! -x "$BUILD/bench/bench_replay" ]; then
   cmake --build "$BUILD" --target bench_replay -j "$(nproc)" >/dev/null
 fi
 ALL=$(nproc)
-printf "%-6s %-8s %12s %12s %8s %10s\n" scale threads "ms/frame" "memset ms" ratio "fps"
+printf "%-6s %-8s %10s %10s %11s %8s %7s\n" scale threads "ms/frame" "cpu ms" "memset ms" ratio "fps"
 for threads in 1 2 "$ALL"; do
   KS_RASTER_THREADS=$threads "$BUILD/bench/bench_replay" --benchmark_format=csv 2>/dev/null |
     awk -F, -v t="$threads" '
-      /^"BM_ReplayFrame\// { split($1, a, "/"); s = a[2] + 0; frame[s] = $3 }
+      /^"BM_ReplayFrame\// { split($1, a, "/"); s = a[2] + 0; frame[s] = $3; cpu[s] = $4 }
       /^"BM_Memset\//      { split($1, a, "/"); s = a[2] + 0; fill[s] = $3 }
       /^"BM_FrameHash"/    { hash = $3 }
       END {
         for (s = 1; s <= 4; s++)
-          printf "%-6d %-8s %12.2f %12.3f %8.1f %10.0f\n", s, t, frame[s], fill[s], frame[s] / fill[s], 1000 / frame[s]
+          printf "%-6d %-8s %10.2f %10.2f %11.3f %8.1f %7.0f\n", s, t, frame[s], cpu[s], fill[s], frame[s] / fill[s], 1000 / frame[s]
         printf "(replay result-line hash of video memory, not in ms/frame: %.2f ms per frame)\n", hash
       }'
 done
