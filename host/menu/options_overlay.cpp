@@ -11,6 +11,7 @@
 namespace KS_EDITION_NS {
 
 MenuOverlayState gMenuOverlay;
+s32 gHdPackOption;
 
 int PC_MenuIsOpen() { return gMenuOverlay.open; }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editions/edition.h"
+#include "logic/core/types.h"
 
 namespace KS_EDITION_NS {
 
@@ -29,5 +30,8 @@ void PC_MenuInput(int action);
 void PC_MenuOnEscape();
 // Draws the open overlay into the present buffer of width x height.
 void PC_MenuDraw(int width, int height);
+
+// The HD PACK row's flag (KS_HDPACK): 0 until the HD pack probe or the row sets it.
+extern s32 gHdPackOption;
 
 }  // namespace KS_EDITION_NS
