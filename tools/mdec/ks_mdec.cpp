@@ -1,0 +1,68 @@
+// ks-mdec FRAME W H OUT.ppm: decodes one compressed movie frame with the
+// game's decoder at W x H, prints "result N" and, for result 0, writes the
+// picture as a binary PPM whose channels are the 5-bit values x 8.
+// Exit status 0 only for result 0.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "host/movie/mdec.h"
+
+namespace {
+
+constexpr int kMaxSide = 4096;
+
+bool ParseSide(const char* s, int* out) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s, &end, 10);
+  if (errno || end == s || *end || v < 1 || v > kMaxSide) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int w = 0, h = 0;
+  if (argc != 5 || !ParseSide(argv[2], &w) || !ParseSide(argv[3], &h)) {
+    std::fprintf(stderr, "usage: ks-mdec FRAME W H OUT.ppm  (W and H 1..%d)\n", kMaxSide);
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "ks-mdec: cannot open %s\n", argv[1]);
+    return 2;
+  }
+  const std::vector<unsigned char> frame((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (frame.size() > static_cast<std::size_t>(1) << 30) {
+    std::fprintf(stderr, "ks-mdec: %s is too large\n", argv[1]);
+    return 2;
+  }
+  std::vector<unsigned short> pixels(static_cast<std::size_t>(w) * h, 0);
+  const int result = us::PC_MdecDecodeFrame(frame.data(), static_cast<int>(frame.size()), w, h, pixels.data());
+  std::printf("result %d\n", result);
+  if (result != 0) return 1;
+
+  std::vector<unsigned char> rgb;
+  rgb.reserve(pixels.size() * 3);
+  for (unsigned short p : pixels) {
+    rgb.push_back(static_cast<unsigned char>((p & 31) * 8));
+    rgb.push_back(static_cast<unsigned char>((p >> 5 & 31) * 8));
+    rgb.push_back(static_cast<unsigned char>((p >> 10 & 31) * 8));
+  }
+  FILE* f = std::fopen(argv[4], "wb");
+  bool ok = f != nullptr;
+  if (ok) {
+    ok = std::fprintf(f, "P6\n%d %d\n255\n", w, h) > 0 && std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
+    ok = std::fclose(f) == 0 && ok;
+  }
+  if (!ok) {
+    std::fprintf(stderr, "ks-mdec: cannot write %s\n", argv[4]);
+    return 1;
+  }
+  return 0;
+}
