@@ -12,4 +12,11 @@ extern s32 gTacticalMode;
 // Run once, at the first VSync.
 void PC_InitTacticalMode();
 
+// Applies the balance values of the current gTacticalMode to the game's tables.
+void PC_ApplyBalance();
+// Switches Tactical Mode to what the save file in the save folder was made with.
+void PC_LoadTacticalFromSave();
+// 1 while the title screen (primary state 51) runs.
+int PC_AtTitle();
+
 }  // namespace KS_EDITION_NS

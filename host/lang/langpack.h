@@ -21,4 +21,16 @@ void PC_LangDialogueFile(s32 startSector, s32 count, void* destination);
 // Run once, at the first VSync.
 void PC_LangPackVSyncHook();
 
+// What the screens ask of the active pack (USA/Asia edition; the Japanese
+// edition has none): whether it replaced the full-width item names with
+// one-byte ones, a game string's replacement (the text itself when none),
+// the packs found (directory and display names of 64 bytes each, at most
+// `max`; the count), the active pack's directory name ("" when none), and
+// the printer of a one-byte item name from a fixed-width name record.
+int PC_LangItemNamesReplaced();
+const char* PC_LangLiteral(const char* text);
+int PC_LangPackList(char (*dirNames)[64], char (*displayNames)[64], int max);
+const char* PC_LangPackName();
+void PC_LangPrintItemName(int x, int y, int colour, const char* nameRecord, int columns);
+
 }  // namespace KS_EDITION_NS

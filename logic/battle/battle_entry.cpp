@@ -4,7 +4,8 @@
 
 namespace KS_EDITION_NS {
 
-u32 gCommandSignal;
+s32 actionDone;
+u8 showBlue;
 
 void EnterBattle() {}
 

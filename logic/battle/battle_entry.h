@@ -6,8 +6,12 @@
 
 namespace KS_EDITION_NS {
 
-// Signal word between the battle command menu, the unit actions and the pickers.
-extern u32 gCommandSignal;
+// Handshake word between an object and the sub-object it spawns (command
+// menu and actions, pickers, the party status screen): the spawner writes 0
+// and waits for the value the sub-object answers.
+extern s32 actionDone;
+// Set while the movement or threat highlights of the range tiles show.
+extern u8 showBlue;
 
 void EnterBattle();
 

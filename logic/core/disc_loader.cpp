@@ -9,6 +9,7 @@
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/loading_screen.h"
+#include "logic/core/service_trace.h"
 #include "logic/core/sound_loaders.h"
 
 namespace KS_EDITION_NS {
@@ -243,6 +244,7 @@ int DiscReadStatus() {
 }
 
 void LoadDiscFile(s32 file, s32 animate) {
+  TraceService("LoadDiscFile", {file, animate});
   const s32 sectors = file >= 0 && file < DISC_FILE_COUNT ? DiscFileTable[file].sectorCount : 0;
   if (!DiscFileReadable(file, sectors, "LoadDiscFile")) return;
   const DiscFileRow& row = DiscFileTable[file];

@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "editions/editions.h"
+#include "logic/battle/unit_types.h"
 #include "logic/core/disc_loader.h"
+#include "logic/render/map_view.h"
+#include "logic/text/text_tables.h"
 
 namespace KS_EDITION_NS {
 
@@ -20,6 +23,12 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"gStageLineupTypes", gStageLineupTypes, sizeof gStageLineupTypes},
     {"gStageLineupParams", gStageLineupParams, sizeof gStageLineupParams},
     {"DiscFileTable", gDiscFileLayout, sizeof gDiscFileLayout},
+    {"gItemNames", gItemNames, sizeof gItemNames},
+    {"gItemNamesSjis", gItemNamesSjis, sizeof gItemNamesSjis},
+    {"gClassAdvancementNames", gClassAdvancementNames, sizeof gClassAdvancementNames},
+    {"UnitPortraitTable", UnitPortraitTable, sizeof UnitPortraitTable},
+    {"gUnitTypePalettes", gUnitTypePalettes, sizeof gUnitTypePalettes},
+    {"StageStartTable", StageStartTable, sizeof StageStartTable},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {

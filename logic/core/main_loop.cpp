@@ -128,10 +128,9 @@ constexpr std::array<StateHandler, PRIMARY_STATE_COUNT> BuildStateTable() {
   return t;
 }
 
-// Handler of each primary state; an empty entry is a state that does nothing.
-constexpr std::array<StateHandler, PRIMARY_STATE_COUNT> kStateTable = BuildStateTable();
-
 }  // namespace
+
+constinit std::array<StateHandler, PRIMARY_STATE_COUNT> PrimaryStateTable = BuildStateTable();
 
 void ResetGame() {
   SaveUiTextures();
@@ -143,7 +142,7 @@ void ResetGame() {
   gMenuCameraLock = 0;
   gSceneCameraLock = 0;
   gCameraTurnState = 0;
-  gCommandSignal = 0;
+  actionDone = 0;
   mapCursorX = 0;
   mapCursorZ = 0;
   gGatedPadHeld = gGatedPadExtHeld = gGatedPadPressed = gGatedPadExtPressed = 0;
@@ -182,7 +181,7 @@ void ResetGame() {
 
 void DispatchState() {
   if (gState.primary >= PRIMARY_STATE_COUNT) return;
-  if (StateHandler h = kStateTable[gState.primary]) h();
+  if (StateHandler h = PrimaryStateTable[gState.primary]) h();
 }
 
 void MainLoopPass() {

@@ -3,6 +3,8 @@
 // RunMainLoop is declared with the other edition entries in editions/editions.h.
 #pragma once
 
+#include <array>
+
 #include "editions/edition.h"
 #include "logic/core/game_object.h"
 #include "logic/core/types.h"
@@ -13,6 +15,11 @@ inline constexpr int PRIMARY_STATE_COUNT = 99;  // primary 0..98; 99 and above r
 inline constexpr u32 PRIMARY_DEBUG_PARKED = 99;
 
 using StateHandler = void (*)();
+
+// Handler of each primary state; an empty entry is a state that does
+// nothing. Tests and tools may put a handler of their own on a state the
+// game leaves empty.
+extern std::array<StateHandler, PRIMARY_STATE_COUNT> PrimaryStateTable;
 
 // Work areas the boot state points into the disc buffers.
 extern u8* gRosterSpriteArea;

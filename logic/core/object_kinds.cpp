@@ -6,7 +6,10 @@
 #include "logic/render/picture.h"
 #include "logic/render/screen_fade.h"
 #include "logic/render/sprites.h"
+#include "logic/text/messages.h"
+#include "logic/text/status_screens.h"
 #include "logic/text/window_answer.h"
+#include "logic/text/windows.h"
 
 namespace KS_EDITION_NS {
 
@@ -24,6 +27,12 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_MARKER] = RunMarker;
   t[KIND_CAMERA_FOLLOWER] = RunCameraFollower;
   t[KIND_DEBUG_MENU] = RunDebugMenu;
+  t[KIND_TEXT_WINDOW] = RunTextWindow;
+  t[KIND_PORTRAIT] = RunPortrait;
+  t[KIND_WINDOW_PORTRAIT] = RunWindowPortrait;
+  t[KIND_ICON_SPRITE] = RunIconSprite;
+  t[KIND_STATUS_CHOOSER] = RunStatusChooser;
+  t[KIND_STATUS_MEMBERS] = ListStatusMembers;
   return t;
 }
 

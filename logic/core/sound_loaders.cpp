@@ -8,6 +8,7 @@
 #include "host/sound/vab_bank.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/initial_data.h"
+#include "logic/core/service_trace.h"
 #include "logic/sound/sound_driver.h"
 
 namespace KS_EDITION_NS {
@@ -138,6 +139,7 @@ void StepMusicLoader() {
 }
 
 void SetMusicTrack(int row) {
+  TraceService("SetMusicTrack", {row});
   if (static_cast<unsigned>(row) >= MUSIC_TRACK_ROWS || row == gMusicRow) return;
   IssueSoundCommand(3);  // stop the music
   SetMusicData(gMusicData);

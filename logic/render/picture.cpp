@@ -3,12 +3,16 @@
 #include "logic/render/picture.h"
 
 #include "logic/core/disc_loader.h"
+#include "logic/core/service_trace.h"
 
 namespace KS_EDITION_NS {
 
 u32 gDecoderBusy;
 
-void LoadImageFile(int file) { LoadDiscFile(file, 1); }
+void LoadImageFile(int file) {
+  TraceService("LoadImageFile", {file});
+  LoadDiscFile(file, 1);
+}
 
 void RunBackgroundPicture(GameObject*) {}
 

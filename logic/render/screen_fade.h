@@ -15,4 +15,7 @@ void FadeScreenOut(int blend, int step);
 void FadeScreenIn(int blend, int step);
 void RunScreenFade(GameObject* o);
 
+// The screen tint object (kind 795) once a scene has spawned one, else null.
+extern GameObject* gScreenTint;
+
 }  // namespace KS_EDITION_NS

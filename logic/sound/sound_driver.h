@@ -23,6 +23,8 @@ void StartSoundEngine();
 void SetXaBaseSector(s32 sector);
 // Queues one 16-bit sound command word (high byte = group).
 void IssueSoundCommand(u16 command);
+// The play-sequence word of the music now current, or 0.
+u16 CurrentMusicCommand();
 // The loaded music track data that later sequence commands open.
 void SetMusicData(u8* data);
 // Chooses the music set of the loaded track for MusicTrackTable row `row`.

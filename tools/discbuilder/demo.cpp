@@ -4,6 +4,7 @@
 
 #include "editions/editions.h"
 #include "host/start/initial_data_format.h"
+#include "tools/discbuilder/demo_names.h"
 
 namespace ksdisc {
 
@@ -123,6 +124,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       r.bytes.resize(g[i].size, 0);
     } else {
       r.bytes.assign(g[i].size, 0);
+      DemoNameRecord(r.id, edition, &r.bytes);
     }
     out.push_back(std::move(r));
   }

@@ -43,7 +43,8 @@ std::vector<std::uint8_t> EncodeDiscFileTable(const std::vector<DemoFile>& files
 
 // Initial-data records for an edition (1 USA/Asia, 2 Japan): one record per
 // global that the edition loads from its data file, sized to match it; the
-// file table describes the demo disc, everything else is zero.
+// file table describes the demo disc, the name tables hold placeholders
+// (demo_names.h), everything else is zero.
 std::vector<DataRecord> DemoDataRecords(int edition);
 
 // Puts the demo content of a release on a disc (boot sectors included).

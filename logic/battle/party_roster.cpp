@@ -1,0 +1,19 @@
+#include "logic/battle/party_roster.h"
+
+#include <cstring>
+
+namespace KS_EDITION_NS {
+
+PartyMember PartyRoster[ROSTER_RECORDS];
+u8 DefeatTally[DEFEAT_TALLY_ROWS][6];
+
+void ClearRoster() { std::memset(PartyRoster, 0, sizeof PartyRoster); }
+
+void RefreshRosterUnit(int) {}
+
+PartyMember* RosterMember(int member) {
+  if (member < 1 || member > PARTY_MEMBER_COUNT) return nullptr;
+  return &PartyRoster[member];
+}
+
+}  // namespace KS_EDITION_NS

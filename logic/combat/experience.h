@@ -1,0 +1,23 @@
+// Experience numbers: comparing two BigNumbers and the level thresholds.
+// The arithmetic on BigNumbers lives beside these.
+#pragma once
+
+#include <array>
+
+#include "editions/edition.h"
+#include "logic/core/big_number.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr int EXPERIENCE_ROWS = 113;  // rows 0..112
+
+// Threshold of each level: a unit whose experience is at least row L-1 and
+// below row L has level L. Row 0 is 0, row n is 2^(n+7) up to row 48 and
+// 2^(n+15) from row 49 on.
+extern std::array<BigNumber, EXPERIENCE_ROWS> ExperienceTable;
+
+// 0 when a > b, 1 when a = b, 2 when a < b.
+int CompareBigNumber(const BigNumber* a, const BigNumber* b);
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,31 @@
+// Where a battle map's view starts and what part of it is visible: the
+// start tile and camera quadrant of each map, the visible tile window's
+// origin and the map scale vector.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr int STAGE_COUNT = 44;  // maps 0..43
+
+// Per map: the cursor's start row and start column, and the start camera
+// quadrant 0..3 (the camera starts at yaw quadrant x 1024 + 512). Initial data.
+struct StageStart {
+  u8 row;
+  u8 column;
+  u8 quadrant;
+};
+static_assert(sizeof(StageStart) == 3);
+extern StageStart StageStartTable[STAGE_COUNT];
+
+// Origin column and row of the visible tile window.
+extern s32 winOriginX;
+extern s32 winOriginZ;
+// The scale the map camera applies while gState.mapScaleEn is set.
+extern s32 mapScaleX;
+extern s32 mapScaleY;
+extern s32 mapScaleZ;
+
+}  // namespace KS_EDITION_NS

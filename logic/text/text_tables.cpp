@@ -1,0 +1,25 @@
+#include "logic/text/text_tables.h"
+
+#include <array>
+
+namespace KS_EDITION_NS {
+
+char gItemNames[ITEM_NAME_COUNT][ITEM_NAME_SIZE];
+char gItemNamesSjis[ITEM_NAME_SJIS_COUNT][ITEM_NAME_SJIS_SIZE];
+char gClassAdvancementNames[CLASS_NAME_COUNT][CLASS_NAME_SIZE];
+
+namespace {
+
+template <std::size_t N>
+constexpr std::array<const char*, N> EmptyTexts() {
+  std::array<const char*, N> t{};
+  for (auto& p : t) p = "";
+  return t;
+}
+
+}  // namespace
+
+std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions2 = EmptyTexts<ITEM_NAME_SJIS_COUNT>();
+std::array<const char*, STRING_TABLE_SIZE> gStringTable = EmptyTexts<STRING_TABLE_SIZE>();
+
+}  // namespace KS_EDITION_NS

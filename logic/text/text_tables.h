@@ -1,0 +1,33 @@
+// The game's name tables that screens print: item names (short one-byte and
+// full-width), class-advancement names, item descriptions and the string
+// table that "#n" in a printed text refers to. The name records are initial
+// data of each edition; a language pack may replace them.
+#pragma once
+
+#include <array>
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr int ITEM_NAME_COUNT = 139;
+inline constexpr int ITEM_NAME_SIZE = 13;
+inline constexpr int ITEM_NAME_SJIS_COUNT = 101;
+inline constexpr int ITEM_NAME_SJIS_SIZE = 17;
+inline constexpr int CLASS_NAME_COUNT = 18;  // entry 0 empty
+inline constexpr int CLASS_NAME_SIZE = 17;
+inline constexpr int STRING_TABLE_SIZE = 101;  // entries 0..99, and 100 the empty text
+
+extern char gItemNames[ITEM_NAME_COUNT][ITEM_NAME_SIZE];
+// 16 bytes of full-width text (one-byte text while a language pack replaced them).
+extern char gItemNamesSjis[ITEM_NAME_SJIS_COUNT][ITEM_NAME_SJIS_SIZE];
+extern char gClassAdvancementNames[CLASS_NAME_COUNT][CLASS_NAME_SIZE];
+// Item descriptions with line breaks. Default until the text tables are
+// built: every entry is the empty text.
+extern std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions2;
+// Names and menu words behind "#n". Default until the text system is built:
+// every entry is the empty text.
+extern std::array<const char*, STRING_TABLE_SIZE> gStringTable;
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,61 @@
+#include "tools/discbuilder/demo_names.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace ksdisc {
+
+namespace {
+
+// Fixed-width records of one-byte text: "<prefix><nn>" in every entry but 0.
+void OneByteNames(std::vector<std::uint8_t>* bytes, std::size_t width, const char* prefix) {
+  const std::size_t count = bytes->size() / width;
+  for (std::size_t i = 1; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02zu", prefix, i);
+    std::memcpy(bytes->data() + i * width, name, std::min(std::strlen(name), width - 1));
+  }
+}
+
+// The same in full-width Shift-JIS letters and digits (16 bytes of text).
+void FullWidthNames(std::vector<std::uint8_t>* bytes, std::size_t width, const char* prefix) {
+  const std::size_t count = bytes->size() / width;
+  for (std::size_t i = 1; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02zu", prefix, i);
+    std::uint8_t* out = bytes->data() + i * width;
+    for (std::size_t c = 0; name[c] && 2 * c + 1 < width - 1; ++c) {
+      const char ch = name[c];
+      out[2 * c] = 0x82;
+      out[2 * c + 1] = static_cast<std::uint8_t>(ch >= '0' && ch <= '9' ? 0x4F + (ch - '0') : 0x60 + (ch - 'A'));
+    }
+  }
+}
+
+}  // namespace
+
+bool DemoNameRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes) {
+  if (id == "gItemNames") {
+    OneByteNames(bytes, 13, "ITEM");
+  } else if (id == "gItemNamesSjis") {
+    FullWidthNames(bytes, 17, "ITEM");
+  } else if (id == "gClassAdvancementNames") {
+    if (edition == 2) FullWidthNames(bytes, 17, "CLASS");
+    else OneByteNames(bytes, 17, "CLASS");
+  } else if (id == "UnitPortraitTable") {
+    // The party's unit types 1..60 show their member's base portrait
+    // (7n - 6 for member n); the other types keep portrait 0.
+    for (std::size_t type = 1; type <= 60 && 2 * type + 1 < bytes->size(); ++type) {
+      const int member = static_cast<int>((type - 1) % 12) + 1;
+      const int portrait = 7 * member - 6;
+      (*bytes)[2 * type] = static_cast<std::uint8_t>(portrait & 0xff);
+      (*bytes)[2 * type + 1] = static_cast<std::uint8_t>(portrait >> 8);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ksdisc
