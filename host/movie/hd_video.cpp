@@ -1,8 +1,179 @@
+// HD movies on FFmpeg. Only the mov/mp4 demuxer and the plain-file protocol
+// may open a movie, so a pack's file cannot be a playlist or a concat script
+// that pulls in other files or URLs.
 #include "host/movie/hd_video.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include "host/present/present.h"
+#include "host/start/verbose.h"
 
 namespace KS_EDITION_NS {
 
-// Default until HD movies land: none is ever open.
-void PC_HdVideoClose() {}
+HdVideoState gHdVideo = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, 0, 0, -1, 0, 0};
+
+namespace {
+
+// FFmpeg's log level is process-wide: set once by whichever edition opens first.
+bool SizeOk(int w, int h) { return w >= 1 && w <= HD_VIDEO_MAX_SIDE && h >= 1 && h <= HD_VIDEO_MAX_SIDE; }
+
+// The picture handed out may be what the present path shows: it stops being
+// the source before the block goes.
+void DropPixels() {
+  if (gHdVideo.pixels && gPresentSource.frameRgb == gHdVideo.pixels) PC_SetMovieFrame15(nullptr, 0, 0);
+  std::free(gHdVideo.pixels);
+  gHdVideo.pixels = nullptr;
+  gHdVideo.width = gHdVideo.height = 0;
+}
+
+int FailOpen() {
+  PC_HdVideoFree();
+  DropPixels();
+  return 0;
+}
+
+void Convert(const AVFrame* f) {
+  u8* dst[4] = {gHdVideo.pixels, nullptr, nullptr, nullptr};
+  int dstStride[4] = {gHdVideo.stride, 0, 0, 0};
+  sws_scale(gHdVideo.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
+}
+
+// A picture of another size or format: new scaler and block first, so a
+// failure keeps the last picture.
+bool Resize(const AVFrame* f) {
+  if (!SizeOk(f->width, f->height)) return false;
+  const AVPixelFormat fmt = static_cast<AVPixelFormat>(f->format);
+  SwsContext* scaler =
+      sws_getContext(f->width, f->height, fmt, f->width, f->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!scaler) return false;
+  const std::size_t bytes = static_cast<std::size_t>(f->width) * 3 * static_cast<std::size_t>(f->height);
+  u8* block = static_cast<u8*>(std::malloc(bytes));
+  if (!block) {
+    sws_freeContext(scaler);
+    return false;
+  }
+  // The old picture may be on screen; the new one takes its place there.
+  const bool shown = gHdVideo.pixels && gPresentSource.frameRgb == gHdVideo.pixels;
+  if (shown) PC_SetMovieFrame15(nullptr, 0, 0);
+  std::free(gHdVideo.pixels);
+  sws_freeContext(gHdVideo.scaler);
+  gHdVideo.pixels = block;
+  gHdVideo.scaler = scaler;
+  gHdVideo.width = f->width;
+  gHdVideo.height = f->height;
+  gHdVideo.stride = f->width * 3;
+  gHdVideo.pixelFormat = f->format;
+  return true;
+}
+
+}  // namespace
+
+void PC_HdVideoFree() {
+  if (gHdVideo.scaler) sws_freeContext(gHdVideo.scaler);
+  gHdVideo.scaler = nullptr;
+  if (gHdVideo.frame) av_frame_free(&gHdVideo.frame);
+  if (gHdVideo.packet) av_packet_free(&gHdVideo.packet);
+  if (gHdVideo.codecContext) avcodec_free_context(&gHdVideo.codecContext);
+  if (gHdVideo.formatContext) avformat_close_input(&gHdVideo.formatContext);
+  gHdVideo.streamIndex = -1;
+  gHdVideo.decodedIndex = -1;
+  gHdVideo.ended = 0;
+  gHdVideo.isOpen = 0;
+}
+
+int PC_HdVideoOpen(const char* path) {
+  static bool logLevelSet = false;
+  if (!logLevelSet) {
+    av_log_set_level(AV_LOG_ERROR);
+    logLevelSet = true;
+  }
+  PC_HdVideoFree();
+  DropPixels();
+  if (!path) return 0;
+
+  AVDictionary* opts = nullptr;
+  av_dict_set(&opts, "format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2", 0);
+  av_dict_set(&opts, "protocol_whitelist", "file", 0);
+  const int opened = avformat_open_input(&gHdVideo.formatContext, path, nullptr, &opts);
+  av_dict_free(&opts);
+  if (opened < 0) {
+    gHdVideo.formatContext = nullptr;
+    return 0;
+  }
+  if (avformat_find_stream_info(gHdVideo.formatContext, nullptr) < 0) return FailOpen();
+  const AVCodec* codec = nullptr;
+  const int stream = av_find_best_stream(gHdVideo.formatContext, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  if (stream < 0 || !codec) return FailOpen();
+  gHdVideo.streamIndex = stream;
+  gHdVideo.codecContext = avcodec_alloc_context3(codec);
+  if (!gHdVideo.codecContext) return FailOpen();
+  if (avcodec_parameters_to_context(gHdVideo.codecContext, gHdVideo.formatContext->streams[stream]->codecpar) < 0)
+    return FailOpen();
+  if (avcodec_open2(gHdVideo.codecContext, codec, nullptr) < 0) return FailOpen();
+  const int w = gHdVideo.codecContext->width, h = gHdVideo.codecContext->height;
+  if (!SizeOk(w, h)) return FailOpen();
+  gHdVideo.width = w;
+  gHdVideo.height = h;
+  gHdVideo.frame = av_frame_alloc();
+  gHdVideo.packet = av_packet_alloc();
+  gHdVideo.stride = w * 3;
+  gHdVideo.pixels = static_cast<u8*>(std::malloc(static_cast<std::size_t>(gHdVideo.stride) * static_cast<std::size_t>(h)));
+  gHdVideo.pixelFormat = gHdVideo.codecContext->pix_fmt;
+  gHdVideo.scaler = sws_getContext(w, h, gHdVideo.codecContext->pix_fmt, w, h, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
+                                   nullptr, nullptr);
+  if (!gHdVideo.frame || !gHdVideo.packet || !gHdVideo.pixels || !gHdVideo.scaler) return FailOpen();
+  gHdVideo.isOpen = 1;
+  gHdVideo.decodedIndex = -1;
+  gHdVideo.ended = 0;
+  if (PC_Verbose()) std::fprintf(stderr, "[HDvideo] open %s (%dx%d)\n", path, w, h);
+  return 1;
+}
+
+const u8* PC_HdVideoFrame(int n, int* width, int* height) {
+  if (!gHdVideo.isOpen) return nullptr;
+  while (gHdVideo.decodedIndex < n && !gHdVideo.ended) {
+    const int r = avcodec_receive_frame(gHdVideo.codecContext, gHdVideo.frame);
+    if (r == 0) {
+      const AVFrame* f = gHdVideo.frame;
+      const bool same = f->width == gHdVideo.width && f->height == gHdVideo.height && f->format == gHdVideo.pixelFormat;
+      if (same || Resize(f)) {
+        Convert(f);
+        ++gHdVideo.decodedIndex;
+      } else {
+        gHdVideo.ended = 1;
+      }
+      av_frame_unref(gHdVideo.frame);
+    } else if (r == AVERROR(EAGAIN)) {
+      if (av_read_frame(gHdVideo.formatContext, gHdVideo.packet) < 0) {
+        avcodec_send_packet(gHdVideo.codecContext, nullptr);  // drain what the decoder holds
+      } else {
+        if (gHdVideo.packet->stream_index == gHdVideo.streamIndex)
+          avcodec_send_packet(gHdVideo.codecContext, gHdVideo.packet);
+        av_packet_unref(gHdVideo.packet);
+      }
+    } else {
+      gHdVideo.ended = 1;
+    }
+  }
+  if (gHdVideo.decodedIndex < 0) return nullptr;
+  if (width) *width = gHdVideo.width;
+  if (height) *height = gHdVideo.height;
+  return gHdVideo.pixels;
+}
+
+void PC_HdVideoClose() {
+  if (!gHdVideo.isOpen) return;
+  if (PC_Verbose()) std::fprintf(stderr, "[HDvideo] close\n");
+  PC_HdVideoFree();
+}
 
 }  // namespace KS_EDITION_NS
