@@ -1,0 +1,182 @@
+// The screen harness driving a small screen of its own: a set-up that
+// plays a sound, loads a picture from the demo disc and opens a list; a
+// list answer that opens the party status screen under the dialog shade;
+// a pad press that fades out and leaves for the town. On every demo disc of
+// the edition.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editions/edition.h"
+#include "host/start/pad.h"
+#include "logic/battle/battle_entry.h"
+#include "logic/core/disc_loader.h"
+#include "logic/core/game_object.h"
+#include "logic/core/game_state.h"
+#include "logic/core/initial_data.h"
+#include "logic/core/sound_loaders.h"
+#include "logic/effects/dialog_shade.h"
+#include "logic/render/picture.h"
+#include "logic/render/screen_fade.h"
+#include "logic/sound/sound_driver.h"
+#include "logic/text/messages.h"
+#include "logic/text/status_screens.h"
+#include "logic/text/window_answer.h"
+#include "logic/text/windows.h"
+#include "tests/support/screen_harness.h"
+
+namespace KS_EDITION_NS {
+namespace {
+
+constexpr u32 kTestState = 40;
+constexpr int kList = 56;
+constexpr int kPicture = 275;  // four sectors on each demo disc
+constexpr int kMessages = 646;
+
+// Steps kept in gState.secondary, as the game's state entries do.
+void TestScreen() {
+  switch (gState.secondary) {
+    case 0:
+      IssueSoundCommand(0x20E);
+      SetMusicTrack(4);
+      LoadImageFile(kPicture);
+      LoadMessageFile(kMessages, gMessageText, &gMessageTable);
+      gState.messageTable = &gMessageTable;
+      gWindowLinePitch = 17;
+      gWindowCursorTop = 10;
+      OpenTextBox(kList, 0, 0, 136, 54, 70, 93, 0, 3);
+      PrintWindowText(12, 11, 17, 2, 0, "BUY\nSELL\nLEAVE");
+      OpenWindowAt(kList, 1);
+      focusWindow = kList;
+      SpawnObject()->kind = KIND_ICON_SPRITE;
+      gState.secondary = 1;
+      break;
+    case 1:
+      if (WindowAnswer == (kList << 8 | 2)) {
+        CloseWindow(kList);
+        StartDialogShade();
+        actionDone = 0;
+        SpawnObject()->kind = KIND_STATUS_MEMBERS;
+        gState.secondary = 2;
+      } else if (WindowAnswer == (kList << 8 | 0xFF)) {
+        CloseWindow(kList);
+        gState.secondary = 9;
+      }
+      break;
+    case 2:
+      if (actionDone == STATUS_MEMBERS_ENDED) {
+        EndDialogShade();
+        RemoveIconSprites();
+        gState.secondary = 3;
+      }
+      break;
+    case 3:
+      if (PadAnswerPressed()) {
+        FadeScreenOut(2, 6);
+        gState.primary = 20;
+        gState.secondary = 0;
+      }
+      break;
+  }
+}
+
+std::vector<ksdisc::Release> DemoDiscs() {
+  if (kJapanese) return {ksdisc::Release::Japan};
+  return {ksdisc::Release::Usa, ksdisc::Release::Asia};
+}
+
+TEST(KS_EDITION_NAME(Harness), RunsAScreenThroughAnAnswerAStatusScreenAndAPress) {
+  for (ksdisc::Release disc : DemoDiscs()) {
+    SCOPED_TRACE(static_cast<int>(disc));
+    ScreenHarness h(disc);
+    h.Reset();
+    ASSERT_EQ(ObjectPool[3].kind, KIND_WINDOW_ANSWER) << "the reset left the fixed objects";
+    h.UseState(kTestState, TestScreen);
+    h.Enter(kTestState);
+    std::memset(gLoadBuffer, 0, 4 * 2048);
+
+    h.RunFrames(1);
+    EXPECT_EQ(h.CallTexts(), (std::vector<std::string>{
+                                 "IssueSoundCommand(526)",
+                                 "SetMusicTrack(4)",
+                                 "IssueSoundCommand(3)",  // the old music stops
+                                 "LoadImageFile(275)",
+                                 "LoadDiscFile(275,1)",
+                                 "LoadMessageFile(646)",
+                                 "LoadDiscFile(646,0)",
+                                 "OpenTextBox(56,0,0,136,54,70,93,0,3)",
+                                 "PrintWindowText(12,11,17,2,0,\"BUY\nSELL\nLEAVE\")",
+                                 "OpenWindow(56,0,1,0,0,0,1)",
+                             }));
+    // The picture came from the mounted disc: the demo file's bytes are its
+    // row number plus the offset; the next sector's first byte shows the
+    // load was whole.
+    EXPECT_EQ(gLoadBuffer[2048 + 5], static_cast<u8>(kPicture + 2048 + 5));
+    EXPECT_EQ(gLoadBuffer[4 * 2048 - 1], static_cast<u8>(kPicture + 4 * 2048 - 1));
+    ASSERT_EQ(h.SpawnedKinds(), (std::vector<u16>{KIND_ICON_SPRITE}));
+
+    // Without an answer the list waits.
+    h.Clear();
+    h.RunFrames(5);
+    EXPECT_EQ(gState.secondary, 1u);
+    EXPECT_TRUE(h.calls().empty());
+
+    // The answer is published in the next object pass and seen by the state
+    // one frame later; the status screen ends in its first run.
+    h.Answer(kList, 2);
+    const int answeredAt = h.frame();
+    h.RunFrames(1);
+    EXPECT_EQ(gState.secondary, 1u) << "the state handler ran before the answer was published";
+    h.RunFrames(1);
+    EXPECT_EQ(gState.secondary, 2u);
+    h.RunFrames(1);
+    EXPECT_EQ(gState.secondary, 3u);
+    EXPECT_EQ(h.CallTexts(), (std::vector<std::string>{"CloseWindow(56)", "StartDialogShade()", "EndDialogShade()"}));
+    ASSERT_EQ(h.spawned().size(), 1u);
+    EXPECT_EQ(h.spawned()[0].kind, KIND_STATUS_MEMBERS);
+    EXPECT_EQ(h.spawned()[0].frame, answeredAt + 1);
+    for (const GameObject& o : ObjectPool) EXPECT_NE(o.kind, KIND_ICON_SPRITE) << "icons removed";
+
+    // A circle press reaches the state handler in the frame after it.
+    h.Clear();
+    h.Press(PAD_CIRCLE);
+    h.RunFrames(1);
+    EXPECT_EQ(gState.primary, kTestState);
+    h.RunFrames(1);
+    EXPECT_EQ(gState.primary, 20u);
+    EXPECT_EQ(h.CallTexts(), (std::vector<std::string>{"FadeScreenOut(2,6)"}));
+    h.RunFrames(3);  // the town's default stays idle
+    EXPECT_EQ(gState.primary, 20u);
+  }
+}
+
+TEST(KS_EDITION_NAME(Harness), ACancelIsSeenOnceAndAHeldButtonStaysUntilReleased) {
+  ScreenHarness h;
+  h.Reset();
+  h.UseState(kTestState, TestScreen);
+  h.Enter(kTestState);
+  h.RunFrames(1);
+  h.Cancel(kList);
+  EXPECT_TRUE(h.RunUntil([] { return gState.secondary == 9; }, 3));
+  h.RunFrames(1);
+  EXPECT_EQ(WindowAnswer, 0) << "an answer is published for one frame";
+
+  h.Hold(PAD_CROSS);
+  h.RunFrames(3);
+  EXPECT_EQ(gPadHeld & PAD_CROSS, PAD_CROSS);
+  h.Release(PAD_CROSS);
+  h.RunFrames(1);
+  EXPECT_EQ(gPadHeld & PAD_CROSS, 0u);
+}
+
+TEST(KS_EDITION_NAME(Harness), RefusesAStateTheGameUses) {
+  ScreenHarness h;
+  EXPECT_NONFATAL_FAILURE(h.UseState(5, TestScreen), "state 5 is not free");
+  EXPECT_NE(PrimaryStateTable[5], &TestScreen);
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
