@@ -37,6 +37,16 @@ constexpr std::array<MusicTrackRow, MUSIC_TRACK_ROWS> BuildTrackTable() {
   return t;
 }
 
+// The bytes of a loaded header: its file, up to the end of its buffer.
+s32 HeaderBytes(s32 file, const u8* buffer) {
+  s64 bytes = static_cast<s64>(DiscFileTable[file].sectorCount) * DISC_SECTOR_SIZE;
+  const s64 room = buffer == gSlot0BankHeader   ? sizeof gSlot0BankHeader
+                   : buffer == gSlot1BankHeader ? sizeof gSlot1BankHeader
+                                                : sizeof gStageBankHeader;
+  if (bytes > room) bytes = room;
+  return bytes < 0 ? 0 : static_cast<s32>(bytes);
+}
+
 void BankDone() {
   gSoundBankLoader.state = LOADER_IDLE;
   // A library that has the whole bank before the last chunk was read needs
@@ -63,7 +73,7 @@ void StepSoundBankLoader() {
       u8* header = DiscFileTable[b.headerFile].buffer;
       // (The console also passed the slot's sound-memory address, which has
       // no meaning here.)
-      if (SsVabOpenHead(header, static_cast<s16>(b.slot)) < 0) {
+      if (SsVabOpenHead(header, static_cast<s16>(b.slot), HeaderBytes(b.headerFile, header)) < 0) {
         fprintf(stderr, "LoadSoundBank: the sound library refused the header of bank slot %d (disc file %d) -- "
                         "bank not loaded\n", b.slot, b.headerFile);
         b.state = LOADER_IDLE;

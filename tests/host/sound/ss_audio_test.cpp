@@ -151,6 +151,10 @@ TEST(KS_EDITION_NAME(SsAudio), VoicesReportEveryTenthUpdate) {
   gVoiceSlots[3] = {1, 0, 0, 2, 9, 60};
   gSeqSlots[2].open = 1;
   gSeqSlots[2].playing = 1;
+  gSeqSlots[2].ppqn = 480;  // the next event a quarter note ahead: the tick has nothing to do
+  gSeqSlots[2].tempo = 500000;
+  gSeqSlots[2].ticksToNext = 480;
+  gSeqSlots[2].voiceMap[9][60] = 3;
   for (int n = 0; n < 9; ++n) AudioUpdate();
   EXPECT_TRUE(Lines("ks_seq_log.txt").empty());
   AudioUpdate();

@@ -235,7 +235,7 @@ TEST_F(DiscLoaderTest, BankTheLibraryHasCompleteBeforeTheLastChunkEndsTheRead) {
   // once; the remaining chunks must not be waited for.
   gSoundBankLoader = {0, 1, kBankHeader, kSmallFile, 0};
   std::memcpy(gSlot1BankHeader, ksdisc::SyntheticVabHeader(1024).data(), 4);
-  ASSERT_EQ(SsVabOpenHead(gSlot1BankHeader, 1), 1);  // a one-sector body
+  ASSERT_EQ(SsVabOpenHead(gSlot1BankHeader, 1, sizeof gSlot1BankHeader), 1);  // a one-sector body
   BeginChunkedRead(kLargeFile, BANK_CHUNK_SECTORS);
   gSoundBankLoader.state = 3;
   for (int guard = 0; guard < 1000 && gSoundBankLoader.state != LOADER_IDLE; ++guard) {
