@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_movies.h"
 #include "tools/discbuilder/disc_builder.h"
 
 namespace {
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
   std::string err;
   if (!demoDir.empty()) {
     if (releases.empty()) releases = {Release::Usa, Release::Japan};
-    if (!WriteDemoDeploy(demoDir, releases, &err)) {
+    if (!WriteDemoDeploy(demoDir, releases, &err) || !WriteDemoMovieExtras(demoDir, releases, &err)) {
       fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
       return 1;
     }

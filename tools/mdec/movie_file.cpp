@@ -81,9 +81,11 @@ AVCodecContext* OpenEncoder(const AVCodec* codec, const MovieSpec& spec, int w, 
   c->pix_fmt = spec.codec == "png" ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
   c->gop_size = 12;
   c->max_b_frames = 0;
-  c->bit_rate = 8000000;
-  c->qmin = 1;
-  c->qmax = 4;
+  c->bit_rate = spec.bitRate;
+  if (spec.bitRate >= 4000000) {  // near-lossless: tests compare picture values
+    c->qmin = 1;
+    c->qmax = 4;
+  }
   c->thread_count = 1;
   if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);

@@ -19,6 +19,7 @@ struct MovieSpec {
   std::string codec = "mpeg4";     // "mpeg4" (every picture the first one's size) or "png" (each its own size)
   int rate = 15;                   // pictures per second
   bool audio = false;              // a silent PCM track beside the pictures ("mov" only)
+  int bitRate = 8000000;           // mpeg4 only
 };
 
 // Writes the pictures as one video stream. False with *err on failure.

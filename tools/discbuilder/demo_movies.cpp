@@ -1,0 +1,124 @@
+#include "tools/discbuilder/demo_movies.h"
+
+#include <cstdio>
+
+#include "tools/mdec/mdec_encode.h"
+#include "tools/mdec/movie_file.h"
+
+namespace ksdisc {
+
+namespace {
+
+struct Row {
+  std::uint32_t sector;
+  int frames;
+};
+// The movie table's rows 0-3 (a test checks them against the table).
+constexpr Row kUsRows[kDemoMovieRows] = {{130541, 143}, {131973, 475}, {136728, 2536}, {213362, 182}};
+constexpr Row kJpRows[kDemoMovieRows] = {{127253, 168}, {128933, 475}, {133688, 2535}, {159279, 182}};
+
+const Row& RowOf(int edition, int row) { return (edition == 2 ? kJpRows : kUsRows)[row]; }
+
+// 3 x 5 digits, top row first, bit 2 = left column.
+constexpr std::uint8_t kDigits[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+};
+
+void Fill(std::vector<std::uint8_t>& rgb, int w, int h, int x0, int y0, int bw, int bh, const std::uint8_t c[3]) {
+  for (int y = y0 < 0 ? 0 : y0; y < y0 + bh && y < h; ++y)
+    for (int x = x0 < 0 ? 0 : x0; x < x0 + bw && x < w; ++x)
+      for (int k = 0; k < 3; ++k) rgb[(static_cast<std::size_t>(y) * w + x) * 3 + k] = c[k];
+}
+
+void DrawNumber(std::vector<std::uint8_t>& rgb, int w, int h, int x, int y, int cell, int n) {
+  const std::string s = std::to_string(n);
+  const std::uint8_t ink[3] = {250, 250, 250}, shade[3] = {10, 10, 10};
+  Fill(rgb, w, h, x - cell, y - cell, static_cast<int>(s.size()) * 4 * cell + cell, 7 * cell, shade);
+  for (std::size_t i = 0; i < s.size(); ++i)
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 3; ++c)
+        if (kDigits[s[i] - '0'][r] >> (2 - c) & 1)
+          Fill(rgb, w, h, x + (static_cast<int>(i) * 4 + c) * cell, y + r * cell, cell, cell, ink);
+}
+
+}  // namespace
+
+std::uint32_t DemoMovieFirstSector(int edition, int row) { return RowOf(edition, row).sector; }
+int DemoMovieFrames(int edition, int row) { return RowOf(edition, row).frames; }
+
+std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h) {
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+  // Diagonal bands in the row's colour, sliding by a few pixels per frame.
+  static constexpr std::uint8_t kTint[kDemoMovieRows][3] = {{60, 90, 200}, {200, 80, 60}, {60, 170, 90}, {170, 150, 60}};
+  const std::uint8_t* tint = kTint[row % kDemoMovieRows];
+  const int band = w / 8 > 0 ? w / 8 : 1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool light = ((x + y + frame * (w / 80 + 1)) / band) % 2 == 0;
+      std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+      for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(light ? tint[k] : tint[k] / 3);
+    }
+  // A white square that travels left to right.
+  const int side = h / 6;
+  const std::uint8_t white[3] = {235, 235, 235};
+  Fill(rgb, w, h, (frame * (w / 64 + 1)) % (w + side) - side, h / 2 - side / 2, side, side, white);
+  // The movie frame number, large, top left.
+  const int cell = h / 40 > 1 ? h / 40 : 1;
+  DrawNumber(rgb, w, h, 2 * cell, 2 * cell, cell, frame);
+  return rgb;
+}
+
+std::vector<std::uint8_t> DemoMovieFrame(int row, int frame) {
+  const auto rgb = DemoMoviePicture(row, frame, kDemoMovieWidth, kDemoMovieHeight);
+  // Version 3 (differential DC) at a scale that keeps a frame near 10 KiB.
+  return ksmdec::EncodePicture(rgb.data(), kDemoMovieWidth, kDemoMovieHeight, 8, 3);
+}
+
+bool WriteDemoMovieExtras(const std::string& dir, const std::vector<Release>& releases, std::string* err,
+                          int hdPictures) {
+  const std::string subs = dir + "/" + kDemoSubtitlesDir, videos = dir + "/" + kDemoHdVideosDir;
+  if (!MakeDirs(subs) || !MakeDirs(videos)) {
+    if (err) *err = "cannot create folders under " + dir;
+    return false;
+  }
+  bool done[3] = {false, false, false};
+  for (Release r : releases) {
+    const int edition = r == Release::Japan ? 2 : 1;
+    if (done[edition]) continue;
+    done[edition] = true;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", DemoMovieFirstSector(edition, 0));
+    const int frames = DemoMovieFrames(edition, 0);
+
+    const std::string cuePath = subs + "/" + hex + ".txt";
+    FILE* f = std::fopen(cuePath.c_str(), "w");
+    if (!f) {
+      if (err) *err = "cannot write " + cuePath;
+      return false;
+    }
+    std::fprintf(f,
+                 "# SYNTHETIC TEST DATA written by ks-mkdisc -- not the game's data\n"
+                 "lba %s\n"
+                 "cue 1 40 16 196 288 32\ntext SYNTHETIC DEMO SUBTITLE\nend\n"
+                 "cue 41 90 16 188 288 40\ntext MOVIE FRAMES COUNT FROM 1\ntext ONE EVERY FOUR GAME FRAMES\nend\n"
+                 "cue 91 %d 16 16 288 32\ntext THE LAST CUE OF THE MOVIE\nend\n",
+                 hex, frames);
+    const bool closed = std::fclose(f) == 0;
+    if (!closed) {
+      if (err) *err = "cannot write " + cuePath;
+      return false;
+    }
+
+    // The HD movie: twice the console's size, one picture per movie frame.
+    std::vector<ksmdec::Picture> pictures;
+    const int count = hdPictures > 0 && hdPictures < frames ? hdPictures : frames;
+    for (int n = 1; n <= count; ++n) pictures.push_back({640, 480, DemoMoviePicture(0, n, 640, 480)});
+    ksmdec::MovieSpec spec;
+    spec.bitRate = 1500000;
+    if (!ksmdec::WriteMovie(videos + "/" + hex + ".mp4", spec, pictures, err)) return false;
+  }
+  return true;
+}
+
+}  // namespace ksdisc

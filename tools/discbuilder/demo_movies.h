@@ -1,0 +1,40 @@
+// The demo's movies: moving test pictures with the movie frame number drawn
+// in, as compressed movie frames for the demo discs' movie streams, a
+// subtitle cue folder and a small HD movie for the first opening movie.
+// Everything here is synthetic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/disc_builder.h"
+
+namespace ksdisc {
+
+inline constexpr int kDemoMovieRows = 4;
+inline constexpr int kDemoMovieWidth = 320;
+inline constexpr int kDemoMovieHeight = 240;
+
+// First sector and frame limit of the movie table's rows 0-3 in an edition
+// (1 USA/Asia, 2 Japan).
+std::uint32_t DemoMovieFirstSector(int edition, int row);
+int DemoMovieFrames(int edition, int row);
+
+// The test picture of movie frame `frame` (from 1) of a row: RGB24, w x h.
+std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h);
+// The same picture as a compressed movie frame (header and bitstream) at
+// kDemoMovieWidth x kDemoMovieHeight.
+std::vector<std::uint8_t> DemoMovieFrame(int row, int frame);
+
+// Writes <dir>/subtitles/<first sector hex>.txt (cues for row 0) and
+// <dir>/hdvideos/<first sector hex>.mp4 (an HD movie for row 0) for each
+// release's edition: one HD picture per movie frame, or only the first
+// `hdPictures` when that is above 0 (tests). False with *err on failure.
+bool WriteDemoMovieExtras(const std::string& dir, const std::vector<Release>& releases, std::string* err,
+                          int hdPictures = 0);
+
+inline constexpr const char* kDemoSubtitlesDir = "subtitles";
+inline constexpr const char* kDemoHdVideosDir = "hdvideos";
+
+}  // namespace ksdisc
