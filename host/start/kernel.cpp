@@ -7,6 +7,8 @@
 
 namespace KS_EDITION_NS {
 
+u32 gRCntCallCounts[RCNT_CALLERS];
+
 namespace {
 
 constexpr s32 kEventSlots = 16;

@@ -52,6 +52,12 @@ int PC_Rcnt1Normalize();
 
 // 0..32767: seed = seed x 1103515245 + 12345, result (seed >> 16) & 0x7fff.
 s32 ConsoleRand();
+
+// Budget checks counted per listed caller, in this order: the lag test, the
+// AI controller (kind 570), the AI evaluators of kinds 400 to 404 and 589.
+// Grows by one a call and is never reset; the diagnostic logs print it.
+inline constexpr int RCNT_CALLERS = 8;
+extern u32 gRCntCallCounts[RCNT_CALLERS];
 u32 PC_RandSeed();
 
 }  // namespace KS_EDITION_NS

@@ -114,7 +114,7 @@ constexpr std::array<StateHandler, PRIMARY_STATE_COUNT> BuildStateTable() {
   for (int s : {6, 28}) t[s] = EnterDestinationMenu;
   for (int s : {7, 20}) t[s] = EnterTown;
   t[8] = EnterTavern;
-  for (int s : {9, 29}) t[s] = EnterHeadquarters;
+  for (int s : {9, 29}) t[s] = EnterDojo;
   t[10] = RunMovieState;
   for (int s : {12, 18, 19, 26}) t[s] = SetUpScene;
   t[13] = RunPictureState;

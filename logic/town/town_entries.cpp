@@ -7,6 +7,6 @@ void EnterShop() {}
 void EnterDestinationMenu() {}
 void EnterTown() {}
 void EnterTavern() {}
-void EnterHeadquarters() {}
+void EnterDojo() {}
 
 }  // namespace KS_EDITION_NS

@@ -9,6 +9,6 @@ void EnterShop();             // states 5 (town shop) and 21 (camp items)
 void EnterDestinationMenu();  // states 6 and 28
 void EnterTown();             // states 7 and 20
 void EnterTavern();           // state 8
-void EnterHeadquarters();     // states 9 and 29
+void EnterDojo();             // states 9 and 29
 
 }  // namespace KS_EDITION_NS

@@ -114,6 +114,8 @@ class ScreenHarness {
   // Power-on: the game record, the roster and the units cleared, then the
   // boot state's one frame (graphics, font, sound banks, game reset), which
   // leaves the fixed objects in slots 0-4. The records start empty after it.
+  // The game is then in the movie state, whose set-up clears the pool:
+  // Enter the state under test before running frames.
   void Reset() {
     std::memset(&gState, 0, sizeof gState);
     std::memset(PartyRoster, 0, sizeof PartyRoster);

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editions/edition.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
+#include "logic/battle/unit_types.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
@@ -24,6 +26,7 @@
 #include "logic/sound/sound_driver.h"
 #include "logic/text/messages.h"
 #include "logic/text/status_screens.h"
+#include "logic/text/text_tables.h"
 #include "logic/text/window_answer.h"
 #include "logic/text/windows.h"
 #include "tests/support/screen_harness.h"
@@ -170,6 +173,54 @@ TEST(KS_EDITION_NAME(Harness), ACancelIsSeenOnceAndAHeldButtonStaysUntilReleased
   h.Release(PAD_CROSS);
   h.RunFrames(1);
   EXPECT_EQ(gPadHeld & PAD_CROSS, 0u);
+}
+
+// What later screens rely on while their neighbours are defaults: nothing
+// they start leaves them waiting.
+TEST(KS_EDITION_NAME(Harness), DefaultServicesNeverLeaveAScreenWaiting) {
+  ScreenHarness h;
+  h.Reset();
+  h.UseState(kTestState, [] {});  // a quiet state: the movie state would clear the pool
+  h.Enter(kTestState);
+  struct Case {
+    const char* what;
+    std::function<void()> start;
+    std::function<bool()> done;
+  } cases[] = {
+      {"the party status screen", [] { actionDone = 0; SpawnObject()->kind = KIND_STATUS_MEMBERS; },
+       [] { return actionDone == STATUS_MEMBERS_ENDED; }},
+      {"the status view", [] { actionDone = 0; SpawnObject()->kind = KIND_STATUS_CHOOSER; },
+       [] { return actionDone == STATUS_CHOOSER_CLOSED; }},
+      {"a text window", [] { gState.textWindowFlags[0] = 0; OpenTextWindow(3, 1, 0); }, [] { return IsTextDone() == 1; }},
+  };
+  for (const Case& c : cases) {
+    c.start();
+    EXPECT_TRUE(h.RunUntil(c.done, 2)) << c.what;
+  }
+  EXPECT_EQ(WindowLine(56), 1);
+  // An answer whose window is closed before it is published is never seen.
+  h.Answer(56, 1);
+  CloseWindow(56);
+  h.RunFrames(2);
+  EXPECT_EQ(WindowAnswer, 0);
+  // Another window's answer survives the close.
+  h.Answer(57, 1);
+  CloseWindow(56);
+  h.RunFrames(1);
+  EXPECT_EQ(WindowAnswer, 57 << 8 | 1);
+}
+
+// The demo data file's name tables and portraits, as the harness loads them.
+TEST(KS_EDITION_NAME(Harness), DemoDataCarriesLabelledPlaceholders) {
+  ScreenHarness h;
+  EXPECT_STREQ(gItemNames[7], "ITEM07");
+  EXPECT_STREQ(gItemNames[138], "ITEM138");
+  EXPECT_STREQ(gItemNamesSjis[7], "\x82\x68\x82\x73\x82\x64\x82\x6C\x82\x4F\x82\x56");  // ＩＴＥＭ０７
+  EXPECT_EQ(gItemNames[0][0], 0) << "entry 0 is no item";
+  EXPECT_EQ(UnitPortraitTable[1], 1);
+  EXPECT_EQ(UnitPortraitTable[13], 1) << "member 1 in its first advanced class";
+  EXPECT_EQ(UnitPortraitTable[24], 78);
+  EXPECT_EQ(UnitPortraitTable[61], 0);
 }
 
 TEST(KS_EDITION_NAME(Harness), RefusesAStateTheGameUses) {
