@@ -1,27 +1,99 @@
-// Grids and tables that the stage set-up fills and the game core reads.
-// Defaults until the stage set-up is built: the unit map is empty and the
-// unit slot colour tables are zero.
+// The stage's bounds, its tile mesh rows and the per-tile grids that
+// movement, ranges, objects and the renderer work on.
+//
+// Every grid has 65 columns and 30 rows, -1..28, and is reached through a
+// pointer to its row 0; column -1 of a row is column 64 of the row above.
+// One guard cell lies in front of row -1, so the cell of row -1, column -1
+// is inside the grid's buffer too.
 #pragma once
+
+#include <cstddef>
 
 #include "editions/edition.h"
 #include "logic/core/types.h"
+#include "logic/render/map_tiles.h"
 
 namespace KS_EDITION_NS {
 
 inline constexpr int TILE_MAP_COLUMNS = 65;
 inline constexpr int TILE_MAP_ROWS = 30;  // rows -1..28
+inline constexpr int TILE_MAP_LAST_ROW = 28;
+inline constexpr int TILE_MAP_CELLS = TILE_MAP_ROWS * TILE_MAP_COLUMNS;  // 1,950
 inline constexpr int TILE_UNIT_ROW_BYTES = TILE_MAP_COLUMNS * 2;
 inline constexpr int TILE_UNIT_MAP_SIZE = TILE_MAP_ROWS * TILE_UNIT_ROW_BYTES;  // 3,900
+inline constexpr int MAX_MESH_ROWS = 28;
+inline constexpr int MAX_MESH_COLUMNS = 64;
+inline constexpr int RANGE_LAYER_COUNT = 8;  // layer ids 0..6 and 10
+inline constexpr u8 GRID_FRAME = 0xFF;
+inline constexpr u8 PROP_HEIGHT_FRAME = 127;
+inline constexpr u16 HEIGHT_CELL_FRAME = 0xFF7F;  // height 127, terrain code 255
 
-// TileUnitMap: 2-byte cells {unit id (0 none), side}. `gTileUnitMap` points
-// at row 0, the buffer's second row, so the guard row -1 is addressable; the
-// cell of (row, column) is at row * 130 + column * 2.
-extern u8 gTileUnitMapBuffer[TILE_UNIT_MAP_SIZE];
+// ---- bounds -------------------------------------------------------------
+
+struct MapBoundsRecord {
+  s16 minRow;
+  s16 maxRow;  // last row and column of the battle area
+  s16 minColumn;
+  s16 maxColumn;
+};
+extern MapBoundsRecord MapBounds;
+extern s16 centreRow;
+extern s16 centreColumn;
+extern s16 meshRows;  // size of the decoded mesh in tiles
+extern s16 meshColumns;
+extern s16 viewRows;  // size of the visible tile window
+extern s16 viewColumns;
+// Row r of the mesh starts r * meshColumns tiles into gMapTileData.
+extern MapTile* MapTileRows[MAX_MESH_ROWS];
+
+// The tile of a mesh row and column, or null outside the mesh.
+MapTile* MapTileAt(int row, int column);
+
+// ---- grids --------------------------------------------------------------
+
+// TileUnitMap: 2-byte cells {unit id (0 none), side}; the cell of (row,
+// column) is at row * 130 + column * 2 from gTileUnitMap.
+extern u8 gTileUnitMapBuffer[2 + TILE_UNIT_MAP_SIZE];
 extern u8* gTileUnitMap;
+// TileHeightMap: 2-byte cells {signed height in steps of 128 world units,
+// terrain code}.
+extern u8 gTileHeightMapBuffer[2 + TILE_UNIT_MAP_SIZE];
+extern u8* gTileHeightMap;
+// The range layers; which layer means what is the range code's.
+extern u8 gRangeGridBuffer[RANGE_LAYER_COUNT][1 + TILE_MAP_CELLS];
+u8* RangeLayer(int layerId);  // ids 0..6 and 10; null for any other
+// Per-tile commands to the unit standing there.
+struct TileCommand {
+  u8 command;
+  u8 argument;
+  s16 facing;
+};
+static_assert(sizeof(TileCommand) == 4);
+extern TileCommand gTileCommandGridBuffer[1 + TILE_MAP_CELLS];
+extern TileCommand* gTileCommandGrid;
+// Heights that map objects add to a tile.
+extern u8 gPropHeightGridBuffer[1 + TILE_MAP_CELLS];
+extern u8* gPropHeightGrid;
 
-inline constexpr int UNIT_SLOT_CLUTS = 50;
-// Two entries per unit sprite slot (2s, 2s + 1), written when the slot's
-// colours are loaded; the unit sprite rectangle reads them as texture pages.
-extern s16 gUnitSlotCluts[UNIT_SLOT_CLUTS];
+inline u8* HeightCell(int row, int column) { return gTileHeightMap + row * TILE_UNIT_ROW_BYTES + column * 2; }
+
+// ---- stage loading ------------------------------------------------------
+
+// Bounds, mesh and row table of gState.mapNum: reads the map's mesh file,
+// decodes it, numbers its face textures and builds the grids.
+void SetStageBounds();
+// The same with the compressed mesh block {u32 n, n bytes} in memory, at
+// most `bytes` of it readable (a block claiming more is cut there).
+void SetStageBoundsFromMesh(const u8* block, std::size_t bytes);
+// The bounds, mesh size and row table of the map alone; false when the map
+// has no mesh file (the defaults stay). *meshFile receives its disc file.
+bool ApplyStageBounds(int map, int* meshFile);
+
+// Resets every grid and fills the height map and the tiles' levels.
+void BuildTileGrids();
+void ComputeTileHeight(int row, int column);
+void ComputeTileHeights();  // every tile of MapBounds
+// The terrain code of a tile whose first face has sprite id t, on map `map`.
+int TerrainCode(int map, int t);
 
 }  // namespace KS_EDITION_NS

@@ -19,8 +19,6 @@ s32 gPrimCount;
 
 s32 gScreenCentreX;
 s32 gScreenCentreY;
-SVECTOR gLightDirection;
-u8 gMapTint[3];
 RECT gUploadRect;
 
 namespace {
@@ -140,10 +138,10 @@ void SetScreenCentre() {
 }
 
 void ResetMapLighting() {
-  gLightDirection = {0, 3584, 2560, 0};
+  gLightAngles = {0, 3584, 2560, 0};
+  gMapTint[0] = gMapTint[1] = gMapTint[2] = 128;
   BuildNormalDirections();
   ComputeMapNormals();
-  gMapTint[0] = gMapTint[1] = gMapTint[2] = 128;
 }
 
 }  // namespace KS_EDITION_NS

@@ -28,8 +28,6 @@ extern s32 gPrimCount;              // quads of gPrimBuffer->prims taken this fr
 
 extern s32 gScreenCentreX;
 extern s32 gScreenCentreY;
-extern SVECTOR gLightDirection;
-extern u8 gMapTint[3];  // r, g, b; 128 = neutral
 extern RECT gUploadRect;  // scratch rectangle of the start-up and texture loaders
 
 void InitGraphics();

@@ -6,6 +6,7 @@
 #include "logic/battle/unit_types.h"
 #include "logic/core/disc_loader.h"
 #include "logic/render/map_view.h"
+#include "logic/render/sprite_tables.h"
 #include "logic/text/text_tables.h"
 
 namespace KS_EDITION_NS {
@@ -29,6 +30,9 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"UnitPortraitTable", UnitPortraitTable, sizeof UnitPortraitTable},
     {"gUnitTypePalettes", gUnitTypePalettes, sizeof gUnitTypePalettes},
     {"StageStartTable", StageStartTable, sizeof StageStartTable},
+    {"SpriteRect", SpriteRect, sizeof SpriteRect},
+    {"gSpriteCluts", gSpriteCluts, sizeof gSpriteCluts},
+    {"gSpriteTpageIndex", gSpriteTpageIndex, sizeof gSpriteTpageIndex},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {

@@ -5,6 +5,7 @@
 #include "logic/core/game_object.h"
 #include "logic/render/picture.h"
 #include "logic/render/screen_fade.h"
+#include "logic/render/sliced_decoder.h"
 #include "logic/render/sprites.h"
 #include "logic/text/messages.h"
 #include "logic/text/status_screens.h"
@@ -25,6 +26,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_SCREEN_FADE] = RunScreenFade;
   t[KIND_BACKGROUND_PICTURE] = RunBackgroundPicture;
   t[KIND_MARKER] = RunMarker;
+  t[KIND_DECODER] = RunSlicedPictureDecoder;
   t[KIND_CAMERA_FOLLOWER] = RunCameraFollower;
   t[KIND_DEBUG_MENU] = RunDebugMenu;
   t[KIND_TEXT_WINDOW] = RunTextWindow;

@@ -1,5 +1,5 @@
 // Texture rectangles of unit sprite frames.
-#include "logic/battle/stage_grids.h"
+#include "logic/render/sprite_tables.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/object_views.h"
 
@@ -64,7 +64,7 @@ void GetUnitSpriteRect(const GameObject* sprite, s32* u, s32* v, s32* w, s32* h)
     const s32 slot = s->colourSet;
     const bool second = f >= SECOND_PAGE_FRAME;
     s32 page = 0;
-    if (slot >= 0 && 2 * slot + 1 < UNIT_SLOT_CLUTS) page = gUnitSlotCluts[2 * slot + (second ? 1 : 0)];
+    if (slot >= 0 && 2 * slot + 1 < SHEET_PAGE_ENTRIES) page = SheetPageIndex[2 * slot + (second ? 1 : 0)];
     PageOrigin(page, u, v);
     const s32 k = f - (second ? SECOND_PAGE_FRAME : FIRST_SLOT_FRAME) + slot % SLOT_FRAME_SETS * SLOT_FRAME_SETS;
     if (k >= 0 && k < UNIT_FRAME_RECTS_ALT) rect = &gUnitFrameRectsAlt[k];

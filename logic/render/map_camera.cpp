@@ -24,10 +24,7 @@ void UpdateMapCamera() {
   MapCamera.camera = identity;
 }
 
-void ComputeDirectionShades(int) {}
 void KeepCursorInView(int) {}
 void DrawTerrain() {}
-void BuildNormalDirections() {}
-void ComputeMapNormals() {}
 
 }  // namespace KS_EDITION_NS

@@ -7,6 +7,7 @@
 #include "editions/edition.h"
 #include "host/gte/gte.h"
 #include "logic/core/types.h"
+#include "logic/render/map_tiles.h"
 
 namespace KS_EDITION_NS {
 
@@ -28,10 +29,7 @@ extern u16 mapCursorX;         // the battle map cursor's tile
 extern u16 mapCursorZ;
 
 void UpdateMapCamera();
-void ComputeDirectionShades(int ambient);
 void KeepCursorInView(int mode);
 void DrawTerrain();
-void BuildNormalDirections();
-void ComputeMapNormals();
 
 }  // namespace KS_EDITION_NS

@@ -8,6 +8,7 @@
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
+#include "logic/render/sprite_tables.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -151,8 +152,8 @@ TEST_F(BattleUnitTest, FlaggedUnitTypes) {
 }
 
 TEST_F(BattleUnitTest, SpriteRectangles) {
-  gUnitSlotCluts[2 * 7] = 17;      // slot 7, frames 35..39: page 17 (lower half)
-  gUnitSlotCluts[2 * 7 + 1] = 12;  // slot 7, frames 40 on: page 12
+  SheetPageIndex[2 * 7] = 17;      // slot 7, frames 35..39: page 17 (lower half)
+  SheetPageIndex[2 * 7 + 1] = 12;  // slot 7, frames 40 on: page 12
   struct Case {
     s16 frame, slot;
     s32 u, v, w, h;

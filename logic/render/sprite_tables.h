@@ -1,0 +1,35 @@
+// The sprite tables every drawer reads: a sprite id's texture rectangle,
+// colour table and texture page, the page words per semi-transparency rate,
+// the palette colour tables, and the two sheet pages of each unit graphics
+// set. The stage and start-up loaders turn the initial palette indexes and
+// page columns into the words the drawers use.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr int SPRITE_ID_COUNT = 870;
+inline constexpr int BLEND_RATES = 4;
+inline constexpr int TPAGE_COLUMNS = 32;
+inline constexpr int PALETTE_CLUT_COUNT = 128;
+inline constexpr int SHEET_PAGE_ENTRIES = 50;  // two per graphics set 0..24
+
+struct SpriteRectEntry {
+  u8 u, v, w, h;  // w and h reach the far corner (a 48-texel cell stores 47)
+};
+static_assert(sizeof(SpriteRectEntry) == 4);
+
+extern SpriteRectEntry SpriteRect[SPRITE_ID_COUNT];  // initial data
+extern s16 gSpriteCluts[SPRITE_ID_COUNT];            // initial data: palette indexes, then CLUT words
+extern s16 gSpriteTpages[SPRITE_ID_COUNT];           // page words for opaque drawing
+extern s16 gSpriteTpageIndex[SPRITE_ID_COUNT];       // initial data: column in gBlendTpages
+extern s16 gBlendTpages[BLEND_RATES][TPAGE_COLUMNS];  // row r: the pages at rate r
+extern s16 gPaletteCluts[PALETTE_CLUT_COUNT];
+// Entries 2c and 2c + 1: gBlendTpages columns of graphics set c's two sheet
+// pages (frames 35..39 and 40..44 of its units).
+extern s16 SheetPageIndex[SHEET_PAGE_ENTRIES];
+extern s16 SheetTpages[SHEET_PAGE_ENTRIES];  // row-0 words of those columns
+
+}  // namespace KS_EDITION_NS
