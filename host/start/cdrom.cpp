@@ -8,9 +8,9 @@
 #include "host/movie/movie_subs.h"
 #include "host/platform/clock.h"
 #include "host/present/present.h"
-#include "host/sound/xa_stream.h"
 #include "host/start/disc_image.h"
 #include "host/start/switches.h"
+#include "host/start/xa_pump.h"
 
 namespace KS_EDITION_NS {
 
@@ -136,7 +136,7 @@ void ReadOrSeek(bool read, const u8* parameter) {
   LogXaCommand(read ? "ReadN" : "SeekL");
   if (!(d.mode & CdlModeRT)) return;
   if (d.sector != d.xaBase) {
-    PC_XaStop();
+    gXaOutput.stop();
     d.xaHeard = 0;
     d.xaBase = d.sector;
   }
@@ -154,7 +154,7 @@ void Pause() {
   d.readEnd = 0;
   d.xaActive = 0;
   if (d.movieStreaming) {
-    PC_XaStop();
+    gXaOutput.stop();
     d.xaBase = -1;
     d.movieStreaming = 0;
     PC_HdVideoClose();
@@ -169,7 +169,7 @@ void Initialise() {
   d.readEnd = 0;
   d.xaActive = 0;
   d.xaBase = -1;
-  PC_XaStop();
+  gXaOutput.stop();
   if (d.movieStreaming) {
     d.movieStreaming = 0;
     PC_SetMovieFrame15(nullptr, 0, 0);

@@ -12,6 +12,10 @@ namespace KS_EDITION_NS {
 struct SoundDriver {
   s16 seqSetIdx;    // index of the current music set
   u8 seqCurrentID;  // sequence now open and playing, 0 none
+  u8 xaId;          // XA track playing, 0 none
+  s32 xaDur;        // its length in frames
+  s32 xaStart;      // VSync count at its start
+  s16 curVol;       // current XA volume
 };
 
 extern SoundDriver gSoundDriver;
