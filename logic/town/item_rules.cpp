@@ -1,5 +1,6 @@
 #include "logic/town/item_rules.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "logic/battle/party_roster.h"
@@ -219,7 +220,9 @@ bool BuyItem(int item) {
 
 bool SellItem(int item, bool equipped) {
   if (!MaySellItem(item, equipped)) return false;
-  gState.gold += ItemSellPrice(item);
+  // Gold from a damaged save may sit anywhere in its range; a sale never wraps it.
+  const s64 gold = static_cast<s64>(gState.gold) + ItemSellPrice(item);
+  gState.gold = gold > INT32_MAX ? INT32_MAX : static_cast<s32>(gold);
   return true;
 }
 

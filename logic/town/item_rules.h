@@ -85,7 +85,8 @@ int PowerDifference(int member, int item);
 bool MaySellItem(int item, bool equipped);
 // Pays the full price when the gold covers it; false, changing nothing, when not.
 bool BuyItem(int item);
-// Pays half the price for an item that may be sold; false, changing nothing, when not.
+// Pays half the price for an item that may be sold (gold stops at its
+// largest value); false, changing nothing, when not.
 bool SellItem(int item, bool equipped);
 // Adds one to the depot count of item 1..149; refused (false, nothing
 // changed) for another id or when the count would pass 32767.

@@ -63,6 +63,8 @@ TEST_F(ItemRules, CaseTable) {
       {"item 84 cannot be sold", nullptr, [] { return MaySellItem(84, false); }, 0},
       {"item 85 can be sold", nullptr, [] { return MaySellItem(85, false); }, 1},
       {"an equipped item cannot be sold", nullptr, [] { return MaySellItem(16, true); }, 0},
+      {"a sale at the top of the gold range stops there", [] { gState.gold = 2147483600; },
+       [] { return SellItem(11, false) ? gState.gold : -1; }, 2147483647},
       {"a refused sale leaves the gold", [] { gState.gold = 9; }, [] { return SellItem(70, false) ? -1 : gState.gold; }, 9},
 
       // The equip table.
