@@ -105,7 +105,18 @@ s32 GetRCnt(s32 spec) {
   return ToTicks(e * kTicksPerSecond);
 }
 
-s32 PC_GetRCntCharged(s32 spec, s32 cost) {
+int PC_RCntCallerIndex(s32 kind) {
+  switch (kind) {
+    case 570: return 1;
+    case 400: case 401: case 402: case 403: case 404: return 2 + (kind - 400);
+    case 589: return 7;
+    default: return -1;
+  }
+}
+
+s32 PC_GetRCntCharged(s32 spec, s32 kind, s32 cost) {
+  const int caller = PC_RCntCallerIndex(kind);
+  if (caller >= 0) gRCntCallCounts[caller]++;
   RootCounter& counter = gCounters[spec & 1];
   counter.virtualTotal += cost;
   return ToTicks(counter.virtualTotal);

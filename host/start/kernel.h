@@ -37,14 +37,17 @@ void PC_DeliverCardEvent(s32 spec);
 // Root counters: bit 0 of `spec` picks counter 0 or 1.
 s32 ResetRCnt(s32 spec);
 s32 GetRCnt(s32 spec);
-// GetRCnt for an enemy-AI budget check: adds `cost` to the counter's virtual
-// total since its reset and returns the new total; the host clock is not read,
-// so the AI does the same work per frame on every host.
-s32 PC_GetRCntCharged(s32 spec, s32 cost);
+// GetRCnt for an enemy-AI budget check made by an object of `kind`: counts
+// the call in gRCntCallCounts, adds `cost` to the counter's virtual total
+// since its reset and returns the new total; the host clock is not read, so
+// the AI does the same work per frame on every host.
+s32 PC_GetRCntCharged(s32 spec, s32 kind, s32 cost);
 // The fixed cost of a budget check of AI evaluator `kind` in `step`;
 // `opensStep` for the check at the start of the step (as opposed to one
 // inside its scan loops). 0 for kinds that are not AI evaluators.
 s32 PC_AiCheckCost(s32 kind, s32 step, bool opensStep);
+// Entry of gRCntCallCounts for a budget check of `kind`; -1 for other kinds.
+int PC_RCntCallerIndex(s32 kind);
 // The budget the AI checks against: it stops for the frame above this.
 inline constexpr s32 kAiFrameBudget = 450;
 // 1 when KS_RCNT1_NORMALIZE makes root counter 1 frame-relative.
@@ -55,7 +58,8 @@ s32 ConsoleRand();
 
 // Budget checks counted per listed caller, in this order: the lag test, the
 // AI controller (kind 570), the AI evaluators of kinds 400 to 404 and 589.
-// Grows by one a call and is never reset; the diagnostic logs print it.
+// Grows by one a call and is never reset; the diagnostic logs print it. The
+// frame end makes no lag test, so that entry stays 0.
 inline constexpr int RCNT_CALLERS = 8;
 extern u32 gRCntCallCounts[RCNT_CALLERS];
 u32 PC_RandSeed();

@@ -11,4 +11,8 @@ namespace KS_EDITION_NS {
 extern u8 aiDone;
 extern u8 evaluatorDone;
 
+inline constexpr u16 KIND_AI_CONTROLLER = 570;
+// The evaluators that search in time slices.
+inline bool IsAiEvaluatorKind(u16 kind) { return (kind >= 400 && kind <= 404) || kind == 589; }
+
 }  // namespace KS_EDITION_NS

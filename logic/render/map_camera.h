@@ -6,6 +6,7 @@
 
 #include "editions/edition.h"
 #include "host/gte/gte.h"
+#include "logic/core/game_object.h"
 #include "logic/core/types.h"
 #include "logic/render/map_tiles.h"
 
@@ -27,6 +28,29 @@ extern u32 gCameraTurnState;   // 0, 1 or 99: camera turn / terrain window signa
 extern u8 gTerrainDrawMode;    // 0 the visible window, 2 the whole map
 extern u16 mapCursorX;         // the battle map cursor's tile
 extern u16 mapCursorZ;
+
+// The camera movers: kind 17 moves the camera to the object it follows and
+// back; kinds 26 and 588 move it there and stay.
+inline constexpr u16 KIND_CAMERA_MOVE = 17;
+inline constexpr u16 KIND_CAMERA_FOCUS = 26;
+inline constexpr u16 KIND_STAGE_CAMERA_FOCUS = 588;
+inline bool IsCameraMoverKind(u16 kind) {
+  return kind == KIND_CAMERA_MOVE || kind == KIND_CAMERA_FOCUS || kind == KIND_STAGE_CAMERA_FOCUS;
+}
+
+struct CameraMover {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;
+  u16 step2;
+  u16 param;
+  s16 x, y, z;
+  u8 handlerA[72];
+  GameObject* followed;  // the record's link field; null: no object to follow
+};
+static_assert(IsObjectView<CameraMover>());
+static_assert(offsetof(CameraMover, followed) == 96, "the followed object is the record's link field");
 
 void UpdateMapCamera();
 void KeepCursorInView(int mode);

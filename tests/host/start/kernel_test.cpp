@@ -98,16 +98,36 @@ TEST(RootCounters, AiBudgetChecksCostTheSameOnEveryHost) {
   FakeClock clock(1000);
   ResetRCnt(1);
   clock.AdvanceMs(500);  // a slow host: host time would be far past the budget
-  EXPECT_EQ(PC_GetRCntCharged(1, PC_AiCheckCost(400, 0, true)), 30);
-  EXPECT_EQ(PC_GetRCntCharged(1, PC_AiCheckCost(400, 2, false)), 60);
-  EXPECT_EQ(PC_GetRCntCharged(1, PC_AiCheckCost(400, 5, false)), 90);
+  EXPECT_EQ(PC_GetRCntCharged(1, 400, PC_AiCheckCost(400, 0, true)), 30);
+  EXPECT_EQ(PC_GetRCntCharged(1, 400, PC_AiCheckCost(400, 2, false)), 60);
+  EXPECT_EQ(PC_GetRCntCharged(1, 400, PC_AiCheckCost(400, 5, false)), 90);
   ResetRCnt(1);
   int checks = 0;
-  while (PC_GetRCntCharged(1, PC_AiCheckCost(404, 1, false)) <= kAiFrameBudget) ++checks;
+  while (PC_GetRCntCharged(1, 404, PC_AiCheckCost(404, 1, false)) <= kAiFrameBudget) ++checks;
   EXPECT_EQ(checks + 1, 16);  // the sixteenth check of a frame is the first over 450
   ResetRCnt(1);
-  EXPECT_EQ(PC_GetRCntCharged(1, PC_AiCheckCost(401, 0, true)), 285);
-  EXPECT_EQ(PC_GetRCntCharged(1, PC_AiCheckCost(402, 0, true)), 570);  // all AI objects share the frame
+  EXPECT_EQ(PC_GetRCntCharged(1, 401, PC_AiCheckCost(401, 0, true)), 285);
+  EXPECT_EQ(PC_GetRCntCharged(1, 402, PC_AiCheckCost(402, 0, true)), 570);  // all AI objects share the frame
+}
+
+TEST(RootCounters, EachChargedCheckCountsUnderItsKind) {
+  // Entries: lag test, 570, 400, 401, 402, 403, 404, 589. Other kinds are
+  // charged but counted nowhere; counts survive resets.
+  const struct {
+    s32 kind;
+    int calls;
+  } calls[] = {{570, 2}, {400, 3}, {401, 1}, {402, 4}, {403, 5}, {404, 6}, {589, 7}, {50, 9}, {405, 2}, {13, 1}};
+  for (const auto& c : calls) {
+    for (int i = 0; i < c.calls; ++i) {
+      PC_GetRCntCharged(1, c.kind, PC_AiCheckCost(c.kind, 0, false));
+      ResetRCnt(1);
+    }
+  }
+  const u32 expected[RCNT_CALLERS] = {0, 2, 3, 1, 4, 5, 6, 7};
+  for (int i = 0; i < RCNT_CALLERS; ++i) EXPECT_EQ(gRCntCallCounts[i], expected[i]) << "entry " << i;
+  // Plain counter reads are nobody's budget check.
+  GetRCnt(1);
+  EXPECT_EQ(gRCntCallCounts[0], 0u);
 }
 
 TEST(RootCounters, CostOfEachAiCheck) {
