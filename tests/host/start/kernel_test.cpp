@@ -113,6 +113,7 @@ TEST(RootCounters, AiBudgetChecksCostTheSameOnEveryHost) {
 TEST(RootCounters, EachChargedCheckCountsUnderItsKind) {
   // Entries: lag test, 570, 400, 401, 402, 403, 404, 589. Other kinds are
   // charged but counted nowhere; counts survive resets.
+  for (u32& n : gRCntCallCounts) n = 0;
   const struct {
     s32 kind;
     int calls;
