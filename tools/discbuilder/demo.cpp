@@ -4,6 +4,7 @@
 
 #include "editions/editions.h"
 #include "host/start/initial_data_format.h"
+#include "tools/discbuilder/demo_sound.h"
 #include "tools/discbuilder/demo_names.h"
 
 namespace ksdisc {
@@ -83,16 +84,8 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
     files.push_back({row, at, n, buffer, std::move(bytes)});
     at += n + 3;  // a gap, so each file needs its own seek
   };
-  struct Bank {
-    int headerRow, bodyRow;
-    std::uint32_t bodySectors;
-  };
-  // Bank 1's body takes two chunks (90 + 40 sectors).
-  for (const Bank& b : {Bank{27, 28, 4}, Bank{29, 30, 130}, Bank{31, 32, 8}}) {
-    const std::uint32_t vagBytes = 1024;
-    add(b.headerRow, SyntheticVabHeader(vagBytes), 0);  // the bank loader names its header buffer
-    add(b.bodyRow, SyntheticVabBody(vagBytes, b.bodySectors), kLoadBuffer);
-  }
+  // Sound banks 0-2 (bank 1's body is larger than one loader chunk) and music.
+  for (DemoSoundFile& f : DemoSoundFiles()) add(f.row, std::move(f.bytes), f.buffer);
   add(275, PatternFile(275, 4), kLoadBuffer);  // font area
   add(201, PatternFile(201, 8), kLoadBuffer);  // interface textures
   add(646, PatternFile(646, 1), kLoadBuffer);  // colour tables
@@ -146,6 +139,7 @@ bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& release
     BuildDemoDisc(r, &disc);
     if (!disc.Write(dir + "/game/" + DemoImageName(r), err)) return false;
   }
+  if (!WriteDemoSamples(dir, err)) return false;
   for (int edition : {1, 2}) {
     std::string path = dir + "/" + ks::InitialDataFileName(edition);
     if (!WriteDataFile(path, edition, kSyntheticLabel, DemoDataRecords(edition), err)) return false;

@@ -20,7 +20,7 @@
 #include "host/sound/spu_mixer.h"
 #include "host/sound/spu_voice.h"
 #include "host/sound/ss_audio.h"
-#include "host/sound/wav_file.h"
+#include "tools/tonegen/wav_capture.h"
 
 using namespace KS_EDITION_NS;
 
@@ -32,53 +32,12 @@ constexpr u16 kAdsr1 = (8 << 10) | (6 << 4) | 11;         // linear attack, deca
 constexpr u16 kAdsr2 = (31 << 8) | (3 << 6) | 0x20 | 10;  // held sustain, exponential release
 constexpr double kReleaseSeconds = 0.25;
 
-// The capture backend: the samples of every block go to the WAV file as it is
-// queued, and one block has finished playing at each query, as at a steady
-// pace of one mixer block per update.
-FILE* gWav;
-u32 gWavBytes;
-int gQueued;
-char gDevice;
-char gContext;
-ALCcontext* gCurrent;
-
-ALCdevice* OpenDevice(const ALCchar*) { return reinterpret_cast<ALCdevice*>(&gDevice); }
-ALCcontext* CreateContext(ALCdevice*, const ALCint*) { return reinterpret_cast<ALCcontext*>(&gContext); }
-ALCboolean MakeContextCurrent(ALCcontext* c) {
-  gCurrent = c;
-  return ALC_TRUE;
-}
-ALCcontext* GetCurrentContext() { return gCurrent; }
-void Listenerf(ALenum, ALfloat) {}
-void GenNames(ALsizei n, ALuint* names) {
-  for (ALsizei i = 0; i < n; ++i) names[i] = static_cast<ALuint>(i + 1);
-}
-void GetSourcei(ALuint, ALenum param, ALint* value) {
-  *value = param == AL_BUFFERS_PROCESSED ? (gQueued > 0 ? 1 : 0)
-           : param == AL_BUFFERS_QUEUED  ? gQueued
-           : param == AL_SOURCE_STATE    ? AL_PLAYING
-                                         : 0;
-}
-void Unqueue(ALuint, ALsizei n, ALuint*) { gQueued -= n; }
-void BufferData(ALuint, ALenum, const ALvoid* data, ALsizei size, ALsizei) {
-  // The samples are little-endian 16-bit already on this host.
-  gWavBytes += static_cast<u32>(fwrite(data, 1, static_cast<size_t>(size), gWav));
-}
-void Queue(ALuint, ALsizei n, const ALuint*) { gQueued += n; }
-void Play(ALuint) {}
-
-const PC_AlBackend kCapture = {OpenDevice, CreateContext, MakeContextCurrent, GetCurrentContext,
-                               Listenerf,  GenNames,      GenNames,           GetSourcei,
-                               Unqueue,    BufferData,    Queue,              Play};
-
 int Usage() {
   fprintf(stderr,
           "usage: ks-tone OUT.wav [--seconds S] [--hz F] [--reverb]\n"
           "       ks-tone --openal [--seconds S] [--hz F] [--reverb]\n");
   return 2;
 }
-
-u32 CapturedFrames() { return gWavBytes / 4; }
 
 }  // namespace
 
@@ -109,14 +68,10 @@ int main(int argc, char** argv) {
   }
 
   if (!openal) {
-    gWav = fopen(out, "wb");
-    if (!gWav) {
+    if (!kscapture::Begin(out)) {
       fprintf(stderr, "ks-tone: cannot create %s\n", out);
       return 1;
     }
-    u8 header[PC_WAV_HEADER_BYTES] = {};
-    fwrite(header, 1, sizeof header, gWav);  // filled in at the end
-    gAlBackend = &kCapture;
   }
 
   SsInit();
@@ -162,18 +117,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  while (CapturedFrames() < held) AudioUpdate();
+  while (kscapture::CapturedFrames() < held) AudioUpdate();
   PC_SpuVoiceKeyOff(0);
-  const u32 end = CapturedFrames() + (total - held);
-  while (CapturedFrames() < end) AudioUpdate();
+  const u32 end = kscapture::CapturedFrames() + (total - held);
+  while (kscapture::CapturedFrames() < end) AudioUpdate();
 
-  u8 header[PC_WAV_HEADER_BYTES];
-  PC_WavHeader(header, 2, SPU_MIX_RATE, gWavBytes);
-  const bool ok = fseek(gWav, 0, SEEK_SET) == 0 && fwrite(header, 1, sizeof header, gWav) == sizeof header;
-  if (fclose(gWav) != 0 || !ok) {
+  if (!kscapture::Finish()) {
     fprintf(stderr, "ks-tone: cannot write %s\n", out);
     return 1;
   }
-  fprintf(stderr, "ks-tone: wrote %s (%u frames, 44100 Hz stereo, %.1f Hz)\n", out, CapturedFrames(), hz);
+  fprintf(stderr, "ks-tone: wrote %s (%u frames, 44100 Hz stereo, %.1f Hz)\n", out, kscapture::CapturedFrames(), hz);
   return 0;
 }
