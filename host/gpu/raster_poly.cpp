@@ -56,14 +56,14 @@ void FindHdReplacement(RasterSpanState* st, const s32 U[3], const s32 V[3], s32 
   if (PC_HdDumpDir()) PC_HdDumpTextured(st->tpage, st->clut, box[0], box[1], box[2], box[3]);
   if (!st->target->hires || PC_HdReplacementCount() == 0 || PC_HdAnySource() == 0) return;
   const HdRegion* region = PC_HdRegionLookup(st->tpage, box[0], box[1], box[2], box[3]);
-  if (!region || !region->hdPixels || region->hdWidth <= 0 || region->hdHeight <= 0 || region->w <= 0 ||
-      region->h <= 0) {
-    return;
-  }
+  if (!region) return;
+  // Acquire: the loader thread stores the size before it publishes the pixels.
+  const u16* pixels = region->hdPixels.load(std::memory_order_acquire);
+  if (!pixels || region->hdWidth <= 0 || region->hdHeight <= 0 || region->w <= 0 || region->h <= 0) return;
   s32 mode;
   PC_DecodeTPage(st->tpage, &st->pageX, &st->pageY, &mode);
   st->texelsPerHalfword = mode == 0 ? 4 : (mode == 1 ? 2 : 1);
-  st->hdPixels = region->hdPixels;
+  st->hdPixels = pixels;
   st->hdWidth = region->hdWidth;
   st->hdHeight = region->hdHeight;
   st->regionX = region->x;

@@ -46,20 +46,12 @@ int CountMovies(const char* dir) {
 
 }  // namespace
 
-int PC_HdReadManifest(const char* path, char* game) {
+int PC_HdParseManifest(const char* text, char* game) {
   game[0] = '\0';
   gHdPack.manifestCount = 0;
   // Each manifest stands alone: no value carries over from one read before.
   gHdPack.packVersion = 0;
   gHdPack.manifestVideos = 0;
-  size_t size;
-  FILE* f = PC_HdOpenRegular(path, &size);
-  if (!f) return 0;
-  char text[kHdManifestMax + 1];
-  const size_t n = fread(text, 1, kHdManifestMax, f);
-  fclose(f);
-  text[n] = '\0';
-
   if (const char* key = strstr(text, "\"game\"")) {
     const char* colon = strchr(key + 6, ':');
     const char* quote = colon ? strchr(colon + 1, '"') : nullptr;
@@ -73,6 +65,16 @@ int PC_HdReadManifest(const char* path, char* game) {
   ReadIntKey(text, "\"packVersion\"", &gHdPack.packVersion);
   ReadIntKey(text, "\"videos\"", &gHdPack.manifestVideos);
   return game[0] != '\0';
+}
+
+int PC_HdReadManifest(const char* path, char* game) {
+  char text[kHdManifestMax + 1] = "";
+  size_t size;
+  if (FILE* f = PC_HdOpenRegular(path, &size)) {
+    text[fread(text, 1, kHdManifestMax, f)] = '\0';
+    fclose(f);
+  }
+  return PC_HdParseManifest(text, game);
 }
 
 void PC_HdPackProbe() {

@@ -33,6 +33,8 @@ extern HdPackState gHdPack;
 void PC_HdPackProbe();
 // Reads one manifest; 1 when it names a game (written to `game`, 80 bytes).
 int PC_HdReadManifest(const char* path, char* game);
+// The same for a manifest's text (NUL-terminated, already cut to 8191 bytes).
+int PC_HdParseManifest(const char* text, char* game);
 // 1 while HD replacement from an HD pack (or KS_HD_PACK) is on.
 s32 PC_HdPackEnabled();
 // 1 when PC_HdPackEnabled is true or a language pack has a backgrounds folder.

@@ -4,6 +4,7 @@
 
 #include "editions/editions.h"
 #include "host/start/initial_data_format.h"
+#include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/demo_sound.h"
 #include "tools/discbuilder/demo_names.h"
 
@@ -144,7 +145,7 @@ bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& release
     std::string path = dir + "/" + ks::InitialDataFileName(edition);
     if (!WriteDataFile(path, edition, kSyntheticLabel, DemoDataRecords(edition), err)) return false;
   }
-  return true;
+  return WriteDemoHdPacks(dir, releases, err);
 }
 
 }  // namespace ksdisc

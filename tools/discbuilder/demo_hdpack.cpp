@@ -1,0 +1,23 @@
+#include "tools/discbuilder/demo_hdpack.h"
+
+#include <set>
+
+#include "tools/discbuilder/demo.h"
+#include "tools/hdpack/hdpack_writer.h"
+
+namespace ksdisc {
+
+bool WriteDemoHdPacks(const std::string& dir, const std::vector<Release>& releases, std::string* err) {
+  std::set<int> editions;
+  for (Release r : releases) editions.insert(r == Release::Japan ? 2 : 1);
+  for (int edition : editions) {
+    const std::string pack = dir + "/hdpacks/" + (edition == 2 ? "SLPM-99214" : "SLUS-93120");
+    std::vector<std::vector<std::uint8_t>> files;
+    for (DemoFile& f : DemoDiscFiles(edition)) files.push_back(std::move(f.bytes));
+    if (kshdpack::WritePicturesFromTims(pack, files, err) < 0) return false;
+    if (!kshdpack::WriteManifest(pack, edition == 2 ? "SLPM-99214" : "SLUS-93120", err)) return false;
+  }
+  return true;
+}
+
+}  // namespace ksdisc
