@@ -1,0 +1,99 @@
+// No language pack yet: the pack's fonts are empty and the game's built-in
+// font is not recorded, so only the console's full-width glyphs answer
+// (USA/Asia edition). The Japanese edition has no packs and answers
+// none everywhere.
+#include "host/lang/lang_glyphs.h"
+
+#include "host/start/krom.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+// Full-width Shift-JIS forms of the ASCII characters that have one; 0 none.
+u16 FullWidthCode(u32 c) {
+  if (c == ' ') return 0x8140;
+  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return static_cast<u16>(c + 0x821F);
+  if (c >= 'a' && c <= 'z') return static_cast<u16>(c + 0x8220);
+  switch (c) {
+    case '!': return 0x8149;
+    case '"': return 0x8168;
+    case '\'': return 0x8166;
+    case '(': return 0x8169;
+    case ')': return 0x816A;
+    case '+': return 0x817B;
+    case ',': return 0x8143;
+    case '-': return 0x817C;
+    case '.': return 0x8144;
+    case '/': return 0x815E;
+    case ':': return 0x8146;
+    case ';': return 0x8147;
+    case '?': return 0x8148;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int PC_Utf8Decode(const u8* text, u32* code) {
+  const u8 lead = text[0];
+  int length;
+  u32 value;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return 0;
+  }
+  for (int i = 1; i < length; ++i) {
+    if ((text[i] & 0xC0) != 0x80) return 0;  // also stops at the terminating zero
+    value = (value << 6) | (text[i] & 0x3F);
+  }
+  *code = value;
+  return length;
+}
+
+LangKromGlyphs gLangKromGlyphs;
+
+const u8* PC_LangKromGlyph(u16 code) {
+  const LangKromGlyphs& g = gLangKromGlyphs;
+  int lo = 0, hi = g.records ? g.count - 1 : -1;
+  while (lo <= hi) {
+    const int mid = lo + (hi - lo) / 2;
+    const u16 at = g.records[mid].code;
+    if (at == code) return g.records[mid].glyph;
+    if (at < code) lo = mid + 1;
+    else hi = mid - 1;
+  }
+  return nullptr;
+}
+
+const u8* PC_LangTextGlyph(u32) { return nullptr; }
+
+const u8* PC_LangWideTextGlyph(u32 code) {
+  if (kJapanese) {
+    return nullptr;
+  } else {
+    if (code > 127) return nullptr;
+    const u16 sjis = FullWidthCode(code);
+    if (sjis == 0) return nullptr;
+    const std::uintptr_t glyph = Krom2RawAdd(sjis);
+    return glyph == 0 || glyph == KROM_NO_GLYPH ? nullptr : reinterpret_cast<const u8*>(glyph);
+  }
+}
+
+int PC_LangDecodeUtf8(const u8* text, u32* code) {
+  if (kJapanese) {
+    return 0;
+  } else {
+    return PC_Utf8Decode(text, code);
+  }
+}
+
+}  // namespace KS_EDITION_NS
