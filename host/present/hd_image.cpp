@@ -103,11 +103,12 @@ u32* PC_HdReadHdi(const char* dir, u64 hash, int* width, int* height) {
 u16* PC_HdConvertRgba(const u32* rgba, s32 count) {
   auto* out = static_cast<u16*>(malloc(static_cast<size_t>(count > 0 ? count : 1) * sizeof(u16)));
   if (!out) return nullptr;
+  // Branch-free, so that the loop vectorises: alpha of 128 and above is bit 31.
   for (s32 i = 0; i < count; i++) {
     const u32 p = rgba[i];
     const u32 c = ((p >> 3) & 0x1F) | ((p >> 6) & 0x3E0) | ((p >> 9) & 0x7C00);
-    const u32 opaque = (c == 0 ? 0x0421u : c);
-    out[i] = static_cast<u16>((p >> 24) >= 128 ? opaque : 0);  // alpha below half: the transparent texel
+    const u32 visible = c | (static_cast<u32>(c == 0) * 0x0421u);  // opaque black is not transparent
+    out[i] = static_cast<u16>(visible & (0u - (p >> 31)));      // alpha below half: the transparent texel
   }
   return out;
 }
