@@ -301,6 +301,38 @@ inline u16 Channel5(s32 c) {
   return static_cast<u16>(c >> 3);
 }
 
+#if defined(__SSE2__)
+// Eight pixels of one row of a Y block: the same single-precision operations
+// as the scalar loop, four lanes at a time (the conversion rounds to nearest
+// even, as lrint does in the default rounding mode).
+inline __m128i Channel5x8(__m128 lo, __m128 hi) {
+  // Saturating packs and adds keep every value outside 0..255 outside it.
+  const __m128i v = _mm_packs_epi32(_mm_cvtps_epi32(lo), _mm_cvtps_epi32(hi));
+  const __m128i c = _mm_min_epi16(_mm_max_epi16(_mm_adds_epi16(v, _mm_set1_epi16(128)), _mm_setzero_si128()),
+                                  _mm_set1_epi16(255));
+  return _mm_srli_epi16(c, 3);
+}
+
+inline void Convert8(const float* y, const float* cr4, const float* cb4, u16* dst) {
+  const __m128 crq = _mm_loadu_ps(cr4), cbq = _mm_loadu_ps(cb4);
+  const __m128 cr[2] = {_mm_unpacklo_ps(crq, crq), _mm_unpackhi_ps(crq, crq)};
+  const __m128 cb[2] = {_mm_unpacklo_ps(cbq, cbq), _mm_unpackhi_ps(cbq, cbq)};
+  __m128 r[2], g[2], b[2];
+  for (int k = 0; k < 2; ++k) {
+    const __m128 Y = _mm_loadu_ps(y + 4 * k);
+    r[k] = _mm_add_ps(_mm_mul_ps(cr[k], _mm_set1_ps(mdec::kCrToR)), Y);
+    g[k] = _mm_sub_ps(_mm_sub_ps(Y, _mm_mul_ps(cb[k], _mm_set1_ps(mdec::kCbToG))), _mm_mul_ps(cr[k], _mm_set1_ps(mdec::kCrToG)));
+    b[k] = _mm_add_ps(_mm_mul_ps(cb[k], _mm_set1_ps(mdec::kCbToB)), Y);
+  }
+  // A value beyond the 32-bit range converts to INT_MIN here as in the
+  // scalar conversion, so both give the same pixel.
+  const __m128i px = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(Channel5x8(b[0], b[1]), 10),
+                                               _mm_slli_epi16(Channel5x8(g[0], g[1]), 5)),
+                                  Channel5x8(r[0], r[1]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), px);
+}
+#endif
+
 // blocks: Cr, Cb, Y1..Y4.
 void WriteMacroblock(const float (*blocks)[64], int mx, int my, int width, int height, u16* out) {
   const int x0 = mx * 16, y0 = my * 16;
@@ -308,6 +340,17 @@ void WriteMacroblock(const float (*blocks)[64], int mx, int my, int width, int h
   const int h = height - y0 < 16 ? height - y0 : 16;
   const float* cr = blocks[0];
   const float* cb = blocks[1];
+#if defined(__SSE2__)
+  if (w == 16) {
+    for (int ly = 0; ly < h; ++ly) {
+      u16* row = out + static_cast<long>(y0 + ly) * width + x0;
+      const int c = (ly >> 1) * 8;
+      for (int half = 0; half < 2; ++half)
+        Convert8(blocks[2 + (ly >> 3) * 2 + half] + (ly & 7) * 8, cr + c + half * 4, cb + c + half * 4, row + half * 8);
+    }
+    return;
+  }
+#endif
   for (int ly = 0; ly < h; ++ly) {
     u16* row = out + static_cast<long>(y0 + ly) * width + x0;
     for (int lx = 0; lx < w; ++lx) {

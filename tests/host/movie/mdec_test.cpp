@@ -162,6 +162,38 @@ TEST(MdecFrame, Width17WritesSeventeenColumns) {
   for (std::size_t i = 17 * 16; i < px.size(); ++i) EXPECT_EQ(px[i], kUnwritten) << i;
 }
 
+// Cutting the width never changes the columns that remain (whole and cut
+// macroblocks are converted by different loops), also where colours clamp.
+TEST(MdecFrame, NarrowerPicturesKeepTheirColumns) {
+  std::vector<u8> rgb(32 * 32 * 3);
+  std::uint32_t seed = 7;
+  for (u8& v : rgb) {
+    seed = seed * 1103515245 + 12345;
+    v = static_cast<u8>(seed >> 16);
+  }
+  ksmdec::Encoder loud(63, 2);  // escapes of extreme levels: samples far outside 0..255
+  for (int m = 0; m < 4; ++m)
+    for (int b = 0; b < 6; ++b) {
+      int levels[64] = {};
+      levels[0] = (m * 6 + b) % 2 ? 500 : -500;
+      for (int p = 1; p < 64; p += 3) levels[p] = (p + b) % 2 ? 511 : -512;
+      loud.Block(static_cast<ksmdec::Component>(b), levels);
+    }
+  const Bytes frames[] = {ksmdec::EncodePicture(rgb.data(), 32, 32, 1, 2), ksmdec::EncodePicture(rgb.data(), 32, 32, 3, 3),
+                          loud.Finish()};
+  for (const Bytes& f : frames) {
+    const Decoded full = Decode(f, 32, 32);
+    ASSERT_EQ(full.result, 0);
+    for (int w : {31, 17, 9}) {
+      const Decoded cut = Decode(f, w, 32);
+      ASSERT_EQ(cut.result, 0);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(cut.pixels[y * w + x], full.pixels[y * 32 + x]) << "width " << w << " at " << x << "," << y;
+    }
+  }
+}
+
 // Pairs of frames that must decode to the same pixels.
 TEST(MdecFrame, EquivalentCodings) {
   const std::string rest = DcOnly(0) + DcOnly(0) + DcOnly(0) + DcOnly(0) + DcOnly(0);
