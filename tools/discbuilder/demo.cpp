@@ -5,6 +5,7 @@
 #include "editions/editions.h"
 #include "host/start/initial_data_format.h"
 #include "tools/discbuilder/demo_hdpack.h"
+#include "tools/discbuilder/demo_movies.h"
 #include "tools/discbuilder/demo_sound.h"
 #include "tools/discbuilder/demo_names.h"
 
@@ -130,7 +131,7 @@ void BuildDemoDisc(Release r, DiscBuilder* disc) {
   for (const DemoFile& f : DemoDiscFiles(r == Release::Japan ? 2 : 1)) disc->PutFile(f.firstSector, f.bytes);
 }
 
-bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err) {
+bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err, bool movies) {
   if (!MakeDirs(dir + "/game") || !MakeDirs(dir + "/data")) {
     if (err) *err = "cannot create folders under " + dir + ": " + std::strerror(errno);
     return false;
@@ -138,6 +139,7 @@ bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& release
   for (Release r : releases) {
     DiscBuilder disc;
     BuildDemoDisc(r, &disc);
+    if (movies) PutDemoMovieStreams(r == Release::Japan ? 2 : 1, &disc);
     if (!disc.Write(dir + "/game/" + DemoImageName(r), err)) return false;
   }
   if (!WriteDemoSamples(dir, err)) return false;

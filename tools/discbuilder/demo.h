@@ -52,6 +52,9 @@ void BuildDemoDisc(Release r, DiscBuilder* disc);
 
 // Writes <dir>/game/<name>.bin for each release given, and
 // <dir>/data/edition-us.dat and edition-jp.dat. False with *err on failure.
-bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err);
+// With `movies`, the discs also carry the movie streams of the movie
+// table's rows 0-3 (demo_movies.h).
+bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err,
+                     bool movies = false);
 
 }  // namespace ksdisc

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include <map>
+#include <utility>
+
+#include "tools/discbuilder/streams.h"
 #include "tools/mdec/mdec_encode.h"
 #include "tools/mdec/movie_file.h"
 
@@ -71,8 +75,58 @@ std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h) {
 
 std::vector<std::uint8_t> DemoMovieFrame(int row, int frame) {
   const auto rgb = DemoMoviePicture(row, frame, kDemoMovieWidth, kDemoMovieHeight);
-  // Version 3 (differential DC) at a scale that keeps a frame near 10 KiB.
-  return ksmdec::EncodePicture(rgb.data(), kDemoMovieWidth, kDemoMovieHeight, 8, 3);
+  // Version 3 (differential DC) at a scale that keeps a frame near 10 KiB;
+  // coarser when a frame would not fit its 16 sectors.
+  constexpr std::size_t kMaxBytes = 16 * kVideoChunkBytes;
+  std::vector<std::uint8_t> f;
+  for (int q = 8; q <= 63; q += 8) {
+    f = ksmdec::EncodePicture(rgb.data(), kDemoMovieWidth, kDemoMovieHeight, q, 3);
+    if (f.size() <= kMaxBytes) break;
+  }
+  return f;
+}
+
+void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames) {
+  // Both editions show the same pictures: encode each once per run.
+  static std::map<std::pair<int, int>, std::vector<std::uint8_t>> cache;
+  for (int row = 0; row < kDemoMovieRows; ++row) {
+    std::uint32_t lba = DemoMovieFirstSector(edition, row);
+    // The stream must end before the next movie that starts after it.
+    std::uint32_t end = 0xFFFFFFFFu;
+    for (int other = 0; other < kDemoMovieRows; ++other) {
+      const std::uint32_t s = DemoMovieFirstSector(edition, other);
+      if (s > lba && s < end) end = s;
+    }
+    const int frames = DemoMovieFrames(edition, row) < maxFrames ? DemoMovieFrames(edition, row) : maxFrames;
+    for (int n = 1; n <= frames; ++n) {
+      auto it = cache.find({row, n});
+      if (it == cache.end()) it = cache.emplace(std::make_pair(row, n), DemoMovieFrame(row, n)).first;
+      std::vector<std::uint8_t> bytes = it->second;
+      const auto chunks = static_cast<std::uint16_t>((bytes.size() + kVideoChunkBytes - 1) / kVideoChunkBytes);
+      if (lba + chunks + 1 >= end) break;
+      bytes.resize(chunks * kVideoChunkBytes, 0);
+      for (std::uint16_t k = 0; k < chunks; ++k) {
+        VideoSector v;
+        v.frame = n;
+        v.chunk = k;
+        v.chunks = chunks;
+        v.width = kDemoMovieWidth;
+        v.height = kDemoMovieHeight;
+        v.payload = bytes.data() + static_cast<std::size_t>(k) * kVideoChunkBytes;
+        PutVideoSector(disc, lba++, v);
+      }
+    }
+    // The stream ends in a video sector of a frame no movie reaches: a
+    // reader looking for a later frame stops there and keeps the last
+    // picture, instead of scanning on through sectors the demo disc lacks.
+    static const std::uint8_t kNoData[kVideoChunkBytes] = {};
+    VideoSector stop;
+    stop.payload = kNoData;
+    stop.frame = 0x7FFFFFFF;
+    stop.chunk = 1;
+    stop.chunks = 2;
+    PutVideoSector(disc, lba, stop);
+  }
 }
 
 bool WriteDemoMovieExtras(const std::string& dir, const std::vector<Release>& releases, std::string* err,

@@ -27,6 +27,12 @@ std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h);
 // kDemoMovieWidth x kDemoMovieHeight.
 std::vector<std::uint8_t> DemoMovieFrame(int row, int frame);
 
+// Puts the movie streams of rows 0-3 on an edition's demo disc: video
+// sectors carrying DemoMovieFrame for frames 1 .. min(frame limit, maxFrames)
+// (after the last one a movie keeps its last picture).
+inline constexpr int kDemoStreamFrames = 160;
+void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames = kDemoStreamFrames);
+
 // Writes <dir>/subtitles/<first sector hex>.txt (cues for row 0) and
 // <dir>/hdvideos/<first sector hex>.mp4 (an HD movie for row 0) for each
 // release's edition: one HD picture per movie frame, or only the first

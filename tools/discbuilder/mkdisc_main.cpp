@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   std::string err;
   if (!demoDir.empty()) {
     if (releases.empty()) releases = {Release::Usa, Release::Japan};
-    if (!WriteDemoDeploy(demoDir, releases, &err) || !WriteDemoMovieExtras(demoDir, releases, &err)) {
+    if (!WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true) || !WriteDemoMovieExtras(demoDir, releases, &err)) {
       fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
       return 1;
     }

@@ -34,6 +34,11 @@ void PutVideoSector(DiscBuilder* disc, std::uint32_t lba, const VideoSector& v) 
   PutLe16(data + 16, v.width);
   PutLe16(data + 18, v.height);
   std::uint8_t* frameData = data + 32;
+  if (v.payload) {
+    std::memcpy(frameData, v.payload, kVideoChunkBytes);
+    disc->PutRawSector(lba, raw);
+    return;
+  }
   std::memset(frameData, FrameDataByte(v.frame, v.chunk), kVideoChunkBytes);
   if (v.chunk == 0) {
     PutLe16(frameData + 0, v.chunks * kVideoChunkBytes / 4);

@@ -25,6 +25,7 @@ struct VideoSector {
   std::uint16_t width = 320;
   std::uint16_t height = 240;
   std::uint16_t type = kVideoSectorType;
+  const std::uint8_t* payload = nullptr;  // kVideoChunkBytes of real frame data; null: the pattern
 };
 void PutVideoSector(DiscBuilder* disc, std::uint32_t lba, const VideoSector& v);
 std::uint8_t FrameDataByte(std::int32_t frame, std::uint16_t chunk);

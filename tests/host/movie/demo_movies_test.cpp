@@ -10,6 +10,10 @@
 #include "host/movie/hd_video.h"
 #include "host/movie/mdec.h"
 #include "host/movie/movie_subs.h"
+#include "host/present/present.h"
+#include "host/start/cdrom.h"
+#include "host/start/disc_image.h"
+#include "host/start/movie_feeder.h"
 #include "logic/core/movie_state.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo_movies.h"
@@ -45,6 +49,41 @@ TEST(DemoMovies, FramesDecodeToTheirPictures) {
     EXPECT_NE(px, previous);
     previous = px;
   }
+}
+
+// The demo disc's stream of the first movie through the movie feeder and
+// the decoder: each frame shows its own picture, and after the stream's last
+// frame the picture stays.
+TEST(DemoMovies, StreamsPlayThroughTheFeeder) {
+  constexpr int W = ksdisc::kDemoMovieWidth, H = ksdisc::kDemoMovieHeight;
+  kstest::TempDir dir;
+  ksdisc::DiscBuilder disc;
+  disc.SetBoot(kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa);
+  ksdisc::PutDemoMovieStreams(kEdition, &disc, 3);
+  std::string err;
+  ASSERT_TRUE(disc.Write(dir / "demo.bin", &err)) << err;
+  ASSERT_EQ(PC_OpenDiscImage((dir / "demo.bin").c_str()), 1);
+  kstest::ScopedEnv noHd("KS_HD_VIDEOS", nullptr);
+  kstest::ScopedEnv noSubs("KS_MOVIE_SUBS", nullptr);
+  gMovieOutput = kMovieOutputDefault;
+
+  CdlLOC loc;
+  CdIntToPos(MovieTable[0].startSector, &loc);
+  CdControl(CdlSetloc, reinterpret_cast<u8*>(&loc), nullptr);
+  ASSERT_EQ(CdRead2(0x1C0), 1);  // shows frame 1
+  for (int frame : {1, 2, 3, 4}) {
+    if (frame > 1) PC_ReadMovieFrame(frame);
+    ASSERT_NE(gPresentSource.frame15, nullptr) << frame;
+    ASSERT_EQ(gPresentSource.width, W);
+    ASSERT_EQ(gPresentSource.height, H);
+    // Frame 4 is past the stream: frame 3 stays.
+    const std::vector<u8> rgb = ksdisc::DemoMoviePicture(0, frame < 3 ? frame : 3, W, H);
+    long off = 0;
+    for (int i = 0; i < W * H; ++i)
+      for (int ch = 0; ch < 3; ++ch) off += std::abs((gPresentSource.frame15[i] >> (5 * ch) & 31) - rgb[i * 3 + ch] / 8) > 4;
+    EXPECT_LT(off, W * H * 3 / 50) << "frame " << frame;
+  }
+  PC_SetMovieFrame15(nullptr, 0, 0);
 }
 
 TEST(DemoMovies, CueFolderAndHdMovieOfTheFirstMovie) {
