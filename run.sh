@@ -16,9 +16,9 @@ export KS_DEPLOY_DIR="$DEMO"
 if [ $# -ge 1 ]; then
   export KS_DISC_IMAGE="$(realpath "$1")"
 else
-  # The demo disc's first opening movie has subtitles and an HD version.
+  # The demo disc's first opening movie has subtitles (its HD version is in
+  # the demo HD pack).
   export KS_MOVIE_SUBS="${KS_MOVIE_SUBS:-$DEMO/subtitles}"
-  export KS_HD_VIDEOS="${KS_HD_VIDEOS:-$DEMO/hdvideos}"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display -- running headless with KS_SMOKE=1 (boot to the title screen and exit)"

@@ -7,15 +7,21 @@
 
 namespace ksdisc {
 
+const char* DemoHdPackSerial(int edition) { return edition == 2 ? "SLPM-99214" : "SLUS-93120"; }
+
+std::string DemoHdPackDir(const std::string& dir, int edition) {
+  return dir + "/hdpacks/" + DemoHdPackSerial(edition);
+}
+
 bool WriteDemoHdPacks(const std::string& dir, const std::vector<Release>& releases, std::string* err) {
   std::set<int> editions;
   for (Release r : releases) editions.insert(r == Release::Japan ? 2 : 1);
   for (int edition : editions) {
-    const std::string pack = dir + "/hdpacks/" + (edition == 2 ? "SLPM-99214" : "SLUS-93120");
+    const std::string pack = DemoHdPackDir(dir, edition);
     std::vector<std::vector<std::uint8_t>> files;
     for (DemoFile& f : DemoDiscFiles(edition)) files.push_back(std::move(f.bytes));
     if (kshdpack::WritePicturesFromTims(pack, files, err) < 0) return false;
-    if (!kshdpack::WriteManifest(pack, edition == 2 ? "SLPM-99214" : "SLUS-93120", err)) return false;
+    if (!kshdpack::WriteManifest(pack, DemoHdPackSerial(edition), err)) return false;
   }
   return true;
 }

@@ -14,4 +14,8 @@ namespace ksdisc {
 // picture's upload hash, and the manifest. False with *err on failure.
 bool WriteDemoHdPacks(const std::string& dir, const std::vector<Release>& releases, std::string* err);
 
+// The pack folder and serial of an edition (1 USA/Asia, 2 Japan) under `dir`.
+const char* DemoHdPackSerial(int edition);
+std::string DemoHdPackDir(const std::string& dir, int edition);
+
 }  // namespace ksdisc

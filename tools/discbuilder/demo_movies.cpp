@@ -5,7 +5,9 @@
 #include <map>
 #include <utility>
 
+#include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/streams.h"
+#include "tools/hdpack/hdpack_writer.h"
 #include "tools/mdec/mdec_encode.h"
 #include "tools/mdec/movie_file.h"
 
@@ -131,8 +133,8 @@ void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames) {
 
 bool WriteDemoMovieExtras(const std::string& dir, const std::vector<Release>& releases, std::string* err,
                           int hdPictures) {
-  const std::string subs = dir + "/" + kDemoSubtitlesDir, videos = dir + "/" + kDemoHdVideosDir;
-  if (!MakeDirs(subs) || !MakeDirs(videos)) {
+  const std::string subs = dir + "/" + kDemoSubtitlesDir;
+  if (!MakeDirs(subs)) {
     if (err) *err = "cannot create folders under " + dir;
     return false;
   }
@@ -170,7 +172,13 @@ bool WriteDemoMovieExtras(const std::string& dir, const std::vector<Release>& re
     for (int n = 1; n <= count; ++n) pictures.push_back({640, 480, DemoMoviePicture(0, n, 640, 480)});
     ksmdec::MovieSpec spec;
     spec.bitRate = 1500000;
-    if (!ksmdec::WriteMovie(videos + "/" + hex + ".mp4", spec, pictures, err)) return false;
+    const std::string pack = DemoHdPackDir(dir, edition);
+    if (!MakeDirs(pack + "/videos")) {
+      if (err) *err = "cannot create " + pack + "/videos";
+      return false;
+    }
+    if (!ksmdec::WriteMovie(pack + "/videos/" + hex + ".mp4", spec, pictures, err)) return false;
+    if (!kshdpack::WriteManifest(pack, DemoHdPackSerial(edition), err)) return false;
   }
   return true;
 }

@@ -33,14 +33,14 @@ std::vector<std::uint8_t> DemoMovieFrame(int row, int frame);
 inline constexpr int kDemoStreamFrames = 160;
 void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames = kDemoStreamFrames);
 
-// Writes <dir>/subtitles/<first sector hex>.txt (cues for row 0) and
-// <dir>/hdvideos/<first sector hex>.mp4 (an HD movie for row 0) for each
-// release's edition: one HD picture per movie frame, or only the first
-// `hdPictures` when that is above 0 (tests). False with *err on failure.
+// Writes <dir>/subtitles/<first sector hex>.txt (cues for row 0) and the HD
+// movie of row 0 as <first sector hex>.mp4 in the videos folder of the
+// edition's demo HD pack (rewriting its manifest, which counts the movies),
+// for each release's edition: one HD picture per movie frame, or only the
+// first `hdPictures` when that is above 0 (tests). False with *err on failure.
 bool WriteDemoMovieExtras(const std::string& dir, const std::vector<Release>& releases, std::string* err,
                           int hdPictures = 0);
 
 inline constexpr const char* kDemoSubtitlesDir = "subtitles";
-inline constexpr const char* kDemoHdVideosDir = "hdvideos";
 
 }  // namespace ksdisc

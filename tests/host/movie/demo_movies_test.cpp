@@ -16,6 +16,7 @@
 #include "host/start/movie_feeder.h"
 #include "logic/core/movie_state.h"
 #include "tests/support/test_support.h"
+#include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/demo_movies.h"
 
 #define DemoMovies KS_EDITION_NAME(DemoMovies)
@@ -104,7 +105,9 @@ TEST(DemoMovies, CueFolderAndHdMovieOfTheFirstMovie) {
   EXPECT_EQ(PC_MovieSubsActiveCues(cues, 2), 1);  // the last cue lasts to the end
   PC_MovieSubsReset();
 
-  const std::string mp4 = dir / (std::string(ksdisc::kDemoHdVideosDir) + "/" + hex + ".mp4");
+  const std::string pack = ksdisc::DemoHdPackDir(dir.path(), kEdition);
+  EXPECT_NE(kstest::ReadFile(pack + "/manifest.json").find("\"videos\": 1"), std::string::npos);
+  const std::string mp4 = pack + "/videos/" + hex + ".mp4";
   ASSERT_EQ(PC_HdVideoOpen(mp4.c_str()), 1);
   int w = 0, h = 0;
   EXPECT_NE(PC_HdVideoFrame(kPictures + 10, &w, &h), nullptr);
