@@ -7,6 +7,7 @@
 #include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/demo_movies.h"
 #include "tools/discbuilder/demo_sound.h"
+#include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_names.h"
 
 namespace ksdisc {
@@ -88,9 +89,8 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   };
   // Sound banks 0-2 (bank 1's body is larger than one loader chunk) and music.
   for (DemoSoundFile& f : DemoSoundFiles()) add(f.row, std::move(f.bytes), f.buffer);
-  add(275, PatternFile(275, 4), kLoadBuffer);  // font area
-  add(201, PatternFile(201, 8), kLoadBuffer);  // interface textures
-  add(646, PatternFile(646, 1), kLoadBuffer);  // colour tables
+  add(275, PatternFile(275, 16), kLoadBuffer);  // font area
+  for (StageFile& f : DemoStageFiles()) add(f.row, std::move(f.bytes), f.buffer);  // battle stages, UI pages
   return files;
 }
 
@@ -120,6 +120,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
     } else {
       r.bytes.assign(g[i].size, 0);
       DemoNameRecord(r.id, edition, &r.bytes);
+      DemoSpriteTableRecord(r.id, &r.bytes);
     }
     out.push_back(std::move(r));
   }

@@ -1,0 +1,164 @@
+#include "tools/discbuilder/demo_stage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tools/discbuilder/lz_encode.h"
+
+namespace ksdisc {
+
+namespace {
+
+constexpr int kTileBytes = 304;
+constexpr int kLoad = 1, kWork = 2;
+constexpr int kRecordBytes = 1797;
+constexpr int kPageBytes = 64 * 256 * 2;
+
+struct DemoMap {
+  int map, rows, columns, meshFile, pageFile, typeFile;
+};
+constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277}, {10, 16, 28, 150, 216, 276}};
+
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// Stage texture numbers by height step: rule A reads them as terrain codes
+// 2 (water), 3, 1, 4 and 0.
+constexpr int kTopTexture[5] = {55, 5, 25, 51, 60};
+constexpr int kSideTexture = 30;
+
+int HeightStep(int map, int r, int c) {
+  // Rolling hills of steps 0..4, a different landscape per map.
+  const int a = map == 8 ? (r / 3 + c / 4) : (r / 4 + (c * 2) / 5);
+  const int h = (a + (r * c) % 3) % 8;
+  return h < 5 ? h : 8 - h;
+}
+
+// One tile: a top quad at its height, walls down to the ground on the sides
+// that face lower neighbours, and on some tiles a triangle, an untextured
+// face or a degenerate one, so that every kind of face occurs.
+void WriteTile(std::vector<std::uint8_t>& mesh, std::size_t at, int map, int r, int c, int rows, int columns) {
+  const int h = HeightStep(map, r, c);
+  const int x0 = c * 32, x1 = x0 + 32, z0 = r * 32, z1 = z0 + 32, y = -16 * h;
+  const int verts[8][3] = {{x0, y, z0}, {x1, y, z0}, {x0, y, z1}, {x1, y, z1},
+                           {x0, 0, z0}, {x1, 0, z0}, {x0, 0, z1}, {x1, 0, z1}};
+  for (int v = 0; v < 8; ++v)
+    for (int k = 0; k < 3; ++k) Put16(mesh, at + v * 8 + k * 2, verts[v][k]);
+  int faces = 0;
+  auto face = [&](int tex, int a, int b, int cc, int d) {
+    Put16(mesh, at + 176 + faces * 2, tex);
+    std::uint8_t* q = &mesh[at + 212 + faces * 4];
+    q[0] = static_cast<std::uint8_t>(a), q[1] = static_cast<std::uint8_t>(b);
+    q[2] = static_cast<std::uint8_t>(cc), q[3] = static_cast<std::uint8_t>(d);
+    ++faces;
+  };
+  face((r + c) % 11 == 0 ? 0 : kTopTexture[h], 0, 1, 2, 3);  // faces up (geometry -y)
+  auto lower = [&](int rr, int cc) {
+    return rr < 0 || cc < 0 || rr >= rows || cc >= columns || HeightStep(map, rr, cc) < h;
+  };
+  if (h > 0) {
+    if (lower(r - 1, c)) face(kSideTexture, 0, 4, 1, 5);  // walls face outward
+    if (lower(r + 1, c)) face(kSideTexture, 3, 7, 2, 6);
+    if (lower(r, c - 1)) face(kSideTexture, 2, 6, 0, 4);
+    if (lower(r, c + 1)) face(kSideTexture, 1, 5, 3, 7);
+  }
+  if ((r * 7 + c) % 9 == 0) face(0, 4, 4, 5, 6);       // an untextured triangle
+  if ((r + 2 * c) % 13 == 0) face(kSideTexture, 1, 1, 1, 1);  // a degenerate face
+  mesh[at + 302] = static_cast<std::uint8_t>(faces);
+}
+
+std::vector<std::uint8_t> StageRecords() {
+  std::vector<std::uint8_t> file(11 * kRecordBytes, 0);
+  for (const DemoMap& m : kMaps) {
+    std::uint8_t* rec = &file[static_cast<std::size_t>(m.map) * kRecordBytes];
+    for (int n = 0; n <= 256; ++n) {
+      std::uint8_t* rect = rec + 4 * n;  // ids 400..655, then 656 at 1024
+      rect[0] = static_cast<std::uint8_t>((n % 8) * 32);
+      rect[1] = static_cast<std::uint8_t>((n / 8) % 8 * 32);
+      rect[2] = rect[3] = 31;
+      rec[1028 + n] = static_cast<std::uint8_t>(32 + n % 16);  // the stage's own colour tables
+    }
+    for (int t = 0; t < 16; ++t)
+      for (int k = 0; k < 16; ++k) {
+        const int shade = 4 + k * 27 / 15;
+        const int red = m.map == 8 ? shade : shade * (t % 4) / 3;
+        const int green = shade * (1 + t % 3) / 3;
+        const int blue = shade * (t / 4) / 3;
+        rec[1285 + (t * 16 + k) * 2] = static_cast<std::uint8_t>(red | green << 5);
+        rec[1285 + (t * 16 + k) * 2 + 1] = static_cast<std::uint8_t>((green >> 3) | blue << 2);
+      }
+  }
+  return file;
+}
+
+// A 4-bit page of 32 x 32 cells, each with its own stripes.
+std::vector<std::uint8_t> TexturePage(int seed) {
+  std::vector<std::uint8_t> page(kPageBytes);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; x += 2) {
+      const int cell = (y / 32) * 8 + x / 32;
+      auto pix = [&](int px) { return ((px + y * (1 + (cell + seed) % 3)) / (2 + cell % 5) + cell) & 15; };
+      page[static_cast<std::size_t>(y) * 128 + x / 2] = static_cast<std::uint8_t>(pix(x) | pix(x + 1) << 4);
+    }
+  return page;
+}
+
+std::vector<std::uint8_t> ColourTables() {
+  std::vector<std::uint8_t> file(208 * 32, 0);
+  for (int r = 0; r < 208; ++r)
+    for (int k = 1; k < 16; ++k) {
+      const int v = k * 2;
+      const int colour = (r % 3 == 0 ? v : v / 2) | (r % 3 == 1 ? v : v / 2) << 5 | (r % 3 == 2 ? v : v / 2) << 10;
+      Put16(file, static_cast<std::size_t>(r) * 32 + k * 2, colour);
+    }
+  return file;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> DemoMapMesh(int map) {
+  for (const DemoMap& m : kMaps) {
+    if (m.map != map) continue;
+    std::vector<std::uint8_t> mesh(static_cast<std::size_t>(m.rows) * m.columns * kTileBytes, 0);
+    for (int r = 0; r < m.rows; ++r)
+      for (int c = 0; c < m.columns; ++c)
+        WriteTile(mesh, (static_cast<std::size_t>(r) * m.columns + c) * kTileBytes, map, r, c, m.rows, m.columns);
+    return mesh;
+  }
+  return {};
+}
+
+std::vector<StageFile> DemoStageFiles() {
+  std::vector<StageFile> files;
+  for (const DemoMap& m : kMaps) {
+    files.push_back({m.meshFile, LzBlock(EncodeMeshLz(DemoMapMesh(m.map))), kWork});
+    files.push_back({m.pageFile, TexturePage(m.map), kLoad});
+    files.push_back({m.typeFile, TexturePage(m.map + 1), kLoad});
+  }
+  files.push_back({200, StageRecords(), kLoad});
+  files.push_back({646, ColourTables(), kWork});
+  files.push_back({201, std::vector<std::uint8_t>(0x20000 + kPageBytes, 0), kLoad});
+  files.push_back({275, TexturePage(275), kLoad});
+  return files;
+}
+
+void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  // Interface sprites 0..399 as 16 x 16 cells of the interface pages,
+  // palette rows 0..15 and page columns 5..7; face sprites keep zero.
+  if (id == "SpriteRect") {
+    for (std::size_t s = 0; s < 400 && 4 * s + 3 < bytes->size(); ++s) {
+      (*bytes)[4 * s] = static_cast<std::uint8_t>((s % 16) * 16);
+      (*bytes)[4 * s + 1] = static_cast<std::uint8_t>((s / 16) % 16 * 16);
+      (*bytes)[4 * s + 2] = (*bytes)[4 * s + 3] = 15;
+    }
+  } else if (id == "gSpriteCluts") {
+    for (std::size_t s = 0; s < 400 && 2 * s + 1 < bytes->size(); ++s) Put16(*bytes, 2 * s, static_cast<int>(s % 16));
+  } else if (id == "gSpriteTpageIndex") {
+    for (std::size_t s = 0; s < 400 && 2 * s + 1 < bytes->size(); ++s)
+      Put16(*bytes, 2 * s, 5 + static_cast<int>(s / 256 % 3));
+  }
+}
+
+}  // namespace ksdisc

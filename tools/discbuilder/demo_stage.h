@@ -1,0 +1,25 @@
+// The demo discs' battle stages: maps 8 and 10 with their meshes, stage
+// records, texture pages and the shared colour tables, interface pages and
+// font area; and the sprite-table rows of the demo data files. Synthetic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ksdisc {
+
+struct StageFile {
+  int row;
+  std::vector<std::uint8_t> bytes;
+  std::int32_t buffer;  // 1 the load buffer, 2 the work buffer
+};
+
+// The decoded mesh of a demo map (304-byte tiles, row after row), and every
+// stage file of both demo maps.
+std::vector<std::uint8_t> DemoMapMesh(int map);
+std::vector<StageFile> DemoStageFiles();
+// Fills the demo data file's sprite-table records; other ids are left alone.
+void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
+
+}  // namespace ksdisc

@@ -1,0 +1,153 @@
+// The edition side of ks-stage: loads a map as the battle does and prints
+// its bounds, height map and chosen tiles, or decodes a sheet block frame by
+// frame as the frame driver runs the decoder.
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editions/edition.h"
+#include "editions/editions.h"
+#include "host/gpu/libgpu.h"
+#include "host/start/deploy_dir.h"
+#include "host/start/disc_image.h"
+#include "host/start/initial_data.h"
+#include "host/start/initial_data_format.h"
+#include "host/start/kernel.h"
+#include "logic/battle/stage_grids.h"
+#include "logic/core/display_buffers.h"
+#include "logic/core/game_state.h"
+#include "logic/core/initial_data.h"
+#include "logic/core/lz_decode.h"
+#include "logic/render/map_tiles.h"
+#include "logic/render/sliced_decoder.h"
+#include "tools/stage/stage_tool.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::vector<u8>* out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    std::fprintf(stderr, "ks-stage: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  out->clear();
+  u8 buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) std::fprintf(stderr, "ks-stage: cannot read %s\n", path.c_str());
+  return ok;
+}
+
+// The deployment's data file and this edition's disc image under game/.
+bool MountDeployedDisc() {
+  char dir[4096];
+  if (!FindDeployDir(dir, sizeof dir)) {
+    std::fprintf(stderr, "ks-stage: no deployment directory (set KS_DEPLOY_DIR)\n");
+    return false;
+  }
+  std::size_t count = 0;
+  const ks::InitialDataGlobal* globals = InitialDataGlobals(&count);
+  const std::string data = std::string(dir) + "/" + ks::InitialDataFileName(static_cast<int>(kEdition));
+  if (ks::LoadInitialDataFile(data.c_str(), kEdition, globals, count) <= 0) {
+    std::fprintf(stderr, "ks-stage: no usable data file %s\n", data.c_str());
+    return false;
+  }
+  FinishInitialData();
+  const std::string game = std::string(dir) + "/game";
+  std::vector<std::string> images;
+  if (DIR* d = opendir(game.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0) images.push_back(game + "/" + name);
+    }
+    closedir(d);
+  }
+  std::sort(images.begin(), images.end());
+  for (const std::string& path : images)
+    if (PC_OpenDiscImage(path.c_str()) && PC_DiscBootsHere()) return true;
+  std::fprintf(stderr, "ks-stage: no %s disc image in %s\n", kJapanese ? "Japanese" : "USA/Asia", game.c_str());
+  return false;
+}
+
+void PrintMap() {
+  std::printf("bounds maxRow=%d maxColumn=%d centreRow=%d centreColumn=%d mesh=%dx%d view=%dx%d\n",
+              MapBounds.maxRow, MapBounds.maxColumn, centreRow, centreColumn, meshRows, meshColumns, viewRows,
+              viewColumns);
+  for (int r = -1; r <= TILE_MAP_LAST_ROW; ++r) {
+    std::string line = "row " + std::to_string(r) + ":";
+    for (int c = 0; c < TILE_MAP_COLUMNS; ++c) {
+      const u8* cell = HeightCell(r, c);
+      line += " " + std::to_string(static_cast<s8>(cell[0])) + "/" + std::to_string(cell[1]);
+    }
+    std::printf("%s\n", line.c_str());
+  }
+}
+
+}  // namespace
+
+int RunStageTool(const ksstage::Args& args) {
+  gMapTileData = gLoadBuffer;
+  gState.noLoadAnim = 1;
+  if (args.sheet) {
+    std::vector<u8> block;
+    if (!ReadWholeFile(args.block, &block)) return 1;
+    StartSheetDecode(block.data(), block.size());
+    int frames = 0;
+    while (gDecoderObject.kind != 0) {
+      ResetRCnt(1);
+      RunDecoderObject();
+      ++frames;
+    }
+    std::printf("frames=%d\n", frames);
+    std::vector<u8> sheet(SHEET_BYTES);
+    RECT r = {SHEET_X, 0, SHEET_WORDS, SHEET_ROWS};
+    StoreImage(&r, reinterpret_cast<u32*>(sheet.data()));
+    FILE* f = std::fopen(args.out.c_str(), "wb");
+    if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() || std::fclose(f) != 0) {
+      std::fprintf(stderr, "ks-stage: cannot write %s\n", args.out.c_str());
+      return 1;
+    }
+    return 0;
+  }
+
+  gState.mapNum = static_cast<u8>(args.map);
+  if (!args.mesh.empty()) {
+    std::vector<u8> block;
+    if (!ReadWholeFile(args.mesh, &block)) return 1;
+    ApplyStageBounds(args.map, nullptr);
+    SetStageBoundsFromMesh(block.data(), block.size());
+  } else {
+    if (!MountDeployedDisc()) return 1;
+    SetStageBounds();
+  }
+  ResetMapLighting();
+  PrintMap();
+  int status = 0;
+  for (const auto& [r, c] : args.tiles) {
+    const MapTile* t = MapTileAt(r, c);
+    if (!t) {
+      std::fprintf(stderr, "ks-stage: tile %d,%d is outside the %dx%d mesh\n", r, c, meshRows, meshColumns);
+      status = 1;
+      continue;
+    }
+    std::string sprites, normals;
+    for (int f = 0; f < TileFaceLimit(t); ++f) {
+      sprites += (f ? "," : "") + std::to_string(t->faceSprites[f]);
+      normals += (f ? "," : "") + std::to_string(t->faceNormals[f]);
+    }
+    std::printf("tile %d,%d faces=%d level=%d sprites=%s normals=%s\n", r, c, t->faceCount, t->heightLevel,
+                sprites.c_str(), normals.c_str());
+  }
+  return status;
+}
+
+}  // namespace KS_EDITION_NS
