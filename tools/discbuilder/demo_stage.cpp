@@ -140,7 +140,6 @@ std::vector<StageFile> DemoStageFiles() {
   files.push_back({200, StageRecords(), kLoad});
   files.push_back({646, ColourTables(), kWork});
   files.push_back({201, std::vector<std::uint8_t>(0x20000 + kPageBytes, 0), kLoad});
-  files.push_back({275, TexturePage(275), kLoad});
   return files;
 }
 

@@ -1,6 +1,5 @@
 // The demo discs' battle stages: maps 8 and 10 with their meshes, stage
-// records, texture pages and the shared colour tables, interface pages and
-// font area; and the sprite-table rows of the demo data files. Synthetic.
+// records, texture pages and the shared colour tables and interface pages; and the sprite-table rows of the demo data files. Synthetic.
 #pragma once
 
 #include <cstdint>
