@@ -15,6 +15,11 @@ namespace ksdisc {
 
 namespace {
 
+constexpr std::uint32_t kDemoVideoPerAudio = 8;
+// Sectors the XA pump reads from a movie's start when nothing takes its
+// audio (no sound device) before it gives the stream up.
+constexpr std::uint32_t kDemoPumpSectors = 4500;
+
 struct Row {
   std::uint32_t sector;
   int frames;
@@ -99,13 +104,15 @@ void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames) {
       const std::uint32_t s = DemoMovieFirstSector(edition, other);
       if (s > lba && s < end) end = s;
     }
+    const std::uint32_t start = lba;
+    std::uint32_t sinceAudio = 0;
     const int frames = DemoMovieFrames(edition, row) < maxFrames ? DemoMovieFrames(edition, row) : maxFrames;
     for (int n = 1; n <= frames; ++n) {
       auto it = cache.find({row, n});
       if (it == cache.end()) it = cache.emplace(std::make_pair(row, n), DemoMovieFrame(row, n)).first;
       std::vector<std::uint8_t> bytes = it->second;
       const auto chunks = static_cast<std::uint16_t>((bytes.size() + kVideoChunkBytes - 1) / kVideoChunkBytes);
-      if (lba + chunks + 1 >= end) break;
+      if (lba + chunks + chunks / kDemoVideoPerAudio + 2 >= end) break;
       bytes.resize(chunks * kVideoChunkBytes, 0);
       for (std::uint16_t k = 0; k < chunks; ++k) {
         VideoSector v;
@@ -116,6 +123,11 @@ void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames) {
         v.height = kDemoMovieHeight;
         v.payload = bytes.data() + static_cast<std::size_t>(k) * kVideoChunkBytes;
         PutVideoSector(disc, lba++, v);
+        // The movie's sound: silent audio sectors between the video sectors.
+        if (++sinceAudio == kDemoVideoPerAudio) {
+          PutAudioSector(disc, lba++, 1, 0);
+          sinceAudio = 0;
+        }
       }
     }
     // The stream ends in a video sector of a frame no movie reaches: a
@@ -127,7 +139,12 @@ void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames) {
     stop.frame = 0x7FFFFFFF;
     stop.chunk = 1;
     stop.chunks = 2;
-    PutVideoSector(disc, lba, stop);
+    PutVideoSector(disc, lba++, stop);
+    // Whole sectors up to where the XA pump may read without a sound device
+    // (or up to the next movie, whose stream goes on from there).
+    static const std::uint8_t kZeros[kSectorDataSize] = {};
+    const std::uint32_t pumped = start + kDemoPumpSectors < end ? start + kDemoPumpSectors : end;
+    while (lba < pumped) disc->PutData(lba++, kZeros, sizeof kZeros);
   }
 }
 
