@@ -18,7 +18,7 @@ void PutLe32(std::uint8_t* p, std::uint32_t v) {
 }  // namespace
 
 std::uint8_t FrameDataByte(std::int32_t frame, std::uint16_t chunk) {
-  return static_cast<std::uint8_t>(frame * 16 + chunk + 1);
+  return static_cast<std::uint8_t>(static_cast<std::uint32_t>(frame) * 16u + chunk + 1u);
 }
 
 void PutVideoSector(DiscBuilder* disc, std::uint32_t lba, const VideoSector& v) {
