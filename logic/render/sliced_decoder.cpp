@@ -25,13 +25,13 @@ void Begin(DecoderObject* d) {
   d->remaining = SHEET_BYTES;
   d->control = 0;
   d->ringPos = SHEET_RING_START;
-  d->source = d->block + 4;
   d->output = d->destination;
   u32 n = 0;
-  if (d->blockBytes >= 4)
+  if (d->block && d->blockBytes >= 4)
     n = static_cast<u32>(d->block[0] | d->block[1] << 8 | d->block[2] << 16) | static_cast<u32>(d->block[3]) << 24;
-  const u32 avail = d->blockBytes >= 4 ? d->blockBytes - 4 : 0;
-  d->sourceEnd = d->source + std::min(n, avail);
+  const u32 head = std::min<u32>(d->blockBytes, 4);
+  d->source = d->block ? d->block + head : nullptr;
+  d->sourceEnd = d->source ? d->source + std::min(n, d->blockBytes - head) : nullptr;
   std::memset(gDecoderRing, 0, SHEET_RING_START);
   gDecoderBusy = 1;
 }

@@ -111,6 +111,11 @@ TEST_F(SlicedDecoder, BlockSizeWordIsNotTrustedPastTheBlock) {
   EXPECT_EQ(sheet[1], 's');
   EXPECT_EQ(sheet[2], 0);
   EXPECT_EQ(gDecoderObject.kind, 0);
+  // No block at all: a blank sheet, and nobody waits.
+  StartSheetDecode(nullptr, 0);
+  EXPECT_EQ(RunToEnd(), 1);
+  EXPECT_EQ(Sheet(), std::vector<u8>(SHEET_BYTES, 0));
+  EXPECT_EQ(gDecoderBusy, 0u);
 }
 
 TEST_F(SlicedDecoder, EnemyPhaseLateFrameDecodesNothing) {
