@@ -145,5 +145,6 @@ s32 ConsoleRand() {
 }
 
 u32 PC_RandSeed() { return gRandSeed; }
+void PC_SetRandSeed(u32 seed) { gRandSeed = seed; }
 
 }  // namespace KS_EDITION_NS

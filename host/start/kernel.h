@@ -63,5 +63,7 @@ s32 ConsoleRand();
 inline constexpr int RCNT_CALLERS = 8;
 extern u32 gRCntCallCounts[RCNT_CALLERS];
 u32 PC_RandSeed();
+// Sets the seed ConsoleRand steps from next (tests and tools replay a battle).
+void PC_SetRandSeed(u32 seed);
 
 }  // namespace KS_EDITION_NS

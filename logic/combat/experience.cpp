@@ -32,4 +32,29 @@ int CompareBigNumber(const BigNumber* a, const BigNumber* b) {
   return 1;
 }
 
+unsigned __int128 BigNumberValue(const BigNumber& n) {
+  unsigned __int128 v = 0;
+  for (u16 d : n.digits) v = (v << 16) | d;
+  return v;
+}
+
+BigNumber MakeBigNumber(unsigned __int128 value) {
+  BigNumber n{};
+  for (int i = 7; i >= 0; --i) {
+    n.digits[i] = static_cast<u16>(value & 0xFFFF);
+    value >>= 16;
+  }
+  return n;
+}
+
+void AddBigNumber(BigNumber* a, const BigNumber* b) { *a = MakeBigNumber(BigNumberValue(*a) + BigNumberValue(*b)); }
+
+void SubtractBigNumber(BigNumber* a, const BigNumber* b) {
+  *a = MakeBigNumber(BigNumberValue(*a) - BigNumberValue(*b));
+}
+
+void DivideBigNumber(const BigNumber* source, BigNumber* destination, u16 divisor) {
+  *destination = divisor == 0 ? BigNumber{} : MakeBigNumber(BigNumberValue(*source) / divisor);
+}
+
 }  // namespace KS_EDITION_NS

@@ -1,5 +1,4 @@
-// Experience numbers: comparing two BigNumbers and the level thresholds.
-// The arithmetic on BigNumbers lives beside these.
+// Experience numbers: the arithmetic on BigNumbers and the level thresholds.
 #pragma once
 
 #include <array>
@@ -19,5 +18,16 @@ extern std::array<BigNumber, EXPERIENCE_ROWS> ExperienceTable;
 
 // 0 when a > b, 1 when a = b, 2 when a < b.
 int CompareBigNumber(const BigNumber* a, const BigNumber* b);
+// a = a + b, modulo 2^128.
+void AddBigNumber(BigNumber* a, const BigNumber* b);
+// a = a - b; callers never subtract a larger number (it wraps if they do).
+void SubtractBigNumber(BigNumber* a, const BigNumber* b);
+// destination = floor(source / divisor); source is unchanged and may be the
+// destination. A divisor of 0 gives 0.
+void DivideBigNumber(const BigNumber* source, BigNumber* destination, u16 divisor);
+
+// Conversions to and from the platform's 128-bit integer.
+unsigned __int128 BigNumberValue(const BigNumber& n);
+BigNumber MakeBigNumber(unsigned __int128 value);
 
 }  // namespace KS_EDITION_NS

@@ -1,0 +1,52 @@
+// The spell tables and the amount a damage or healing spell deals to one
+// target. Both tables are writable copies of their start-up values: the
+// balance values patch them in place.
+#pragma once
+
+#include <array>
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+struct BattleUnit;
+
+inline constexpr int SPELL_RECORDS = 80;         // spell and item ids 0..79
+inline constexpr int SPELL_EFFECT_RECORDS = 73;  // ids 0..72
+
+struct SpellRecord {
+  u8 areaKind;    // 1 one tile, 2 an area
+  u8 targetKind;  // which units an area collects
+  u8 range;       // 255 reaches every tile
+  u8 field;       // area size; 255 every tile
+  u8 level;
+  u8 mpCost;
+};
+static_assert(sizeof(SpellRecord) == 6);
+
+struct SpellEffectRecord {
+  s16 main;      // kind spawned at the caster at the release point; 60 none
+  s16 target;    // kind spawned on a target that stays standing
+  s16 defeat;    // kind spawned on a defeated target, or when a status fails
+  s16 amount;    // magic points restored (categories 10 and 11)
+  s16 category;  // 0 damage, 1 healing, 3 counter, 4 bind, 5..11 support
+};
+static_assert(sizeof(SpellEffectRecord) == 10);
+
+inline constexpr s16 SPELL_DAMAGE = 0;
+inline constexpr s16 SPELL_HEALING = 1;
+
+extern std::array<SpellRecord, SPELL_RECORDS> SpellRecords;
+extern std::array<SpellEffectRecord, SPELL_EFFECT_RECORDS> SpellEffectTable;
+
+// The spell or usable item of the action under way.
+extern s16 currentSpell;
+
+// Health a spell of currentSpell removes from (category 0) or restores to
+// (category 1) `target`, 0 for any other category or a spell outside the
+// tables. Does not change the target; adds the caster's award to
+// gState.combatWork.
+s32 ComputeSpellAmount(const BattleUnit* caster, const BattleUnit* target);
+
+}  // namespace KS_EDITION_NS

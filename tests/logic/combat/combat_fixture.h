@@ -1,0 +1,90 @@
+// A small battlefield for the combat-rule tests: empty grids, every unit
+// record cleared, and units placed on tiles with their sprite objects.
+#pragma once
+
+#include <cstring>
+
+#include "editions/edition.h"
+#include "host/balance/tactical_mode.h"
+#include "host/start/kernel.h"
+#include "logic/battle/stage_grids.h"
+#include "logic/combat/spells.h"
+#include "logic/core/battle_units.h"
+#include "logic/core/game_object.h"
+#include "logic/core/game_state.h"
+
+namespace KS_EDITION_NS {
+
+class CombatField {
+ public:
+  CombatField() {
+    std::memset(gTileUnitMapBuffer, 0, sizeof gTileUnitMapBuffer);
+    std::memset(gTileHeightMapBuffer, 0, sizeof gTileHeightMapBuffer);
+    std::memset(gBattleUnits, 0, sizeof gBattleUnits);
+    std::memset(sprites_, 0, sizeof sprites_);
+    gState.combatWork = BigNumber{};
+    gState.expBaseRow = 9;
+    gState.mapNum = 10;
+    gState.chapter = 1;
+    gTacticalMode = 0;
+    currentSpell = 0;
+    PC_SetRandSeed(1);
+  }
+  ~CombatField() { gTacticalMode = 0; }
+
+  // A unit at level 1, full health, ratings 10000, growth 100, facing
+  // toward higher rows, of a category that never evades.
+  BattleUnit* Place(int id, int side, int row, int column) {
+    BattleUnit* u = &gBattleUnits[id];
+    u->id = static_cast<u8>(id);
+    u->level = 1;
+    u->side = static_cast<u8>(side);
+    u->healthRatio = UNIT_FULL_HEALTH;
+    u->attackRating = u->defenceRating = u->rating3 = 10000;
+    for (u16& g : u->growth) g = 100;
+    u->unitCategory = 7;
+    GameObject* s = &sprites_[id];
+    s->kind = KIND_SPRITE_OBJECT;
+    s->x = static_cast<s16>(column << 8);
+    s->z = static_cast<s16>(row << 8);
+    u->spriteObject = s;
+    Occupy(row, column, id, side);
+    return u;
+  }
+  static void Occupy(int row, int column, int id, int side) {
+    u8* cell = gTileUnitMap + row * TILE_UNIT_ROW_BYTES + column * 2;
+    cell[0] = static_cast<u8>(id);
+    cell[1] = static_cast<u8>(side);
+  }
+  static void Ground(int row, int column, int height, int terrain) {
+    HeightCell(row, column)[0] = static_cast<u8>(height);
+    HeightCell(row, column)[1] = static_cast<u8>(terrain);
+  }
+
+ private:
+  GameObject sprites_[BATTLE_UNIT_COUNT];
+};
+
+// ConsoleRand draws made since `seed` was the seed, up to `limit`.
+inline int DrawsSince(u32 seed, int limit = 16) {
+  u32 now = PC_RandSeed();
+  for (int n = 0; n <= limit; ++n) {
+    if (seed == now) return n;
+    seed = seed * 1103515245u + 12345u;
+  }
+  return -1;
+}
+
+// The first seed whose next ConsoleRand value satisfies `wanted`.
+template <typename Pred>
+u32 SeedWhoseRoll(Pred wanted) {
+  for (u32 seed = 1;; ++seed) {
+    PC_SetRandSeed(seed);
+    if (wanted(ConsoleRand() & 0x7FFF)) {
+      PC_SetRandSeed(seed);
+      return seed;
+    }
+  }
+}
+
+}  // namespace KS_EDITION_NS
