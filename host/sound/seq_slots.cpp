@@ -160,9 +160,19 @@ void SeqNoteOff(s32 slot, s32 ch, s32 note) {
 }
 
 void SeqReleaseMapped(s32 slot) {
+  // Runaway data can restart a sequence thousands of times in one block:
+  // channels without a mapped note are passed over eight entries at a time.
   for (s32 ch = 0; ch < 16; ++ch) {
+    const s8* row = gSeqSlots[slot].voiceMap[ch];
+    u64 all = ~u64{0};
+    for (s32 k = 0; k < 128; k += 8) {
+      u64 word;
+      std::memcpy(&word, row + k, 8);
+      all &= word;
+    }
+    if (all == ~u64{0}) continue;  // every entry -1
     for (s32 note = 0; note < 128; ++note) {
-      if (gSeqSlots[slot].voiceMap[ch][note] >= 0) SeqNoteOff(slot, ch, note);
+      if (row[note] >= 0) SeqNoteOff(slot, ch, note);
     }
   }
 }

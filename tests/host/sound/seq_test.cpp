@@ -19,6 +19,15 @@
 #include "tests/host/sound/sound_test_helpers.h"
 #include "tests/support/test_support.h"
 
+// The counting operator new, once for the program (this file is compiled
+// for both editions).
+#if defined(KS_EDITION_US)
+#include "tests/support/new_counter.h"
+#else
+extern bool gCountNew;
+extern long gNewCount;
+#endif
+
 #define SeqTest KS_EDITION_NAME(SeqTest)
 
 namespace KS_EDITION_NS {
@@ -527,6 +536,23 @@ TEST_F(SeqTest, NoteLogLinesAndTheirLimit) {
   EXPECT_EQ(notes[0],
             "[note] vab=1 ch=4 reqProg=3 note=45 vel=90 -> selProg=3 tone=0 vag=2 centre=60 key=40 voice=0 gain=90");
   EXPECT_EQ(gSeqNoteLogCount, 96) << "the count stops with the lines";
+}
+
+TEST_F(SeqTest, TickAllocatesNothing) {
+  // Notes, stealing over all 20 voices, controllers, program changes, a
+  // tempo change and a runaway delta that restarts the endless sequence.
+  SeqWriter w;
+  for (int n = 0; n < 30; ++n) {
+    w.Program(0, n % 16, n % 6).Control(0, n % 16, 7, 90).NoteOn(0, n % 16, 40 + n, 100).NoteOn(30, 0, 75, 0);
+  }
+  w.Tempo(0, 300000).Control(0, 3, 123, 0).Raw({0xFB, 0x60, 0xFF, 0x2F, 0x00});  // a delta of 33 quarter notes
+  Play(w, 0);
+  gNewCount = 0;
+  gCountNew = true;
+  for (int b = 0; b < 200; ++b) SeqTick(512);
+  gCountNew = false;
+  EXPECT_EQ(gNewCount, 0);
+  EXPECT_GT(gSeqNotesOn, 100) << "the sequence restarted and played on";
 }
 
 // Settings read once per process: each case runs in a child of its own.
