@@ -59,6 +59,7 @@ function(ks_add_edition_test name)
   foreach(e us jp)
     add_library(${name}_${e} OBJECT ${ARGN})
     target_compile_definitions(${name}_${e} PRIVATE ${KS_EDITION_DEFS_${e}})
+    ks_test_compile_options(${name}_${e})
     target_link_libraries(${name}_${e} PRIVATE kestrune_lib ks_discbuilder GTest::gtest GTest::gmock)
     list(APPEND objs $<TARGET_OBJECTS:${name}_${e}>)
   endforeach()
@@ -66,12 +67,51 @@ function(ks_add_edition_test name)
   ks_test_target(${name})
 endfunction()
 
+# Test code is compiled for speed of building: one translation unit per test
+# object (the files of a test program share the GoogleTest and test-support
+# headers), no optimisation, no fuzzer coverage. The sanitizers stay, and the
+# code under test keeps the build's own options.
+function(ks_test_compile_options t)
+  set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 0)
+  target_compile_options(${t} PRIVATE -O0)
+endfunction()
+
 function(ks_test_target name)
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  ks_test_compile_options(${name})
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/fork_runner.cpp)
   target_compile_definitions(${name} PRIVATE KS_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KS_TEST_BUILD_DIR="${PROJECT_BINARY_DIR}")
   target_link_libraries(${name} PRIVATE kestrune_lib ks_discbuilder GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  ks_register_suites(${name})
+endfunction()
+
+# One CTest test per test suite ("<program>/<Suite>"), found by listing the
+# program after each link; the program runs each of the suite's tests in a
+# process forked for it. A per-test time limit lives in the runner
+# (KS_TEST_TIMEOUT), so the suite's own limit only catches a hung runner.
+function(ks_register_suites name)
+  set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D PROGRAM=${name} -D OUT=${suites}
+      -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=3000
+      "-D WRAPPER=$<$<BOOL:$<TARGET_PROPERTY:${name},KS_OWN_DISPLAY>>:${PROJECT_SOURCE_DIR}/tests/support/own-display.sh>"
+      -P ${PROJECT_SOURCE_DIR}/cmake/KsTestSuites.cmake
+    VERBATIM)
+  file(WRITE "${include}"
+    "if(EXISTS [==[${suites}]==])\n"
+    "  include([==[${suites}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}/NOT_BUILT]==] [==[${name}/NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
+endfunction()
+
+# The program's tests open real windows: each suite runs on a virtual X
+# display of its own (tests/support/own-display.sh).
+function(ks_test_own_display name)
+  set_target_properties(${name} PROPERTIES KS_OWN_DISPLAY ON)
 endfunction()
 
 # libFuzzer target: one source defining LLVMFuzzerTestOneInput.

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "tests/support/fork_runner.h"
+
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -12,5 +14,6 @@ int main(int argc, char** argv) {
   setenv("KS_TEST_BUILD_DIR", KS_TEST_BUILD_DIR, 0);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   testing::InitGoogleTest(&argc, argv);
+  if (kstest::ShouldForkEachTest()) return kstest::RunEachTestForked();
   return RUN_ALL_TESTS();
 }

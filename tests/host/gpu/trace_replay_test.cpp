@@ -168,7 +168,7 @@ TEST(KS_EDITION_NAME(TraceReplay), HiresHashAtScaleOneOnlyMultipliesOnce) {
 
 TEST(KS_EDITION_NAME(TraceReplay), VerboseLineForEveryFrame) {
   kstest::ScopedEnv verbose("KS_GPU_REPLAY_VERBOSE", "1");
-  TILE tile;
+  TILE tile{};
   SetTile(&tile);
   TraceBytes t;
   t.Prim(tile).Prim(tile).Frame().Frame();
@@ -185,7 +185,7 @@ TEST(KS_EDITION_NAME(TraceReplay), RecordsReachTheGraphicsCalls) {
   const s32 to[2] = {200, 300};
   DRAWENV env;
   SetDefDrawEnv(&env, 0, 0, 320, 240);
-  TILE back, front;
+  TILE back{}, front;
   SetTile(&back);
   back.x0 = 10, back.y0 = 10, back.w = 4, back.h = 4, back.b0 = 255;
   front = back;
@@ -217,7 +217,7 @@ TEST(KS_EDITION_NAME(TraceReplay), RecordsTooShortForTheirOperationAreSkipped) {
   SetDefDrawEnv(&env, 0, 0, 320, 240);
   const RECT r = Rect(0, 0, 2, 2);
   const u8 bytes[40] = {9, 9, 9, 9, 255, 255, 255, 2};  // a textured quad's first 8 bytes
-  TILE tile;
+  TILE tile{};
   SetTile(&tile);
   tile.w = tile.h = 8, tile.r0 = 255;
   TraceBytes t;

@@ -8,10 +8,10 @@
 namespace KS_EDITION_NS {
 namespace {
 
+using gtetest::kIdentity;
 using gtetest::Rows;
 using gtetest::RowsOf;
 
-const Rows kIdentity = {{{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}}};
 
 MATRIX MakeMatrix(const Rows& rows, s32 tx = 0, s32 ty = 0, s32 tz = 0) {
   MATRIX m{};

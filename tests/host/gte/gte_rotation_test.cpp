@@ -14,11 +14,11 @@ namespace {
 
 using gtetest::CountOf;
 using gtetest::RoundedEntry;
+using gtetest::kIdentity;
 using gtetest::Rows;
 using gtetest::RowsOf;
 using gtetest::WriteTable;
 
-const Rows kIdentity = {{{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}}};
 const Rows kFloat512 = {{{4096, 0, 0}, {0, 2896, -2896}, {0, 2896, 2896}}};
 // (1, 1, 1): the two paths differ in the last digit.
 const Rows kFloat111 = {{{4095, -6, 6}, {6, 4095, -6}, {-6, 6, 4095}}};

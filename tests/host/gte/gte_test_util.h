@@ -19,6 +19,7 @@
 namespace gtetest {
 
 using Rows = std::array<std::array<int, 3>, 3>;
+inline const Rows kIdentity = {{{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}}};
 
 // {sine, cosine} of each of the 4096 angles.
 using TableFn = std::function<std::array<int, 2>(int)>;

@@ -27,7 +27,6 @@ using kstest::TempDir;
 namespace KS_EDITION_NS {
 namespace {
 
-const Release kOwnRelease = kJapanese ? Release::Japan : Release::Usa;
 const Release kOtherRelease = kJapanese ? Release::Usa : Release::Japan;
 
 std::string FatalText(const std::string& title, const std::string& message, const std::string& path) {

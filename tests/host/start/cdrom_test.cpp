@@ -28,7 +28,6 @@ using kstest::TempDir;
 namespace KS_EDITION_NS {
 namespace {
 
-const Release kOwnRelease = kJapanese ? Release::Japan : Release::Usa;
 
 // Data sectors whose bytes name their sector: byte k of sector n is (n + k) & 0xff.
 void PutNumberedSectors(ksdisc::DiscBuilder* d, std::uint32_t lba, std::uint32_t count) {

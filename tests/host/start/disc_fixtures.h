@@ -36,3 +36,12 @@ inline std::string Literal(const std::string& text) {
 }
 
 }  // namespace kstest
+
+#if defined(KS_EDITION_US) || defined(KS_EDITION_JP)
+#include "editions/edition.h"
+
+namespace KS_EDITION_NS {
+// The release whose disc this edition boots.
+inline const ksdisc::Release kOwnRelease = kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa;
+}  // namespace KS_EDITION_NS
+#endif
