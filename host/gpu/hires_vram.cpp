@@ -134,8 +134,8 @@ void PC_VramFill(int x, int y, int w, int h, int r, int g, int b) {
   PC_HiresMirrorRect(x, y, w, h);
 }
 
-void PC_HiresDump(int index, int x, int y, int w, int h) {
-  if (!gHiresVram) return;
+int PC_HiresDump(int index, int x, int y, int w, int h) {
+  if (!gHiresVram) return 0;
   if (!gHiresDump.dirRead) {
     gHiresDump.dirRead = true;
     if (const char* d = ks::EnvValue("KS_VRAM_DUMP_DIR")) gHiresDump.dir = d;
@@ -151,12 +151,13 @@ void PC_HiresDump(int index, int x, int y, int w, int h) {
   // Only the part of the rectangle inside the memory in use.
   const s32 x0 = std::max(x, 0), y0 = std::max(y, 0);
   const s32 x1 = std::min(x + w, pitch), y1 = std::min(y + h, kVramHeight * s);
-  if (x0 >= x1 || y0 >= y1) return;
+  if (x0 >= x1 || y0 >= y1) return 0;
   switch (PC_WritePpm15(path, gHiresVram + static_cast<size_t>(y0) * pitch + x0, pitch, x1 - x0, y1 - y0)) {
     case PpmResult::kWritten: fprintf(stderr, "[hiresdump] wrote %s\n", path); break;
     case PpmResult::kWriteFailed: fprintf(stderr, "[hiresdump] write failed: %s\n", path); break;
     case PpmResult::kNotCreated: break;  // skipped silently
   }
+  return 1;
 }
 
 void PC_PresentHires(int x, int y, int w, int h) {
@@ -180,8 +181,10 @@ void PC_PresentHires(int x, int y, int w, int h) {
     gHiresDump.period = n > 0 ? static_cast<s32>(std::min<long long>(n, 0x7FFFFFFF)) : 0;
   }
   if (gHiresDump.period > 0 && gHiresVram && gHiresDump.written < kMaxHiresDumps) {
+    // An empty display area writes nothing, so it spends no file number
+    // and no place under the cap.
     if (gHiresDump.presents++ % static_cast<u32>(gHiresDump.period) == 0) {
-      PC_HiresDump(gHiresDump.written++, X, Y, W, H);
+      gHiresDump.written += PC_HiresDump(gHiresDump.written, X, Y, W, H);
     }
   }
   if (gHiresVram) PresentFrame(gHiresVram, pitch, rows, X, Y, W, H);

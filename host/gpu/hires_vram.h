@@ -42,6 +42,7 @@ void PC_VramFill(int x, int y, int w, int h, int r, int g, int b);
 // Presents the display rectangle (native coordinates) from the high-resolution memory.
 void PC_PresentHires(int x, int y, int w, int h);
 // Writes a rectangle of the high-resolution memory (high-resolution coordinates) as a PPM file.
-void PC_HiresDump(int index, int x, int y, int w, int h);
+// 1 when it wrote (or tried to write) a file, 0 when the rectangle holds no pixel of the memory.
+int PC_HiresDump(int index, int x, int y, int w, int h);
 
 }  // namespace KS_EDITION_NS

@@ -20,6 +20,36 @@ bool SelfExePath(char* buf, std::size_t size) {
   return true;
 }
 
+std::FILE* OpenInputFile(const char* path, InputKind kind, std::int64_t* size) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const bool ok = fstat(fd, &st) == 0 &&
+                  (S_ISREG(st.st_mode) || (kind == InputKind::RegularOrBlockDevice && S_ISBLK(st.st_mode)));
+  if (!ok) {
+    close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::int64_t bytes = st.st_size;
+  if (S_ISBLK(st.st_mode)) {
+    const off_t end = lseek(fd, 0, SEEK_END);
+    bytes = end < 0 ? 0 : end;
+    lseek(fd, 0, SEEK_SET);
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = fdopen(fd, "rb");
+  if (!f) {
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return nullptr;
+  }
+  if (size) *size = bytes;
+  return f;
+}
+
 int SetEnv(const char* name, const char* value) { return setenv(name, value, 1); }
 
 int MakeDir(const char* path) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace platform {
 
@@ -24,6 +25,16 @@ void ErrorDialog(const char* title, const char* text);
 
 // setenv with overwrite; 0 on success.
 int SetEnv(const char* name, const char* value);
+
+// The kinds of file an input may be: a FIFO, a terminal or a device such as
+// /dev/zero would block start-up or never end.
+enum class InputKind { RegularFile, RegularOrBlockDevice };
+
+// Opens `path` for reading without blocking on the open itself, and keeps it
+// only if it is of the kind asked for. Null when it cannot be opened or is
+// refused (errno EINVAL for a file of another kind). *size, when given,
+// receives the file's size (for a block device, the device's).
+std::FILE* OpenInputFile(const char* path, InputKind kind, std::int64_t* size = nullptr);
 
 // mkdir with the usual permissions; 0 on success or when it already exists.
 int MakeDir(const char* path);

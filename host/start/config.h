@@ -6,6 +6,11 @@
 // Imports the keys of kestrune.ini that the environment lacks.
 void PC_Config();
 
+// PC_Config, the first time only. The program's start calls it before the
+// editions' data files load, so a KS_DEPLOY_DIR the file sets moves the data
+// files along with the discs and saves: one deployment folder for everything.
+void PC_ConfigOnce();
+
 // 1 when `line` assigns `key` (a commented-out assignment matches too); when
 // `comment` is given it receives the position of the trailing comment mark
 // after the "=", or null.

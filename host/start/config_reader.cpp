@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -6,13 +7,23 @@
 #include "host/start/config.h"
 #include "host/start/deploy_dir.h"
 
+void PC_ConfigOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  PC_Config();
+}
+
 void PC_Config() {
   char dir[4096];
   if (!FindDeployDir(dir, sizeof dir)) return;
   char path[4096 + 16];
   snprintf(path, sizeof path, "%s/kestrune.ini", dir);
-  FILE* f = fopen(path, "r");
-  if (!f) return;
+  FILE* f = platform::OpenInputFile(path, platform::InputKind::RegularFile);
+  if (!f) {
+    if (errno == EINVAL) fprintf(stderr, "PC_Config: '%s' is not a regular file -- ignored\n", path);
+    return;
+  }
   char line[kIniLineSize];
   char key[kIniLineSize];
   char value[kIniLineSize];

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "host/platform/platform.h"
 #include "host/start/fatal_error.h"
 #include "host/start/release_layout.h"
 
@@ -43,7 +44,7 @@ const char* EditionReleases() {
 int PC_OpenDiscImage(const char* path) {
   DiscImage& d = gDiscImage;
   if (d.file) fclose(d.file);
-  d.file = fopen(path, "rb");
+  d.file = platform::OpenInputFile(path, platform::InputKind::RegularOrBlockDevice);
   snprintf(d.path, sizeof d.path, "%s", path);
   d.sector = 0;
   d.headSector = 0;

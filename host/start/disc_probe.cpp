@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/platform.h"
 #include "host/start/release_layout.h"
 
 const char* const kReleaseSerials[kSlotCount] = {"SLUS-93120", "SCPS-97305", "SLPM-99214"};
@@ -43,7 +44,8 @@ bool IsBinName(const char* name) {
 }  // namespace
 
 int ProbeDiscImage(const char* path, char* serial) {
-  FILE* f = fopen(path, "rb");
+  // Regular files and block devices only: a FIFO or a terminal would block.
+  FILE* f = platform::OpenInputFile(path, platform::InputKind::RegularOrBlockDevice);
   if (!f) return 0;
   static const char* const kUsNames[] = {kBootNameUsa, kBootNameAsia};
   static const char* const kJpNames[] = {kBootNameJapan};

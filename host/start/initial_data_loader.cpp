@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editions/editions.h"
+#include "host/platform/platform.h"
 #include "host/start/deploy_dir.h"
 #include "host/start/initial_data.h"
 #include "host/start/initial_data_format.h"
@@ -103,17 +104,25 @@ int ApplyInitialData(const std::uint8_t* bytes, std::size_t size, Edition editio
 
 int LoadInitialDataFile(const char* path, Edition edition, const InitialDataGlobal* globals,
                         std::size_t count) {
-  FILE* f = fopen(path, "rb");
+  // A regular file of a sane size only: a FIFO would block start-up and a
+  // link to a device such as /dev/zero would never end.
+  std::int64_t size = 0;
+  FILE* f = platform::OpenInputFile(path, platform::InputKind::RegularFile, &size);
+  if (f && size > kMaxInitialDataFileSize) {
+    fclose(f);
+    f = nullptr;
+    errno = EFBIG;
+  }
   if (!f) {
     fprintf(stderr, "PC_InitialData: no data file '%s' (%s) -- the %s edition's tables start at zero\n",
             path, strerror(errno), EditionName(edition));
     return -1;
   }
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buf[65536];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-  bool readError = ferror(f) != 0;
+  // One byte more than the size, so a file that grows while read is seen.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
+  const std::size_t got = fread(bytes.data(), 1, bytes.size(), f);
+  const bool readError = ferror(f) != 0 || got != static_cast<std::size_t>(size);
+  bytes.resize(static_cast<std::size_t>(size));
   fclose(f);
   if (readError) {
     fprintf(stderr, "PC_InitialData: cannot read '%s' -- refused\n", path);

@@ -107,11 +107,15 @@ EditionLauncher gLauncher = LaunchEdition;
 
 void PC_SetEditionLauncher(EditionLauncher launcher) { gLauncher = launcher ? launcher : LaunchEdition; }
 
-int PC_RegionMain(int, char**) {
+bool PC_GpuReplayRequested() {
   const char* replay = getenv("KS_GPU_REPLAY");
-  if (replay && *replay) exit(us::PC_GpuTraceReplay(replay));
+  return replay && *replay;
+}
 
-  PC_Config();
+int PC_RegionMain(int, char**) {
+  if (PC_GpuReplayRequested()) exit(us::PC_GpuTraceReplay(getenv("KS_GPU_REPLAY")));
+
+  PC_ConfigOnce();
   ReserveConsoleRam();
   char dir[4096];
   if (FindDeployDir(dir, sizeof dir)) snprintf(gDiscPathTried, sizeof gDiscPathTried, "%s/game", dir);

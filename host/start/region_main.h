@@ -5,6 +5,9 @@
 
 int PC_RegionMain(int argc, char** argv);
 
+// KS_GPU_REPLAY names a trace: the run replays it and reads no configuration.
+bool PC_GpuReplayRequested();
+
 // Runs the chosen edition (its bootstrap, then its main loop); never returns.
 // Replaceable so that the edition choice can be observed on its own.
 using EditionLauncher = void (*)(ks::Edition edition, const char* discPath);

@@ -1,8 +1,12 @@
 // LZSS decoder of the map tile blocks.
 #include "logic/core/lz_decode.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
+#include "logic/core/disc_loader.h"
 #include "logic/core/initial_data.h"
 
 namespace KS_EDITION_NS {
@@ -77,10 +81,29 @@ int LzDecode(const u8* src, u8* dst, int n, int capacity) {
   return s.out;
 }
 
-int LzDecodeBlock(const void* block) {
+int LzDecodeBlockIn(const void* block, std::size_t available) {
+  if (available < 4) return 0;
   const u8* b = static_cast<const u8*>(block);
   const u32 n = static_cast<u32>(b[0] | b[1] << 8 | b[2] << 16) | static_cast<u32>(b[3]) << 24;
-  return LzDecode(b + 4, gMapTileData, static_cast<int>(n), MAP_TILE_DATA_CAPACITY);
+  const std::size_t stream = std::min<std::size_t>(n, available - 4);
+  return LzDecode(b + 4, gMapTileData, static_cast<int>(stream), MAP_TILE_DATA_CAPACITY);
+}
+
+int LzDecodeBlock(const void* block) {
+  struct Buffer {
+    const u8* start;
+    std::size_t size;
+  };
+  const Buffer buffers[] = {{gLoadBuffer, sizeof gLoadBuffer},
+                            {gWorkBuffer, sizeof gWorkBuffer},
+                            {gSceneBuffer, sizeof gSceneBuffer}};
+  const auto at = reinterpret_cast<std::uintptr_t>(block);
+  for (const Buffer& buf : buffers) {
+    const auto start = reinterpret_cast<std::uintptr_t>(buf.start);
+    if (at >= start && at < start + buf.size) return LzDecodeBlockIn(block, start + buf.size - at);
+  }
+  fprintf(stderr, "[lz] block at %p lies in no disc buffer -- not decoded\n", block);
+  return 0;
 }
 
 }  // namespace KS_EDITION_NS

@@ -5,6 +5,8 @@
 #include "editions/edition.h"
 #include "logic/core/types.h"
 
+#include <cstddef>
+
 namespace KS_EDITION_NS {
 
 inline constexpr int LZ_RING_SIZE = 1024;
@@ -20,7 +22,11 @@ extern u8* gMapTileData;  // output of LzDecodeBlock; the game reset points it a
 // `capacity` bytes are out. Reads no byte beyond the n input bytes.
 int LzDecode(const u8* src, u8* dst, int n, int capacity);
 // A block is a little-endian u32 n followed by n stream bytes; it expands
-// into gMapTileData.
+// into gMapTileData. The stream never reads past the end of the disc buffer
+// (load, work or scene buffer) the block lies in, whatever n says; a block in
+// none of them is not decoded (0).
 int LzDecodeBlock(const void* block);
+// The same for a block with `available` readable bytes from its start.
+int LzDecodeBlockIn(const void* block, std::size_t available);
 
 }  // namespace KS_EDITION_NS

@@ -1,5 +1,6 @@
 // ks-mkdisc: writes synthetic disc images, initial-data files and the demo
 // deployment folder.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +17,31 @@ void Usage() {
   fprintf(stderr,
           "usage:\n"
           "  ks-mkdisc [--release usa|asia|japan] [--variant normal|unknown-name|no-boot]\n"
-          "            [--sectors N] [--size-adjust BYTES] [--damage LBA:sync|LBA:address]... OUT.bin\n"
+          "            [--sectors N] [--size-adjust BYTES] [--damage LBA:sync|LBA:address]...\n"
+          "            [--file LBA:PATH]... OUT.bin\n"
           "  ks-mkdisc --data us|jp OUT.dat\n"
           "  ks-mkdisc --demo DIR [--release usa|asia|japan]...   (default: usa and japan)\n");
+}
+
+// A whole decimal argument within [lo, hi].
+bool ParseInt(const std::string& text, long long lo, long long hi, long long* out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = strtoll(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+// "LBA:REST" with a sector number that fits the image's 32-bit sector count.
+bool ParseSectorPrefix(const std::string& text, std::uint32_t* lba, std::string* rest) {
+  const std::size_t colon = text.find(':');
+  long long v = 0;
+  if (colon == std::string::npos || !ParseInt(text.substr(0, colon), 0, 0xFFFFFFFFLL, &v)) return false;
+  *lba = static_cast<std::uint32_t>(v);
+  *rest = text.substr(colon + 1);
+  return true;
 }
 
 bool ReadHostFile(const std::string& path, std::vector<std::uint8_t>* out) {
@@ -59,26 +82,24 @@ int main(int argc, char** argv) {
       else if (v == "no-boot") variant = BootVariant::NoBootExe;
       else { Usage(); return 2; }
     } else if (a == "--sectors") {
-      sectors = atoll(next().c_str());
+      if (!ParseInt(next(), 0, 0xFFFFFFFFLL, &sectors)) { Usage(); return 2; }
     } else if (a == "--size-adjust") {
-      adjust = atoll(next().c_str());
+      if (!ParseInt(next(), -(1LL << 40), 1LL << 40, &adjust)) { Usage(); return 2; }
     } else if (a == "--damage") {
-      std::string v = next();
-      std::size_t colon = v.find(':');
-      if (colon == std::string::npos) { Usage(); return 2; }
-      std::string kind = v.substr(colon + 1);
-      Damage d = kind == "sync" ? Damage::ZeroSync : Damage::WrongAddress;
-      if (kind != "sync" && kind != "address") { Usage(); return 2; }
-      damage.emplace_back(static_cast<std::uint32_t>(atoll(v.substr(0, colon).c_str())), d);
+      std::uint32_t lba = 0;
+      std::string kind;
+      if (!ParseSectorPrefix(next(), &lba, &kind) || (kind != "sync" && kind != "address")) { Usage(); return 2; }
+      damage.emplace_back(lba, kind == "sync" ? Damage::ZeroSync : Damage::WrongAddress);
     } else if (a == "--file") {
-      std::string v = next();
-      std::size_t colon = v.find(':');
-      if (colon == std::string::npos || colon + 1 == v.size()) { Usage(); return 2; }
-      files.emplace_back(static_cast<std::uint32_t>(atoll(v.substr(0, colon).c_str())), v.substr(colon + 1));
+      std::uint32_t lba = 0;
+      std::string path;
+      if (!ParseSectorPrefix(next(), &lba, &path) || path.empty()) { Usage(); return 2; }
+      files.emplace_back(lba, path);
     } else if (a == "--demo") {
       demoDir = next();
     } else if (a == "--data") {
       dataEdition = next();
+      if (dataEdition != "us" && dataEdition != "jp") { Usage(); return 2; }
     } else if (a == "-h" || a == "--help") {
       Usage();
       return 0;

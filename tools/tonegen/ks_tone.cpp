@@ -10,6 +10,7 @@
 //       file named by ALSOFT_CONF) the device output lands in a file
 #include <SDL.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,16 @@ constexpr u16 kAdsr1 = (8 << 10) | (6 << 4) | 11;         // linear attack, deca
 constexpr u16 kAdsr2 = (31 << 8) | (3 << 6) | 0x20 | 10;  // held sustain, exponential release
 constexpr double kReleaseSeconds = 0.25;
 
+// A whole argument as a finite number.
+bool ParseNumber(const char* text, double* out) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = strtod(text, &end);
+  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
 int Usage() {
   fprintf(stderr,
           "usage: ks-tone OUT.wav [--seconds S] [--hz F] [--reverb]\n"
@@ -51,9 +62,9 @@ int main(int argc, char** argv) {
     } else if (!strcmp(argv[i], "--reverb")) {
       reverb = true;
     } else if (!strcmp(argv[i], "--seconds") && i + 1 < argc) {
-      seconds = atof(argv[++i]);
+      if (!ParseNumber(argv[++i], &seconds)) return Usage();
     } else if (!strcmp(argv[i], "--hz") && i + 1 < argc) {
-      hz = atof(argv[++i]);
+      if (!ParseNumber(argv[++i], &hz)) hz = 0;  // reported as out of range below
     } else if (argv[i][0] != '-' && !out) {
       out = argv[i];
     } else {
@@ -62,8 +73,10 @@ int main(int argc, char** argv) {
   }
   // The pitch step plays one 128-sample period per output period of the tone.
   const double step = hz * kPeriod * 4096.0 / SPU_MIX_RATE;
-  if ((!out && !openal) || seconds <= 0 || seconds > 600 || step < 1 || step > SPU_STEP_MAX) {
-    if (step < 1 || step > SPU_STEP_MAX) fprintf(stderr, "ks-tone: --hz must lie between 11 and 1378\n");
+  // Written so that NaN fails every test: it is no number in range.
+  const bool stepOk = step >= 1 && step <= SPU_STEP_MAX;
+  if ((!out && !openal) || !(seconds > 0 && seconds <= 600) || !stepOk) {
+    if (!stepOk) fprintf(stderr, "ks-tone: --hz must lie between 11 and 1378\n");
     return Usage();
   }
 

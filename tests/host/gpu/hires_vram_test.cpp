@@ -162,6 +162,12 @@ TEST_F(KS_EDITION_NAME(HiresDump), StopAfterTwoHundredFiles) {
   EXPECT_FALSE(kstest::FileExists(dir / "ks_hires_00200_f000000.ppm"));
 }
 
+TEST_F(KS_EDITION_NAME(HiresDump), EmptyDisplayAreaSpendsNoFileNumber) {
+  EXPECT_EQ(Present("1", 3, 1024, 0, 4, 4), "");  // wholly right of the memory: nothing to dump
+  const std::string err = Present("1", 1, 1, 2, 3, 2);
+  EXPECT_EQ(err, "[hiresdump] wrote " + (dir / "ks_hires_00000_f000000.ppm") + "\n");
+}
+
 TEST(KS_EDITION_NAME(HiresVram), FrameIsDrawnAtTheInternalScale) {
   kstest::ScopedEnv scale("KS_INTERNAL_SCALE", "2");
   kstest::ScopedEnv threads("KS_RASTER_THREADS", "1");

@@ -1,6 +1,10 @@
 // The built program, run as the player runs it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "tests/host/start/disc_fixtures.h"
@@ -89,6 +93,49 @@ TEST(Program, SmokeRunBootsTheDemoDiscsToTheTitleInBothEditions) {
     EXPECT_NE(out.find("SMOKE: reached the title screen after "), std::string::npos) << out;
     EXPECT_NE(out.find(" frames -- boot chain OK"), std::string::npos) << out;
   }
+}
+
+// Special files where the program expects regular ones: a FIFO would block
+// the start on its open and /dev/zero would never end. Each is refused with
+// the usual message, and the run ends within seconds on the no-disc dialog.
+TEST(Program, FifosAndDevicesAreRefusedWithoutHanging) {
+  kstest::TempDir dir;
+  std::filesystem::create_directories(dir / "game");
+  std::filesystem::create_directories(dir / "data");
+  for (const char* fifo : {"game/disc.bin", "kestrune.ini", "data/edition-us.dat", "fifo.bin"})
+    ASSERT_EQ(mkfifo((dir / fifo).c_str(), 0644), 0) << fifo;
+  ASSERT_EQ(symlink("/dev/zero", (dir / "data/edition-jp.dat").c_str()), 0);
+  std::string out;
+  EXPECT_EQ(RunProgram(dir.path(), "KS_DISC_IMAGE='" + (dir / "fifo.bin") + "'", &out), 1) << out;
+  for (const std::string& line : {
+           "PC_Config: '" + (dir / "kestrune.ini") + "' is not a regular file -- ignored",
+           "PC_InitialData: no data file '" + (dir / "data/edition-us.dat") + "' (Invalid argument)",
+           "PC_InitialData: no data file '" + (dir / "data/edition-jp.dat") + "' (Invalid argument)",
+           "PC_RegionMain: KS_DISC_IMAGE '" + (dir / "fifo.bin") + "' is not a recognized Kestrune disc",
+           std::string("*** Kestrune - no disc image found ***")})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  // Without the variable the FIFO in the game folder is probed, and refused, the same way.
+  EXPECT_EQ(RunProgram(dir.path(), "", &out), 1) << out;
+  EXPECT_NE(out.find("*** Kestrune - no disc image found ***"), std::string::npos) << out;
+}
+
+// kestrune.ini beside the program moves the deployment folder: the editions'
+// data files then come from there too, with the discs, so the demo boots.
+TEST(Program, DeploymentFolderFromTheIniHoldsTheDataFiles) {
+  kstest::TempDir exeDir, deploy;
+  std::string err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(deploy.path(), {ksdisc::Release::Usa}, &err)) << err;
+  std::filesystem::copy_file(Program(), exeDir / "kestrune");
+  kstest::WriteFile(exeDir / "kestrune.ini", "KS_DEPLOY_DIR=" + deploy.path() + "\n");
+  std::string out;
+  const int status = kstest::RunCommand("cd '" + exeDir.path() +
+                                            "' && env -u KS_DISC_IMAGE -u KS_REGION -u KS_GPU_REPLAY -u KS_DEPLOY_DIR "
+                                            "-u KS_SMOKE_LINGER KS_SMOKE=1 timeout 120 ./kestrune",
+                                        &out);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("PC_Config: KS_DEPLOY_DIR=" + deploy.path() + " (from kestrune.ini)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("PC_InitialData: no data file"), std::string::npos) << out;
+  EXPECT_NE(out.find("SMOKE: reached the title screen after "), std::string::npos) << out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editions/edition.h"
+#include "logic/core/disc_loader.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/lz_decode.h"
 
@@ -67,9 +68,26 @@ TEST(KS_EDITION_NAME(LzDecode), StopsWritingAtTheCapacity) {
 
 TEST(KS_EDITION_NAME(LzDecode), BlockDecodesIntoTheMapTileBuffer) {
   const u8 block[] = {5, 0, 0, 0, 0x08, 'a', 'b', 'c', 0x93, 0xFF};
+  std::memcpy(gWorkBuffer, block, sizeof block);
   ASSERT_EQ(gMapTileData, gLoadBuffer);
-  EXPECT_EQ(LzDecodeBlock(block), 6);
+  EXPECT_EQ(LzDecodeBlock(gWorkBuffer), 6);
   EXPECT_EQ(std::memcmp(gMapTileData, "abcabc", 6), 0);
+}
+
+// A block whose length runs past the end of its buffer: the stream stops at
+// the buffer's end (here a literal run of 8 whose last bytes would lie
+// beyond it), so nothing past the buffer is read.
+TEST(KS_EDITION_NAME(LzDecode), BlockLengthIsBoundedByItsBuffer) {
+  const u8 tail[] = {0xFF, 0xFF, 0x00, 0x00, 0x01, 0xC0, 'x', 'y', 'z'};  // n = 65535
+  u8* at = gSceneBuffer + sizeof gSceneBuffer - sizeof tail;
+  std::memcpy(at, tail, sizeof tail);
+  EXPECT_EQ(LzDecodeBlock(at), 3);
+  EXPECT_EQ(std::memcmp(gMapTileData, "xyz", 3), 0);
+  EXPECT_EQ(LzDecodeBlockIn(tail, 3), 0);  // not even a whole length word
+  const u8 outside[] = {1, 0, 0, 0, 0x00, 'q'};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LzDecodeBlock(outside), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("lies in no disc buffer"), std::string::npos);
 }
 
 }  // namespace

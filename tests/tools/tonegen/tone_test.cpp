@@ -54,8 +54,19 @@ TEST(TonegenTool, WritesA44kStereoToneThatIsNotSilent) {
 }
 
 TEST(TonegenTool, RefusesBadArguments) {
+  kstest::TempDir dir;
   EXPECT_EQ(kstest::RunCommand(Tool(), nullptr), 2);
-  EXPECT_EQ(kstest::RunCommand(Tool() + " x.wav --hz 5000", nullptr), 2);
+  // Out of range, not a number, or not wholly a number: the usage, status 2, no file.
+  for (const char* args : {"--hz 5000", "--hz nan", "--hz -nan", "--hz inf", "--hz 440x", "--seconds nan",
+                           "--seconds inf", "--seconds 1e400", "--seconds 0", "--seconds 601", "--seconds 2s"}) {
+    std::string out;
+    EXPECT_EQ(kstest::RunCommand(Tool() + " " + (dir / "x.wav") + " " + args, &out), 2) << args;
+    EXPECT_NE(out.find("usage: ks-tone"), std::string::npos) << args << "\n" << out;
+    EXPECT_FALSE(kstest::FileExists(dir / "x.wav")) << args;
+  }
+  std::string out;
+  kstest::RunCommand(Tool() + " " + (dir / "x.wav") + " --hz nan", &out);
+  EXPECT_NE(out.find("ks-tone: --hz must lie between 11 and 1378"), std::string::npos) << out;
 }
 
 }  // namespace
