@@ -8,6 +8,7 @@
 #include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
 #include "logic/battle/stage_grids.h"
+#include "logic/combat/experience.h"
 #include "logic/combat/spells.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
@@ -64,6 +65,11 @@ class CombatField {
  private:
   GameObject sprites_[BATTLE_UNIT_COUNT];
 };
+
+using u128 = unsigned __int128;
+
+// The experience gained so far in this action.
+inline u128 Gained() { return BigNumberValue(gState.combatWork); }
 
 // ConsoleRand draws made since `seed` was the seed, up to `limit`.
 inline int DrawsSince(u32 seed, int limit = 16) {

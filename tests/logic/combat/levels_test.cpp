@@ -16,9 +16,6 @@
 namespace KS_EDITION_NS {
 namespace {
 
-using u128 = unsigned __int128;
-
-u128 Gained() { return BigNumberValue(gState.combatWork); }
 
 // Spell 3 is a level-8 damage spell, spell 1 a level-4 healing spell,
 // spell 7 a bind spell.

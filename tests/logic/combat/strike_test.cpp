@@ -11,9 +11,6 @@
 namespace KS_EDITION_NS {
 namespace {
 
-using u128 = unsigned __int128;
-
-u128 Gained() { return BigNumberValue(gState.combatWork); }
 
 TEST(KS_EDITION_NAME(CombatRulesBigNumber), ArithmeticMatchesNativeIntegers) {
   const u128 top = ~u128{0};
