@@ -42,10 +42,12 @@ struct RasterSpanState {
   const u16* hdPixels;
   s32 hdWidth, hdHeight, pageX, pageY, texelsPerHalfword, regionX, regionY, regionW, regionH;
   s64 hdScaleX, hdScaleY;  // 16.16
-  // Filled by PC_PrepareSpan: the target memory and the span loop to use.
+  // Filled by PC_PrepareSpan: the target memory and the span loop to use;
+  // `scalar` is the per-pixel loop that a vector loop hands short spans to.
   u16* mem;
   s32 pitch, memWidth, memHeight;
   SpanKernel kernel;
+  SpanKernel scalar;
 };
 
 // One half of a triangle, walked away from the core vertex.

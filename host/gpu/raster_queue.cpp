@@ -11,6 +11,7 @@
 
 #include "host/gpu/raster.h"
 #include "host/gpu/raster_pixel.h"
+#include "host/gpu/raster_span_simd.h"
 #include "host/present/hd_upload.h"
 #include "host/present/window.h"
 #include "host/start/switches.h"
@@ -180,7 +181,8 @@ void PC_RasterFlush(s32 firstRow, s32 rowCount) {
     PC_RasterRunBand(firstRow, rowCount);
     return;
   }
-  PC_RasterAccurate();  // read here, so that no worker reads it first
+  PC_RasterAccurate();  // read here, so that no worker reads them first
+  PC_RasterSimdLevel();
   RasterPool& p = gRasterPool;
   if (!p.started) StartPool(n);
   const s32 w = p.workerCount;

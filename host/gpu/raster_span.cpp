@@ -11,6 +11,7 @@
 #include "host/gpu/pixel.h"
 #include "host/gpu/raster.h"
 #include "host/gpu/raster_pixel.h"
+#include "host/gpu/raster_span_simd.h"
 
 namespace KS_EDITION_NS {
 
@@ -203,20 +204,27 @@ void PC_PrepareSpan(RasterSpanState* st) {
   auto byte = [](s32 c) { return c >= 0 && c <= 255; };
   if (st->hdPixels || !PC_RasterAccurate() || st->abr < 0 || st->abr > 3 || !byte(st->r) || !byte(st->g) ||
       !byte(st->b)) {
-    st->kernel = SpanGeneric;
+    st->kernel = st->scalar = SpanGeneric;
     return;
   }
   const int blend = st->semi ? st->abr + 1 : 0;
   const bool dither = t->dither != 0;
+  const s32 level = PC_RasterSimdLevel();
   if (!st->textured) {
-    st->kernel = kFlat[dither][blend];
+    st->kernel = st->scalar = kFlat[dither][blend];
+    if (level > kRasterSimdPortable) {
+      if (SpanKernel k = PC_SimdFlatKernel(level, dither, blend - 1)) st->kernel = k;
+    }
     return;
   }
   const int mode = std::min((st->tpage >> 7) & 3, 2);
   const bool window = t->windowMaskX != 0 || t->windowMaskY != 0;
   const bool plain = st->r == 128 && st->g == 128 && st->b == 128;
   const int shade = dither ? kShadeDither : (plain ? kShadeNone : kShadeModulate);
-  st->kernel = kTextured[mode][window][shade][blend];
+  st->kernel = st->scalar = kTextured[mode][window][shade][blend];
+  if (level > kRasterSimdPortable) {
+    if (SpanKernel k = PC_SimdTexturedKernel(level, mode, window, shade, blend - 1)) st->kernel = k;
+  }
 }
 
 void PC_DrawSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow) {

@@ -5,6 +5,7 @@
 #include "host/gpu/pixel.h"
 #include "host/gpu/raster.h"
 #include "host/gpu/raster_pixel.h"
+#include "host/gpu/raster_span_simd.h"
 #include "tests/host/gpu/gpu_test.h"
 
 namespace KS_EDITION_NS {
@@ -34,7 +35,19 @@ void ReferenceSpan(const RasterSpanState& st, s32 y, s32 xStart, s32 xEnd, u32 u
   }
 }
 
+void CheckRandomSpans(s32 level);
+
+// The same random spans through every instruction level this processor has:
+// the per-pixel loops, then each vector level in turn.
 TEST(KS_EDITION_NAME(Span), SpecialisedLoopsMatchThePlainRules) {
+  for (s32 level = kRasterSimdPortable; level <= PC_RasterSimdBest(); level++) {
+    ASSERT_EQ(PC_SetRasterSimdLevel(level), level);
+    CheckRandomSpans(level);
+    if (HasFatalFailure()) return;
+  }
+}
+
+void CheckRandomSpans(s32 level) {
   std::mt19937 rng(12345);
   auto pick = [&](int n) { return static_cast<s32>(rng() % static_cast<u32>(n)); };
   for (u16& p : gVram) p = pick(8) == 0 ? 0 : static_cast<u16>(rng());  // some transparent texels
@@ -74,7 +87,7 @@ TEST(KS_EDITION_NAME(Span), SpecialisedLoopsMatchThePlainRules) {
     for (int x = 0; x < kVramWidth; x++) {
       ASSERT_EQ(fast[x], row[x])
           << "trial " << trial << " x " << x << " textured " << st.textured << " tpage " << st.tpage << " semi "
-          << st.semi << " abr " << st.abr << " dither " << t.dither;
+          << st.semi << " abr " << st.abr << " dither " << t.dither << " level " << level;
     }
     std::copy(saved.begin(), saved.end(), row);
   }
