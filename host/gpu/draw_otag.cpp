@@ -1,6 +1,7 @@
 // DrawOTag: walks an ordering table through the token registry, decodes each
-// primitive and draws it into gVram at once (and queues it for the
-// high-resolution pass when that is in use), then ends the frame.
+// primitive and draws it into gVram (at once, or queued and drawn in bands
+// at the end of the walk when several threads draw), queues it for the
+// high-resolution pass when that is in use, then ends the frame.
 #include <cstdio>
 #include <cstring>
 
@@ -61,7 +62,15 @@ RasterTarget MakeTarget(s32 hires, s32 scale) {
 struct WalkFrame {
   s32 scale;      // internal scale read at the start of the call
   bool capture;   // the tile log prints this frame
+  bool deferNatives;  // native primitives are queued, not drawn at once
 };
+
+// A native primitive the queue could not take: the ones queued before it
+// are drawn first, then it and the rest of the frame at once.
+void StopDeferring(WalkFrame& f) {
+  PC_RasterDrawQueuedNatives(gDrawEnv.clip.y, gDrawEnv.clip.h);
+  f.deferNatives = false;
+}
 
 void ApplyDrawMode(const void* p) {
   const DR_MODE m = Load<DR_MODE>(p);
@@ -77,7 +86,7 @@ void ApplyDrawMode(const void* p) {
   }
 }
 
-void DrawQuad(const WalkFrame& f, const char* label, const RasterVertex v[4], const GpuPrimitive& h, s32 textured,
+void DrawQuad(WalkFrame& f, const char* label, const RasterVertex v[4], const GpuPrimitive& h, s32 textured,
               s32 tpage, s32 clut, s32 semi, s32 abr) {
   if (f.capture) {
     const s32 corners[8] = {static_cast<s32>(v[0].x), static_cast<s32>(v[0].y), static_cast<s32>(v[1].x),
@@ -87,14 +96,20 @@ void DrawQuad(const WalkFrame& f, const char* label, const RasterVertex v[4], co
   }
   const bool hires = PC_HiresActive() != 0;
   const RasterTarget native = MakeTarget(0, 1);
-  gRasterSink.polygon(&native, &v[0], &v[1], &v[2], &v[3], h.r0, h.g0, h.b0, textured, tpage, clut, semi, abr);
+  if (f.deferNatives &&
+      !PC_RasterQueuePolygon(&native, &v[0], &v[1], &v[2], &v[3], h.r0, h.g0, h.b0, textured, tpage, clut, semi, abr)) {
+    StopDeferring(f);
+  }
+  if (!f.deferNatives) {
+    gRasterSink.polygon(&native, &v[0], &v[1], &v[2], &v[3], h.r0, h.g0, h.b0, textured, tpage, clut, semi, abr);
+  }
   if (hires) {
     const RasterTarget high = MakeTarget(1, f.scale);
     PC_RasterQueuePolygon(&high, &v[0], &v[1], &v[2], &v[3], h.r0, h.g0, h.b0, textured, tpage, clut, semi, abr);
   }
 }
 
-void DrawTile(const WalkFrame& f, const void* p) {
+void DrawTile(WalkFrame& f, const void* p) {
   const TILE t = Load<TILE>(p);
   if (f.capture) {
     const s32 x1 = t.x0 + t.w, y1 = t.y0 + t.h;
@@ -103,14 +118,15 @@ void DrawTile(const WalkFrame& f, const void* p) {
   }
   const bool hires = PC_HiresActive() != 0;
   const RasterTarget native = MakeTarget(0, 1);
-  gRasterSink.fillRect(&native, t.x0, t.y0, t.w, t.h, t.r0, t.g0, t.b0);
+  if (f.deferNatives && !PC_RasterQueueRect(&native, t.x0, t.y0, t.w, t.h, t.r0, t.g0, t.b0)) StopDeferring(f);
+  if (!f.deferNatives) gRasterSink.fillRect(&native, t.x0, t.y0, t.w, t.h, t.r0, t.g0, t.b0);
   if (hires) {
     const RasterTarget high = MakeTarget(1, f.scale);
     PC_RasterQueueRect(&high, t.x0, t.y0, t.w, t.h, t.r0, t.g0, t.b0);
   }
 }
 
-void DrawPrimitive(const WalkFrame& f, const void* p, PrimKind k) {
+void DrawPrimitive(WalkFrame& f, const void* p, PrimKind k) {
   const GpuPrimitive h = Load<GpuPrimitive>(p);
   switch (k.kind) {
     case kPrimPolyF4: {
@@ -175,6 +191,7 @@ void DrawOTag(OtToken* ot) {
   PC_GpuTraceArm();
   gGpuFrame++;
   f.capture = PC_TileLogBeginFrame();
+  f.deferNatives = PC_RasterDeferNatives();
   PC_HiresEnsure();
   PC_RasterQueueReset();
   const bool timing = PC_RasterTimeOn();
@@ -211,7 +228,11 @@ void DrawOTag(OtToken* ot) {
   }
 
   PC_GpuTraceEndFrame();
-  if (PC_HiresActive()) PC_RasterFlush(gDrawEnv.clip.y, gDrawEnv.clip.h);
+  if (PC_HiresActive()) {
+    PC_RasterFlush(gDrawEnv.clip.y, gDrawEnv.clip.h);
+  } else if (f.deferNatives) {
+    PC_RasterFlushNatives(gDrawEnv.clip.y, gDrawEnv.clip.h);
+  }
   if (timing) PC_RasterTimeEnd(f.scale);
   PC_FormatCameraOsd();
   PC_VramDumpStep();

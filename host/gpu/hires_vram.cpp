@@ -11,6 +11,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/pixel.h"
 #include "host/gpu/ppm_write.h"
+#include "host/gpu/raster_queue.h"
 #include "host/lang/langpack.h"
 #include "host/present/present.h"
 #include "host/start/switches.h"
@@ -105,6 +106,50 @@ void MirrorBlocks(int c0, int c1, int r0, int r1) {
   }
 }
 
+// Below this many high-resolution pixels a fill or mirror stays on the
+// calling thread: waking the band threads would cost more than it saves.
+constexpr s64 kSharedPixels = 256 * 1024;
+
+// The rectangle the band threads are filling or mirroring (set by the
+// calling thread before it wakes them).
+struct SharedRect {
+  int c0, c1;    // native columns, inside gVram
+  u16 colour;
+  bool fill;     // fill the native rows first
+} gShared;
+
+void MirrorRows(int c0, int c1, int r0, int r1) {
+  switch (gInternalScale) {
+    case 1: MirrorBlocks<1>(c0, c1, r0, r1); break;
+    case 2: MirrorBlocks<2>(c0, c1, r0, r1); break;
+    case 3: MirrorBlocks<3>(c0, c1, r0, r1); break;
+    default: MirrorBlocks<4>(c0, c1, r0, r1); break;
+  }
+}
+
+// Rows of gShared: the native fill (when asked), then the mirror.
+void SharedRows(s32 firstRow, s32 rowCount) {
+  const SharedRect& r = gShared;
+  if (r.fill) {
+    for (int row = firstRow; row < firstRow + rowCount; row++) {
+      std::fill(&gVram[row * kVramWidth + r.c0], &gVram[row * kVramWidth + r.c1], r.colour);
+    }
+  }
+  if (gHiresVram && NeedsHires(gInternalScale)) MirrorRows(r.c0, r.c1, firstRow, firstRow + rowCount);
+}
+
+// Runs SharedRows over rows r0..r1-1, in bands on the band threads when the
+// rectangle is large.
+void RunSharedRows(int r0, int r1) {
+  const s64 scale = NeedsHires(PC_GetInternalScale()) && gHiresVram ? gInternalScale : 1;
+  const s64 pixels = static_cast<s64>(gShared.c1 - gShared.c0) * (r1 - r0) * scale * scale;
+  if (pixels < kSharedPixels) {
+    SharedRows(r0, r1 - r0);
+    return;
+  }
+  PC_RasterRunShared(SharedRows, r0, r1 - r0, 2 * PC_RasterThreadCountQuiet());
+}
+
 }  // namespace
 
 void PC_HiresMirrorRect(int x, int y, int w, int h) {
@@ -114,13 +159,9 @@ void PC_HiresMirrorRect(int x, int y, int w, int h) {
   // Only the part inside gVram; nothing wraps.
   const int c0 = std::max(x, 0), c1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, kVramWidth));
   const int r0 = std::max(y, 0), r1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, kVramHeight));
-  if (c0 >= c1) return;
-  switch (gInternalScale) {
-    case 1: MirrorBlocks<1>(c0, c1, r0, r1); break;
-    case 2: MirrorBlocks<2>(c0, c1, r0, r1); break;
-    case 3: MirrorBlocks<3>(c0, c1, r0, r1); break;
-    default: MirrorBlocks<4>(c0, c1, r0, r1); break;
-  }
+  if (c0 >= c1 || r0 >= r1) return;
+  gShared = {c0, c1, 0, false};
+  RunSharedRows(r0, r1);
 }
 
 void PC_VramFill(int x, int y, int w, int h, int r, int g, int b) {
@@ -128,10 +169,10 @@ void PC_VramFill(int x, int y, int w, int h, int r, int g, int b) {
   // Rows and columns outside video memory are skipped; nothing wraps.
   const int x0 = std::max(x, 0), x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, kVramWidth));
   const int y0 = std::max(y, 0), y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, kVramHeight));
-  if (x0 < x1) {
-    for (int row = y0; row < y1; row++) std::fill(&gVram[row * kVramWidth + x0], &gVram[row * kVramWidth + x1], colour);
-  }
-  PC_HiresMirrorRect(x, y, w, h);
+  if (x0 >= x1 || y0 >= y1) return;
+  if (NeedsHires(PC_GetInternalScale())) PC_HiresEnsure();
+  gShared = {x0, x1, colour, true};
+  RunSharedRows(y0, y1);
 }
 
 int PC_HiresDump(int index, int x, int y, int w, int h) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/gpu/libgpu.h"
 #include "host/gpu/raster.h"
 #include "host/gpu/raster_pixel.h"
 #include "host/gpu/raster_span_simd.h"
@@ -18,7 +19,7 @@
 
 namespace KS_EDITION_NS {
 
-RasterQueue gRasterQueue = {nullptr, 0, 0};
+RasterQueue gRasterQueue = {nullptr, 0, 0, 0, 0, 0};
 RasterPool gRasterPool = {};
 s32 gRasterThreadCount = -1;
 
@@ -46,6 +47,68 @@ void PolygonRows(RasterCommand* c) {
   c->rowTop = ClampRow(std::floor(static_cast<long double>(lo)) + oy - 1);
   c->rowEnd = ClampRow(std::ceil(static_cast<long double>(hi)) + oy + 2);
 }
+
+// True when a line of `width` halfwords from (colStart, rowStart) on each of
+// `rows` rows (a line passing column 1023 continues on the next row, the
+// last row wraps to row 0) meets the rectangle of video memory given.
+bool BlockMeetsRect(s32 rowStart, s32 colStart, s32 width, s32 rows, s32 x0, s32 y0, s32 x1, s32 y1) {
+  const bool over = colStart + width > kVramWidth;
+  const s32 c0 = over ? 0 : colStart, c1 = over ? kVramWidth : colStart + width;
+  if (x0 >= c1 || x1 <= c0) return false;
+  const s32 last = rowStart + rows;  // the row a passing line reaches, at most
+  auto meets = [&](s32 a, s32 b) { return a < y1 && b >= y0; };  // rows a..b inclusive
+  return meets(rowStart, std::min(last, kVramHeight - 1)) || (last >= kVramHeight && meets(0, last - kVramHeight));
+}
+
+// True when a textured native command may sample its own drawing area.
+bool SamplesDrawArea(const RasterTarget* t, s32 tpage, s32 clut) {
+  const s32 x0 = std::max(t->clipX, 0), y0 = std::max(t->clipY, 0);
+  const s32 x1 = static_cast<s32>(std::min<s64>(static_cast<s64>(t->clipX) + t->clipW, kVramWidth));
+  const s32 y1 = static_cast<s32>(std::min<s64>(static_cast<s64>(t->clipY) + t->clipH, kVramHeight));
+  if (x0 >= x1 || y0 >= y1) return false;
+  const s32 mode = (tpage >> 7) & 3;
+  const s32 width = mode == 0 ? 64 : (mode == 1 ? 128 : 256);
+  if (BlockMeetsRect((tpage & 0x10) * 16, (tpage & 0xF) * 64, width, 256, x0, y0, x1, y1)) return true;
+  return mode < 2 && BlockMeetsRect((clut >> 6) & 0x1FF, (clut & 0x3F) * 16, mode == 0 ? 16 : 256, 1, x0, y0, x1, y1);
+}
+
+enum : s32 { kDrawNative = 1, kDrawHires = 2 };
+
+// Draws the commands of the kinds in `which` that meet the band, in order.
+void RunBandOf(s32 which, s32 firstRow, s32 rowCount) {
+  const s64 bandEnd = static_cast<s64>(firstRow) + rowCount;
+  const RasterQueue& q = gRasterQueue;
+  for (s32 i = 0; i < q.count; i++) {
+    const RasterCommand& c = q.commands[i];
+    if (c.target.hires ? !(which & kDrawHires) : (!(which & kDrawNative) || i < q.nativeFrom)) continue;
+    // A command whose rows miss the band would draw nothing in it.
+    if (c.rowEnd <= firstRow || c.rowTop >= bandEnd) continue;
+    RasterTarget t = c.target;
+    t.clipY = firstRow;
+    t.clipH = rowCount;
+    if (c.kind == kRasterPolygon) {
+      PC_DrawPolygon(&t, &c.vertices[0], &c.vertices[1], &c.vertices[2], &c.vertices[3], c.r, c.g, c.b, c.textured,
+                     c.tpage, c.clut, c.semi, c.abr);
+    } else {
+      PC_DrawFillRect(&t, c.rectX, c.rectY, c.rectW, c.rectH, c.r, c.g, c.b);
+    }
+  }
+}
+
+void RunHiresBand(s32 firstRow, s32 rowCount) { RunBandOf(kDrawHires, firstRow, rowCount); }
+
+// Takes bands of the current generation until none is left.
+void TakeChunks() {
+  RasterPool& p = gRasterPool;
+  for (;;) {
+    const s32 i = p.nextChunk.fetch_add(1, std::memory_order_relaxed);
+    if (i >= p.chunks) return;
+    const s32 q = p.rowCount / p.chunks, m = p.rowCount % p.chunks;
+    p.job(p.firstRow + i * q + std::min(i, m), q + (i < m ? 1 : 0));
+  }
+}
+
+s32 gThreadsReported = 0;
 
 void StartPool(s32 n) {
   RasterPool& p = gRasterPool;
@@ -81,13 +144,20 @@ RasterCommand* PC_RasterQueueAlloc() {
   return &q.commands[q.count++];
 }
 
-void PC_RasterQueueReset() { gRasterQueue.count = 0; }
+void PC_RasterQueueReset() {
+  RasterQueue& q = gRasterQueue;
+  q.count = q.nativeCount = q.nativeFrom = q.nativeSamplesArea = 0;
+}
 
-void PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, const RasterVertex* v1,
+bool PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, const RasterVertex* v1,
                            const RasterVertex* v2, const RasterVertex* v3, s32 r, s32 g, s32 b, s32 textured,
                            s32 tpage, s32 clut, s32 semi, s32 abr) {
   RasterCommand* c = PC_RasterQueueAlloc();
-  if (!c) return;
+  if (!c) return false;
+  if (!target->hires) {
+    gRasterQueue.nativeCount++;
+    if (textured && SamplesDrawArea(target, tpage, clut)) gRasterQueue.nativeSamplesArea = 1;
+  }
   c->kind = kRasterPolygon;
   c->vertices[0] = *v0, c->vertices[1] = *v1, c->vertices[2] = *v2, c->vertices[3] = *v3;
   c->rectX = c->rectY = c->rectW = c->rectH = 0;
@@ -95,11 +165,13 @@ void PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, c
   c->textured = textured, c->tpage = tpage, c->clut = clut, c->semi = semi, c->abr = abr;
   c->target = *target;
   PolygonRows(c);
+  return true;
 }
 
-void PC_RasterQueueRect(const RasterTarget* target, s32 x, s32 y, s32 w, s32 h, s32 r, s32 g, s32 b) {
+bool PC_RasterQueueRect(const RasterTarget* target, s32 x, s32 y, s32 w, s32 h, s32 r, s32 g, s32 b) {
   RasterCommand* c = PC_RasterQueueAlloc();
-  if (!c) return;
+  if (!c) return false;
+  if (!target->hires) gRasterQueue.nativeCount++;
   c->kind = kRasterRect;
   c->vertices[0] = c->vertices[1] = c->vertices[2] = c->vertices[3] = RasterVertex{};
   c->rectX = x, c->rectY = y, c->rectW = w, c->rectH = h;
@@ -109,37 +181,26 @@ void PC_RasterQueueRect(const RasterTarget* target, s32 x, s32 y, s32 w, s32 h, 
   const s64 top = static_cast<s64>(target->offsetY) + y;
   c->rowTop = ClampRow(top);
   c->rowEnd = ClampRow(top + std::max<s64>(h, 0));
+  return true;
 }
 
-void PC_RasterRunBand(s32 firstRow, s32 rowCount) {
-  const s64 bandEnd = static_cast<s64>(firstRow) + rowCount;
-  for (s32 i = 0; i < gRasterQueue.count; i++) {
-    const RasterCommand& c = gRasterQueue.commands[i];
-    // A command whose rows miss the band would draw nothing in it.
-    if (c.rowEnd <= firstRow || c.rowTop >= bandEnd) continue;
-    RasterTarget t = c.target;
-    t.clipY = firstRow;
-    t.clipH = rowCount;
-    if (c.kind == kRasterPolygon) {
-      PC_DrawPolygon(&t, &c.vertices[0], &c.vertices[1], &c.vertices[2], &c.vertices[3], c.r, c.g, c.b, c.textured,
-                     c.tpage, c.clut, c.semi, c.abr);
-    } else {
-      PC_DrawFillRect(&t, c.rectX, c.rectY, c.rectW, c.rectH, c.r, c.g, c.b);
-    }
-  }
+void PC_RasterRunBand(s32 firstRow, s32 rowCount) { RunBandOf(kDrawNative | kDrawHires, firstRow, rowCount); }
+
+void PC_RasterDrawQueuedNatives(s32 firstRow, s32 rowCount) {
+  RunBandOf(kDrawNative, firstRow, rowCount);
+  gRasterQueue.nativeFrom = gRasterQueue.count;
 }
 
 void* PC_RasterWorker(void* index) {
   RasterPool& p = gRasterPool;
-  const s32 i = static_cast<s32>(reinterpret_cast<intptr_t>(index));
+  (void)index;
   s32 seen = 0;
   for (;;) {
     pthread_mutex_lock(&p.mutex);
     while (p.generation == seen) pthread_cond_wait(&p.startCond, &p.mutex);
     const s32 current = p.generation;
-    const RasterBand band = p.bands[i];
     pthread_mutex_unlock(&p.mutex);
-    PC_RasterRunBand(band.firstRow, band.rowCount);
+    TakeChunks();
     pthread_mutex_lock(&p.mutex);
     if (++p.doneCount == p.workerCount) pthread_cond_signal(&p.doneCond);
     pthread_mutex_unlock(&p.mutex);
@@ -149,6 +210,16 @@ void* PC_RasterWorker(void* index) {
 }
 
 s32 PC_RasterThreadCount() {
+  const s32 n = PC_RasterThreadCountQuiet();
+  if (!gThreadsReported) {
+    gThreadsReported = 1;
+    fprintf(stderr, "[raster] hi-res worker threads: %d%s\n", n,
+            ks::EnvValue("KS_RASTER_THREADS") ? " (KS_RASTER_THREADS)" : " (auto)");
+  }
+  return n;
+}
+
+s32 PC_RasterThreadCountQuiet() {
   if (gRasterThreadCount > 0) return gRasterThreadCount;
   const s32 cpus = std::clamp(PC_GetCpuCount(), 1, kRasterMaxThreads);
   const char* v = ks::EnvValue("KS_RASTER_THREADS");
@@ -159,8 +230,12 @@ s32 PC_RasterThreadCount() {
     else if (value >= 1) n = static_cast<s32>(value);
   }
   gRasterThreadCount = n;
-  fprintf(stderr, "[raster] hi-res worker threads: %d%s\n", n, v ? " (KS_RASTER_THREADS)" : " (auto)");
   return n;
+}
+
+bool PC_RasterDeferNatives() {
+  return gRasterSink.polygon == PC_DrawPolygon && gRasterSink.fillRect == PC_DrawFillRect &&
+         PC_RasterThreadCountQuiet() > 1;
 }
 
 void PC_RasterSplitBands(s32 firstRow, s32 rowCount, s32 workers, RasterBand* bands) {
@@ -173,12 +248,10 @@ void PC_RasterSplitBands(s32 firstRow, s32 rowCount, s32 workers, RasterBand* ba
   bands[workers] = {row, q};  // the extra rows always went to the first bands
 }
 
-void PC_RasterFlush(s32 firstRow, s32 rowCount) {
-  const s32 n = PC_RasterThreadCount();
-  if (gRasterQueue.count == 0) return;
-  if (n <= 1 || rowCount < 2 * n ||
-      (gRasterQueue.count < kRasterThreadedMinCommands && PC_HdReplacementCount() == 0)) {
-    PC_RasterRunBand(firstRow, rowCount);
+void PC_RasterRunShared(RasterJob job, s32 firstRow, s32 rowCount, s32 chunks) {
+  const s32 n = PC_RasterThreadCountQuiet();
+  if (n <= 1 || chunks <= 1 || rowCount < 2) {
+    job(firstRow, rowCount);
     return;
   }
   PC_RasterAccurate();  // read here, so that no worker reads them first
@@ -186,22 +259,56 @@ void PC_RasterFlush(s32 firstRow, s32 rowCount) {
   RasterPool& p = gRasterPool;
   if (!p.started) StartPool(n);
   const s32 w = p.workerCount;
-  RasterBand split[kRasterMaxThreads];
-  PC_RasterSplitBands(firstRow, rowCount, w, split);
-  if (w > 0) {
-    pthread_mutex_lock(&p.mutex);
-    for (s32 i = 0; i < w; i++) p.bands[i] = split[i];
-    p.generation++;
-    p.doneCount = 0;
-    pthread_cond_broadcast(&p.startCond);
-    pthread_mutex_unlock(&p.mutex);
+  if (w == 0) {
+    job(firstRow, rowCount);
+    return;
   }
-  PC_RasterRunBand(split[w].firstRow, split[w].rowCount);
-  if (w > 0) {
-    pthread_mutex_lock(&p.mutex);
-    while (p.doneCount < w) pthread_cond_wait(&p.doneCond, &p.mutex);
-    pthread_mutex_unlock(&p.mutex);
+  pthread_mutex_lock(&p.mutex);
+  p.job = job;
+  p.firstRow = firstRow, p.rowCount = rowCount, p.chunks = std::min(chunks, rowCount);
+  p.nextChunk.store(0, std::memory_order_relaxed);
+  p.generation++;
+  p.doneCount = 0;
+  pthread_cond_broadcast(&p.startCond);
+  pthread_mutex_unlock(&p.mutex);
+  TakeChunks();
+  pthread_mutex_lock(&p.mutex);
+  while (p.doneCount < w) pthread_cond_wait(&p.doneCond, &p.mutex);
+  pthread_mutex_unlock(&p.mutex);
+}
+
+namespace {
+
+void FlushQueue(s32 firstRow, s32 rowCount, s32 n) {
+  RasterQueue& q = gRasterQueue;
+  const bool natives = q.nativeFrom < q.count && q.nativeCount > 0;
+  if (q.count == 0) return;
+  // Natives that sample their own drawing area keep their order on one
+  // thread; the high-resolution pass then reads the texels they leave.
+  s32 which = kDrawHires;
+  if (natives) {
+    if (q.nativeSamplesArea) {
+      PC_RasterDrawQueuedNatives(firstRow, rowCount);
+    } else {
+      which |= kDrawNative;
+    }
   }
+  if (n <= 1 || rowCount < 2 * n || (q.count < kRasterThreadedMinCommands && PC_HdReplacementCount() == 0)) {
+    RunBandOf(which, firstRow, rowCount);
+    return;
+  }
+  // A few bands per thread, handed out as threads come free, keep every
+  // thread busy when the picture's work is uneven.
+  const RasterJob job = which == kDrawHires ? RunHiresBand : PC_RasterRunBand;
+  PC_RasterRunShared(job, firstRow, rowCount, std::min(rowCount / 2, 4 * n));
+}
+
+}  // namespace
+
+void PC_RasterFlush(s32 firstRow, s32 rowCount) { FlushQueue(firstRow, rowCount, PC_RasterThreadCount()); }
+
+void PC_RasterFlushNatives(s32 firstRow, s32 rowCount) {
+  FlushQueue(firstRow, rowCount, PC_RasterThreadCountQuiet());
 }
 
 }  // namespace KS_EDITION_NS

@@ -1,9 +1,13 @@
-// The queue of one frame's primitives for the high-resolution pass, replayed
-// at the end of the frame in bands of rows by a small pool of worker threads
-// and the calling thread.
+// The queue of one frame's primitives, replayed at the end of the frame in
+// bands of rows by a small pool of worker threads and the calling thread:
+// every primitive for the high-resolution pass, and, when several threads
+// draw, the native primitives too. The pool also fills and mirrors large
+// rectangles of video memory.
 #pragma once
 
 #include <pthread.h>
+
+#include <atomic>
 
 #include "editions/edition.h"
 #include "host/gpu/gpu_types.h"
@@ -29,6 +33,11 @@ struct RasterQueue {
   RasterCommand* commands;  // heap array, never freed
   s32 count;                // commands queued this frame
   s32 capacity;
+  s32 nativeCount;          // commands of them with a native target
+  s32 nativeFrom;           // native commands before this index are drawn already
+  // A native command samples texels or a palette inside its drawing area:
+  // the native commands are then drawn in order on one thread.
+  s32 nativeSamplesArea;
 };
 extern RasterQueue gRasterQueue;
 
@@ -42,6 +51,9 @@ struct RasterBand {
   s32 firstRow, rowCount;  // native rows
 };
 
+// Work over a band of native rows.
+using RasterJob = void (*)(s32 firstRow, s32 rowCount);
+
 // The band threads, created on the first threaded flush and kept until the
 // process ends. Plain POSIX objects with static storage and no destructor:
 // the workers wait on them for ever, and the process may exit from any frame.
@@ -49,7 +61,11 @@ struct RasterPool {
   s32 started;
   s32 workerCount;  // threads actually running, at most 31
   pthread_t threads[kRasterMaxThreads];
-  RasterBand bands[kRasterMaxThreads];
+  // The current generation's work: `job` over `chunks` bands of the rows,
+  // taken one at a time by whichever thread is free (nextChunk).
+  RasterJob job;
+  s32 firstRow, rowCount, chunks;
+  std::atomic<s32> nextChunk;
   pthread_mutex_t mutex;
   pthread_cond_t startCond;
   pthread_cond_t doneCond;
@@ -65,22 +81,39 @@ extern s32 gRasterThreadCount;
 // null when the array cannot grow (the command is then dropped).
 RasterCommand* PC_RasterQueueAlloc();
 void PC_RasterQueueReset();
-void PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, const RasterVertex* v1,
+// Both return false when the command could not be queued.
+bool PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, const RasterVertex* v1,
                            const RasterVertex* v2, const RasterVertex* v3, s32 r, s32 g, s32 b, s32 textured,
                            s32 tpage, s32 clut, s32 semi, s32 abr);
-void PC_RasterQueueRect(const RasterTarget* target, s32 x, s32 y, s32 w, s32 h, s32 r, s32 g, s32 b);
+bool PC_RasterQueueRect(const RasterTarget* target, s32 x, s32 y, s32 w, s32 h, s32 r, s32 g, s32 b);
 
-// Draws the queue into the high-resolution memory, restricted to the native
-// rows given; the queue is kept.
+// Draws the queue (native commands not drawn yet, then or alongside the
+// high-resolution ones), restricted to the native rows given; the queue is
+// kept. The high-resolution pass reads its texels from gVram after every
+// native command of the frame is drawn, as when it ran alone.
 void PC_RasterFlush(s32 firstRow, s32 rowCount);
+// The same for a frame without the high-resolution pass (its thread count
+// is not reported).
+void PC_RasterFlushNatives(s32 firstRow, s32 rowCount);
+// Draws the native commands not drawn yet, in order, on the calling thread.
+void PC_RasterDrawQueuedNatives(s32 firstRow, s32 rowCount);
 // Draws every queued command into its own target, restricted to the given native rows.
 void PC_RasterRunBand(s32 firstRow, s32 rowCount);
+// Runs job over rows [firstRow, firstRow + rowCount) split into `chunks`
+// bands, on the workers and the calling thread (which returns when all are
+// done); with one thread, or a single chunk, on the calling thread alone.
+void PC_RasterRunShared(RasterJob job, s32 firstRow, s32 rowCount, s32 chunks);
 // The body of worker thread `index` (passed as the pointer value).
 void* PC_RasterWorker(void* index);
 
 // The band thread count n, read on the first call (KS_RASTER_THREADS or the
 // CPU count), with its one line on standard error.
 s32 PC_RasterThreadCount();
+// The same count, decided (but not reported) by whichever call comes first.
+s32 PC_RasterThreadCountQuiet();
+// True when the native primitives of a frame are queued and drawn in bands
+// (several threads, and DrawOTag's sink the rasteriser's own).
+bool PC_RasterDeferNatives();
 // Splits rowCount rows from firstRow into workers + 1 bands: bands[0 ..
 // workers - 1] for the workers (the first rowCount mod (workers + 1) of them
 // one row longer), bands[workers] for the calling thread.

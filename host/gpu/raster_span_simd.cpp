@@ -97,7 +97,8 @@ s32 PC_RasterSimdLevel() {
     }
   }
   gSimdLevel.store(level, std::memory_order_relaxed);
-  fprintf(stderr, "[raster] span loops: %s%s\n", LevelName(level), v ? " (KS_RASTER_SIMD)" : "");
+  // Only a chosen level is reported; the automatic choice stays quiet.
+  if (v) fprintf(stderr, "[raster] span loops: %s (KS_RASTER_SIMD)\n", LevelName(level));
   return level;
 }
 

@@ -18,8 +18,8 @@ enum : s32 {
 // The best level this processor runs.
 s32 PC_RasterSimdBest();
 // The level in use: KS_RASTER_SIMD ("0"/"portable", "sse4.1", "avx2"; held
-// to the best) or the best, read on the first call, with its one line on
-// standard error.
+// to the best; reported on standard error) or the best, read on the first
+// call.
 s32 PC_RasterSimdLevel();
 // Forces a level (held to 0..best); returns the level now in use.
 s32 PC_SetRasterSimdLevel(s32 level);

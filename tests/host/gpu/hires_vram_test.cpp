@@ -1,7 +1,9 @@
 // The high-resolution memory: scale, allocation, mirror of transfers, present and dumps.
 #include <string>
+#include <vector>
 
 #include "host/gpu/pixel.h"
+#include "host/gpu/raster_queue.h"
 #include "tests/host/gpu/gpu_test.h"
 #include "tests/support/test_support.h"
 
@@ -106,6 +108,29 @@ TEST(KS_EDITION_NAME(HiresVram), TransfersAreMirroredAtScaleThree) {
   EXPECT_EQ(Hi(3, 5, 2), green);
   EXPECT_EQ(Hi(3, 6, 0), 0);
   EXPECT_EQ(Hi(3, 3071, 0), 0);  // nothing wrapped to the row's end
+}
+
+// Large transfers are filled and mirrored in bands on the band threads:
+// every high-resolution pixel still repeats its native pixel.
+TEST(KS_EDITION_NAME(HiresVram), LargeTransfersInBandsMirrorEveryRow) {
+  kstest::ScopedEnv scale("KS_INTERNAL_SCALE", "4");
+  kstest::ScopedEnv threads("KS_RASTER_THREADS", "4");
+  std::vector<u16> picture(320 * 241);
+  for (size_t i = 0; i < picture.size(); i++) picture[i] = static_cast<u16>(i * 2654435761u >> 13);
+  const RECT load = {3, 17, 320, 241};
+  LoadImage(&load, reinterpret_cast<u32*>(picture.data()));
+  const RECT fill = {500, -5, 530, 520};  // past the right and top edges
+  ClearImage(&fill, 10, 200, 90);
+  const RECT move = {3, 17, 300, 200};
+  MoveImage(&move, 600, 300);
+  ASSERT_NE(gHiresVram, nullptr);
+  EXPECT_EQ(gRasterPool.started, 1);
+  EXPECT_EQ(Vram(3, 17), picture[0]);
+  EXPECT_EQ(Vram(1023, 0), PixelFromRgb8(10, 200, 90));
+  size_t differ = 0;
+  for (int y = 0; y < 2048; y++)
+    for (int x = 0; x < 4096; x++) differ += Hi(4, x, y) != Vram(x / 4, y / 4);
+  EXPECT_EQ(differ, 0u);
 }
 
 TEST(KS_EDITION_NAME(HiresVram), PresentRepairsTheLastColumnAndRow) {

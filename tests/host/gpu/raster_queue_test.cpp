@@ -59,14 +59,15 @@ RasterTarget FrameTarget(s32 scale) {
   return t;
 }
 
-// Queues n commands of every kind, many of them across band boundaries.
-void QueueBusyFrame(s32 scale, int n) {
+// Queues n commands of every kind for target `base`, many of them across
+// band boundaries.
+void QueueBusyFrame(const RasterTarget& base, int n) {
   u32 seed = 99;
   auto next = [&](int lo, int hi) {
     seed = seed * 1103515245u + 12345u;
     return lo + static_cast<int>((seed >> 16) % static_cast<u32>(hi - lo + 1));
   };
-  RasterTarget t = FrameTarget(scale);
+  RasterTarget t = base;
   for (int i = 0; i < n; i++) {
     t.dither = i % 5 == 0;
     t.windowMaskX = i % 7 == 0 ? 3 : 0;
@@ -84,6 +85,8 @@ void QueueBusyFrame(s32 scale, int n) {
                           (500 << 6), i % 3 == 0, next(0, 3));
   }
 }
+
+void QueueBusyFrame(s32 scale, int n) { QueueBusyFrame(FrameTarget(scale), n); }
 
 // Every queued command drawn in order straight into the memory, with the
 // frame's clip: the picture the bands must reproduce.
@@ -165,6 +168,48 @@ TEST_F(KS_EDITION_NAME(BandThreads), SmallFramesAndFewRowsStayOnTheCallingThread
   QueueBusyFrame(2, kRasterThreadedMinCommands);
   FlushQuietly(16, 240);
   EXPECT_EQ(gRasterPool.started, 1);
+}
+
+// Native commands drawn in bands give the video memory they give drawn one
+// by one; commands that sample their own drawing area (a picture drawn and
+// then used as a texture in the same frame) are drawn in order.
+TEST_F(KS_EDITION_NAME(BandThreads), NativeCommandsMatchDrawingThemAtOnce) {
+  for (const bool samplesOwnArea : {false, true}) {
+    // The texels live at x 512..639 of rows 0..255, the palette in row 500.
+    const RasterTarget t = samplesOwnArea ? Native(0, 0, 1024, 512) : Native(0, 16, 320, 240, 0, 16);
+    PC_RasterQueueReset();
+    if (samplesOwnArea) {
+      // Rows 128..255 of the page are painted, then sampled by a quad in the
+      // top rows: in bands the quad would not wait for the paint.
+      PC_RasterQueueRect(&t, 512, 128, 256, 128, 250, 10, 10);
+      const RasterVertex a = {0, 0, 0, 128}, b = {100, 0, 255, 128}, c = {0, 60, 0, 255}, d = {100, 60, 255, 255};
+      PC_RasterQueuePolygon(&t, &a, &b, &c, &d, 128, 128, 128, 1, (2 << 7) | 8, 500 << 6, 0, 0);
+    }
+    QueueBusyFrame(t, 700);
+    const std::vector<u16> before(gVram, gVram + kVramPixels);
+    for (s32 i = 0; i < gRasterQueue.count; i++) {
+      const RasterCommand& c = gRasterQueue.commands[i];
+      if (c.kind == kRasterPolygon) {
+        PC_DrawPolygon(&c.target, &c.vertices[0], &c.vertices[1], &c.vertices[2], &c.vertices[3], c.r, c.g, c.b,
+                       c.textured, c.tpage, c.clut, c.semi, c.abr);
+      } else {
+        PC_DrawFillRect(&c.target, c.rectX, c.rectY, c.rectW, c.rectH, c.r, c.g, c.b);
+      }
+    }
+    const std::vector<u16> want(gVram, gVram + kVramPixels);
+    ASSERT_NE(want, before);
+    std::copy(before.begin(), before.end(), gVram);
+    EXPECT_EQ(gRasterQueue.nativeCount, gRasterQueue.count);
+    EXPECT_EQ(gRasterQueue.nativeSamplesArea, samplesOwnArea ? 1 : 0);
+    testing::internal::CaptureStderr();
+    PC_RasterFlushNatives(t.clipY, t.clipH);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no hi-res pass, nothing to report
+    EXPECT_EQ(gRasterPool.started, 1);
+    size_t differ = 0;
+    for (s32 i = 0; i < kVramPixels; i++) differ += gVram[i] != want[i];
+    EXPECT_EQ(differ, 0u) << "samples its own area: " << samplesOwnArea;
+    std::copy(before.begin(), before.end(), gVram);
+  }
 }
 
 TEST(KS_EDITION_NAME(RasterThreads), OneThreadNeverStartsAWorker) {

@@ -23,7 +23,7 @@ struct ProgramRun {
 ProgramRun Replay(const std::string& trace, const std::string& settings) {
   // Standard error is dropped: the result line is the only standard output.
   std::string out;
-  const int status = kstest::RunCommand("{ env -u DISPLAY -u KS_DISC_IMAGE -u KS_INTERNAL_SCALE -u KS_RASTER_THREADS "
+  const int status = kstest::RunCommand("{ env -u DISPLAY -u KS_DISC_IMAGE -u KS_INTERNAL_SCALE -u KS_RASTER_THREADS -u KS_RASTER_SIMD "
                                         "-u KS_GPU_REPLAY_HASH_HIRES KS_DEPLOY_DIR=/nonexistent KS_GPU_REPLAY='" +
                                             trace + "' " + settings + " " + kstest::BuildDir() + "/kestrune 2>/dev/null; }",
                                         &out);
@@ -59,6 +59,12 @@ TEST_F(ReplayProgram, BattleFramesAreTheSameAtEveryScaleAndThreadCount) {
   const ProgramRun native = Replay(trace, "KS_INTERNAL_SCALE=1");
   ASSERT_EQ(native.status, 0);
   ASSERT_EQ(native.out.substr(0, 15), "REPLAY frames=4");
+  // The native pass drawn at once on one thread or in bands, with every
+  // span-loop level: the same video memory.
+  for (const char* how : {"KS_RASTER_THREADS=1", "KS_RASTER_THREADS=1 KS_RASTER_SIMD=portable",
+                          "KS_RASTER_THREADS=4 KS_RASTER_SIMD=sse4.1", "KS_RASTER_THREADS=4 KS_RASTER_SIMD=portable"}) {
+    EXPECT_EQ(Replay(trace, std::string(how) + " KS_INTERNAL_SCALE=1").out, native.out) << how;
+  }
   for (const char* scale : {"2", "4"}) {
     EXPECT_EQ(Replay(trace, std::string("KS_RASTER_THREADS=3 KS_INTERNAL_SCALE=") + scale).out, native.out) << scale;
     // With the high-resolution memory: one thread or several, the same pixels.
@@ -67,6 +73,7 @@ TEST_F(ReplayProgram, BattleFramesAreTheSameAtEveryScaleAndThreadCount) {
     EXPECT_NE(single.out, native.out);
     EXPECT_EQ(Replay(trace, hires + " KS_RASTER_THREADS=3").out, single.out) << scale;
     EXPECT_EQ(Replay(trace, hires + " KS_RASTER_THREADS=8").out, single.out) << scale;
+    EXPECT_EQ(Replay(trace, hires + " KS_RASTER_THREADS=3 KS_RASTER_SIMD=portable").out, single.out) << scale;
   }
 }
 
