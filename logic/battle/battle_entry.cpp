@@ -5,6 +5,8 @@
 namespace KS_EDITION_NS {
 
 s32 actionDone;
+s16 actionTargetRow;
+s16 actionTargetColumn;
 u8 showBlue;
 
 void EnterBattle() {}

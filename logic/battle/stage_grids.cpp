@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "logic/core/disc_loader.h"
+#include "logic/core/service_trace.h"
 #include "logic/core/game_state.h"
 #include "logic/core/lz_decode.h"
 
@@ -307,6 +308,13 @@ void BuildTileGrids() {
       HeightCell(r, c)[1] = static_cast<u8>(TerrainCode(gState.mapNum, MapTileAt(r, c)->faceSprites[0]));
       ComputeTileHeight(r, c);
     }
+}
+
+void PostTileCommand(int row, int column, u8 command, u8 argument) {
+  TraceService("PostTileCommand", {row, column, command, argument});
+  TileCommand* cell = TileCommandAt(row, column);
+  cell->command = command;
+  cell->argument = argument;
 }
 
 void ComputeTileHeight(int row, int column) {

@@ -71,6 +71,11 @@ struct TileCommand {
 static_assert(sizeof(TileCommand) == 4);
 extern TileCommand gTileCommandGridBuffer[1 + TILE_MAP_CELLS];
 extern TileCommand* gTileCommandGrid;
+inline TileCommand* TileCommandAt(int row, int column) { return gTileCommandGrid + row * TILE_MAP_COLUMNS + column; }
+// Posts a request to the unit map object or tile object of (row, column):
+// the cell's command and argument (its facing stays). Reported to the
+// service listener, so tests and tools can follow an action's requests.
+void PostTileCommand(int row, int column, u8 command, u8 argument = 0);
 // Heights that map objects add to a tile.
 extern u8 gPropHeightGridBuffer[1 + TILE_MAP_CELLS];
 extern u8* gPropHeightGrid;

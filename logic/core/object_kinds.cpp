@@ -3,12 +3,15 @@
 #include "logic/core/camera_follower.h"
 #include "logic/core/debug_menu.h"
 #include "logic/core/game_object.h"
+#include "logic/render/battle_camera.h"
+#include "logic/render/map_camera.h"
 #include "logic/render/picture.h"
 #include "logic/render/screen_fade.h"
 #include "logic/render/sliced_decoder.h"
 #include "logic/render/sprites.h"
 #include "logic/text/messages.h"
 #include "logic/text/status_screens.h"
+#include "logic/text/unit_popup.h"
 #include "logic/text/window_answer.h"
 #include "logic/text/windows.h"
 
@@ -35,6 +38,12 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_ICON_SPRITE] = RunIconSprite;
   t[KIND_STATUS_CHOOSER] = RunStatusChooser;
   t[KIND_STATUS_MEMBERS] = ListStatusMembers;
+  t[KIND_CAMERA_MOVE] = RunCameraMove;
+  t[KIND_CAMERA_SHAKE] = RunCameraShake;
+  t[KIND_CAMERA_FOCUS] = RunCameraFocus;
+  t[KIND_CAMERA_LOOK_AT_UNIT] = RunCameraLookAtUnit;
+  t[KIND_UNIT_POPUP] = RunUnitPopup;
+  t[KIND_UNIT_POPUP_SECOND] = RunUnitPopup;
   return t;
 }
 

@@ -1,0 +1,7 @@
+#include "logic/effects/effect_handshake.h"
+
+namespace KS_EDITION_NS {
+
+u32 effectDone;
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,14 @@
+// The handshake word between the issuer of a unit command or effect and the
+// unit map object or effect that carries it out.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+// The issuer writes 0; 2 at the release point of a cast; 1 when the
+// animation, reaction or effect has finished.
+extern u32 effectDone;
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,30 @@
+// The battle camera objects that actions and effects spawn, and the camera
+// handshake byte.
+// Defaults until the battle camera is built: every camera object ends its
+// handshake at once and leaves the camera where it is.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/game_object.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+// 0 the camera is moving, 1 in place, 99 release asked (by the action),
+// 100 restored.
+extern u8 cameraCue;
+
+inline constexpr u16 KIND_CAMERA_SHAKE = 24;
+inline constexpr u16 KIND_CAMERA_LOOK_AT_UNIT = 571;
+
+// Kind 17: in place at once (1); when the action asks for the release (99),
+// restored (100) and freed.
+void RunCameraMove(GameObject* o);
+// Kind 24: frees itself.
+void RunCameraShake(GameObject* o);
+// Kind 26: frees itself.
+void RunCameraFocus(GameObject* o);
+// Kind 571: restored (100) and freed on its first call.
+void RunCameraLookAtUnit(GameObject* o);
+
+}  // namespace KS_EDITION_NS

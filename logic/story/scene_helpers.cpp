@@ -1,0 +1,36 @@
+#include "logic/story/scene_helpers.h"
+
+#include "host/gte/gte.h"
+#include "logic/core/battle_units.h"
+
+namespace KS_EDITION_NS {
+
+GameObject* SpawnAt(const GameObject* source, u16 kind) {
+  GameObject* o = SpawnObject();
+  o->kind = kind;
+  o->x = source->x;
+  o->y = source->y;
+  o->z = source->z;
+  return o;
+}
+
+GameObject* SnapToUnit(GameObject* o) {
+  GameObject* unit = UnitAtTile(static_cast<u8>(o->z >> 8), static_cast<u8>(o->x >> 8));
+  if (!unit) return &gDummyObject;
+  o->x = unit->x;
+  o->y = unit->y;
+  o->z = unit->z;
+  return unit;
+}
+
+SVECTOR* VectorFromAngles(SVECTOR* out, int length, int elevation, int heading) {
+  // 32-bit products, arithmetic shifts (toward minus infinity).
+  const s32 h = static_cast<s32>(static_cast<u32>(rcos(elevation)) * static_cast<u32>(length)) >> 12;
+  out->vy = static_cast<s16>(static_cast<s32>(static_cast<u32>(rsin(elevation)) * static_cast<u32>(length)) >> 12);
+  out->vx = static_cast<s16>(static_cast<s32>(static_cast<u32>(rcos(heading)) * static_cast<u32>(h)) >> 12);
+  out->vz = static_cast<s16>(static_cast<s32>(static_cast<u32>(rsin(heading)) * static_cast<u32>(h)) >> 12);
+  out->pad = 0;
+  return out;
+}
+
+}  // namespace KS_EDITION_NS

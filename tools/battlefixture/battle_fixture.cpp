@@ -1,0 +1,487 @@
+#include "tools/battlefixture/battle_fixture.h"
+
+#include <cstddef>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <type_traits>
+
+#include "host/balance/tactical_mode.h"
+#include "host/start/kernel.h"
+#include "logic/battle/battle_entry.h"
+#include "logic/battle/stage_grids.h"
+#include "logic/combat/experience.h"
+#include "logic/combat/spells.h"
+#include "logic/core/game_state.h"
+#include "logic/core/service_trace.h"
+#include "logic/effects/effect_handshake.h"
+#include "logic/render/battle_camera.h"
+#include "logic/render/tile_height.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+using u128 = unsigned __int128;
+
+// A settable field: where it lies in its record, its element size and
+// count, and whether it is signed or a BigNumber.
+struct FieldInfo {
+  const char* name;
+  std::size_t offset;
+  std::size_t size;
+  int count;
+  bool isSigned;
+  bool big;
+};
+
+template <class T>
+struct Shape {
+  static constexpr std::size_t size = sizeof(T);
+  static constexpr int count = 1;
+  static constexpr bool isSigned = std::is_signed_v<T>;
+  static constexpr bool big = std::is_same_v<T, BigNumber>;
+};
+template <class T, std::size_t N>
+struct Shape<T[N]> {
+  static constexpr std::size_t size = sizeof(T);
+  static constexpr int count = static_cast<int>(N);
+  static constexpr bool isSigned = std::is_signed_v<T>;
+  static constexpr bool big = false;
+};
+
+#define KS_FIELD(Record, f)                                                                            \
+  FieldInfo {                                                                                          \
+    #f, offsetof(Record, f), Shape<decltype(Record::f)>::size, Shape<decltype(Record::f)>::count,     \
+        Shape<decltype(Record::f)>::isSigned, Shape<decltype(Record::f)>::big                          \
+  }
+
+const FieldInfo kUnitFields[] = {
+    KS_FIELD(BattleUnit, level),          KS_FIELD(BattleUnit, side),           KS_FIELD(BattleUnit, experience),
+    KS_FIELD(BattleUnit, aiReach),        KS_FIELD(BattleUnit, aiOpponentLimit), KS_FIELD(BattleUnit, expShift),
+    KS_FIELD(BattleUnit, healthRatio),    KS_FIELD(BattleUnit, attackRating),   KS_FIELD(BattleUnit, defenceRating),
+    KS_FIELD(BattleUnit, rating3),        KS_FIELD(BattleUnit, shownStats),     KS_FIELD(BattleUnit, expPercent),
+    KS_FIELD(BattleUnit, mp),             KS_FIELD(BattleUnit, maxMp),          KS_FIELD(BattleUnit, growth),
+    KS_FIELD(BattleUnit, facing),         KS_FIELD(BattleUnit, spriteSlot),     KS_FIELD(BattleUnit, spells),
+    KS_FIELD(BattleUnit, actedThisTurn),  KS_FIELD(BattleUnit, carriedItems),   KS_FIELD(BattleUnit, dropItem),
+    KS_FIELD(BattleUnit, equipment),      KS_FIELD(BattleUnit, unitType),       KS_FIELD(BattleUnit, moveRange),
+    KS_FIELD(BattleUnit, attackRangeKind), KS_FIELD(BattleUnit, characterId),   KS_FIELD(BattleUnit, unitTag),
+    KS_FIELD(BattleUnit, damageClass),    KS_FIELD(BattleUnit, unitCategory),   KS_FIELD(BattleUnit, moveType),
+    KS_FIELD(BattleUnit, magicClass),     KS_FIELD(BattleUnit, statusResist),   KS_FIELD(BattleUnit, commandActive),
+    KS_FIELD(BattleUnit, poisonCounter),  KS_FIELD(BattleUnit, bound),          KS_FIELD(BattleUnit, levelBonus),
+    KS_FIELD(BattleUnit, guard),          KS_FIELD(BattleUnit, savedColumn),    KS_FIELD(BattleUnit, savedRow),
+};
+
+const FieldInfo kStateFields[] = {
+    KS_FIELD(GameState, scene),        KS_FIELD(GameState, townIndex),     KS_FIELD(GameState, chapter),
+    KS_FIELD(GameState, section),      KS_FIELD(GameState, screenDone),    KS_FIELD(GameState, combatWork),
+    KS_FIELD(GameState, expBaseRow),   KS_FIELD(GameState, debugMode),     KS_FIELD(GameState, transformDone),
+    KS_FIELD(GameState, primary),      KS_FIELD(GameState, secondary),     KS_FIELD(GameState, unitSignal),
+    KS_FIELD(GameState, outcome),      KS_FIELD(GameState, turnEnded),     KS_FIELD(GameState, mapEventBytes),
+    KS_FIELD(GameState, turnFlag),     KS_FIELD(GameState, turnNumber),    KS_FIELD(GameState, mapNum),
+    KS_FIELD(GameState, fieldDis),     KS_FIELD(GameState, frameRateMode), KS_FIELD(GameState, itemTable),
+    KS_FIELD(GameState, gold),         KS_FIELD(GameState, inEvent),       KS_FIELD(GameState, zoomChoice),
+    KS_FIELD(GameState, cameraMode),   KS_FIELD(GameState, targetMark),    KS_FIELD(GameState, castFlag),
+    KS_FIELD(GameState, aiTurnFlag),   KS_FIELD(GameState, mapScaleEn),    KS_FIELD(GameState, itemReceived),
+    KS_FIELD(GameState, examinePending), KS_FIELD(GameState, examinedColumn), KS_FIELD(GameState, examinedRow),
+};
+
+#undef KS_FIELD
+
+// The battle words outside gState that a fixture may preset.
+struct WordRef {
+  const char* name;
+  void* address;
+  FieldInfo info;
+};
+
+template <class T>
+WordRef Word(const char* name, T* address) {
+  return {name, address, {name, 0, sizeof(T), 1, std::is_signed_v<T>, false}};
+}
+
+std::vector<WordRef> BattleWords() {
+  return {Word("currentSpell", &currentSpell),         Word("gTacticalMode", &gTacticalMode),
+          Word("effectDone", &effectDone),             Word("actionDone", &actionDone),
+          Word("cameraCue", &cameraCue),               Word("actionTargetRow", &actionTargetRow),
+          Word("actionTargetColumn", &actionTargetColumn)};
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
+    std::size_t j = i;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\r') ++j;
+    if (j > i) out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+// A whole decimal or 0x-hexadecimal number, with an optional minus sign, or
+// 2^N; false when the text is anything else or needs more than 128 bits.
+bool ParseNumber(std::string_view s, u128* magnitude, bool* negative, bool allowPower = true) {
+  *negative = !s.empty() && s.front() == '-';
+  if (*negative) s.remove_prefix(1);
+  if (allowPower && s.size() > 2 && s[0] == '2' && s[1] == '^') {
+    u128 n = 0;
+    if (!ParseNumber(s.substr(2), &n, negative, false) || *negative || n > 127) return false;
+    *magnitude = u128{1} << static_cast<int>(n);
+    return true;
+  }
+  int base = 10;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  }
+  if (s.empty()) return false;
+  u128 v = 0;
+  for (char c : s) {
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
+    if (v > (~u128{0} - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) return false;
+    v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+  }
+  *magnitude = v;
+  return true;
+}
+
+// Parses a whole number in min..max.
+bool ParseInt(std::string_view s, long long min, long long max, long long* out) {
+  u128 m;
+  bool negative;
+  if (!ParseNumber(s, &m, &negative, false) || m > (u128{1} << 62)) return false;
+  const long long v = negative ? -static_cast<long long>(m) : static_cast<long long>(m);
+  if (v < min || v > max) return false;
+  *out = v;
+  return true;
+}
+
+// Writes `value` ("name=value" or "name[i]=value") into a field of the
+// record at `base`; an empty string on success, else what is wrong.
+std::string SetField(u8* base, const FieldInfo& f, int index, std::string_view value) {
+  if (index < 0 || index >= f.count) return "index out of range for '" + std::string(f.name) + "'";
+  u128 m;
+  bool negative;
+  if (!ParseNumber(value, &m, &negative)) return "bad number '" + std::string(value) + "'";
+  u8* at = base + f.offset + static_cast<std::size_t>(index) * f.size;
+  if (f.big) {
+    if (negative) return "negative experience '" + std::string(value) + "'";
+    BigNumber n = MakeBigNumber(m);
+    std::memcpy(at, &n, sizeof n);
+    return {};
+  }
+  const int bits = static_cast<int>(f.size * 8);
+  // A field takes its own range and, for convenience, the other signedness
+  // of the same width (0xFFFF into an s16, -1 into a u16).
+  const u128 limit = u128{1} << bits;
+  if (negative ? m > limit / 2 : m >= limit) return "'" + std::string(value) + "' does not fit '" + f.name + "'";
+  const u64 bitsValue = static_cast<u64>(negative ? limit - m : m);
+  for (std::size_t b = 0; b < f.size; ++b) at[b] = static_cast<u8>(bitsValue >> (8 * b));
+  return {};
+}
+
+// Splits "name[i]=value"; false when it is not of that form.
+bool SplitAssignment(std::string_view word, std::string_view* name, int* index, std::string_view* value) {
+  const std::size_t eq = word.find('=');
+  if (eq == std::string_view::npos || eq == 0) return false;
+  *value = word.substr(eq + 1);
+  std::string_view left = word.substr(0, eq);
+  *index = -1;
+  const std::size_t open = left.find('[');
+  if (open != std::string_view::npos) {
+    if (left.back() != ']') return false;
+    long long i;
+    if (!ParseInt(left.substr(open + 1, left.size() - open - 2), 0, 1000, &i)) return false;
+    *index = static_cast<int>(i);
+    left = left.substr(0, open);
+  }
+  *name = left;
+  return !left.empty();
+}
+
+std::string ApplyAssignment(u8* base, const FieldInfo& f, int index, std::string_view value) {
+  if (index < 0 && f.count > 1) return "'" + std::string(f.name) + "' needs an index";
+  return SetField(base, f, index < 0 ? 0 : index, value);
+}
+
+BattleFixture* gListening = nullptr;
+
+bool IsWindowCall(const char* name) {
+  for (const char* w : {"Window", "TextBox", "Panel", "Attributes", "Popup"})
+    if (std::strstr(name, w)) return true;
+  return false;
+}
+
+}  // namespace
+
+struct FixtureListener {
+  static void Hear(const ServiceCall& call) {
+    BattleFixture* f = gListening;
+    if (!f) return;
+    std::string text = call.name;
+    text += '(';
+    for (int i = 0; i < call.argCount; ++i) {
+      if (i) text += ',';
+      text += std::to_string(call.args[i]);
+    }
+    text += ')';
+    if (call.text) text += std::string(" \"") + call.text + "\"";
+    f->calls_.push_back(text);
+    if (std::strcmp(call.name, "IssueSoundCommand") == 0 && call.argCount > 0)
+      f->sounds_.push_back(call.args[0]);
+    else if (std::strcmp(call.name, "PostTileCommand") == 0 && call.argCount == 4)
+      f->tileWrites_.push_back({call.args[0], call.args[1], call.args[2], call.args[3]});
+    else if (IsWindowCall(call.name))
+      f->windows_.push_back(text);
+  }
+};
+
+BattleFixture::BattleFixture() {
+  gListening = this;
+  gServiceListener = FixtureListener::Hear;
+}
+
+BattleFixture::~BattleFixture() {
+  if (gListening == this) {
+    gListening = nullptr;
+    gServiceListener = nullptr;
+  }
+}
+
+BattleUnit* BattleFixture::Unit(int id) const {
+  if (id < 1 || id >= BATTLE_UNIT_COUNT || !placed_[id]) return nullptr;
+  return &gBattleUnits[id];
+}
+
+bool BattleFixture::Fail(int line, std::string_view text, const std::string& why) {
+  error_ = line > 0 ? "line " + std::to_string(line) + ": " + why : why;
+  if (!text.empty()) error_ += ": " + std::string(text);
+  return false;
+}
+
+bool BattleFixture::LoadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error_ = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Load(text.str());
+}
+
+bool BattleFixture::Load(std::string_view text) {
+  error_.clear();
+  rows_ = columns_ = 0;
+  mapCells_.clear();
+  mapLines_.clear();
+  mapText_.clear();
+  std::memset(placed_, 0, sizeof placed_);
+  std::memset(&gState, 0, sizeof gState);
+  ClearAllObjects();
+  std::memset(gBattleUnits, 0, sizeof gBattleUnits);
+  gTacticalMode = 0;
+  currentSpell = 0;
+  effectDone = 0;
+  actionDone = 0;
+  cameraCue = 0;
+  actionTargetRow = actionTargetColumn = 0;
+  PC_SetRandSeed(1);
+
+  // The map first, so that unit and state lines may come anywhere.
+  std::vector<std::pair<int, std::string_view>> others;
+  int lineNo = 0;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++lineNo;
+    const std::size_t hash = line.find('#');
+    if (hash != std::string_view::npos) line = line.substr(0, hash);
+    line = Trim(line);
+    if (line.empty()) continue;
+    const std::vector<std::string_view> words = Words(line);
+    if (words[0] == "unit" || words[0] == "state" || words[0] == "seed") {
+      others.push_back({lineNo, line});
+    } else {
+      mapCells_.push_back(words);
+      mapLines_.push_back(lineNo);
+      mapText_.push_back(line);
+    }
+  }
+  if (!ApplyMap()) return false;
+  for (const auto& [n, line] : others)
+    if (!ApplyLine(n, line)) return false;
+
+  // Fields the lines may have changed that live in two places.
+  for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
+    if (!placed_[id]) continue;
+    BattleUnit* u = &gBattleUnits[id];
+    GameObject* s = u->spriteObject;
+    u8* cell = gTileUnitMap + (s->z >> 8) * TILE_UNIT_ROW_BYTES + (s->x >> 8) * 2;
+    cell[1] = u->side;
+    Drawn(s)->facing = u->facing;
+  }
+  Mark();
+  return true;
+}
+
+bool BattleFixture::ApplyMap() {
+  if (mapCells_.empty()) return Fail(0, "", "no map rows");
+  rows_ = static_cast<int>(mapCells_.size());
+  columns_ = static_cast<int>(mapCells_[0].size());
+  if (rows_ > MAX_MESH_ROWS) return Fail(mapLines_[MAX_MESH_ROWS], mapText_[MAX_MESH_ROWS], "more than 28 map rows");
+  for (int r = 0; r < rows_; ++r) {
+    const int n = static_cast<int>(mapCells_[r].size());
+    if (n > MAX_MESH_COLUMNS) return Fail(mapLines_[r], mapText_[r], "more than 64 cells in a row");
+    if (n != columns_) return Fail(mapLines_[r], mapText_[r], "rows of different lengths");
+  }
+  MapBounds = {0, static_cast<s16>(rows_ - 1), 0, static_cast<s16>(columns_ - 1)};
+  meshRows = meshColumns = 0;  // no mesh: the grids come out empty and framed
+  BuildTileGrids();
+
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < columns_; ++c) {
+      std::string_view cell = mapCells_[r][c];
+      const std::string where = "cell '" + std::string(cell) + "'";
+      if (cell.empty() || cell[0] < '0' || cell[0] > '9') return Fail(mapLines_[r], mapText_[r], "bad terrain in " + where);
+      const int terrain = cell[0] - '0';
+      cell.remove_prefix(1);
+      long long height = 0, id = 0;
+      std::string_view heightText, idText;
+      const std::size_t atSign = cell.find('@');
+      if (atSign != std::string_view::npos) {
+        idText = cell.substr(atSign + 1);
+        cell = cell.substr(0, atSign);
+      }
+      if (!cell.empty()) {
+        if (cell[0] != '^') return Fail(mapLines_[r], mapText_[r], "bad " + where);
+        heightText = cell.substr(1);
+        if (!ParseInt(heightText, -128, 126, &height))
+          return Fail(mapLines_[r], mapText_[r], "height not in -128..126 in " + where);
+      }
+      if (atSign != std::string_view::npos) {
+        if (!ParseInt(idText, 1, BATTLE_UNIT_COUNT - 1, &id))
+          return Fail(mapLines_[r], mapText_[r], "unit id not in 1..39 in " + where);
+        if (placed_[id]) return Fail(mapLines_[r], mapText_[r], "unit " + std::to_string(id) + " placed twice");
+      }
+      HeightCell(r, c)[0] = static_cast<u8>(height);
+      HeightCell(r, c)[1] = static_cast<u8>(terrain);
+      if (id == 0) continue;
+
+      BattleUnit* u = &gBattleUnits[id];
+      u->id = static_cast<u8>(id);
+      u->level = 1;
+      u->side = 1;
+      u->healthRatio = UNIT_FULL_HEALTH;
+      u->attackRating = u->defenceRating = u->rating3 = 10000;
+      for (u16& g : u->growth) g = 100;
+      GameObject* s = SpawnObject();
+      s->kind = KIND_SPRITE_OBJECT;
+      s->x = static_cast<s16>((c << 8) + 128);
+      s->z = static_cast<s16>((r << 8) + 128);
+      s->y = TileHeightAt(r, c);
+      u->spriteObject = s;
+      u8* unitCell = gTileUnitMap + r * TILE_UNIT_ROW_BYTES + c * 2;
+      unitCell[0] = static_cast<u8>(id);
+      placed_[id] = true;
+    }
+  return true;
+}
+
+bool BattleFixture::ApplyLine(int line, std::string_view text) {
+  const std::vector<std::string_view> words = Words(text);
+  if (words[0] == "seed") {
+    long long seed;
+    if (words.size() != 2 || !ParseInt(words[1], 0, 0xFFFFFFFFLL, &seed)) return Fail(line, text, "seed needs one number");
+    PC_SetRandSeed(static_cast<u32>(seed));
+    return true;
+  }
+  u8* unitBase = nullptr;
+  std::size_t first = 1;
+  if (words[0] == "unit") {
+    long long id;
+    if (words.size() < 2 || !ParseInt(words[1], 1, BATTLE_UNIT_COUNT - 1, &id))
+      return Fail(line, text, "unit needs an id 1..39");
+    if (!placed_[id]) return Fail(line, text, "unit " + std::to_string(id) + " is not on the map");
+    unitBase = reinterpret_cast<u8*>(&gBattleUnits[id]);
+    first = 2;
+  }
+  for (std::size_t w = first; w < words.size(); ++w) {
+    std::string_view name, value;
+    int index;
+    if (!SplitAssignment(words[w], &name, &index, &value))
+      return Fail(line, text, "expected name=value, not '" + std::string(words[w]) + "'");
+    std::string why = "unknown field '" + std::string(name) + "'";
+    if (unitBase) {
+      for (const FieldInfo& f : kUnitFields)
+        if (name == f.name) why = ApplyAssignment(unitBase, f, index, value);
+    } else {
+      for (const FieldInfo& f : kStateFields)
+        if (name == f.name) why = ApplyAssignment(reinterpret_cast<u8*>(&gState), f, index, value);
+      for (const WordRef& r : BattleWords())
+        if (name == r.name) why = ApplyAssignment(static_cast<u8*>(r.address), r.info, index, value);
+    }
+    if (!why.empty()) return Fail(line, text, why);
+  }
+  return true;
+}
+
+void BattleFixture::Mark() {
+  markSeed_ = PC_RandSeed();
+  sounds_.clear();
+  windows_.clear();
+  calls_.clear();
+  tileWrites_.clear();
+  spawns_.clear();
+  for (int i = 0; i < OBJECT_POOL_SIZE; ++i) seenKinds_[i] = ObjectPool[i].kind;
+}
+
+int BattleFixture::Draws() const {
+  u32 seed = markSeed_;
+  const u32 now = PC_RandSeed();
+  for (int n = 0; n <= 1000000; ++n) {
+    if (seed == now) return n;
+    seed = seed * 1103515245u + 12345u;
+  }
+  return -1;
+}
+
+void BattleFixture::ScanSpawns() {
+  for (int i = 0; i < OBJECT_POOL_SIZE; ++i) {
+    const GameObject& o = ObjectPool[i];
+    if (o.kind != 0 && o.kind != seenKinds_[i]) spawns_.push_back({i, o.kind, o.x, o.y, o.z});
+    seenKinds_[i] = o.kind;
+  }
+}
+
+void BattleFixture::RunFrames(int frames) {
+  for (int f = 0; f < frames; ++f) {
+    RunObjects();
+    ScanSpawns();
+  }
+}
+
+const std::vector<FixtureSpawn>& BattleFixture::Spawns() {
+  ScanSpawns();
+  return spawns_;
+}
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,81 @@
+// A battle built from text, for tests and tools: the map's terrain and
+// heights, units on their tiles, gState fields and the random seed; then a
+// record of what the code under test did: ConsoleRand draws, sound words,
+// window calls, spawned objects and TileCommand posts. The text format is
+// docs/battle-fixture.md. Compiled once per edition.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editions/edition.h"
+#include "logic/core/battle_units.h"
+#include "logic/core/game_object.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+struct FixtureSpawn {
+  int slot;
+  u16 kind;
+  s16 x, y, z;
+};
+
+struct FixtureTileWrite {
+  int row, column, command, argument;
+};
+
+class BattleFixture {
+ public:
+  BattleFixture();   // listens to the services
+  ~BattleFixture();  // stops listening
+  BattleFixture(const BattleFixture&) = delete;
+  BattleFixture& operator=(const BattleFixture&) = delete;
+
+  // Resets the battle state and builds the battle the text describes. On a
+  // bad line returns false; Error() names the line. Ends with Mark().
+  bool Load(std::string_view text);
+  bool LoadFile(const std::string& path);
+  const std::string& Error() const { return error_; }
+
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  BattleUnit* Unit(int id) const;  // a placed unit, or null
+
+  // Starts the counts and records afresh.
+  void Mark();
+  // Runs the object pool `frames` times, noting what each frame spawned.
+  void RunFrames(int frames);
+
+  int Draws() const;  // ConsoleRand draws since the mark; -1 past a million
+  const std::vector<s32>& SoundWords() const { return sounds_; }
+  const std::vector<std::string>& WindowCalls() const { return windows_; }  // "Name(a,b,...)"
+  const std::vector<std::string>& Calls() const { return calls_; }          // every service call
+  const std::vector<FixtureTileWrite>& TileWrites() const { return tileWrites_; }
+  const std::vector<FixtureSpawn>& Spawns();  // objects that appeared since the mark
+
+ private:
+  friend struct FixtureListener;
+  bool Fail(int line, std::string_view text, const std::string& why);
+  bool ApplyLine(int line, std::string_view text);
+  bool ApplyMap();
+  void ScanSpawns();
+
+  std::string error_;
+  int rows_ = 0;
+  int columns_ = 0;
+  std::vector<std::vector<std::string_view>> mapCells_;
+  std::vector<std::string_view> mapText_;
+  std::vector<int> mapLines_;
+  bool placed_[BATTLE_UNIT_COUNT] = {};
+  u32 markSeed_ = 0;
+  u16 seenKinds_[OBJECT_POOL_SIZE] = {};
+  std::vector<s32> sounds_;
+  std::vector<std::string> windows_;
+  std::vector<std::string> calls_;
+  std::vector<FixtureTileWrite> tileWrites_;
+  std::vector<FixtureSpawn> spawns_;
+};
+
+}  // namespace KS_EDITION_NS
