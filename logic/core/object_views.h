@@ -62,6 +62,25 @@ struct SpriteObject {
 KS_CHECK_DRAWN_VIEW(SpriteObject);
 static_assert(sizeof(SpriteObject) == OBJECT_SIZE);
 
+// A moving world-space piece (effects, sparks, debris): the three words after
+// the position are its velocity (or a target point), the three after those
+// its acceleration. The acceleration shares the bytes of `right` and
+// `bottom`, which only screen-space objects use.
+struct MovingPiece {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;
+  u16 step2;
+  u16 param;
+  s16 x, y, z;
+  s16 velocity[3];      // x, y, z
+  s16 acceleration[3];  // x, y, z
+};
+static_assert(IsObjectView<MovingPiece>());
+static_assert(offsetof(MovingPiece, velocity) == offsetof(SpriteObject, speedX) &&
+              offsetof(MovingPiece, acceleration) == offsetof(SpriteDrawFields, right));
+
 // Kind 14: the map object of one battle unit. It is not drawn itself; its
 // sprite object is. `unit` sits in the record's link field, which is how a
 // unit's map object points back at its unit.

@@ -126,9 +126,9 @@ std::vector<std::string_view> Words(std::string_view s) {
   return out;
 }
 
-// A whole decimal or 0x-hexadecimal number, with an optional minus sign, or
-// 2^N; false when the text is anything else or needs more than 128 bits.
-bool ParseNumber(std::string_view s, u128* magnitude, bool* negative, bool allowPower = true) {
+}  // namespace
+
+bool ParseNumber(std::string_view s, u128* magnitude, bool* negative, bool allowPower) {
   *negative = !s.empty() && s.front() == '-';
   if (*negative) s.remove_prefix(1);
   if (allowPower && s.size() > 2 && s[0] == '2' && s[1] == '^') {
@@ -160,6 +160,8 @@ bool ParseNumber(std::string_view s, u128* magnitude, bool* negative, bool allow
   *magnitude = v;
   return true;
 }
+
+namespace {
 
 // Parses a whole number in min..max.
 bool ParseInt(std::string_view s, long long min, long long max, long long* out) {
@@ -229,6 +231,15 @@ bool IsWindowCall(const char* name) {
 }
 
 }  // namespace
+
+std::string DecimalText(u128 value) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  return digits;
+}
 
 struct FixtureListener {
   static void Hear(const ServiceCall& call) {

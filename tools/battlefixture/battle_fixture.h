@@ -16,6 +16,13 @@
 
 namespace KS_EDITION_NS {
 
+// A whole decimal or 0x-hexadecimal number with an optional minus sign, or
+// (with allowPower) 2^N; false when the text is anything else or needs more
+// than 128 bits. Tools take their numbers in the same form.
+bool ParseNumber(std::string_view s, unsigned __int128* magnitude, bool* negative, bool allowPower = true);
+// The decimal digits of a 128-bit number.
+std::string DecimalText(unsigned __int128 value);
+
 struct FixtureSpawn {
   int slot;
   u16 kind;
