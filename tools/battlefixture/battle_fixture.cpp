@@ -241,6 +241,27 @@ std::string DecimalText(u128 value) {
   return digits;
 }
 
+BattleUnit* PlaceFixtureUnit(int id, int row, int column) {
+  BattleUnit* u = &gBattleUnits[id];
+  std::memset(u, 0, sizeof *u);
+  u->id = static_cast<u8>(id);
+  u->level = 1;
+  u->side = 1;
+  u->healthRatio = UNIT_FULL_HEALTH;
+  u->attackRating = u->defenceRating = u->rating3 = 10000;
+  for (u16& g : u->growth) g = 100;
+  GameObject* s = SpawnObject();
+  s->kind = KIND_SPRITE_OBJECT;
+  s->x = static_cast<s16>((column << 8) + 128);
+  s->z = static_cast<s16>((row << 8) + 128);
+  s->y = TileHeightAt(row, column);
+  u->spriteObject = s;
+  u8* cell = gTileUnitMap + row * TILE_UNIT_ROW_BYTES + column * 2;
+  cell[0] = static_cast<u8>(id);
+  cell[1] = u->side;
+  return u;
+}
+
 struct FixtureListener {
   static void Hear(const ServiceCall& call) {
     BattleFixture* f = gListening;
@@ -397,21 +418,7 @@ bool BattleFixture::ApplyMap() {
       HeightCell(r, c)[1] = static_cast<u8>(terrain);
       if (id == 0) continue;
 
-      BattleUnit* u = &gBattleUnits[id];
-      u->id = static_cast<u8>(id);
-      u->level = 1;
-      u->side = 1;
-      u->healthRatio = UNIT_FULL_HEALTH;
-      u->attackRating = u->defenceRating = u->rating3 = 10000;
-      for (u16& g : u->growth) g = 100;
-      GameObject* s = SpawnObject();
-      s->kind = KIND_SPRITE_OBJECT;
-      s->x = static_cast<s16>((c << 8) + 128);
-      s->z = static_cast<s16>((r << 8) + 128);
-      s->y = TileHeightAt(r, c);
-      u->spriteObject = s;
-      u8* unitCell = gTileUnitMap + r * TILE_UNIT_ROW_BYTES + c * 2;
-      unitCell[0] = static_cast<u8>(id);
+      PlaceFixtureUnit(static_cast<int>(id), r, c);
       placed_[id] = true;
     }
   return true;

@@ -23,6 +23,12 @@ bool ParseNumber(std::string_view s, unsigned __int128* magnitude, bool* negativ
 // The decimal digits of a 128-bit number.
 std::string DecimalText(unsigned __int128 value);
 
+// A new unit with the fixture's defaults (level 1, side 1, full health,
+// ratings 10000, growth 100) on (row, column) of the map: its record, a
+// sprite object from the pool at the tile's centre and height, and its
+// TileUnitMap cell. The id must be 1..39 and the tile on the map.
+BattleUnit* PlaceFixtureUnit(int id, int row, int column);
+
 struct FixtureSpawn {
   int slot;
   u16 kind;

@@ -1,5 +1,5 @@
-// A small battlefield for the combat-rule tests: empty grids, every unit
-// record cleared, and units placed on tiles with their sprite objects.
+// Helpers of the combat-rule tests: a battlefield built in code, draw
+// counting and seeds chosen by the roll they give.
 #pragma once
 
 #include <cstring>
@@ -13,16 +13,21 @@
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
+#include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {
 
+// A small battlefield for the combat-rule tests: empty grids and unit
+// records, units placed as battle fixtures place them.
 class CombatField {
  public:
   CombatField() {
-    std::memset(gTileUnitMapBuffer, 0, sizeof gTileUnitMapBuffer);
+    MapBounds = {0, TILE_MAP_LAST_ROW - 1, 0, TILE_MAP_COLUMNS - 2};
+    meshRows = meshColumns = 0;
+    BuildTileGrids();
     std::memset(gTileHeightMapBuffer, 0, sizeof gTileHeightMapBuffer);
     std::memset(gBattleUnits, 0, sizeof gBattleUnits);
-    std::memset(sprites_, 0, sizeof sprites_);
+    ClearAllObjects();
     gState.combatWork = BigNumber{};
     gState.expBaseRow = 9;
     gState.mapNum = 10;
@@ -33,22 +38,11 @@ class CombatField {
   }
   ~CombatField() { gTacticalMode = 0; }
 
-  // A unit at level 1, full health, ratings 10000, growth 100, facing
-  // toward higher rows, of a category that never evades.
+  // A fixture unit of the given side, of a category that never evades.
   BattleUnit* Place(int id, int side, int row, int column) {
-    BattleUnit* u = &gBattleUnits[id];
-    u->id = static_cast<u8>(id);
-    u->level = 1;
+    BattleUnit* u = PlaceFixtureUnit(id, row, column);
     u->side = static_cast<u8>(side);
-    u->healthRatio = UNIT_FULL_HEALTH;
-    u->attackRating = u->defenceRating = u->rating3 = 10000;
-    for (u16& g : u->growth) g = 100;
     u->unitCategory = 7;
-    GameObject* s = &sprites_[id];
-    s->kind = KIND_SPRITE_OBJECT;
-    s->x = static_cast<s16>(column << 8);
-    s->z = static_cast<s16>(row << 8);
-    u->spriteObject = s;
     Occupy(row, column, id, side);
     return u;
   }
@@ -61,9 +55,6 @@ class CombatField {
     HeightCell(row, column)[0] = static_cast<u8>(height);
     HeightCell(row, column)[1] = static_cast<u8>(terrain);
   }
-
- private:
-  GameObject sprites_[BATTLE_UNIT_COUNT];
 };
 
 using u128 = unsigned __int128;
