@@ -7,6 +7,7 @@
 #include "logic/core/disc_loader.h"
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_tables.h"
+#include "logic/sound/sound_effects.h"
 #include "logic/text/text_tables.h"
 
 namespace KS_EDITION_NS {
@@ -33,6 +34,7 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"SpriteRect", SpriteRect, sizeof SpriteRect},
     {"gSpriteCluts", gSpriteCluts, sizeof gSpriteCluts},
     {"gSpriteTpageIndex", gSpriteTpageIndex, sizeof gSpriteTpageIndex},
+    {"SfxTable", SfxTable, sizeof SfxTable},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {

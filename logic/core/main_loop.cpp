@@ -31,6 +31,7 @@
 #include "logic/render/sprites.h"
 #include "logic/saves/title_entries.h"
 #include "logic/sound/sound_driver.h"
+#include "logic/sound/xa_track.h"
 #include "logic/text/window_answer.h"
 #include "logic/town/town_entries.h"
 
@@ -48,8 +49,6 @@ constexpr std::size_t kRosterSpriteAreaAt = 187264;
 constexpr std::size_t kSaveBlockAt = 20480;
 constexpr std::size_t kBattleBlockAt = 24576;
 constexpr std::size_t kSaveDirectoryAt = 40960;
-// Where the streamed audio lies on each edition's disc.
-constexpr s32 kXaBaseSector = kJapanese ? 16181 : 19469;
 constexpr int kBootSoundBanks = 3;
 constexpr int kDebugMenuPicture = 355;
 
@@ -82,7 +81,7 @@ void BootState() {
   InitGraphics();
   LoadFontArea();
   StartSoundEngine();
-  SetXaBaseSector(kXaBaseSector);
+  SetXaBaseSector(XA_BASE_SECTOR);
   for (int bank = 0; bank < kBootSoundBanks; ++bank) {
     LoadSoundBank(bank);
     WaitSoundBank();

@@ -121,6 +121,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       r.bytes.assign(g[i].size, 0);
       DemoNameRecord(r.id, edition, &r.bytes);
       DemoSpriteTableRecord(r.id, &r.bytes);
+      DemoSfxTableRecord(r.id, &r.bytes);
     }
     out.push_back(std::move(r));
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "logic/sound/music_tables.h"
 #include "tools/discbuilder/demo.h"
 
 namespace ksdisc {
@@ -310,7 +311,7 @@ std::vector<std::uint8_t> DemoSequence(int variant, std::size_t maxBytes) {
   return SeqWriter().End(0).bytes();
 }
 
-std::vector<std::uint8_t> DemoMusicTrack(const std::vector<int>& offsets) {
+std::vector<std::uint8_t> DemoMusicTrack(const std::vector<int>& offsets, const std::vector<int>& variants) {
   std::vector<std::uint8_t> track(kMusicPreamble, 0);
   const std::string label = std::string(kSyntheticLabel) + " (music track)";
   std::memcpy(track.data(), label.data(), std::min(label.size(), track.size()));
@@ -318,10 +319,31 @@ std::vector<std::uint8_t> DemoMusicTrack(const std::vector<int>& offsets) {
     const std::size_t at = static_cast<std::size_t>(offsets[i]);
     const std::size_t room = i + 1 < offsets.size() ? static_cast<std::size_t>(offsets[i + 1]) - at : 8192;
     track.resize(at, 0);
-    const std::vector<std::uint8_t> seq = DemoSequence(static_cast<int>(i), room);
+    const int variant = i < variants.size() ? variants[i] : static_cast<int>(i);
+    const std::vector<std::uint8_t> seq = DemoSequence(variant, room);
     track.insert(track.end(), seq.begin(), seq.end());
   }
   return track;
+}
+
+std::vector<std::uint8_t> DemoMusicTrackRow(int row) {
+  // The offsets are the driver's own table (process-wide: the same in both editions).
+  std::vector<int> offsets, variants;
+  for (int i = 1; i < ks::MUSIC_SET_ENTRIES; ++i) {
+    if (ks::MusicSet.words[row][i] == 0) break;
+    offsets.push_back(ks::MusicSet.offsets[row][i]);
+    variants.push_back(ks::MusicSet.words[row][i] & 0xFF);
+  }
+  // A set lists its sequences in the order they lie in the track.
+  std::vector<std::size_t> order(offsets.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+  std::vector<int> o, v;
+  for (std::size_t i : order) {
+    o.push_back(offsets[i]);
+    v.push_back(variants[i]);
+  }
+  return DemoMusicTrack(o, v);
 }
 
 std::vector<DemoSoundFile> DemoSoundFiles() {
@@ -341,10 +363,52 @@ std::vector<DemoSoundFile> DemoSoundFiles() {
     files.push_back({b.headerRow, name + ".vh", BuildVabHeader(spec), 0});
     files.push_back({b.bodyRow, name + ".vb", BuildVabBody(spec, b.bodySectors), kLoadBuffer});
   }
-  files.push_back({45, "track0.seq", DemoMusicTrack({kMusicPreamble}), 0});  // music track row 0
+  for (int row = 0; row < ks::MUSIC_SETS; ++row) {  // music track rows 0..37 are files 45..82
+    files.push_back({45 + row, "track" + std::to_string(row) + ".seq", DemoMusicTrackRow(row), 0});
+  }
   return files;
   }();
   return files;
+}
+
+void DemoSfxTableRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  constexpr int kRows = 272;
+  if (id != "SfxTable" || bytes->size() != kRows * 6) return;
+  // The rows whose pair is held until the row after them releases it.
+  static const int kHoldRows[] = {3,   11,  16,  20,  24,  26,  34,  44,  52,  59,  64,  67,  75,  85,  91,
+                                  99,  120, 124, 138, 140, 144, 147, 162, 164, 169, 177, 201, 204, 212, 230,
+                                  241, 243, 245, 247, 249, 251, 253, 255, 257, 259, 261, 263, 267};
+  struct Row {
+    int vab, program, note, volume, mode, tone;
+  };
+  std::vector<Row> rows(kRows, Row{0, 0, 0, 0, 0, 0});
+  for (int r = 1; r <= 268; ++r) {
+    // Banks 0 and 2 cycle their five samples through a program's tones.
+    const int vab = r >= 236 && r <= 239 ? 0 : 2;
+    const int program = vab == 0 ? 0 : r % 11;
+    rows[static_cast<std::size_t>(r)] = {vab, program, 48 + (r * 7) % 36, 60 + (r * 13) % 51, 0, (r * 2) % 16};
+  }
+  for (int h : kHoldRows) {
+    Row& hold = rows[static_cast<std::size_t>(h)];
+    // A held effect sounds the looping wash (sample 5) on its second tone.
+    hold.tone = 0;
+    while ((hold.program + hold.tone + 1) % 5 != 4) hold.tone = (hold.tone + 2) % 16;
+    hold.mode = 1;
+    rows[static_cast<std::size_t>(h + 1)] = hold;
+    rows[static_cast<std::size_t>(h + 1)].mode = 2;
+  }
+  // The rows the game's sound design fixes.
+  rows[1] = {2, 0, 26, 85, 0, 4};
+  rows[3] = {2, 0, 24, 90, 1, 0};
+  rows[4] = {2, 0, 24, 83, 2, 0};
+  rows[230] = {2, 4, 63, 55, 1, 14};
+  rows[231] = {2, 4, 63, 55, 2, 14};
+  rows[236] = {0, 0, 24, 123, 0, 6};
+  for (int r = 0; r < kRows; ++r) {
+    const Row& v = rows[static_cast<std::size_t>(r)];
+    const int values[6] = {v.vab, v.program, v.note, v.volume, v.mode, v.tone};
+    for (int i = 0; i < 6; ++i) (*bytes)[static_cast<std::size_t>(r * 6 + i)] = static_cast<std::uint8_t>(values[i]);
+  }
 }
 
 bool WriteDemoSamples(const std::string& dir, std::string* err) {

@@ -21,8 +21,13 @@ VabSpec DemoSoundBank(int slot);
 std::vector<std::uint8_t> DemoSequence(int variant, std::size_t maxBytes);
 
 // A music track: a 1,360-byte preamble (carrying the synthetic label), then
-// a sequence at each offset (ascending), each ending before the next.
-std::vector<std::uint8_t> DemoMusicTrack(const std::vector<int>& offsets);
+// a sequence at each offset (ascending), each ending before the next; the
+// sequence at offsets[i] is DemoSequence(variants[i]) (or i when not given).
+std::vector<std::uint8_t> DemoMusicTrack(const std::vector<int>& offsets, const std::vector<int>& variants = {});
+
+// Music track row `row` (0..37): a sequence at every offset its music set
+// lists, each a variant chosen by its sequence id.
+std::vector<std::uint8_t> DemoMusicTrackRow(int row);
 
 // The sound files of the demo disc: {DiscFileTable row, bytes, buffer number}.
 struct DemoSoundFile {
@@ -32,6 +37,11 @@ struct DemoSoundFile {
   std::int32_t buffer;
 };
 std::vector<DemoSoundFile> DemoSoundFiles();
+
+// Fills the initial-data record "SfxTable" (272 rows of {bank, program,
+// note, volume, mode, first tone}) with effects on the demo banks; other
+// records are left alone.
+void DemoSfxTableRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 
 // Writes the sound files as DIR/samples/<edition>/<name> for both editions.
 bool WriteDemoSamples(const std::string& dir, std::string* err);

@@ -25,6 +25,7 @@
 #include "logic/core/lz_decode.h"
 #include "logic/render/map_tiles.h"
 #include "logic/render/sliced_decoder.h"
+#include "tools/common/deployed_disc.h"
 #include "tools/stage/stage_tool.h"
 
 namespace KS_EDITION_NS {
@@ -45,37 +46,6 @@ bool ReadWholeFile(const std::string& path, std::vector<u8>* out) {
   std::fclose(f);
   if (!ok) std::fprintf(stderr, "ks-stage: cannot read %s\n", path.c_str());
   return ok;
-}
-
-// The deployment's data file and this edition's disc image under game/.
-bool MountDeployedDisc() {
-  char dir[4096];
-  if (!FindDeployDir(dir, sizeof dir)) {
-    std::fprintf(stderr, "ks-stage: no deployment directory (set KS_DEPLOY_DIR)\n");
-    return false;
-  }
-  std::size_t count = 0;
-  const ks::InitialDataGlobal* globals = InitialDataGlobals(&count);
-  const std::string data = std::string(dir) + "/" + ks::InitialDataFileName(static_cast<int>(kEdition));
-  if (ks::LoadInitialDataFile(data.c_str(), kEdition, globals, count) <= 0) {
-    std::fprintf(stderr, "ks-stage: no usable data file %s\n", data.c_str());
-    return false;
-  }
-  FinishInitialData();
-  const std::string game = std::string(dir) + "/game";
-  std::vector<std::string> images;
-  if (DIR* d = opendir(game.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0) images.push_back(game + "/" + name);
-    }
-    closedir(d);
-  }
-  std::sort(images.begin(), images.end());
-  for (const std::string& path : images)
-    if (PC_OpenDiscImage(path.c_str()) && PC_DiscBootsHere()) return true;
-  std::fprintf(stderr, "ks-stage: no %s disc image in %s\n", kJapanese ? "Japanese" : "USA/Asia", game.c_str());
-  return false;
 }
 
 void PrintMap() {
@@ -126,7 +96,7 @@ int RunStageTool(const ksstage::Args& args) {
     ApplyStageBounds(args.map, nullptr);
     SetStageBoundsFromMesh(block.data(), block.size());
   } else {
-    if (!MountDeployedDisc()) return 1;
+    if (!MountDeployedDisc("ks-stage")) return 1;
     SetStageBounds();
   }
   ResetMapLighting();

@@ -2,14 +2,12 @@
 
 #include <cstdio>
 
-#include "host/sound/al_backend.h"
 #include "host/sound/wav_file.h"
+#include "tools/tonegen/wav_capture_edition.h"
 
 namespace kscapture {
 
 namespace {
-
-using namespace KS_EDITION_NS;
 
 FILE* gWav;
 u32 gWavBytes;
@@ -17,6 +15,8 @@ int gQueued;
 char gDevice;
 char gContext;
 ALCcontext* gCurrent;
+
+}  // namespace
 
 ALCdevice* OpenDevice(const ALCchar*) { return reinterpret_cast<ALCdevice*>(&gDevice); }
 ALCcontext* CreateContext(ALCdevice*, const ALCint*) { return reinterpret_cast<ALCcontext*>(&gContext); }
@@ -43,18 +43,17 @@ void BufferData(ALuint, ALenum, const ALvoid* data, ALsizei size, ALsizei) {
 void Queue(ALuint, ALsizei n, const ALuint*) { gQueued += n; }
 void Play(ALuint) {}
 
-const PC_AlBackend kCapture = {OpenDevice, CreateContext, MakeContextCurrent, GetCurrentContext,
-                               Listenerf,  GenNames,      GenNames,           GetSourcei,
-                               Unqueue,    BufferData,    Queue,              Play};
-
-}  // namespace
-
-bool Begin(const char* path) {
+bool Open(const char* path) {
   gWav = fopen(path, "wb");
   if (!gWav) return false;
   u8 header[PC_WAV_HEADER_BYTES] = {};
   fwrite(header, 1, sizeof header, gWav);  // filled in by Finish
-  gAlBackend = &kCapture;
+  return true;
+}
+
+bool Begin(const char* path) {
+  if (!Open(path)) return false;
+  us::InstallWavCapture();
   return true;
 }
 

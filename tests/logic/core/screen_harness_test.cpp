@@ -96,6 +96,7 @@ TEST(KS_EDITION_NAME(Harness), RunsAScreenThroughAnAnswerAStatusScreenAndAPress)
     SCOPED_TRACE(static_cast<int>(disc));
     ScreenHarness h(disc);
     h.Reset();
+    gMusicRow = -1;  // as at start-up, for each disc
     ASSERT_EQ(ObjectPool[3].kind, KIND_WINDOW_ANSWER) << "the reset left the fixed objects";
     h.UseState(kTestState, TestScreen);
     h.Enter(kTestState);
@@ -106,6 +107,7 @@ TEST(KS_EDITION_NAME(Harness), RunsAScreenThroughAnAnswerAStatusScreenAndAPress)
                                  "IssueSoundCommand(526)",
                                  "SetMusicTrack(4)",
                                  "IssueSoundCommand(3)",  // the old music stops
+                                 "LoadDiscFile(49,0)",    // the track's file
                                  "LoadImageFile(275)",
                                  "LoadDiscFile(275,1)",
                                  "LoadMessageFile(646)",

@@ -1,0 +1,102 @@
+// The sound side on the synthetic demo disc, on the recording OpenAL fake:
+// the boot's banks, the demo effect table against them, music started by a
+// command word, and an effect keyed on the effect voices.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/sound/seq_slots.h"
+#include "host/sound/spu_voice.h"
+#include "host/sound/ss_audio.h"
+#include "host/sound/vab_bank.h"
+#include "host/sound/voice_slots.h"
+#include "logic/core/game_state.h"
+#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_calls.h"
+#include "logic/sound/sound_driver.h"
+#include "logic/sound/sound_effects.h"
+#include "logic/sound/xa_track.h"
+#include "tests/host/sound/al_fake.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/test_support.h"
+#include "tools/common/deployed_disc.h"
+#include "tools/discbuilder/demo.h"
+
+namespace KS_EDITION_NS {
+namespace {
+
+#define SoundDiscTest KS_EDITION_NAME(SoundDiscTest)
+class SoundDiscTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const ksdisc::Release release = kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa;
+    std::string err;
+    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_.path(), {release}, &err)) << err;
+    setenv("KS_DEPLOY_DIR", dir_.path().c_str(), 1);
+    ASSERT_TRUE(MountDeployedDisc("test"));
+    std::memset(&gState, 0, sizeof gState);
+    gState.noLoadAnim = 1;
+    InstallAlFake(false);
+    // As the boot state does.
+    StartSoundEngine();
+    SetXaBaseSector(XA_BASE_SECTOR);
+    for (int bank = 0; bank < 3; ++bank) {
+      LoadSoundBank(bank);
+      WaitSoundBank();
+    }
+  }
+
+  // One field of the frame end and of VSync's sound services.
+  static void Field() {
+    SoundTick();
+    AlFakePlay(1);
+    AudioUpdate();
+  }
+
+  kstest::TempDir dir_;
+  kstest::FakeClock clock_;
+};
+
+TEST_F(SoundDiscTest, BootBanksLoadAndSoundEveryToneTheEffectTableNames) {
+  for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(gVabBanks[slot].inUse, 1) << slot;
+  EXPECT_EQ(std::memcmp(&SfxTable[1], "\x02\x00\x1a\x55\x00\x04", 6), 0);
+  EXPECT_EQ(std::memcmp(&SfxTable[236], "\x00\x00\x18\x7b\x00\x06", 6), 0);
+  for (int row = 1; row < SFX_ROWS - 3; ++row) {
+    const SfxRow& r = SfxTable[row];
+    for (int t = 0; t < 2; ++t) {
+      PC_AllVoicesOff();
+      SsUtKeyOn(20, r.vab, r.program, static_cast<s16>(r.tone + t), r.note, 0, 100, 100);
+      EXPECT_TRUE(PC_SpuVoiceActive(20)) << "row " << row << " tone " << r.tone + t;
+    }
+  }
+}
+
+TEST_F(SoundDiscTest, TheFirstMusicTrackPlaysItsSequence) {
+  SetMusicTrack(0);
+  WaitMusicTrack();
+  IssueSoundCommand(0x0216);
+  int fields = 0;
+  while (gSeqNotesOn == 0 && fields < 600) {
+    Field();
+    ++fields;
+  }
+  EXPECT_GT(gSeqNotesOn, 0);
+  EXPECT_EQ(gSoundDriver.seqCurrentID, 22);
+  EXPECT_EQ(CurrentMusicCommand(), 0x0216);
+  ASSERT_GE(gSoundDriver.seqAccess, 0);
+  EXPECT_TRUE(gSeqSlots[gSoundDriver.seqAccess].playing);
+}
+
+TEST_F(SoundDiscTest, AnEffectKeysTheFirstEffectPair) {
+  IssueSoundCommand(0x0501);
+  EXPECT_TRUE(PC_SpuVoiceActive(20));
+  EXPECT_TRUE(PC_SpuVoiceActive(21));
+  EXPECT_FALSE(PC_SpuVoiceActive(22));
+  EXPECT_EQ(gVoiceSlots[20].prog, 0);
+  EXPECT_EQ(gVoiceSlots[21].vab, 2);
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,62 @@
+// ks-sound on both editions' demo discs: music and an effect through the
+// game's own start-up and command words into a WAV file, with the library's
+// logs on standard error; bad arguments are refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "tests/support/test_support.h"
+#include "tools/discbuilder/demo.h"
+
+namespace {
+
+std::string SoundTool() { return kstest::BuildDir() + "/tools/sound/ks-sound"; }
+
+// The RMS of the 16-bit samples after the 44-byte header.
+double Rms(const std::string& wav) {
+  if (wav.size() <= 44) return 0;
+  double sum = 0;
+  const std::size_t n = (wav.size() - 44) / 2;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::int16_t s;
+    std::memcpy(&s, wav.data() + 44 + 2 * i, 2);
+    sum += static_cast<double>(s) * s;
+  }
+  return std::sqrt(sum / static_cast<double>(n));
+}
+
+TEST(KsSound, BadArgumentsPrintTheUsage) {
+  for (const char* args : {"", "0x0216", "0x0216@", "@5", "0x10000@0", "0x0216@-1", "12x@0", "--fields 0x10 1@0",
+                           "--edition eu 1@0", "--wav", "--fields", "-5@0"}) {
+    SCOPED_TRACE(args);
+    std::string out;
+    const int status = kstest::RunCommand(SoundTool() + " " + args, &out);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("usage: ks-sound"), std::string::npos) << out;
+  }
+}
+
+TEST(KsSound, PlaysMusicAndAnEffectOnBothDemoDiscs) {
+  kstest::TempDir dir;
+  std::string err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    const std::string wav = dir.path() + "/out-" + edition + ".wav";
+    std::string out;
+    const int status = kstest::RunCommand("cd " + dir.path() + " && KS_DEPLOY_DIR=" + dir.path() +
+                                              " KS_SFX_LOG=1 KS_SEQ_LOG=1 " + SoundTool() + " --edition " + edition +
+                                              " --fields 300 --wav " + wav + " 0x0216@0 0x0501@120",
+                                          &out);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("keyon  v=20 "), std::string::npos);
+    EXPECT_NE(out.find("keyon  v=21 "), std::string::npos);
+    EXPECT_NE(out.find("seqCurrentID=22"), std::string::npos);
+    EXPECT_GT(Rms(kstest::ReadFile(wav)), 100.0);
+  }
+}
+
+}  // namespace

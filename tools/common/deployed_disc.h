@@ -1,0 +1,55 @@
+// For the tools that run one subsystem on the deployment's demo or player
+// disc: loads the edition's data file from the deployment folder and mounts
+// the first disc image under game/ that boots this edition.
+#pragma once
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "editions/edition.h"
+#include "editions/editions.h"
+#include "host/start/deploy_dir.h"
+#include "host/start/disc_image.h"
+#include "host/start/initial_data.h"
+#include "host/start/initial_data_format.h"
+#include "logic/core/initial_data.h"
+
+namespace KS_EDITION_NS {
+
+// False, with a line naming `tool` on standard error, when there is no
+// deployment folder, no usable data file or no disc image of this edition.
+inline bool MountDeployedDisc(const char* tool) {
+  char dir[4096];
+  if (!FindDeployDir(dir, sizeof dir)) {
+    std::fprintf(stderr, "%s: no deployment directory (set KS_DEPLOY_DIR)\n", tool);
+    return false;
+  }
+  std::size_t count = 0;
+  const ks::InitialDataGlobal* globals = InitialDataGlobals(&count);
+  const std::string data = std::string(dir) + "/" + ks::InitialDataFileName(static_cast<int>(kEdition));
+  if (ks::LoadInitialDataFile(data.c_str(), kEdition, globals, count) <= 0) {
+    std::fprintf(stderr, "%s: no usable data file %s\n", tool, data.c_str());
+    return false;
+  }
+  FinishInitialData();
+  const std::string game = std::string(dir) + "/game";
+  std::vector<std::string> images;
+  if (DIR* d = opendir(game.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0) images.push_back(game + "/" + name);
+    }
+    closedir(d);
+  }
+  std::sort(images.begin(), images.end());
+  for (const std::string& path : images)
+    if (PC_OpenDiscImage(path.c_str()) && PC_DiscBootsHere()) return true;
+  std::fprintf(stderr, "%s: no %s disc image in %s\n", tool, kJapanese ? "Japanese" : "USA/Asia", game.c_str());
+  return false;
+}
+
+}  // namespace KS_EDITION_NS

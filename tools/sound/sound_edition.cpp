@@ -1,0 +1,93 @@
+// The edition side of ks-sound: the boot's sound start-up on the deployed
+// disc, then fields of the game's per-field sound services.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "editions/edition.h"
+#include "host/platform/clock.h"
+#include "host/start/vsync.h"
+#include "logic/core/game_state.h"
+#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_driver.h"
+#include "logic/sound/xa_track.h"
+#include "tools/common/deployed_disc.h"
+#include "tools/sound/sound_tool.h"
+#include "tools/tonegen/wav_capture_edition.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+// Time that moves only when someone waits on it: fields run at once.
+std::uint64_t gVirtualNs = 1000000000u;
+std::uint64_t VirtualNs() { return gVirtualNs; }
+std::uint32_t VirtualTicks() { return static_cast<std::uint32_t>(gVirtualNs / 1000000u); }
+void VirtualDelay(std::uint32_t ms) { gVirtualNs += std::uint64_t{ms} * 1000000u; }
+const platform::ClockSource kVirtualClock = {VirtualNs, VirtualTicks, VirtualDelay};
+
+constexpr int kBootSoundBanks = 3;
+
+// The library writes its logs into the working folder; a copy goes to
+// standard error, where a caller of the tool looks.
+void CopyLogsToStderr() {
+  std::fflush(nullptr);
+  for (const char* name : {"ks_sfx_log.txt", "ks_seq_log.txt", "ks_xa_log.txt"}) {
+    FILE* f = std::fopen(name, "rb");
+    if (!f) continue;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) std::fwrite(buf, 1, n, stderr);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
+int RunSoundTool(const kssound::Args& args) {
+  // Logs of an earlier run must not be taken for this one's.
+  for (const char* name : {"ks_sfx_log.txt", "ks_seq_log.txt", "ks_xa_log.txt"}) std::remove(name);
+  if (!MountDeployedDisc("ks-sound")) return 1;
+  if (!args.wav.empty()) {
+    if (!kscapture::Open(args.wav.c_str())) {
+      std::fprintf(stderr, "ks-sound: cannot create %s\n", args.wav.c_str());
+      return 1;
+    }
+    InstallWavCapture();
+    platform::SetClockSource(&kVirtualClock);
+  }
+
+  // As the boot state does.
+  gState.noLoadAnim = 1;
+  StartSoundEngine();
+  SetXaBaseSector(XA_BASE_SECTOR);
+  for (int bank = 0; bank < kBootSoundBanks; ++bank) {
+    LoadSoundBank(bank);
+    WaitSoundBank();
+  }
+  SetMusicTrack(0);
+  WaitMusicTrack();
+
+  for (long field = 0; field < args.fields; ++field) {
+    for (const kssound::Cue& c : args.cues) {
+      if (c.field == field) IssueSoundCommand(static_cast<u16>(c.word));
+    }
+    SoundTick();
+    VSync(0);  // the XA pump and the mixer
+  }
+
+  int status = 0;
+  if (!args.wav.empty()) {
+    if (kscapture::Finish()) {
+      std::fprintf(stderr, "ks-sound: wrote %s (%u frames, 44100 Hz stereo)\n", args.wav.c_str(),
+                   kscapture::CapturedFrames());
+    } else {
+      std::fprintf(stderr, "ks-sound: cannot write %s\n", args.wav.c_str());
+      status = 1;
+    }
+  }
+  CopyLogsToStderr();
+  return status;
+}
+
+}  // namespace KS_EDITION_NS
