@@ -25,7 +25,7 @@ void PC_DrawTriangleScan(const RasterTarget* target, const RasterVertex* p0, con
                          s32 abr, s32 flat2d);
 
 // The console's 4 x 4 dither offsets, indexed [y & 3][x & 3] in target pixels.
-extern const s8 DitherMatrix[4][4];
+inline constexpr s8 DitherMatrix[4][4] = {{-4, 0, -3, 1}, {2, -2, 3, -1}, {-3, 1, -4, 0}, {3, -1, 2, -2}};
 
 struct RasterSpanState;
 // A span loop specialised for one kind of triangle: draws columns x0..x1-1 of

@@ -15,8 +15,6 @@
 
 namespace KS_EDITION_NS {
 
-const s8 DitherMatrix[4][4] = {{-4, 0, -3, 1}, {2, -2, 3, -1}, {-3, 1, -4, 0}, {3, -1, 2, -2}};
-
 namespace {
 
 // The texel for coordinates (tu, tv) from the HD image, when the triangle has
