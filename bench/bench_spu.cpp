@@ -6,6 +6,9 @@
 // 20 held voices, the tone fallback search over 128 x 16 tones, the first
 // mixer call of a run (12 blocks) against one video field, VAG decoding and
 // the call that completes a 500 KB bank body.
+// The XA stream: one sector decoded and queued for each coding ("xRealTime":
+// how many times faster than the sector plays), and the twelve sectors a
+// movie's first pump queues, against one video field.
 #define KS_EDITION_US 1  // both editions run the same code; measure one copy
 
 #include <benchmark/benchmark.h>
@@ -21,6 +24,7 @@
 #include "host/sound/ss_audio.h"
 #include "host/sound/vab_bank.h"
 #include "host/sound/voice_slots.h"
+#include "host/sound/xa_stream.h"
 #include "tests/support/new_counter.h"
 #include "tools/discbuilder/sound_data.h"
 
@@ -98,8 +102,10 @@ void Unqueue(ALuint, ALsizei n, ALuint*) { gQueued -= n; }
 void BufferData(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei) {}
 void Queue(ALuint, ALsizei n, const ALuint*) { gQueued += n; }
 void Play(ALuint) {}
+void Stop(ALuint) {}
+void Sourcef(ALuint, ALenum, ALfloat) {}
 const PC_AlBackend kNullAl = {nullptr, nullptr, nullptr, CurrentContext, nullptr, GenNames, GenNames,
-                              GetSourcei, Unqueue, BufferData, Queue, Play};
+                              GetSourcei, Unqueue, BufferData, Queue, Play, Stop, Sourcef};
 
 void UseContext() {
   gAlContext = reinterpret_cast<ALCcontext*>(&gFakeContext);
@@ -307,6 +313,67 @@ void BM_CompleteBankBody(benchmark::State& state) {
   SsVabClose(1);
 }
 BENCHMARK(BM_CompleteBankBody)->Unit(benchmark::kMillisecond);
+
+// A raw audio sector of noise with valid parameters (every filter, shifts
+// 0..12) in the given coding.
+std::vector<u8> NoiseSector(u8 coding, u32 seed) {
+  std::vector<u8> raw(XA_SECTOR_BYTES, 0);
+  raw[XA_FILE_AT] = 1;
+  raw[XA_SUBMODE_AT] = 0x64;
+  raw[XA_CODING_AT] = coding;
+  for (int g = 0; g < XA_GROUPS; ++g) {
+    u8* group = &raw[XA_GROUPS_AT + g * XA_GROUP_BYTES];
+    for (int i = 0; i < XA_GROUP_BYTES; ++i) {
+      seed = seed * 1103515245 + 12345;
+      group[i] = static_cast<u8>(seed >> 16);
+    }
+    for (int k = 0; k < 16; ++k) group[k] = static_cast<u8>(((group[k] >> 4) % 5) << 4 | (group[k] & 15) % 13);
+  }
+  return raw;
+}
+
+void BM_XaSector(benchmark::State& state) {
+  UseContext();
+  gQueued = 0;
+  const u8 coding = static_cast<u8>(state.range(0));
+  const std::vector<u8> raw = NoiseSector(coding, 99);
+  const XaCoding c = PC_XaCoding(coding);
+  PC_XaQueueSector(raw.data(), -1, -1);  // creates the source
+  gNewCount = 0;
+  gCountNew = true;
+  for (auto _ : state) {
+    if (!PC_XaQueueSector(raw.data(), -1, -1)) state.SkipWithError("sector refused");
+  }
+  gCountNew = false;
+  const double seconds = static_cast<double>(c.bytes / 2 / (c.stereo ? 2 : 1)) / c.rate;
+  state.counters["xRealTime"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * seconds, benchmark::Counter::kIsRate);
+  state.counters["allocs"] = static_cast<double>(gNewCount);
+  PC_XaStop();
+}
+// 4-bit mono, 4-bit stereo, 4-bit stereo at 18,900 Hz, 8-bit mono, 8-bit stereo.
+BENCHMARK(BM_XaSector)->ArgName("coding")->Arg(0x00)->Arg(0x01)->Arg(0x05)->Arg(0x10)->Arg(0x11)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_XaMovieBurst(benchmark::State& state) {
+  UseContext();
+  gQueued = 0;
+  std::vector<std::vector<u8>> sectors;
+  for (u32 i = 0; i < 12; ++i) sectors.push_back(NoiseSector(0x01, 1000 + i));
+  PC_XaQueueSector(sectors[0].data(), -1, -1);
+  gNewCount = 0;
+  gCountNew = true;
+  for (auto _ : state) {
+    for (const std::vector<u8>& raw : sectors) PC_XaQueueSector(raw.data(), -1, -1);
+    PC_XaEnsurePlaying();
+  }
+  gCountNew = false;
+  state.counters["field"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.016683,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs"] = static_cast<double>(gNewCount);
+  PC_XaStop();
+}
+BENCHMARK(BM_XaMovieBurst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

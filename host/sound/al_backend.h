@@ -23,6 +23,8 @@ struct PC_AlBackend {
   void (*bufferData)(ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei frequency);
   void (*sourceQueueBuffers)(ALuint source, ALsizei n, const ALuint* buffers);
   void (*sourcePlay)(ALuint source);
+  void (*sourceStop)(ALuint source);
+  void (*sourcef)(ALuint source, ALenum param, ALfloat value);
 };
 
 extern const PC_AlBackend PC_AL_OPENAL;

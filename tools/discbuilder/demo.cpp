@@ -8,6 +8,7 @@
 #include "tools/discbuilder/demo_movies.h"
 #include "tools/discbuilder/demo_sound.h"
 #include "tools/discbuilder/demo_stage.h"
+#include "tools/discbuilder/demo_xa.h"
 #include "tools/discbuilder/demo_names.h"
 
 namespace ksdisc {
@@ -122,6 +123,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       DemoNameRecord(r.id, edition, &r.bytes);
       DemoSpriteTableRecord(r.id, &r.bytes);
       DemoSfxTableRecord(r.id, &r.bytes);
+      DemoXaRecord(r.id, &r.bytes);
     }
     out.push_back(std::move(r));
   }
@@ -131,6 +133,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
 void BuildDemoDisc(Release r, DiscBuilder* disc) {
   disc->SetBoot(r);
   for (const DemoFile& f : DemoDiscFiles(r == Release::Japan ? 2 : 1)) disc->PutFile(f.firstSector, f.bytes);
+  PutDemoXaFile(r == Release::Japan ? 2 : 1, disc);
 }
 
 bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err, bool movies) {

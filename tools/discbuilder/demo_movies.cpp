@@ -7,6 +7,7 @@
 
 #include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/streams.h"
+#include "tools/discbuilder/xa_audio.h"
 #include "tools/hdpack/hdpack_writer.h"
 #include "tools/mdec/mdec_encode.h"
 #include "tools/mdec/movie_file.h"
@@ -106,6 +107,10 @@ void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames) {
     }
     const std::uint32_t start = lba;
     std::uint32_t sinceAudio = 0;
+    // Each movie's sound is a tone of its own, continuous from sector to sector.
+    const double toneHz = 330.0 + 110.0 * row;
+    std::uint64_t audioFrames = 0;
+    std::uint8_t groups[kXaSoundBytes];
     const int frames = DemoMovieFrames(edition, row) < maxFrames ? DemoMovieFrames(edition, row) : maxFrames;
     for (int n = 1; n <= frames; ++n) {
       auto it = cache.find({row, n});
@@ -123,9 +128,12 @@ void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames) {
         v.height = kDemoMovieHeight;
         v.payload = bytes.data() + static_cast<std::size_t>(k) * kVideoChunkBytes;
         PutVideoSector(disc, lba++, v);
-        // The movie's sound: silent audio sectors between the video sectors.
+        // The movie's sound: audio sectors between the video sectors.
         if (++sinceAudio == kDemoVideoPerAudio) {
-          PutAudioSector(disc, lba++, 1, 0);
+          const std::vector<std::int16_t> pcm = XaToneSector(toneHz, kXaCodingStereo, audioFrames, 6000.0);
+          EncodeXaGroups(pcm.data(), kXaCodingStereo, groups);
+          PutXaSector(disc, lba++, 1, 0, kXaCodingStereo, groups);
+          audioFrames += XaSectorSamples(kXaCodingStereo) / 2;
           sinceAudio = 0;
         }
       }

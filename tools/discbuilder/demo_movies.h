@@ -29,10 +29,10 @@ std::vector<std::uint8_t> DemoMovieFrame(int row, int frame);
 
 // Puts the movie streams of rows 0-3 on an edition's demo disc: video
 // sectors carrying DemoMovieFrame for frames 1 .. min(frame limit, maxFrames)
-// (after the last one a movie keeps its last picture), a silent audio sector
-// after every eight video sectors, and whole sectors after each stream up to
-// 4,500 from its start, all that the XA pump reads when no sound device
-// takes the audio.
+// (after the last one a movie keeps its last picture), an audio sector (a
+// tone of 330 + 110 x row Hz) after every eight video sectors, and whole
+// sectors after each stream up to 4,500 from its start, all that the XA pump
+// reads when no sound device takes the audio.
 inline constexpr int kDemoStreamFrames = 160;
 void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames = kDemoStreamFrames);
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tools/discbuilder/xa_audio.h"
+
 namespace ksdisc {
 
 namespace {
@@ -49,9 +51,7 @@ void PutVideoSector(DiscBuilder* disc, std::uint32_t lba, const VideoSector& v) 
 
 void PutAudioSector(DiscBuilder* disc, std::uint32_t lba, std::uint8_t file, std::uint8_t channel) {
   // Sound groups of zeros decode to silence.
-  RawSector raw{};
-  FormatSectorHeader(lba, file, channel, kSubmodeAudio | kSubmodeRealTime | kSubmodeForm2, kXaCodingStereo, &raw);
-  disc->PutRawSector(lba, raw);
+  PutXaSector(disc, lba, file, channel, kXaCodingStereo, nullptr);
 }
 
 std::uint32_t PutXaRun(DiscBuilder* disc, std::uint32_t lba, std::uint32_t count, std::uint8_t file,

@@ -1,6 +1,10 @@
-// An OpenAL stand-in for the sound tools: every block the mixer queues goes
-// to a 16-bit stereo 44,100 Hz WAV file, and one queued block has finished
-// playing at each query, as at a steady pace of one mixer block per update.
+// An OpenAL stand-in for the sound tools. Two ways of capturing:
+// - Begin / Open: every block the mixer queues goes to a 16-bit stereo
+//   44,100 Hz WAV file, with the XA stream's buffers resampled, scaled by its
+//   gain and mixed in while its source plays; one queued mixer block has
+//   finished at each query, as at a steady pace of one block per update.
+// - BeginXa: only the XA stream's buffers, at their own rate and channel
+//   count (those of the first buffer); every queued buffer has played.
 #pragma once
 
 #include <AL/al.h>
@@ -14,13 +18,23 @@ namespace kscapture {
 // in place of OpenAL in the USA/Asia copy of the sound library. False when
 // the file cannot be created.
 bool Begin(const char* path);
+bool BeginXa(const char* path);
 // Creates the file only; an edition installs the capture itself
 // (wav_capture_edition.h).
 bool Open(const char* path);
-// Stereo frames written so far.
+// Frames written so far.
 u32 CapturedFrames();
+// XA mode: the rate and channel count of the file (0 before the first
+// buffer), and the buffers left out because their format differed.
+int CapturedRate();
+int CapturedChannels();
+u32 MismatchedBuffers();
 // Writes the header and closes the file; false when writing failed.
 bool Finish();
+
+// The XA stream of the edition the capture serves: its source name, whether
+// it exists, and its gain (set by the installer).
+void WatchXaStream(const u32* source, const s32* created, const float* gain);
 
 // The capture's OpenAL calls.
 ALCdevice* OpenDevice(const ALCchar* name);
@@ -34,5 +48,7 @@ void Unqueue(ALuint source, ALsizei n, ALuint* buffers);
 void BufferData(ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei frequency);
 void Queue(ALuint source, ALsizei n, const ALuint* buffers);
 void Play(ALuint source);
+void Stop(ALuint source);
+void Sourcef(ALuint source, ALenum param, ALfloat value);
 
 }  // namespace kscapture

@@ -4,6 +4,7 @@
 
 #include "editions/edition.h"
 #include "host/sound/al_backend.h"
+#include "host/sound/xa_stream.h"
 #include "tools/tonegen/wav_capture.h"
 
 namespace KS_EDITION_NS {
@@ -12,7 +13,9 @@ inline void InstallWavCapture() {
   static const PC_AlBackend kCapture = {
       kscapture::OpenDevice, kscapture::CreateContext, kscapture::MakeContextCurrent, kscapture::GetCurrentContext,
       kscapture::Listenerf,  kscapture::GenNames,      kscapture::GenNames,           kscapture::GetSourcei,
-      kscapture::Unqueue,    kscapture::BufferData,    kscapture::Queue,              kscapture::Play};
+      kscapture::Unqueue,    kscapture::BufferData,    kscapture::Queue,              kscapture::Play,
+      kscapture::Stop,       kscapture::Sourcef};
+  kscapture::WatchXaStream(&gXaStream.source, &gXaStream.created, &gXaStream.gain);
   gAlBackend = &kCapture;
 }
 

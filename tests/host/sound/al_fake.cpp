@@ -88,9 +88,21 @@ void SourcePlay(ALuint) {
   gAlFake.state = AL_PLAYING;
 }
 
+void SourceStop(ALuint) {
+  gAlFake.calls.push_back("sourceStop");
+  gAlFake.processed = static_cast<int>(gAlFake.queue.size());
+  gAlFake.state = AL_STOPPED;
+}
+
+void Sourcef(ALuint source, ALenum param, ALfloat value) {
+  gAlFake.calls.push_back("sourcef");
+  if (param == AL_GAIN) gAlFake.sourceGain[source] = value;
+}
+
 const PC_AlBackend kFake = {
     OpenDevice, CreateContext,        MakeContextCurrent, GetCurrentContext, Listenerf,          GenSources,
     GenBuffers, GetSourcei,           SourceUnqueueBuffers, BufferData,      SourceQueueBuffers, SourcePlay,
+    SourceStop, Sourcef,
 };
 
 }  // namespace

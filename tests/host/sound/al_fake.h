@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct AlFake {
   };
   std::vector<Data> data;  // every alBufferData, in order
   std::vector<ALuint> unqueued;
+  std::map<ALuint, float> sourceGain;  // AL_GAIN set per source
 
   int Count(const std::string& call) const;
 };
@@ -41,7 +43,8 @@ extern AlFake gAlFake;
 void InstallAlFake(bool context = true);
 
 // The oldest `blocks` queued buffers finish playing; when every queued buffer
-// has played the source stops, as OpenAL's does on an underrun.
+// has played the source stops, as OpenAL's does on an underrun. A stopped
+// source has played every buffer it holds, as alSourceStop leaves it.
 void AlFakePlay(int blocks);
 
 }  // namespace KS_EDITION_NS

@@ -1,0 +1,31 @@
+// The demo discs' streamed audio: one eight-channel XA file whose channels
+// carry tones of their own, at the XA base sector of each edition, and the
+// track-table row that plays channel 1 of it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/disc_builder.h"
+
+namespace ksdisc {
+
+inline constexpr std::uint32_t kDemoXaBaseUs = 19469;
+inline constexpr std::uint32_t kDemoXaBaseJp = 16181;
+inline constexpr int kDemoXaTrack = 21;
+inline constexpr int kDemoXaTrackChannel = 1;
+// Channel c's tone.
+inline double DemoXaToneHz(int channel) { return 250.0 * (channel + 1); }
+
+// Puts the XA file (file 1, 18,900 Hz stereo, about five seconds a channel)
+// at the edition's base sector (1 USA/Asia, 2 Japan), with whole sectors
+// after it for the reads past its end. Returns the sector after them.
+std::uint32_t PutDemoXaFile(int edition, DiscBuilder* disc);
+
+// Fills the XaTrackTable record (188 rows of 16 bytes) with row 21: start 0,
+// the file's length in fields, file 1, channel 1, volume 110, plays once.
+// Other records are left alone.
+void DemoXaRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
+
+}  // namespace ksdisc

@@ -1,0 +1,93 @@
+// ks-xa-render: decodes raw 2,352-byte sectors with the game's XA stream and
+// writes what it queues to a WAV file.
+//
+//   ks-xa-render IN OUT.wav [--file F] [--channel C]
+//
+// Every sector of IN (sync and address are not checked) goes to
+// PC_XaQueueSector with the file and channel given (default -1, any). The
+// WAV takes the rate and channel count of the first decoded sector; a later
+// sector of another format ends the render with a line and status 1.
+// Status 0 when at least one sector was decoded.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/sound/xa_stream.h"
+#include "tools/tonegen/wav_capture.h"
+
+using namespace KS_EDITION_NS;
+
+namespace {
+
+int Usage() {
+  fprintf(stderr, "usage: ks-xa-render IN OUT.wav [--file F] [--channel C]\n");
+  return 2;
+}
+
+bool Number(const char* text, long* out) {
+  char* end = nullptr;
+  *out = strtol(text, &end, 10);
+  return end != text && *end == '\0' && *out >= -1 && *out <= 255;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* paths[2] = {};
+  int npaths = 0;
+  long file = -1, channel = -1;
+  for (int i = 1; i < argc; ++i) {
+    if (!strcmp(argv[i], "--file") && i + 1 < argc) {
+      if (!Number(argv[++i], &file)) return Usage();
+    } else if (!strcmp(argv[i], "--channel") && i + 1 < argc) {
+      if (!Number(argv[++i], &channel)) return Usage();
+    } else if (argv[i][0] != '-' && npaths < 2) {
+      paths[npaths++] = argv[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (npaths != 2) return Usage();
+
+  FILE* in = fopen(paths[0], "rb");
+  if (!in) {
+    fprintf(stderr, "ks-xa-render: cannot read %s\n", paths[0]);
+    return 1;
+  }
+  if (!kscapture::BeginXa(paths[1])) {
+    fprintf(stderr, "ks-xa-render: cannot create %s\n", paths[1]);
+    fclose(in);
+    return 1;
+  }
+  static u8 raw[XA_SECTOR_BYTES];
+  unsigned long decoded = 0, refused = 0, index = 0;
+  int status = 0;
+  while (fread(raw, 1, sizeof raw, in) == sizeof raw) {
+    if (!PC_XaQueueSector(raw, static_cast<s32>(file), static_cast<s32>(channel))) {
+      ++refused;
+    } else if (kscapture::MismatchedBuffers() > 0) {
+      const XaCoding c = PC_XaCoding(raw[XA_CODING_AT]);
+      fprintf(stderr, "ks-xa-render: sector %lu is %d Hz %s, the file is %d Hz %s: stopped\n", index, c.rate,
+              c.stereo ? "stereo" : "mono", kscapture::CapturedRate(),
+              kscapture::CapturedChannels() == 2 ? "stereo" : "mono");
+      status = 1;
+      break;
+    } else {
+      ++decoded;
+    }
+    ++index;
+  }
+  const bool readFailed = ferror(in) != 0;
+  fclose(in);
+  if (readFailed) {
+    fprintf(stderr, "ks-xa-render: reading %s failed\n", paths[0]);
+    status = 1;
+  }
+  if (!kscapture::Finish()) {
+    fprintf(stderr, "ks-xa-render: writing %s failed\n", paths[1]);
+    status = 1;
+  }
+  fprintf(stderr, "ks-xa-render: %lu sectors decoded, %lu refused\n", decoded, refused);
+  if (decoded == 0) status = 1;
+  return status;
+}
