@@ -1,6 +1,8 @@
 // Stage loading: any bytes, taken as a decoded mesh of any size (the first
 // byte picks the map), through the face numbering, the grids, the heights
-// and the face normals, must stay inside the mesh buffer and the grids.
+// and the face normals, must stay inside the mesh buffer and the grids; the
+// map's terrain is then drawn in the window and whole-map modes from the
+// camera quadrant the first byte picks.
 #define KS_EDITION_US 1
 #include <algorithm>
 #include <cstddef>
@@ -9,9 +11,11 @@
 
 #include "logic/battle/stage_grids.h"
 #include "logic/core/display_buffers.h"
+#include "logic/core/frame_driver.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/lz_decode.h"
+#include "logic/render/map_camera.h"
 #include "tools/discbuilder/lz_encode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,5 +30,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetStageBoundsFromMesh(block.data(), block.size());
   ResetMapLighting();
   ComputeTileHeights();
+
+  static const bool geometryReady = [] {
+    InitGeom();
+    SetGeomOffset(160, 120);
+    SetGeomScreen(512);
+    gPrimBuffer = &PrimBuffer[0];
+    return true;
+  }();
+  (void)geometryReady;
+  MapCamera.camRot = {384, static_cast<s16>(512 + 1024 * (data[0] & 3)), 0, 0};
+  MapCamera.camZoom = {0, 0, 640, 0};
+  mapCursorX = static_cast<s16>(MapBounds.maxColumn / 2);
+  mapCursorZ = static_cast<s16>(MapBounds.maxRow / 2);
+  for (u8 mode : {0, 2}) {
+    gTerrainDrawMode = mode;
+    gPrimCount = 0;
+    PrepareMapFrame();
+  }
   return 0;
 }

@@ -53,8 +53,8 @@ void ShowDisplayBuffer() {
   DrawOTag(gPrimBuffer->ot);
 }
 
-POLY_FT4* TakePrimQuad() {
-  if (!gPrimBuffer) return nullptr;
+POLY_FT4* NextPrimQuad() {
+  if (!gPrimBuffer || gPrimCount < 0) return nullptr;
   if (gPrimCount >= PRIM_QUADS_PER_FRAME) {
     static bool warned = false;
     if (!warned) {
@@ -65,7 +65,12 @@ POLY_FT4* TakePrimQuad() {
     }
     return nullptr;
   }
-  return &gPrimBuffer->prims[gPrimCount++];
+  return &gPrimBuffer->prims[gPrimCount];
+}
+
+void LinkPrimQuad(OtToken* entry, POLY_FT4* q) {
+  AddPrim(entry, q);
+  gPrimCount += 1;
 }
 
 void InitGraphics() {

@@ -36,9 +36,15 @@ void SetDisplayWidth(int rgb24);
 void SetScreenCentre();
 void ResetMapLighting();
 
-// The next quad of this frame's pool, or null once all 1,300 are taken (the
-// caller then draws nothing; the first refusal of the run is reported).
-POLY_FT4* TakePrimQuad();
+// The frame's quad pool is used in two steps: a drawer fills the quad that
+// NextPrimQuad names and, only if it links it, counts it with LinkPrimQuad;
+// a quad that is dropped (depth out of range, turned away) is simply filled
+// again by the next drawer. Once all 1,300 are linked NextPrimQuad answers
+// null and the drawer writes nothing (the first refusal of the run is
+// reported).
+POLY_FT4* NextPrimQuad();
+// Links quad `q` (the one NextPrimQuad named) at `entry` and counts it.
+void LinkPrimQuad(OtToken* entry, POLY_FT4* q);
 
 // The frame's buffer switch: point gPrimBuffer at the other half (the first
 // half unless it is the first now) and clear that half's ordering table.

@@ -39,9 +39,7 @@ void BeginFrame() {
   ReadPadRepeat();
 }
 
-void FrameEnd() {
-  BeginFrame();
-
+void PrepareMapFrame() {
   TraceFrameStep("UpdateMapCamera");
   UpdateMapCamera();
   ComputeDirectionShades(kAmbientShade);
@@ -66,6 +64,11 @@ void FrameEnd() {
     TraceFrameStep("DrawTerrain");
     DrawTerrain();
   }
+}
+
+void FrameEnd() {
+  BeginFrame();
+  PrepareMapFrame();
   TraceFrameStep("RunObjects");
   RunObjects();
   TraceFrameStep("RunDecoderObject");

@@ -16,5 +16,8 @@ void FrameEnd();
 // loader's frame loop: sound tick, one random draw, frame counter, marker
 // angle, highlight pulse, an empty quad pool, the pad.
 void BeginFrame();
+// The map part of the frame: camera, shades, buffer switch, window, camera
+// translation and the terrain (unless fieldDis).
+void PrepareMapFrame();
 
 }  // namespace KS_EDITION_NS

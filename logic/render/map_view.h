@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editions/edition.h"
+#include "logic/core/game_object.h"
 #include "logic/core/types.h"
 
 namespace KS_EDITION_NS {
@@ -27,5 +28,12 @@ extern s32 winOriginZ;
 extern s32 mapScaleX;
 extern s32 mapScaleY;
 extern s32 mapScaleZ;
+
+// A world coordinate's tile column or row: its signed high byte.
+inline int TileOf(s16 coordinate) { return coordinate >> 8; }
+// 1 when the object's tile lies outside the visible window (columns
+// winOriginX .. winOriginX + viewColumns - 1, rows likewise), else 0.
+int IsOutsideViewWindow(const GameObject* o);
+int IsTileOutsideViewWindow(int row, int column);
 
 }  // namespace KS_EDITION_NS

@@ -81,8 +81,6 @@ bool DecodeItem(DecoderObject* d) {
 
 }  // namespace
 
-u8 enemyPhase;
-
 s32 DecoderDeadline(s32 t, bool enemy) {
   s32 deadline = (t + kSlice - 1) / kSlice * kSlice;
   if (enemy) deadline -= kEnemyShortfall;

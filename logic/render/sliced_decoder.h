@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "editions/edition.h"
+#include "logic/battle/turn_controller.h"
 #include "logic/core/game_object.h"
 #include "logic/core/types.h"
 #include "logic/render/picture.h"
@@ -43,7 +44,6 @@ struct DecoderObject {
 static_assert(IsObjectView<DecoderObject>());
 
 extern u8 gDecoderRing[1024];
-extern u8 enemyPhase;  // turn controller: non-zero during the enemy phase
 
 // The time by which a frame's slice stops: t rounded up to 256, 30 less in
 // the enemy phase, 256 more when t is below 256.

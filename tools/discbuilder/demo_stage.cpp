@@ -36,9 +36,11 @@ int HeightStep(int map, int r, int c) {
   return h < 5 ? h : 8 - h;
 }
 
-// One tile: a top quad at its height, walls down to the ground on the sides
-// that face lower neighbours, and on some tiles a triangle, an untextured
-// face or a degenerate one, so that every kind of face occurs.
+// One tile (each quad's corners listed around it, clockwise as the camera
+// sees its front, so that tops take direction 0): a textured top quad at its
+// height, walls down to the ground on the sides that face lower neighbours,
+// and on some tiles an untextured triangle or a degenerate face, so that
+// every kind of face occurs.
 void WriteTile(std::vector<std::uint8_t>& mesh, std::size_t at, int map, int r, int c, int rows, int columns) {
   const int h = HeightStep(map, r, c);
   const int x0 = c * 32, x1 = x0 + 32, z0 = r * 32, z1 = z0 + 32, y = -16 * h;
@@ -54,15 +56,15 @@ void WriteTile(std::vector<std::uint8_t>& mesh, std::size_t at, int map, int r, 
     q[2] = static_cast<std::uint8_t>(cc), q[3] = static_cast<std::uint8_t>(d);
     ++faces;
   };
-  face((r + c) % 11 == 0 ? 0 : kTopTexture[h], 0, 1, 2, 3);  // faces up (geometry -y)
+  face(kTopTexture[h], 0, 2, 3, 1);  // faces up
   auto lower = [&](int rr, int cc) {
     return rr < 0 || cc < 0 || rr >= rows || cc >= columns || HeightStep(map, rr, cc) < h;
   };
   if (h > 0) {
-    if (lower(r - 1, c)) face(kSideTexture, 0, 4, 1, 5);  // walls face outward
-    if (lower(r + 1, c)) face(kSideTexture, 3, 7, 2, 6);
-    if (lower(r, c - 1)) face(kSideTexture, 2, 6, 0, 4);
-    if (lower(r, c + 1)) face(kSideTexture, 1, 5, 3, 7);
+    if (lower(r - 1, c)) face(kSideTexture, 0, 1, 5, 4);  // walls face outward
+    if (lower(r + 1, c)) face(kSideTexture, 3, 2, 6, 7);
+    if (lower(r, c - 1)) face(kSideTexture, 2, 0, 4, 6);
+    if (lower(r, c + 1)) face(kSideTexture, 1, 3, 7, 5);
   }
   if ((r * 7 + c) % 9 == 0) face(0, 4, 4, 5, 6);       // an untextured triangle
   if ((r + 2 * c) % 13 == 0) face(kSideTexture, 1, 1, 1, 1);  // a degenerate face
@@ -118,15 +120,18 @@ std::vector<std::uint8_t> ColourTables() {
 
 }  // namespace
 
+std::vector<std::uint8_t> SyntheticMapMesh(int map, int rows, int columns) {
+  if (rows <= 0 || columns <= 0) return {};
+  std::vector<std::uint8_t> mesh(static_cast<std::size_t>(rows) * columns * kTileBytes, 0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      WriteTile(mesh, (static_cast<std::size_t>(r) * columns + c) * kTileBytes, map, r, c, rows, columns);
+  return mesh;
+}
+
 std::vector<std::uint8_t> DemoMapMesh(int map) {
-  for (const DemoMap& m : kMaps) {
-    if (m.map != map) continue;
-    std::vector<std::uint8_t> mesh(static_cast<std::size_t>(m.rows) * m.columns * kTileBytes, 0);
-    for (int r = 0; r < m.rows; ++r)
-      for (int c = 0; c < m.columns; ++c)
-        WriteTile(mesh, (static_cast<std::size_t>(r) * m.columns + c) * kTileBytes, map, r, c, m.rows, m.columns);
-    return mesh;
-  }
+  for (const DemoMap& m : kMaps)
+    if (m.map == map) return SyntheticMapMesh(map, m.rows, m.columns);
   return {};
 }
 
@@ -145,7 +150,9 @@ std::vector<StageFile> DemoStageFiles() {
 
 void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   // Interface sprites 0..399 as 16 x 16 cells of the interface pages,
-  // palette rows 0..15 and page columns 5..7; face sprites keep zero.
+  // palette rows 0..15 and page columns 5..7; face sprites 400..656 read the
+  // stage's own page (column 5); their rectangles and colours come with the
+  // stage record.
   if (id == "SpriteRect") {
     for (std::size_t s = 0; s < 400 && 4 * s + 3 < bytes->size(); ++s) {
       (*bytes)[4 * s] = static_cast<std::uint8_t>((s % 16) * 16);
@@ -157,6 +164,7 @@ void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* byt
   } else if (id == "gSpriteTpageIndex") {
     for (std::size_t s = 0; s < 400 && 2 * s + 1 < bytes->size(); ++s)
       Put16(*bytes, 2 * s, 5 + static_cast<int>(s / 256 % 3));
+    for (std::size_t s = 400; s <= 656 && 2 * s + 1 < bytes->size(); ++s) Put16(*bytes, 2 * s, 5);
   }
 }
 

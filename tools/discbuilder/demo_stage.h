@@ -17,6 +17,8 @@ struct StageFile {
 // The decoded mesh of a demo map (304-byte tiles, row after row), and every
 // stage file of both demo maps.
 std::vector<std::uint8_t> DemoMapMesh(int map);
+// The same landscape generator on any mesh size (benchmarks, tests).
+std::vector<std::uint8_t> SyntheticMapMesh(int map, int rows, int columns);
 std::vector<StageFile> DemoStageFiles();
 // Fills the demo data file's sprite-table records; other ids are left alone.
 void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* bytes);

@@ -26,27 +26,12 @@
 #include "logic/render/map_tiles.h"
 #include "logic/render/sliced_decoder.h"
 #include "tools/common/deployed_disc.h"
+#include "tools/common/whole_file.h"
 #include "tools/stage/stage_tool.h"
 
 namespace KS_EDITION_NS {
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::vector<u8>* out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    std::fprintf(stderr, "ks-stage: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  out->clear();
-  u8 buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) std::fprintf(stderr, "ks-stage: cannot read %s\n", path.c_str());
-  return ok;
-}
 
 void PrintMap() {
   std::printf("bounds maxRow=%d maxColumn=%d centreRow=%d centreColumn=%d mesh=%dx%d view=%dx%d\n",
@@ -69,7 +54,7 @@ int RunStageTool(const ksstage::Args& args) {
   gState.noLoadAnim = 1;
   if (args.sheet) {
     std::vector<u8> block;
-    if (!ReadWholeFile(args.block, &block)) return 1;
+    if (!kstools::ReadWholeFile("ks-stage", args.block, &block)) return 1;
     StartSheetDecode(block.data(), block.size());
     int frames = 0;
     while (gDecoderObject.kind != 0) {
@@ -92,7 +77,7 @@ int RunStageTool(const ksstage::Args& args) {
   gState.mapNum = static_cast<u8>(args.map);
   if (!args.mesh.empty()) {
     std::vector<u8> block;
-    if (!ReadWholeFile(args.mesh, &block)) return 1;
+    if (!kstools::ReadWholeFile("ks-stage", args.mesh, &block)) return 1;
     ApplyStageBounds(args.map, nullptr);
     SetStageBoundsFromMesh(block.data(), block.size());
   } else {

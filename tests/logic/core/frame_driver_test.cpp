@@ -180,14 +180,20 @@ TEST(DisplayBufferTest, MovieWidthComesAndGoesWithTheTwentyFourBitDisplay) {
   }
 }
 
-TEST(DisplayBufferTest, QuadsRunOutAfterThirteenHundredWithOneWarningPerRun) {
+TEST(DisplayBufferTest, QuadsRunOutAfterThirteenHundredLinkedWithOneWarningPerRun) {
   gPrimBuffer = &PrimBuffer[0];
   testing::internal::CaptureStderr();
   for (int frame = 0; frame < 2; ++frame) {
+    ClearOTag(PrimBuffer[0].ot, FRAME_OT_SIZE);
     gPrimCount = 0;
-    for (int i = 0; i < PRIM_QUADS_PER_FRAME; ++i) ASSERT_EQ(TakePrimQuad(), &PrimBuffer[0].prims[i]);
-    EXPECT_EQ(TakePrimQuad(), nullptr);
-    EXPECT_EQ(TakePrimQuad(), nullptr);
+    EXPECT_EQ(NextPrimQuad(), NextPrimQuad()) << "a quad not linked is offered again";
+    for (int i = 0; i < PRIM_QUADS_PER_FRAME; ++i) {
+      POLY_FT4* q = NextPrimQuad();
+      ASSERT_EQ(q, &PrimBuffer[0].prims[i]);
+      LinkPrimQuad(&PrimBuffer[0].ot[5], q);
+    }
+    EXPECT_EQ(NextPrimQuad(), nullptr);
+    EXPECT_EQ(NextPrimQuad(), nullptr);
     EXPECT_EQ(gPrimCount, PRIM_QUADS_PER_FRAME);
   }
   const std::string err = testing::internal::GetCapturedStderr();

@@ -85,8 +85,8 @@ TEST(KsStage, DemoMapsInBothEditions) {
       for (int k = 0; k < 65; ++k) frame += " 127/255";
       EXPECT_EQ(lines[1], frame);
       EXPECT_EQ(lines[30].rfind("row 28: 127/255", 0), 0u);
-      // Tile 0,0: untextured top and a triangle, both up; a degenerate face.
-      EXPECT_EQ(lines[31], ExpectedTile(c.map, c.columns, 0, 0, c.map == 10 ? "1,0,0" : "1,0,0"));
+      // Tile 0,0: its top and an untextured triangle, both facing up; a degenerate face.
+      EXPECT_EQ(lines[31], ExpectedTile(c.map, c.columns, 0, 0, "0,0,0"));
       EXPECT_EQ(lines[32].rfind("tile 3,5 faces=", 0), 0u);
       if (first.empty()) first = out;
       EXPECT_EQ(out, first) << "both editions load the same stage";
@@ -104,8 +104,8 @@ TEST(KsStage, MeshFromAFile) {
   const std::vector<std::string> lines = Lines(RunStage("map 10 --mesh " + (dir / "mesh.bin") + " --tile 0,1", &status));
   ASSERT_EQ(status, 0);
   ASSERT_EQ(lines.size(), 32u);
-  EXPECT_EQ(lines[2].rfind("row 0: 0/9 0/2 0/9 0/9", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[31], ExpectedTile(10, 28, 0, 1, "1"));
+  EXPECT_EQ(lines[2].rfind("row 0: 0/2 0/2 0/9 0/9", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[31], ExpectedTile(10, 28, 0, 1, "0"));
   // A tile outside the mesh, a missing file.
   RunStage("map 10 --mesh " + (dir / "mesh.bin") + " --tile 16,0", &status);
   EXPECT_EQ(status, 1);

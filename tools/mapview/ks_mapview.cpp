@@ -1,0 +1,72 @@
+// ks-mapview: a battle map's terrain as the frame driver draws it, outside
+// the game.
+//
+//   ks-mapview [--edition us|jp] --map N [--mesh FILE] [--whole] [--pitch P]
+//              [--yaw Y] [--zoom Z] [--ppm OUT]
+//       loads map N as ks-stage does (textures and colour tables from the
+//       disc of KS_DEPLOY_DIR; the mesh from FILE when given), puts the
+//       cursor on the middle tile, runs 60 frames of the camera, shade and
+//       terrain steps (--whole: the whole-map mode), prints
+//       "quads=Q dropped=D" for the last frame and with --ppm writes that
+//       frame's 320 x 240 picture.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tools/mapview/mapview_tool.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: ks-mapview [--edition us|jp] --map N [--mesh FILE] [--whole] [--pitch P] [--yaw Y] "
+               "[--zoom Z] [--ppm OUT]\n");
+  return 2;
+}
+
+bool ParseInt(const char* text, int low, int high, int* out) {
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < low || v > high) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ksmapview::Args args;
+  bool japanese = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--whole") {
+      args.whole = true;
+    } else if (!hasValue) {
+      return Usage();
+    } else if (a == "--edition") {
+      const std::string e = argv[++i];
+      if (e != "us" && e != "jp") return Usage();
+      japanese = e == "jp";
+    } else if (a == "--map") {
+      if (!ParseInt(argv[++i], 0, 255, &args.map)) return Usage();
+    } else if (a == "--mesh") {
+      args.mesh = argv[++i];
+    } else if (a == "--pitch") {
+      if (!ParseInt(argv[++i], -32768, 32767, &args.pitch)) return Usage();
+    } else if (a == "--yaw") {
+      if (!ParseInt(argv[++i], -32768, 32767, &args.yaw)) return Usage();
+    } else if (a == "--zoom") {
+      if (!ParseInt(argv[++i], 1, 65535, &args.zoom)) return Usage();
+    } else if (a == "--ppm") {
+      args.ppm = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+  if (args.map < 0) return Usage();
+  return japanese ? jp::RunMapView(args) : us::RunMapView(args);
+}
