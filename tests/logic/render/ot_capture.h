@@ -1,11 +1,13 @@
 // Reads back what the drawers linked into an ordering table: each quad with
-// the entry it hangs at, in the order DrawOTag would draw them.
+// the entry it hangs at, in the order DrawOTag would draw them; and a camera
+// that puts the origin at a chosen depth.
 #pragma once
 
 #include <vector>
 
 #include "editions/edition.h"
 #include "host/gpu/libgpu.h"
+#include "host/gte/gte.h"
 #include "logic/core/display_buffers.h"
 
 namespace KS_EDITION_NS {
@@ -26,6 +28,15 @@ inline std::vector<LinkedQuad> CaptureOt(const OtToken* ot, int entries = FRAME_
     }
   }
   return out;
+}
+
+// A camera without rotation that puts the world origin at depth otz.
+inline void CameraAtDepth(int otz) {
+  MATRIX m = {};
+  m.m[0][0] = m.m[1][1] = m.m[2][2] = 4096;
+  m.t[2] = 4 * otz;
+  SetRotMatrix(&m);
+  SetTransMatrix(&m);
 }
 
 // A fresh frame: buffer 0 current, its table cleared, no quad used.

@@ -58,15 +58,6 @@ class SpriteDrawers : public ::testing::Test {
     Drawn(o_)->spriteId = kSprite;
   }
 
-  // A camera without rotation that puts the world origin at depth otz.
-  static void CameraAtDepth(int otz) {
-    MATRIX m = {};
-    m.m[0][0] = m.m[1][1] = m.m[2][2] = 4096;
-    m.t[2] = 4 * otz;
-    SetRotMatrix(&m);
-    SetTransMatrix(&m);
-  }
-
   // The entry of the one quad linked this frame, -1 for none.
   static int OnlyEntry() {
     const auto quads = CaptureOt(gPrimBuffer->ot);

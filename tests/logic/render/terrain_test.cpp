@@ -82,17 +82,9 @@ class TerrainTest : public ::testing::Test {
     CameraAtDepth(300);
     StartCaptureFrame();
   }
-
-  static void CameraAtDepth(int otz) {
-    MATRIX m = {};
-    m.m[0][0] = m.m[1][1] = m.m[2][2] = 4096;
-    m.t[2] = 4 * otz;
-    SetRotMatrix(&m);
-    SetTransMatrix(&m);
-  }
 };
 
-// (row, column) -> quads drawn for it; untextured (edge) quads count under -1.
+// (row, column) -> quads drawn for it; untextured (wall) quads are counted apart.
 std::map<std::pair<int, int>, int> TilesDrawn(int* untextured) {
   std::map<std::pair<int, int>, int> out;
   *untextured = 0;
