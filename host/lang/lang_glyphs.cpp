@@ -1,10 +1,11 @@
-// No language pack yet: the pack's fonts are empty and the game's built-in
-// font is not recorded, so only the console's full-width glyphs answer
-// (USA/Asia edition). The Japanese edition has no packs and answers
+// No language pack yet: the pack's fonts are empty, so the game's built-in
+// font (recorded when the game builds its glyph map) and the console's
+// full-width glyphs answer (USA/Asia edition). The Japanese edition has no packs and answers
 // none everywhere.
 #include "host/lang/lang_glyphs.h"
 
 #include "host/start/krom.h"
+#include "logic/text/printing.h"
 
 namespace KS_EDITION_NS {
 
@@ -74,7 +75,16 @@ const u8* PC_LangKromGlyph(u16 code) {
   return nullptr;
 }
 
-const u8* PC_LangTextGlyph(u32) { return nullptr; }
+LangGameFont gLangGameFont;
+
+const u8* PC_LangTextGlyph(u32 code) {
+  if (kJapanese) return nullptr;
+  if (!gLangGameFont.glyphMap) BuildGlyphMap(' ');
+  const LangGameFont& f = gLangGameFont;
+  if (code > 127 || !f.glyphMap || !f.font) return nullptr;
+  const int slot = f.glyphMap[code];
+  return slot != 0 && slot < f.glyphCount ? f.font[slot] : nullptr;
+}
 
 const u8* PC_LangWideTextGlyph(u32 code) {
   if (kJapanese) {

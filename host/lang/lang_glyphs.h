@@ -19,9 +19,20 @@ struct LangKromGlyphs {
 };
 extern LangKromGlyphs gLangKromGlyphs;
 
+// The game's glyph map, one-byte font and glyph count, as its glyph-map
+// builder handed them over (PC_LangApplyCharmap); empty until then.
+struct LangGameFont {
+  const u8* glyphMap;
+  const u8 (*font)[9];
+  int glyphCount;
+};
+extern LangGameFont gLangGameFont;
+
 // The active pack's 30-byte glyph for a Shift-JIS code, or null.
 const u8* PC_LangKromGlyph(u16 code);
-// An 8 x 9 glyph (nine row bytes, high bit leftmost), or null.
+// An 8 x 9 glyph (nine row bytes, high bit leftmost), or null: the pack's
+// font, else the game's own font through its glyph map (no glyph for codes
+// the map sends to the solid block).
 const u8* PC_LangTextGlyph(u32 code);
 // A 16 x 15 glyph (fifteen rows of two bytes), or null: the pack's font,
 // else the full-width form of an ASCII character from Krom2RawAdd.

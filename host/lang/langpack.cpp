@@ -2,6 +2,7 @@
 // dialogue files are unchanged, and there is nothing to hook at the first VSync.
 #include "host/lang/langpack.h"
 
+#include "host/lang/lang_glyphs.h"
 #include "logic/text/windows.h"
 
 namespace KS_EDITION_NS {
@@ -10,6 +11,11 @@ void PC_LangStampFontSheet(s32, s32, s32, s32, u16*) {}
 void PC_LangDialogueFile(s32, s32, void*) {}
 
 void PC_LangPackVSyncHook() {}
+
+int PC_LangDrawGlyph(const u8**, int, int, int) { return 0; }
+void PC_LangApplyCharmap(u8* glyphMap, u8 (*font)[9], int glyphCount) {
+  gLangGameFont = {glyphMap, font, glyphCount};
+}
 const char* PC_LangPackBackgroundsDir() { return nullptr; }
 
 int PC_LangItemNamesReplaced() { return 0; }

@@ -18,6 +18,14 @@ const char* PC_LangPackBackgroundsDir();
 // if any, replaces them.
 void PC_LangDialogueFile(s32 startSector, s32 count, void* destination);
 
+// The printers offer each one-byte character here first: 1 when the pack
+// drew the UTF-8 character at *cursor (moving *cursor past it), 0 when the
+// game draws it. The game's glyph-map builder hands over its map, font and
+// glyph count once; a pack's charmap may rewrite them, and the host's own
+// text reads its glyphs from them (PC_LangTextGlyph).
+int PC_LangDrawGlyph(const u8** cursor, int x, int y, int colour);
+void PC_LangApplyCharmap(u8* glyphMap, u8 (*font)[9], int glyphCount);
+
 // Run once, at the first VSync.
 void PC_LangPackVSyncHook();
 

@@ -8,6 +8,7 @@
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/sound/sound_effects.h"
+#include "logic/text/printing.h"
 #include "logic/text/text_tables.h"
 
 namespace KS_EDITION_NS {
@@ -35,6 +36,8 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"gSpriteCluts", gSpriteCluts, sizeof gSpriteCluts},
     {"gSpriteTpageIndex", gSpriteTpageIndex, sizeof gSpriteTpageIndex},
     {"SfxTable", SfxTable, sizeof SfxTable},
+    {"gStringTable", gStringTableText, sizeof gStringTableText},
+    {"KromExtraGlyphs", KromExtraGlyphs, sizeof KromExtraGlyphs},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {
@@ -46,6 +49,7 @@ void FinishInitialData() {
   // The load buffer starts with its own copy of the interface pictures.
   std::memcpy(gLoadBuffer + kLoadBufferUiCopyAt, gUiTextures, sizeof gUiTextures);
   BuildDiscFileTable();
+  SetUpStringTable();
 }
 
 }  // namespace KS_EDITION_NS

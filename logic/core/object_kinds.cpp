@@ -25,7 +25,10 @@ void RunSpriteObject(GameObject*) {}
 constexpr ObjectKindArray BuildKindTable() {
   ObjectKindArray t{};
   t[KIND_SPRITE_OBJECT] = RunSpriteObject;
-  t[KIND_WINDOW_ANSWER] = RunWindowAnswer;
+  t[KIND_WINDOW_ANSWER] = PublishWindowAnswer;
+  t[KIND_LIST_WINDOW] = RunWindow;
+  t[KIND_OWNED_WINDOW] = RunWindow;
+  t[KIND_CLOSING_WINDOW] = RunWindow;
   t[KIND_SCREEN_FADE] = RunScreenFade;
   t[KIND_BACKGROUND_PICTURE] = RunBackgroundPicture;
   t[KIND_MARKER] = RunMarker;

@@ -21,5 +21,14 @@ constexpr std::array<const char*, N> EmptyTexts() {
 
 std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions2 = EmptyTexts<ITEM_NAME_SJIS_COUNT>();
 std::array<const char*, STRING_TABLE_SIZE> gStringTable = EmptyTexts<STRING_TABLE_SIZE>();
+char gStringTableText[STRING_TEXT_ENTRIES][STRING_TEXT_SIZE];
+
+void SetUpStringTable() {
+  for (int i = 0; i < STRING_TEXT_ENTRIES; ++i) {
+    gStringTableText[i][STRING_TEXT_SIZE - 1] = '\0';
+    gStringTable[static_cast<std::size_t>(i)] = gStringTableText[i];
+  }
+  gStringTable[STRING_TEXT_ENTRIES] = "";
+}
 
 }  // namespace KS_EDITION_NS

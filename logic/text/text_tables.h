@@ -18,6 +18,8 @@ inline constexpr int ITEM_NAME_SJIS_SIZE = 17;
 inline constexpr int CLASS_NAME_COUNT = 18;  // entry 0 empty
 inline constexpr int CLASS_NAME_SIZE = 17;
 inline constexpr int STRING_TABLE_SIZE = 101;  // entries 0..99, and 100 the empty text
+inline constexpr int STRING_TEXT_ENTRIES = 100;
+inline constexpr int STRING_TEXT_SIZE = 64;  // one stored entry, zero-padded
 
 extern char gItemNames[ITEM_NAME_COUNT][ITEM_NAME_SIZE];
 // 16 bytes of full-width text (one-byte text while a language pack replaced them).
@@ -26,8 +28,13 @@ extern char gClassAdvancementNames[CLASS_NAME_COUNT][CLASS_NAME_SIZE];
 // Item descriptions with line breaks. Default until the text tables are
 // built: every entry is the empty text.
 extern std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions2;
-// Names and menu words behind "#n". Default until the text system is built:
-// every entry is the empty text.
+// Names and menu words behind "#n": entries 0..99 point at their texts of
+// the initial data (gStringTableText, fixed-width records; an empty record
+// is the empty text), entry 100 is the empty text. A language pack may point
+// them elsewhere.
 extern std::array<const char*, STRING_TABLE_SIZE> gStringTable;
+extern char gStringTableText[STRING_TEXT_ENTRIES][STRING_TEXT_SIZE];
+// Points gStringTable at the loaded texts (each record ended within its width).
+void SetUpStringTable();
 
 }  // namespace KS_EDITION_NS

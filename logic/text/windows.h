@@ -3,9 +3,9 @@
 // printers that write into the boxes, the portrait and icon objects that
 // follow windows, and the member panels.
 //
-// Defaults until the window system is built: the calls report themselves to
-// the service listener (logic/core/service_trace.h) and open nothing;
-// WindowLine is 1; a list answer arrives only through pendingWindowAnswer.
+// Every window call reports itself to the service listener
+// (logic/core/service_trace.h). Defaults until their owners are built: the
+// member panels, portraits and icons.
 #pragma once
 
 #include "editions/edition.h"
@@ -16,6 +16,9 @@ namespace KS_EDITION_NS {
 
 struct BattleUnit;
 
+inline constexpr u16 KIND_LIST_WINDOW = 4;      // composes its preset text when it opens
+inline constexpr u16 KIND_OWNED_WINDOW = 5;     // ids 3 and 50-70: its owner composed it
+inline constexpr u16 KIND_CLOSING_WINDOW = 408;
 inline constexpr u16 KIND_PORTRAIT = 413;         // RunPortrait
 inline constexpr u16 KIND_WINDOW_PORTRAIT = 447;  // WindowPortrait
 inline constexpr u16 KIND_ICON_SPRITE = 574;      // IconSprite
@@ -28,27 +31,73 @@ extern u8 focusWindowLine;
 // step) and the highlight's offset.
 extern s16 gWindowLinePitch;
 extern s16 gWindowCursorTop;
+// The line count and top-left screen positions of the box windows 50-70
+// (OpenTextBox writes them, OpenWindow reads them).
+inline constexpr int FIRST_BOX_WINDOW = 50;
+inline constexpr int LAST_BOX_WINDOW = 70;
+extern u16 gWindowLineCount;
+extern s16 gWindowPosX[LAST_BOX_WINDOW + 1];
+extern s16 gWindowPosY[LAST_BOX_WINDOW + 1];
 
-// Opens or reopens the box `windowId` with its text area at (textX, textY)
-// of video memory, `width` x `height`; screen position (screenX, screenY)
-// for a later OpenWindow (0 keeps the recorded one); flags 1: speech-panel
-// frame; `lines`: list lines of a window opened in it (0: a plain box).
+// The window object (kinds 4, 5 and 408): it shows a video-memory rectangle
+// (sprite 657 + id) through frameSprite, opens and closes with an animation
+// of `openStyle`, glides to its target and, while its id is in focusWindow,
+// moves its cursor strip (cursorSprite) and answers.
+struct ListWindow {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;  // 0 first frame, 1 opening, 2 open, 99 closing, 100 freed next
+  u16 step2;
+  u16 param;
+  s16 x, y, z;        // centre (the preset's top-left until the first frame)
+  s16 line;           // 0-based
+  s16 animPhase;      // 0: the current animation has not started
+  s16 targetX, targetY;
+  s32 flipAngle;
+  u16 animCounter;    // the body's palette until the first frame
+  s16 cursorTop;
+  s32 cursorY;        // 16.16
+  s32 cursorTargetY;
+  s8 lineHeight, lineCount, linePitch, windowId;
+  s16 halfHeight, flipRadius, halfWidth;
+  s16 corners[4][2];  // {dx, dy}: top-left, top-right, bottom-left, bottom-right
+  GameObject* cursorSprite;
+  GameObject* frameSprite;
+  s16 stepX, stepY;
+  s8 openStyle;
+  u8 blendMode;
+  s8 depthBias;
+  u8 noWrap;
+};
+
+// Builds the framed box of window 50-70 (and of id + 1 when it is wider than
+// one sprite: 240 pixels, 248 ornate) with its text place at (textX, textY)
+// of video memory, `width` x `height`; boxStyle 0 plain, 1 ornate, others
+// the alternative frame; screen position (screenX, screenY) for a later
+// OpenWindow (0 keeps the recorded one); `lines`: the next box window's
+// line count. Refused with one line (nothing written) for an id outside
+// 50-70, a split of window 70 or a text place outside pages 8, 9 and 15.
 void OpenTextBox(int windowId, int textX, int textY, int width, int height, int screenX, int screenY,
-                 int flags, int lines);
-// Opens the list window of box `windowId` with the five setting bytes (the
-// fifth is the style), its cursor on the 0-based `line`; clears WindowAnswer.
-void OpenWindow(int windowId, int s0, int s1, int s2, int s3, int style, int line);
-void OpenWindowEx(int windowId, int s0, int s1, int s2, int s3, int style);  // line 0
-void OpenWindowAt(int windowId, int line);                                   // settings 0, 1, 0, 0, 0
-void OpenWindowDefault(int windowId);                                        // all settings 0
-// Closes the window or box; an answer of that window still pending is dropped.
+                 int boxStyle, int lines);
+// Opens window `windowId` (a window of that id on screen starts closing)
+// with its cursor on the 0-based `line`; all but the id are bytes. Clears
+// WindowAnswer.
+void OpenWindow(int windowId, int openStyle, int blendMode, int depthBias, int noWrap, int palette, int line);
+void OpenWindowEx(int windowId, int openStyle, int blendMode, int depthBias, int noWrap, int palette);  // line 0
+void OpenWindowAt(int windowId, int line);  // style 0, blend 1, the rest 0
+void OpenWindowDefault(int windowId);       // style 0, blend 1, the rest 0, line 0
+// Starts closing the first window of that id; its pending answer is
+// withdrawn at once.
 void CloseWindow(int windowId);
-// The window slides to (x, y) plus its frame offsets.
+// The first window of that id glides to top-left (x, y).
 void MoveWindow(int windowId, int x, int y);
-// The 1-based cursor line of the list window; 1 when there is none.
+// The 1-based cursor line of the first window of that id; 1 when there is none.
 int WindowLine(int windowId);
-// The 1-based cursor line while that window takes the pad, else 0.
+// The same for a window that is open (not opening or closing); else 0.
 int ActiveWindowLine(int windowId);
+// Kinds 4, 5 and 408.
+void RunWindow(GameObject* o);
 
 // Print into the boxes' text area: one-byte text ("\n" a new line, "#n" the
 // string-table entry n), and full-width Shift-JIS text.

@@ -9,6 +9,7 @@
 #include "tools/discbuilder/demo_sound.h"
 #include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_xa.h"
+#include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_names.h"
 
 namespace ksdisc {
@@ -92,6 +93,7 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (DemoSoundFile& f : DemoSoundFiles()) add(f.row, std::move(f.bytes), f.buffer);
   add(275, PatternFile(275, 16), kLoadBuffer);  // font area
   for (StageFile& f : DemoStageFiles()) add(f.row, std::move(f.bytes), f.buffer);  // battle stages, UI pages
+  PatchDemoTextFiles(&files);  // font sheet, window colours
   return files;
 }
 
@@ -124,6 +126,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       DemoSpriteTableRecord(r.id, &r.bytes);
       DemoSfxTableRecord(r.id, &r.bytes);
       DemoXaRecord(r.id, &r.bytes);
+      DemoTextRecord(r.id, edition, &r.bytes);
     }
     out.push_back(std::move(r));
   }

@@ -280,7 +280,7 @@ TEST(KS_EDITION_NAME(CombatRulesMessages), JapaneseExperienceMessage) {
     ShowExperienceGained(c.n, 60);
     std::string first = std::string("PrintWindowText(12,11,20,2,0,\"\x8C\x6F\x8C\xB1\x92\x6C") + c.number + "\")";
     std::string second = "PrintWindowText(" + std::to_string(c.x) + ",11,20,2,0,\"\x82\xF0\x8A\x6C\x93\xBE\x81\x42\")";
-    std::vector<std::string> expected = {c.box, first, second, "OpenWindow(60,0,0,0,0,0,0)"};
+    std::vector<std::string> expected = {c.box, first, second, "OpenWindow(60,0,1,0,0,0,0)"};
     EXPECT_EQ(gCalls, expected) << c.n;
   }
 }
@@ -299,7 +299,7 @@ TEST(KS_EDITION_NAME(CombatRulesMessages), ExperienceMessage) {
     std::vector<std::string> expected = {"OpenTextBox(60,0,0,192,45,60,82,0,0)",
                                          std::string("PrintWindowText(12,9,20,2,0,\"") + c.text + "\")",
                                          "PrintWindowText(12,21,20,2,0,\"  experience points.\")",
-                                         "OpenWindow(60,0,0,0,0,0,0)"};
+                                         "OpenWindow(60,0,1,0,0,0,0)"};
     EXPECT_EQ(gCalls, expected) << c.n;
   }
 }

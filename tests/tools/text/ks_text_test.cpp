@@ -1,0 +1,73 @@
+// ks-text: its three commands in their fixed formats, either edition.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::string TextTool() { return kstest::BuildDir() + "/tools/text/ks-text"; }
+
+std::string RunText(const std::string& args, int* status) {
+  std::string out;
+  *status = kstest::RunCommand("{ " + TextTool() + " " + args + " 2>/dev/null; }", &out);
+  return out;
+}
+
+TEST(KsText, MessageEntriesEscaped) {
+  kstest::TempDir dir;
+  const std::string path = dir / "msg.bin";
+  const std::string plain = "\r\nSay \"hi\"\\\r\n\r\n\x82\x60\r\n\r\nEND\r\n";
+  std::string stored;
+  for (char c : plain) stored += static_cast<char>(~static_cast<unsigned char>(c));
+  std::ofstream(path, std::ios::binary) << stored;
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    int status = -1;
+    const std::string out = RunText(std::string("message --edition ") + edition + " " + path, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "entry 1: \"Say \\\"hi\\\"\\\\\\n\"\nentry 2: \"\\x82`\\n\"\nentry 3: \"\"\n");
+  }
+  int status = 0;
+  RunText("message " + (dir / "missing.bin"), &status);
+  EXPECT_NE(status, 0);
+}
+
+TEST(KsText, PrintListsGlyphs) {
+  int status = -1;
+  EXPECT_EQ(RunText("print --layout 1 --columns 2 220 0 'AB#'", &status),
+            "glyph slot=68 vx=568 vy=3\nglyph slot=69 vx=570 vy=3\n");
+  EXPECT_EQ(status, 0);
+  const std::string words = RunText("print --colour 1 --words 0 10 -", &status);
+  EXPECT_EQ(words, "glyph slot=12 vx=513 vy=13 words=0000,0000,0000,0000,0000,0000,0000,0000,"
+                   "8780,0078,0000,0000,0000,0000,0000,0000,0000,0000\n");
+  RunText("print --edition jp 0 0 A", &status);
+  EXPECT_EQ(status, 2);
+}
+
+std::string Cells(const char* first, const char* code, int n, const char* last) {
+  std::string s = first;
+  for (int i = 0; i < n; ++i) s += std::string(s.empty() ? "" : " ") + code;
+  return s + (*last ? std::string(" ") + last : "");
+}
+
+TEST(KsText, BoxListsSpritesRowsAndPositions) {
+  int status = -1;
+  EXPECT_EQ(RunText("box 60 0 100 320 18 5 90 0 2", &status),
+            "sprite 717 u=0 v=100 w=240 h=18 page=8\n"
+            "row 200: " + Cells("9C", "9D", 29, "") + "\n"
+            "row 201: " + Cells("A1", "A2", 29, "") + "\n"
+            "sprite 718 u=0 v=100 w=80 h=18 page=9\n"
+            "row 203: " + Cells("", "9D", 9, "9E") + "\n"
+            "row 204: " + Cells("", "A2", 9, "A3") + "\n"
+            "pos 60 x=5 y=90\npos 61 x=245 y=90\n");
+  EXPECT_EQ(status, 0);
+  // A split of window 70 is refused.
+  EXPECT_EQ(RunText("box 70 0 0 320 18 5 5 0 0", &status), "");
+  EXPECT_NE(status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "tools/discbuilder/demo_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "logic/text/builtin_font.h"
+
+namespace ksdisc {
+
+namespace {
+
+constexpr int kSheetWords = 64, kSheetLines = 96;
+constexpr int kUiPagesFile = 201, kColourTablesFile = 646;
+constexpr int kWindowSpriteBase = 657;
+
+// Sheet inks: glyphs 4 like printed text, plain frame 2, alternative frame
+// and ornaments 3, empty cells 14 (transparent in the window palettes).
+constexpr int kInkText = 4, kInkFrame = 2, kInkOrnament = 3, kEmpty = 14;
+
+void PutCell(std::vector<std::uint8_t>& sheet, int code, const ks::FontGlyph& g, int ink, int background) {
+  const int x0 = 8 * (code & 31), y0 = 9 * (code >> 5);  // in pixels
+  for (int r = 0; r < ks::kGlyphRows; ++r)
+    for (int px = 0; px < 8; ++px) {
+      const int v = (g[static_cast<std::size_t>(r)] & (0x80 >> px)) ? ink : background;
+      const std::size_t at = static_cast<std::size_t>(y0 + r) * kSheetWords * 2 + (x0 + px) / 2;
+      if ((x0 + px) % 2 == 0) sheet[at] = static_cast<std::uint8_t>((sheet[at] & 0xF0) | v);
+      else sheet[at] = static_cast<std::uint8_t>((sheet[at] & 0x0F) | v << 4);
+    }
+}
+
+// A corner ornament: a diamond whose quarter shows in the cell.
+ks::FontGlyph Ornament(int k) {
+  ks::FontGlyph g{};
+  for (int r = 0; r < ks::kGlyphRows; ++r) {
+    std::uint8_t row = 0;
+    for (int c = 0; c < 8; ++c)
+      if ((r + c + k) % 4 == 0 || (r - c + 8 + k) % 4 == 0) row = static_cast<std::uint8_t>(row | (0x80 >> c));
+    g[static_cast<std::size_t>(r)] = row;
+  }
+  return g;
+}
+
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
+  if (at + 1 >= b.size()) return;
+  b[at] = static_cast<std::uint8_t>(v & 0xff);
+  b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
+}
+
+int Rgb(int r, int g, int b) { return r | g << 5 | b << 10; }
+
+// Full-width Shift-JIS form of upper-case letters, digits, space and "\n".
+std::string FullWidth(const std::string& s) {
+  std::string out;
+  for (char ch : s) {
+    if (ch == '\n') {
+      out += '\n';
+      continue;
+    }
+    out += static_cast<char>(ch == ' ' ? 0x81 : 0x82);
+    if (ch == ' ') out += static_cast<char>(0x40);
+    else out += static_cast<char>(ch >= '0' && ch <= '9' ? 0x4F + (ch - '0') : 0x60 + (ch - 'A'));
+  }
+  return out;
+}
+
+// The string table's synthetic entries (empty where the edition has none).
+std::string StringEntry(int i, int edition) {
+  char name[32] = "";
+  if (i >= 1 && i <= 12) std::snprintf(name, sizeof name, "NAME%02d", i);
+  else if (i == 13 || i == 14) std::snprintf(name, sizeof name, "%s", i == 13 ? "YES" : "NO");
+  else if (i >= 15 && i <= 31) std::snprintf(name, sizeof name, "CLASS%02d", i);
+  else if (i == 32) std::snprintf(name, sizeof name, "  ");
+  else if ((i >= 33 && i <= 62) || (i >= 68 && i <= 75)) std::snprintf(name, sizeof name, "PLACE%02d", i);
+  else if (i >= 63 && i <= 67) std::snprintf(name, sizeof name, "TOWN%02d", i);
+  else if (i == 76) std::snprintf(name, sizeof name, "START\nLOAD\nOPTIONS");
+  else if (i == 77) std::snprintf(name, sizeof name, "LIST A\nLIST B\nLIST C\nLIST D\nLIST E");
+  else if (i == 78) std::snprintf(name, sizeof name, "YES\nNO");
+  else if (i >= 79 && i <= 86) std::snprintf(name, sizeof name, "TAVERN%02d", i);
+  else if (i == 87) std::snprintf(name, sizeof name, "QUIT");
+  if (edition != 2) return name;
+  // The Japanese table: full-width words in entries 0..67 (entry 0 too),
+  // and the demo's three-line menu at 76.
+  if (i == 0) return FullWidth("WORD00");
+  if (i <= 67 || i == 76) return FullWidth(name);
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> DemoFontSheet() {
+  std::vector<std::uint8_t> sheet(static_cast<std::size_t>(kSheetWords) * 2 * kSheetLines, 0);
+  const ks::FontGlyph blank{};
+  for (int c = 0; c < 256; ++c) PutCell(sheet, c, blank, 0, kEmpty);
+  PutCell(sheet, 0x01, blank, 0, 0);  // the inside of a frame: the window's background
+  for (int c = 2; c < ks::kBuiltinFontSlots; ++c)
+    if (c != 128 && (c < 111)) PutCell(sheet, c, ks::kBuiltinFontGlyphs[static_cast<std::size_t>(c)], c >= 103 ? kInkOrnament : kInkText, 0);
+  for (int p = 0; p < 8; ++p) PutCell(sheet, 0x9C + p, ks::FramePiece(p), kInkFrame, 0);
+  for (int k = 0; k < 16; ++k) PutCell(sheet, 0xA4 + k, Ornament(k), kInkOrnament, 0);
+  for (int d = 0; d < 10; ++d) PutCell(sheet, 0xB4 + d, ks::kBuiltinFontGlyphs[static_cast<std::size_t>(2 + d)], kInkText, 0);
+  PutCell(sheet, 0xBE, ks::kBuiltinFontGlyphs[101], kInkText, 0);
+  const char* captions = "EXAGMVRNLUK";
+  for (int k = 0; captions[k]; ++k)
+    PutCell(sheet, 0xD1 + k, ks::kBuiltinFontGlyphs[static_cast<std::size_t>(68 + captions[k] - 'A')], kInkText, 0);
+  return sheet;
+}
+
+void PatchDemoTextFiles(std::vector<DemoFile>* files) {
+  for (DemoFile& f : *files) {
+    if (f.row == kUiPagesFile) {
+      const std::vector<std::uint8_t> sheet = DemoFontSheet();
+      if (f.bytes.size() >= sheet.size()) std::copy(sheet.begin(), sheet.end(), f.bytes.begin());
+    } else if (f.row == kColourTablesFile) {
+      // Rows 16 (window bodies), 17 (the focused cursor strip) and 19 (a
+      // strip without the focus): background, frame, text and highlight inks.
+      const int backgrounds[3] = {Rgb(2, 3, 10), Rgb(6, 10, 24), Rgb(6, 7, 12)};
+      const int rows[3] = {16, 17, 19};
+      for (int k = 0; k < 3; ++k) {
+        const std::size_t at = static_cast<std::size_t>(rows[k]) * 32;
+        Put16(f.bytes, at, backgrounds[k]);
+        Put16(f.bytes, at + 2 * 2, Rgb(20, 22, 28));
+        Put16(f.bytes, at + 3 * 2, Rgb(28, 24, 12));
+        Put16(f.bytes, at + 4 * 2, Rgb(31, 31, 31));
+        Put16(f.bytes, at + 7 * 2, Rgb(31, 20, 4));
+        Put16(f.bytes, at + 8 * 2, Rgb(31, 31, 8));
+        Put16(f.bytes, at + 14 * 2, 0);
+        Put16(f.bytes, at + 15 * 2, Rgb(4, 4, 6));
+      }
+    }
+  }
+}
+
+void DemoTextRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes) {
+  if (id == "gStringTable") {
+    constexpr std::size_t kWidth = 64;
+    for (std::size_t i = 0; i < bytes->size() / kWidth; ++i) {
+      const std::string s = StringEntry(static_cast<int>(i), edition);
+      std::memcpy(bytes->data() + i * kWidth, s.data(), std::min(s.size(), kWidth - 1));
+    }
+  } else if (id == "KromExtraGlyphs") {
+    static const std::uint16_t kCodes[27] = {0xE5E1, 0xE7B0, 0x9C70, 0x9C6A, 0xE748, 0x9CDF, 0x9CC9,
+                                             0xE6DC, 0xE797, 0xE690, 0xE19B, 0xE450, 0x9B9B, 0xE3A9,
+                                             0xE873, 0xE24D, 0xE978, 0xE6F8, 0xE757, 0xE080, 0x9D43,
+                                             0xE1BF, 0xE179, 0x9F72, 0x9A58, 0xE569, 0xE183};
+    // Each glyph: a box with its number's bits across the middle.
+    for (std::size_t k = 0; k < 27 && 32 * k + 31 < bytes->size(); ++k) {
+      std::uint8_t* g = bytes->data() + 32 * k;
+      g[0] = static_cast<std::uint8_t>(kCodes[k] & 0xff);
+      g[1] = static_cast<std::uint8_t>(kCodes[k] >> 8);
+      for (int r = 0; r < 15; ++r) {
+        const unsigned row = r == 0 || r == 14 ? 0x7FFEu : (r == 7 ? 0x4002u | (static_cast<unsigned>(k + 1) << 3) : 0x4002u);
+        g[2 + 2 * r] = static_cast<std::uint8_t>(row >> 8);
+        g[3 + 2 * r] = static_cast<std::uint8_t>(row & 0xff);
+      }
+    }
+  } else if (id == "SpriteRect" || id == "gSpriteCluts" || id == "gSpriteTpageIndex") {
+    // The preset windows' bodies {id, u, v, w, h, page}; sprite 657 is the
+    // cursor strip (highlight palette 17), the bodies use palette 16.
+    struct Row {
+      int id, u, v, w, h, page;
+    };
+    static const Row kRows[] = {{1, 0, 0, 96, 84, 14},   {2, 0, 0, 208, 40, 15},  {3, 0, 0, 48, 48, 8},
+                                {26, 0, 50, 208, 40, 8}, {27, 0, 140, 128, 27, 8}, {28, 0, 180, 56, 10, 8},
+                                {29, 0, 0, 208, 40, 8},  {30, 0, 50, 208, 40, 8}, {31, 0, 186, 208, 50, 8},
+                                {32, 0, 0, edition == 2 ? 224 : 232, 138, 8}};
+    for (int s = kWindowSpriteBase; s < kWindowSpriteBase + 71; ++s) {
+      const std::size_t at = static_cast<std::size_t>(s);
+      if (id == "gSpriteCluts") Put16(*bytes, 2 * at, s == kWindowSpriteBase ? 17 : 16);
+      if (id == "gSpriteTpageIndex") Put16(*bytes, 2 * at, 8);
+    }
+    for (const Row& r : kRows) {
+      const std::size_t s = static_cast<std::size_t>(kWindowSpriteBase + r.id);
+      if (id == "SpriteRect" && 4 * s + 3 < bytes->size()) {
+        std::uint8_t* p = bytes->data() + 4 * s;
+        p[0] = static_cast<std::uint8_t>(r.u);
+        p[1] = static_cast<std::uint8_t>(r.v);
+        p[2] = static_cast<std::uint8_t>(r.w);
+        p[3] = static_cast<std::uint8_t>(r.h);
+      }
+      if (id == "gSpriteTpageIndex") Put16(*bytes, 2 * s, r.page);
+    }
+  }
+}
+
+}  // namespace ksdisc

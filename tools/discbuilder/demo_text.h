@@ -1,0 +1,25 @@
+// The demo's text data: the font sheet drawn from our own font, the window
+// palettes, the string table and the Japanese edition's extra glyphs, and
+// the body-sprite rows of the preset windows. Synthetic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/demo.h"
+
+namespace ksdisc {
+
+// The font sheet's 32 x 8 cells (64 words by 96 lines of 4-bit pixels, as
+// the interface-pages file carries them at its start): font slots 1..155,
+// frame pieces, ornaments, glyph digits and captions; cell 0 empty.
+std::vector<std::uint8_t> DemoFontSheet();
+// Puts the font sheet into the interface-pages file and the window colours
+// into the colour tables of `files`.
+void PatchDemoTextFiles(std::vector<DemoFile>* files);
+// Fills the demo data file's string table, extra glyphs and the preset
+// windows' sprite rows; other ids are left alone.
+void DemoTextRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes);
+
+}  // namespace ksdisc

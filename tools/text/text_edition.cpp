@@ -1,0 +1,139 @@
+// The edition side of ks-text.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editions/edition.h"
+#include "editions/editions.h"
+#include "host/gpu/libgpu.h"
+#include "host/start/initial_data.h"
+#include "host/start/initial_data_format.h"
+#include "logic/core/initial_data.h"
+#include "logic/core/disc_loader.h"
+#include "logic/render/sprite_tables.h"
+#include "logic/text/messages.h"
+#include "logic/text/printing.h"
+#include "logic/text/text_boxes.h"
+#include "logic/text/windows.h"
+#include "tools/text/text_tool.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+bool ReadStored(const std::string& path, std::vector<u8>* out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    std::fprintf(stderr, "ks-text: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  // As much as a load into the work buffer holds.
+  out->assign(WORK_BUFFER_SIZE, 0);
+  const std::size_t n = std::fread(out->data(), 1, out->size(), f);
+  const bool more = std::fgetc(f) != EOF;
+  std::fclose(f);
+  out->resize(n);
+  if (more) std::fprintf(stderr, "ks-text: %s is larger than the %zu-byte work buffer; the rest is left out\n",
+                         path.c_str(), WORK_BUFFER_SIZE);
+  return true;
+}
+
+std::string Escaped(const char* s) {
+  std::string out;
+  for (; *s; ++s) {
+    const unsigned char c = static_cast<unsigned char>(*s);
+    if (c == '\n') out += "\\n";
+    else if (c == '\\') out += "\\\\";
+    else if (c == '"') out += "\\\"";
+    else if (c >= 0x20 && c <= 0x7E) out += static_cast<char>(c);
+    else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+int Message(const kstext::Args& args) {
+  std::vector<u8> stored;
+  if (!ReadStored(args.file, &stored)) return 1;
+  MessageTable table{};
+  DecodeMessageFile(stored.data(), stored.size(), gMessageText, MESSAGE_TEXT_SIZE, &table);
+  for (int e = 0; e < MESSAGE_ENTRIES; ++e)
+    if (table.entry[e]) std::printf("entry %d: \"%s\"\n", e, Escaped(table.entry[e]).c_str());
+  return 0;
+}
+
+bool gPrintWords;
+
+void ShowGlyph(int slot, int vx, int vy, const u16* words) {
+  std::printf("glyph slot=%d vx=%d vy=%d", slot, vx, vy);
+  if (gPrintWords) {
+    std::printf(" words=");
+    for (int i = 0; i < 18; ++i) std::printf("%s%04x", i ? "," : "", words[i]);
+  }
+  std::printf("\n");
+}
+
+// With KS_DEPLOY_DIR set, "#n" reads the deployment's string table.
+void LoadDeployedStrings() {
+  const char* dir = std::getenv("KS_DEPLOY_DIR");
+  if (!dir || !*dir) return;
+  std::size_t count = 0;
+  const ks::InitialDataGlobal* globals = InitialDataGlobals(&count);
+  const std::string data = std::string(dir) + "/" + ks::InitialDataFileName(static_cast<int>(kEdition));
+  if (ks::LoadInitialDataFile(data.c_str(), kEdition, globals, count) > 0) FinishInitialData();
+}
+
+int Print(const kstext::Args& args) {
+  LoadDeployedStrings();
+  gPrintWords = args.words;
+  gFontGlyphObserver = ShowGlyph;
+  PrintText(args.x, args.y, args.columns, args.gap, args.colour, args.text.c_str(), args.layout);
+  gFontGlyphObserver = nullptr;
+  return 0;
+}
+
+void ShowSprite(int sprite, const u8* list) {
+  const SpriteRectEntry& r = SpriteRect[sprite];
+  std::printf("sprite %d u=%d v=%d w=%d h=%d page=%d\n", sprite, r.u, r.v, r.w, r.h, gSpriteTpageIndex[sprite]);
+  for (int i = 1; list[i]; ++i) {
+    std::printf("row %d:", list[i]);
+    const u8* row = gGlyphRows[list[i]];
+    for (int k = 1; row[k] != GLYPH_ROW_END; ++k) std::printf(" %02X", row[k]);
+    std::printf("\n");
+  }
+}
+
+int Box(const kstext::Args& args) {
+  const std::vector<int>& b = args.box;
+  const int id = b[0];
+  // The lists start empty: a refused box leaves them so, and a second part
+  // exists when the box is wider than one sprite.
+  std::memset(gBoxLists, 0, sizeof gBoxLists);
+  OpenTextBox(id, b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8]);
+  if (!gBoxLists[0][1]) return 1;  // refused; the reason is on standard error
+  const bool split = gBoxLists[1][1] != 0;
+  ShowSprite(WINDOW_SPRITE_BASE + id, gBoxLists[0]);
+  if (split) ShowSprite(WINDOW_SPRITE_BASE + id + 1, gBoxLists[1]);
+  if (b[5] != 0 || b[6] != 0) std::printf("pos %d x=%d y=%d\n", id, gWindowPosX[id], gWindowPosY[id]);
+  if (split) std::printf("pos %d x=%d y=%d\n", id + 1, gWindowPosX[id + 1], gWindowPosY[id + 1]);
+  return 0;
+}
+
+}  // namespace
+
+int RunTextTool(const kstext::Args& args) {
+  switch (args.command) {
+    case kstext::Command::kMessage: return Message(args);
+    case kstext::Command::kPrint: return Print(args);
+    case kstext::Command::kBox: return Box(args);
+  }
+  return 2;
+}
+
+}  // namespace KS_EDITION_NS

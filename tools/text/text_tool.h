@@ -1,0 +1,30 @@
+// ks-text: what one edition's message loader, printer and box builder make
+// of their input. The work is edition code, compiled once per edition; the
+// command line picks the copy.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kstext {
+
+enum class Command { kMessage, kPrint, kBox };
+
+struct Args {
+  Command command = Command::kMessage;
+  std::string file;                  // message
+  int layout = 0, columns = 255, gap = 0, colour = 0;  // print
+  bool words = false;
+  int x = 0, y = 0;
+  std::string text;
+  std::vector<int> box;              // ID TEXTX TEXTY W H SX SY STYLE LINES
+};
+
+}  // namespace kstext
+
+namespace us {
+int RunTextTool(const kstext::Args& args);
+}
+namespace jp {
+int RunTextTool(const kstext::Args& args);
+}
