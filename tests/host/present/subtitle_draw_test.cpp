@@ -1,8 +1,9 @@
 // Movie subtitles drawn over a mid-grey picture: scale, font choice, wrap,
 // the slot and row limits, placement, overlap order and the Japanese
 // edition's boxes. Without a language pack the wide font is the console's
-// full-width glyphs (USA/Asia edition) and the 8 x 9 font has no glyphs, so
-// a style-0 character is a hollow box of known size: 6v x 9v with a border v.
+// full-width glyphs (USA/Asia edition) and the 8 x 9 font is the game's,
+// which has no glyph for "$" (nor a full-width form), so "$" is a hollow box
+// of known size: 6v x 9v with a border v.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -81,8 +82,8 @@ TEST(SubtitleDraw, RowsAreAsFarApartAsTheStyleAndScaleSay) {
   } cases[] = {
       {1280, 960, "A", 54, 44},  // wide font, v = 3; Japanese: boxes, v = 4
       {1920, 1080, "A", 54, 44},
-      {1280, 960, "#", 44, 44},  // no full-width form: style 0, v = 4
-      {1920, 1080, "#", 44, 44},
+      {1280, 960, "$", 44, 44},  // no full-width form nor game glyph: style 0, v = 4
+      {1920, 1080, "$", 44, 44},
   };
   for (const Case& c : cases) {
     Picture p(c.W, c.H);
@@ -96,7 +97,8 @@ TEST(SubtitleDraw, RowsAreAsFarApartAsTheStyleAndScaleSay) {
 
 TEST(SubtitleDraw, OneCharacterTheWideFontLacksPutsTheWholeCueInTheSmallFont) {
   Picture p(1280, 960);
-  const SubtitleCue cue = Cue(0, 0, 320, 240, {"AB#"});
+  // "(" and ")" have full-width forms but, like "$", no game glyph.
+  const SubtitleCue cue = Cue(0, 0, 320, 240, {"()$"});
   PC_PresentDrawCue(&cue, p.W, p.H);
   // Three boxes 24 x 36, advancing 28: 80 wide, centred.
   EXPECT_EQ(p.InkBox(), (std::vector<int>{(1280 - 80) / 2, (960 - 36) / 2, 80, 36}));
@@ -109,11 +111,11 @@ TEST(SubtitleDraw, LinesWrapAtSpacesOrBetweenCharacters) {
     s32 w;  // box width in 320 units: 4 picture pixels each
     int rows, boxes;
   } cases[] = {
-      {"## ## ##", 40, 2, 6},  // limit 136: "## ##" and "##"
-      {"## ## ##", 80, 1, 6},
-      {"######", 40, 2, 6},    // no space: broken after 4
-      {"##", 5, 2, 2},         // narrower than one character: a row each
-      {"  ##   ", 80, 1, 2},    // spaces at the ends take no room
+      {"$$ $$ $$", 40, 2, 6},  // limit 136: "$$ $$" and "$$"
+      {"$$ $$ $$", 80, 1, 6},
+      {"$$$$$$", 40, 2, 6},    // no space: broken after 4
+      {"$$", 5, 2, 2},         // narrower than one character: a row each
+      {"  $$   ", 80, 1, 2},    // spaces at the ends take no room
   };
   for (const Case& c : cases) {
     Picture p(1280, 960);
@@ -132,9 +134,9 @@ TEST(SubtitleDraw, AtMost192CharactersAndEightRowsAreShown) {
     int rows, boxes;
   } cases[] = {
       // 44 boxes fit a row of the full width; 240 characters given.
-      {"slots", 320, {std::string(60, '#'), std::string(60, '#'), std::string(60, '#'), std::string(60, '#')}, 7, 192},
-      {"rows", 8, {"#####", "#####"}, 8, 8},
-      {"empty lines leave no gap", 320, {"#", "", "#"}, 2, 2},
+      {"slots", 320, {std::string(60, '$'), std::string(60, '$'), std::string(60, '$'), std::string(60, '$')}, 7, 192},
+      {"rows", 8, {"$$$$$", "$$$$$"}, 8, 8},
+      {"empty lines leave no gap", 320, {"$", "", "$"}, 2, 2},
   };
   for (const Case& c : cases) {
     Picture p(1280, 960);
@@ -153,8 +155,8 @@ TEST(SubtitleDraw, TheBlockIsCentredButNeverStartsAboveTheBox) {
     std::vector<std::string> lines;
     int top;
   } cases[] = {
-      {100, 100, {"#"}, 400 + (400 - 36) / 2},
-      {100, 10, {"#", "#"}, 400},  // 80 pixels of text in a 40-pixel box: runs out below
+      {100, 100, {"$"}, 400 + (400 - 36) / 2},
+      {100, 10, {"$", "$"}, 400},  // 80 pixels of text in a 40-pixel box: runs out below
   };
   for (const Case& c : cases) {
     Picture p(1280, 960);
@@ -178,7 +180,7 @@ TEST(SubtitleDraw, BoxesAreBlackWithOnlyTextInside) {
 }
 
 TEST(SubtitleDraw, ALaterCueHidesAnEarlierOneWhereTheyOverlap) {
-  const SubtitleCue text = Cue(0, 0, 320, 240, {"#"});
+  const SubtitleCue text = Cue(0, 0, 320, 240, {"$"});
   const SubtitleCue cover = Cue(150, 0, 20, 240, {});  // over the centred box
   {
     Picture p(1280, 960);
@@ -204,7 +206,7 @@ TEST(SubtitleDraw, Utf8IsOneCharacterOnlyWhereTheEditionDecodesIt) {
 TEST(SubtitleDraw, InkOutsideThePictureIsDropped) {
   Picture p(320, 240);  // v = 1
   // Six boxes from x 299, y 235 (6 x 9, border 1): the picture cuts them.
-  const SubtitleCue cue = Cue(290, 230, 60, 20, {"######"});
+  const SubtitleCue cue = Cue(290, 230, 60, 20, {"$$$$$$"});
   PC_PresentDrawCue(&cue, p.W, p.H);  // must not write outside the buffer
   EXPECT_EQ(p.InkBox(), (std::vector<int>{299, 235, 20, 5}));
   EXPECT_LT(p.InkCount(), 6 * (6 * 9 - 4 * 7));

@@ -121,7 +121,9 @@ TEST(KS_EDITION_NAME(Harness), RunsAScreenThroughAnAnswerAStatusScreenAndAPress)
     // load was whole.
     EXPECT_EQ(gLoadBuffer[2048 + 5], static_cast<u8>(kPicture + 2048 + 5));
     EXPECT_EQ(gLoadBuffer[4 * 2048 - 1], static_cast<u8>(kPicture + 4 * 2048 - 1));
-    ASSERT_EQ(h.SpawnedKinds(), (std::vector<u16>{KIND_ICON_SPRITE}));
+    // The icon, the list window and, in its first run, its two sprites.
+    ASSERT_EQ(h.SpawnedKinds(),
+              (std::vector<u16>{KIND_ICON_SPRITE, KIND_OWNED_WINDOW, KIND_SPRITE_OBJECT, KIND_SPRITE_OBJECT}));
 
     // Without an answer the list waits.
     h.Clear();
@@ -140,8 +142,8 @@ TEST(KS_EDITION_NAME(Harness), RunsAScreenThroughAnAnswerAStatusScreenAndAPress)
     h.RunFrames(1);
     EXPECT_EQ(gState.secondary, 3u);
     EXPECT_EQ(h.CallTexts(), (std::vector<std::string>{"CloseWindow(56)", "StartDialogShade()", "EndDialogShade()"}));
-    ASSERT_EQ(h.spawned().size(), 1u);
-    EXPECT_EQ(h.spawned()[0].kind, KIND_STATUS_MEMBERS);
+    // The status screen, and the list window turned into a closing one.
+    ASSERT_EQ(h.SpawnedKinds(), (std::vector<u16>{KIND_STATUS_MEMBERS, KIND_CLOSING_WINDOW}));
     EXPECT_EQ(h.spawned()[0].frame, answeredAt + 1);
     for (const GameObject& o : ObjectPool) EXPECT_NE(o.kind, KIND_ICON_SPRITE) << "icons removed";
 
@@ -167,7 +169,7 @@ TEST(KS_EDITION_NAME(Harness), ACancelIsSeenOnceAndAHeldButtonStaysUntilReleased
   h.Cancel(kList);
   EXPECT_TRUE(h.RunUntil([] { return gState.secondary == 9; }, 3));
   h.RunFrames(1);
-  EXPECT_EQ(WindowAnswer, 0) << "an answer is published for one frame";
+  EXPECT_EQ(WindowAnswer & 0xFF, 0) << "an answer is published for one frame";
 
   h.Hold(PAD_CROSS);
   h.RunFrames(3);

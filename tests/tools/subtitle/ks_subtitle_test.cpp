@@ -17,9 +17,9 @@ const unsigned char* Pixel(const std::string& ppm, std::size_t header, int W, in
 TEST(SubtitleTool, DrawsTheCueTopRowFirst) {
   kstest::TempDir dir;
   std::string out;
-  // A box over the top quarter; a hollow-box character ("#" has no
-  // full-width form) centred in it.
-  ASSERT_EQ(kstest::RunCommand(Tool() + " 320 240 0 0 320 60 " + (dir / "c.ppm") + " '#'", &out), 0) << out;
+  // A box over the top quarter; a hollow-box character ("$" has neither a
+  // full-width form nor a glyph of the game's font) centred in it.
+  ASSERT_EQ(kstest::RunCommand(Tool() + " 320 240 0 0 320 60 " + (dir / "c.ppm") + " '$'", &out), 0) << out;
   const std::string ppm = kstest::ReadFile(dir / "c.ppm");
   const std::string header = "P6\n320 240\n255\n";
   ASSERT_EQ(ppm.size(), header.size() + 320 * 240 * 3);
