@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,14 +22,14 @@ namespace {
 
 constexpr std::size_t kPathSize = 4200;
 
-// A created file is written to a temporary file in the save folder and only
-// replaces the real file, in one durable rename, when it is closed: the old
-// save survives a crash or a failed write. Its name starts with "." so the
-// directory listing never shows it.
+// A file opened to create or to write is a temporary copy in the save folder
+// that replaces the real file, in one durable rename, only when it is closed:
+// the old save survives a crash or a failed write. Its name starts with "."
+// so the directory listing never shows it.
 struct CardFile {
   FILE* file;
   u32 inUse;
-  bool creating;
+  bool replacing;
   bool writeFailed;
   char tempPath[kPathSize];
   char targetPath[kPathSize];
@@ -60,7 +62,7 @@ FILE* CreateTemp(const char* dir, const char* fileName, char* tempPath) {
   int fd = mkstemp(tempPath);
   if (fd < 0) return nullptr;
   fchmod(fd, 0644);
-  FILE* f = fdopen(fd, "wb");
+  FILE* f = fdopen(fd, "w+b");
   if (!f) {
     close(fd);
     unlink(tempPath);
@@ -68,9 +70,34 @@ FILE* CreateTemp(const char* dir, const char* fileName, char* tempPath) {
   return f;
 }
 
-// Makes the created file the card file; false when anything failed (the
+// Copies the whole of `from` into `to` and rewinds `to`.
+bool CopyFileContents(FILE* from, FILE* to) {
+  char buffer[8192];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, from)) > 0)
+    if (fwrite(buffer, 1, n, to) != n) return false;
+  return !ferror(from) && fseek(to, 0, SEEK_SET) == 0;
+}
+
+// Opens `path` for writing as a temporary copy of it; null when the file
+// cannot be read or the copy cannot be made.
+FILE* OpenCopy(const char* dir, const char* fileName, const char* path, char* tempPath) {
+  FILE* original = fopen(path, "rb");
+  if (!original) return nullptr;
+  FILE* copy = CreateTemp(dir, fileName, tempPath);
+  const bool ok = copy && CopyFileContents(original, copy);
+  fclose(original);
+  if (copy && !ok) {
+    fclose(copy);
+    unlink(tempPath);
+    copy = nullptr;
+  }
+  return copy;
+}
+
+// Makes the temporary copy the card file; false when anything failed (the
 // temporary file is then removed and the previous file stays).
-bool CommitCreated(CardFile& h) {
+bool CommitReplacement(CardFile& h) {
   bool ok = !h.writeFailed && fflush(h.file) == 0;
   if (fclose(h.file) != 0) ok = false;
   int err = 0;
@@ -94,7 +121,7 @@ bool FillEntry(const char* dir, CardDirEntry* entry) {
     memcpy(entry->name, e->d_name, n);
     entry->name[n] = '\0';
     entry->attr = 0;
-    entry->size = static_cast<s32>(st.st_size);
+    entry->size = static_cast<s32>(std::min<off_t>(st.st_size, INT32_MAX));  // the card's size field is 32-bit
     entry->next = nullptr;
     entry->head = 0;
     return true;
@@ -177,14 +204,12 @@ s32 CardOpen(const char* name, s32 flags) {
   if (handle == kCardHandles) return -1;
 
   CardFile& h = gCardFiles[handle];
-  h.creating = create;
+  h.replacing = create || (flags & kCardWrite);
   h.writeFailed = false;
-  if (create) {
-    h.file = CreateTemp(dir, fileName, h.tempPath);
-    snprintf(h.targetPath, sizeof h.targetPath, "%s", path);
-  } else {
-    h.file = fopen(path, (flags & kCardWrite) ? "r+b" : "rb");
-  }
+  snprintf(h.targetPath, sizeof h.targetPath, "%s", path);
+  if (create) h.file = CreateTemp(dir, fileName, h.tempPath);
+  else if (flags & kCardWrite) h.file = OpenCopy(dir, fileName, path, h.tempPath);
+  else h.file = fopen(path, "rb");
   if (!h.file) {
     PC_DeliverCardEvent(kEventIoEnd);
     return -1;
@@ -198,7 +223,7 @@ s32 CardClose(s32 handle) {
   if (!h) return -1;
   h->inUse = 0;
   bool ok = true;
-  if (h->creating) ok = CommitCreated(*h);
+  if (h->replacing) ok = CommitReplacement(*h);
   else fclose(h->file);
   h->file = nullptr;
   return ok ? 0 : -1;

@@ -6,6 +6,7 @@ namespace KS_EDITION_NS {
 
 PartyMember PartyRoster[ROSTER_RECORDS];
 u8 DefeatTally[DEFEAT_TALLY_ROWS][6];
+u8 BattleTable[12];
 
 void ClearRoster() { std::memset(PartyRoster, 0, sizeof PartyRoster); }
 

@@ -9,7 +9,7 @@
 #include "logic/core/disc_loader.h"
 #include "logic/core/frame_trace.h"
 #include "logic/render/map_camera.h"
-#include "logic/saves/card_events.h"
+#include "logic/saves/card_layer.h"
 
 namespace KS_EDITION_NS {
 

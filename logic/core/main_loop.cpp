@@ -29,6 +29,7 @@
 #include "logic/render/picture.h"
 #include "logic/render/screen_fade.h"
 #include "logic/render/sprites.h"
+#include "logic/saves/save_areas.h"
 #include "logic/saves/title_entries.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/sound/xa_track.h"
@@ -46,9 +47,6 @@ GameObject* gScratchSprite;
 namespace {
 
 constexpr std::size_t kRosterSpriteAreaAt = 187264;
-constexpr std::size_t kSaveBlockAt = 20480;
-constexpr std::size_t kBattleBlockAt = 24576;
-constexpr std::size_t kSaveDirectoryAt = 40960;
 constexpr int kBootSoundBanks = 3;
 constexpr int kDebugMenuPicture = 355;
 
@@ -75,9 +73,9 @@ void BootState() {
   gState.noLoadAnim = 1;
   gState.textSpeed = 1;
   gRosterSpriteArea = gLoadBuffer + kRosterSpriteAreaAt;
-  gSaveBlock = gWorkBuffer + kSaveBlockAt;
-  gBattleBlock = gWorkBuffer + kBattleBlockAt;
-  gSaveDirectory = gWorkBuffer + kSaveDirectoryAt;
+  gSaveBlock = gWorkBuffer + SAVE_BLOCK_AT;
+  gBattleBlock = gWorkBuffer + BATTLE_RECORD_AT;
+  gSaveDirectory = gWorkBuffer + SAVE_DIRECTORY_AT;
   InitGraphics();
   LoadFontArea();
   StartSoundEngine();

@@ -1,0 +1,279 @@
+// The card layer on a real save folder: missing and short files, the first
+// write, the header kept, failed writes that keep the file, the directory
+// rebuilt from intact slots, free blocks, and the loads.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "editions/edition.h"
+#include "logic/battle/party_roster.h"
+#include "logic/core/game_state.h"
+#include "logic/saves/card_layer.h"
+#include "tests/logic/saves/save_fixture.h"
+
+#define CardLayer KS_EDITION_NAME(CardLayer)
+
+namespace KS_EDITION_NS {
+namespace {
+
+using kstest::ReadFile;
+using kstest::WriteFile;
+using savetest::At;
+
+class CardLayer : public ::testing::Test {
+ protected:
+  savetest::SaveFolder folder;
+
+  void SetUp() override {
+    savetest::PointSaveAreas();
+    std::memset(&gState, 0, sizeof gState);
+    gCardHeaderImage[HEADER_TACTICAL_BYTE] = 0;
+    OpenCardEvents();
+  }
+
+  std::string File() { return ReadFile(folder.file()); }
+  void Corrupt(std::size_t at) {
+    std::string bytes = File();
+    ASSERT_LT(at, bytes.size());
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+    WriteFile(folder.file(), bytes);
+  }
+  // Saves the live state into a story slot as the save screen does.
+  void SaveStory(int slot, u8 chapter, u32 frames) {
+    gState.chapter = chapter;
+    gState.frameCounter = frames;
+    ASSERT_EQ(SaveToSlot(slot), CARD_OK);
+  }
+  int TempFilesLeft() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder.dir()))
+      n += e.path().filename().string()[0] == '.';
+    return n;
+  }
+};
+
+TEST_F(CardLayer, CardIsReadyAndFormattingReportsFailure) {
+  EXPECT_EQ(WaitCardEvent(), CARD_READY);
+  EXPECT_EQ(WaitCardEvent(), CARD_READY);
+  EXPECT_EQ(cardError, CARD_READY);
+  EXPECT_EQ(FormatCard(), 1);
+  EXPECT_EQ(cardError, 0);
+  EXPECT_EQ(WaitCardEvent(), CARD_READY);
+}
+
+TEST_F(CardLayer, MissingFileIsOneAndLeavesTheDirectoryAlone) {
+  std::memset(gSaveDirectory, 0x5A, DIRECTORY_BYTES);
+  std::memset(gSaveBlock, 0x33, STORY_BLOCK_BYTES);
+  EXPECT_EQ(LoadSaveDirectory(), CARD_NO_FILE);
+  for (int i = 0; i < DIRECTORY_BYTES; ++i) ASSERT_EQ(gSaveDirectory[i], 0x5A) << i;
+  u8 slot[STORY_BLOCK_BYTES];
+  EXPECT_EQ(ReadSaveSlot(0, slot), CARD_NO_FILE);
+  EXPECT_EQ(LoadBattleSave(), CARD_NO_FILE);
+  EXPECT_EQ(LoadFromSlot(2), CARD_NO_FILE);
+  EXPECT_EQ(gSaveBlock[0], 0x33);
+  EXPECT_EQ(gState.primary, 0u);
+  EXPECT_FALSE(kstest::FileExists(folder.file()));
+}
+
+TEST_F(CardLayer, HeaderOnlyFileReadsAsDamaged) {
+  std::filesystem::create_directories(folder.dir());
+  WriteFile(folder.file(), std::string(gCardHeaderImage.begin(), gCardHeaderImage.end()));
+  SaveDirectory d;
+  EXPECT_EQ(ReadSaveDirectory(&d), CARD_BAD_CHECK);
+  u8 slot[STORY_BLOCK_BYTES];
+  EXPECT_EQ(ReadSaveSlot(1, slot), CARD_BAD_CHECK);
+  EXPECT_EQ(ReadBattleBlock(BattleRecordArea()), CARD_BAD_CHECK);
+}
+
+TEST_F(CardLayer, FirstSlotWriteCreatesTheFileWithTheHeader) {
+  u8 block[STORY_BLOCK_BYTES];
+  for (int i = 0; i < STORY_BLOCK_BYTES; ++i) block[i] = static_cast<u8>(i * 7);
+  ASSERT_EQ(WriteSaveSlot(1, block), CARD_OK);
+  const std::string file = File();
+  ASSERT_EQ(file.size(), At(SlotOffset(1)) + STORY_BLOCK_WRITE);
+  EXPECT_EQ(file.substr(0, SAVE_HEADER_SIZE), std::string(gCardHeaderImage.begin(), gCardHeaderImage.end()));
+  // The block after its check word, then zero padding.
+  EXPECT_EQ(file.substr(At(SlotOffset(1)) + 4, 764), std::string(reinterpret_cast<char*>(block) + 4, 764));
+  EXPECT_EQ(file.substr(At(SlotOffset(1)) + 768), std::string(128, '\0'));
+
+  u8 back[STORY_BLOCK_BYTES];
+  EXPECT_EQ(ReadSaveSlot(1, back), CARD_OK);
+  EXPECT_EQ(std::memcmp(back + 4, block + 4, 764), 0);
+  // The directory was not written by the slot write.
+  SaveDirectory d;
+  EXPECT_EQ(ReadSaveDirectory(&d), CARD_BAD_CHECK);
+}
+
+TEST_F(CardLayer, HeaderIsWrittenOnlyWhenTheFileIsCreated) {
+  gCardHeaderImage[HEADER_TACTICAL_BYTE] = 'T';
+  ResetSaveSlots();
+  ASSERT_EQ(StoreSaveDirectory(), CARD_OK);
+  gCardHeaderImage[HEADER_TACTICAL_BYTE] = 0;
+  SaveStory(0, 1, 100);
+  ASSERT_EQ(StoreSaveDirectory(), CARD_OK);
+  ASSERT_EQ(SaveInBattle(), CARD_OK);
+  const std::string file = File();
+  EXPECT_EQ(file[HEADER_TACTICAL_BYTE], 'T');
+  EXPECT_EQ(file.size(), At(BATTLE_BLOCK_OFFSET) + BATTLE_BLOCK_WRITE);
+}
+
+TEST_F(CardLayer, FailedWriteKeepsTheFileByteForByte) {
+  SaveStory(0, 1, 100);
+  ResetSaveSlots();
+  ASSERT_EQ(StoreSaveDirectory(), CARD_OK);
+  const std::string before = File();
+  signal(SIGXFSZ, SIG_IGN);
+  struct Case {
+    const char* what;
+    rlim_t fileLimit;
+    int slot;
+  } cases[] = {
+      {"the file must grow past the limit", before.size() + 100, 2},
+      {"the copy of the file cannot be made", before.size() - 1, 0},
+  };
+  for (const Case& c : cases) {
+    rlimit limit{c.fileLimit, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    gState.chapter = 9;
+    EXPECT_EQ(SaveToSlot(c.slot), CARD_ERROR) << c.what;
+    EXPECT_EQ(File(), before) << c.what;
+    EXPECT_EQ(TempFilesLeft(), 0) << c.what;
+  }
+  rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  EXPECT_EQ(SaveToSlot(2), CARD_OK);
+}
+
+TEST_F(CardLayer, FailedWriteInAReadOnlyFolderKeepsTheFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+  SaveStory(0, 1, 100);
+  const std::string before = File();
+  std::filesystem::permissions(folder.dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_EQ(SaveToSlot(0), CARD_ERROR);
+  std::filesystem::permissions(folder.dir(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(File(), before);
+}
+
+TEST_F(CardLayer, DamagedDirectoryIsRebuiltFromTheIntactSlots) {
+  PartyRoster[1].experience.digits[7] = 0;
+  SaveStory(0, 2, 216000);
+  SaveStory(1, 3, 0);
+  SaveStory(2, 4, 7200);
+  PackSaveData();
+  ASSERT_EQ(SaveInBattle(), CARD_OK);
+  ResetSaveSlots();
+  ASSERT_EQ(StoreSaveDirectory(), CARD_OK);
+  Corrupt(At(DIRECTORY_OFFSET) + 20);
+  Corrupt(At(SlotOffset(1)) + 700);
+
+  std::memset(gSaveDirectory, 0, DIRECTORY_BYTES);
+  EXPECT_EQ(LoadSaveDirectory(), CARD_OK);
+  const SaveDirectory* d = DirectoryArea();
+  EXPECT_EQ(d->slotUsed[0], 1);
+  EXPECT_EQ(d->slotUsed[1], 0);
+  EXPECT_EQ(d->slotUsed[2], 1);
+  EXPECT_EQ(d->inBattle, 1);
+  EXPECT_STREQ(d->captions[1], kBlankCaption);
+  char expected[CAPTION_SIZE];
+  BuildSlotCaption(expected, 4, 0, 1, 7200);
+  EXPECT_STREQ(d->captions[2], expected);
+  if (!kJapanese) EXPECT_STREQ(d->captions[0], "Chap. 2 Sct. 0  L1    1:00");
+
+  // A damaged battle block takes the in-battle flag with it.
+  Corrupt(At(BATTLE_BLOCK_OFFSET) + 5000);
+  EXPECT_EQ(LoadSaveDirectory(), CARD_OK);
+  EXPECT_EQ(DirectoryArea()->inBattle, 0);
+  EXPECT_EQ(DirectoryArea()->slotUsed[0], 1);
+}
+
+TEST_F(CardLayer, FreeBlocksStayWithinTheCard) {
+  std::filesystem::create_directories(folder.dir());
+  EXPECT_EQ(CountFreeBlocks(), 15);  // an empty card
+  auto header = [](u8 blocks, std::size_t size) {
+    std::string h(size, '\0');
+    if (size > 3) h[3] = static_cast<char>(blocks);
+    return h;
+  };
+  WriteFile(folder.dir() + "/A", header(2, 16384));
+  WriteFile(folder.dir() + "/B", header(3, 8191));
+  WriteFile(folder.dir() + "/C", header(9, 3));  // too short for its count
+  WriteFile(folder.dir() + "/.hidden", header(9, 81920));
+  // The count comes from the sizes, or in the Japanese edition from byte 3.
+  EXPECT_EQ(CountFreeBlocks(), kJapanese ? 10 : 13);
+  // A huge file fills the card without the count going below zero.
+  std::filesystem::resize_file(folder.dir() + "/A", (std::uintmax_t)3 << 30);
+  EXPECT_EQ(CountFreeBlocks(), kJapanese ? 10 : 0);
+  WriteFile(folder.dir() + "/D", header(200, 128));
+  EXPECT_EQ(CountFreeBlocks(), 0);
+  // Without room the file is not created.
+  u8 block[STORY_BLOCK_BYTES] = {};
+  EXPECT_EQ(WriteSaveSlot(0, block), CARD_FULL);
+  EXPECT_FALSE(kstest::FileExists(folder.file()));
+}
+
+TEST_F(CardLayer, BattleLoadTakesNothingUnlessBothBlocksPass) {
+  gState.frameCounter = 4242;
+  PackSaveData();  // the block of the battle's start
+  gState.turnNumber = 6;
+  ASSERT_EQ(SaveInBattle(), CARD_OK);
+  Corrupt(At(BATTLE_BLOCK_OFFSET) + 100);
+
+  std::memset(gSaveBlock, 0x11, STORY_BLOCK_BYTES);
+  gState.primary = 22;
+  EXPECT_EQ(LoadBattleSave(), CARD_BAD_CHECK);
+  EXPECT_EQ(gSaveBlock[0], 0x11);
+  EXPECT_EQ(gSaveBlock[SB_FRAMES], 0x11);
+  EXPECT_EQ(gState.primary, 22u);
+
+  Corrupt(At(BATTLE_BLOCK_OFFSET) + 100);  // mended
+  EXPECT_EQ(LoadBattleSave(), CARD_OK);
+  EXPECT_EQ(gState.primary, 23u);
+  EXPECT_EQ(gSaveBlock[SB_FRAMES], 4242 & 0xFF);
+  EXPECT_EQ(gSavedMapObjects.turnNumber, 6);
+}
+
+TEST_F(CardLayer, InBattleSaveStoresTheBlockOfTheBattlesStart) {
+  gState.frameCounter = 1000;
+  gState.resumeState = 0;
+  PackSaveData();
+  // Battles reuse the work buffer for sprite sheets.
+  std::memset(gSaveBlock, 0xEE, STORY_BLOCK_BYTES);
+  gState.frameCounter = 5000;
+  ASSERT_EQ(SaveInBattle(), CARD_OK);
+  u8 slot[STORY_BLOCK_BYTES];
+  ASSERT_EQ(ReadSaveSlot(BATTLE_SLOT, slot), CARD_OK);
+  EXPECT_EQ(slot[SB_FRAMES] | slot[SB_FRAMES + 1] << 8, 1000);
+  EXPECT_EQ(slot[SB_RESUME], 0);
+  ASSERT_EQ(ReadBattleBlock(BattleRecordArea()), CARD_OK);
+  EXPECT_EQ(BattleRecordArea()->tail.frameCounter, 5000u);
+}
+
+TEST_F(CardLayer, LoadFromSlotResumesWhereTheSaveWasMade) {
+  struct Case {
+    u8 resume;
+    u32 primary;
+  } cases[] = {{0, 31}, {1, 10}, {3, 7}, {9, 40}};
+  for (const Case& c : cases) {
+    gState.resumeState = c.resume;
+    gState.gold = 77;
+    gState.soundMode = 1;
+    SaveStory(1, 5, 60);
+    std::memset(&gState, 0, sizeof gState);
+    gState.primary = 40;
+    gState.secondary = 3;
+    EXPECT_EQ(LoadFromSlot(1), CARD_OK);
+    EXPECT_EQ(gState.primary, c.primary) << int(c.resume);
+    EXPECT_EQ(gState.secondary, 0u);
+    EXPECT_EQ(gState.gold, 77);
+    EXPECT_EQ(gState.chapter, 5);
+  }
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
