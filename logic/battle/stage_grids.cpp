@@ -199,14 +199,10 @@ MapTile* MapTileAt(int row, int column) {
 }
 
 u8* RangeLayer(int layerId) {
-  constexpr int kMoveLayerId = 10;  // kept after layers 0..6
-  int i = layerId;
-  if (layerId == kMoveLayerId) {
-    i = RANGE_LAYER_COUNT - 1;
-  } else if (layerId < 0 || layerId >= RANGE_LAYER_COUNT - 1) {
-    return nullptr;
-  }
-  return gRangeGridBuffer[i] + 1 + TILE_MAP_COLUMNS;
+  // The layers lie one after another in the order 6, 5, 4, 3, 2, 10, 1, 0.
+  constexpr int kSlots[11] = {7, 6, 4, 3, 2, 1, 0, -1, -1, -1, 5};
+  if (layerId < 0 || layerId > 10 || kSlots[layerId] < 0) return nullptr;
+  return gRangeGridBuffer[kSlots[layerId]] + 1 + TILE_MAP_COLUMNS;
 }
 
 int TerrainCode(int map, int t) {

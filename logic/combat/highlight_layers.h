@@ -1,8 +1,7 @@
 // The four tile grids the terrain renderer colours the top faces by: the
 // reach of an attack or spell, its target area, the movement range and the
 // enemy threat. Each points to row 0 of a byte grid of 65 columns (rows
-// -1..28). Defaults until the range code is built: the first three are
-// range layers 0, 1 and 10 of the stage grids, the threat grid is empty.
+// -1..28): range layers 0, 1 and 10 of the stage grids and EnemyThreatGrid.
 #pragma once
 
 #include "editions/edition.h"

@@ -1,0 +1,42 @@
+#include "logic/render/arc_line.h"
+
+#include <algorithm>
+
+#include "logic/battle/stage_grids.h"
+#include "logic/combat/range_grids.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+constexpr u8 kNoEntry = 9;
+}  // namespace
+
+int ArcTileLevel(int row, int column) {
+  const u8* cell = HeightCell(row, column);
+  if (cell[1] == TERRAIN_OBSTACLE || cell[1] == kNoEntry)
+    if (const MapTile* tile = MapTileAt(row, column)) return tile->heightLevel;
+  return cell[0];
+}
+
+void MarkArcLine(int row, int column, int rowStep, int columnStep, int length, int layer) {
+  u8* cells = RangeLayer(layer);
+  if (!cells || !InsideMapBounds(row, column)) return;
+  const int half = length / 2;
+  // Heights are signed bytes and the arc wraps as one.
+  s8 floor = static_cast<s8>(HeightCell(row, column)[0]);
+  s8 arc = floor;
+  for (int i = 1;; ++i) {
+    row += rowStep;
+    column += columnStep;
+    if (!InsideMapBounds(row, column)) return;
+    arc = static_cast<s8>(i <= half ? arc + 2 : arc - 2);
+    const s8 h = static_cast<s8>(ArcTileLevel(row, column));
+    u8* cell = LayerCell(cells, row, column);
+    if (arc < h || *cell != 0) return;
+    const s8 p = static_cast<s8>(floor - 2);
+    floor = std::max(p, h);
+    if (p <= h && HeightCell(row, column)[1] != TERRAIN_OBSTACLE) *cell = static_cast<u8>(i);
+  }
+}
+
+}  // namespace KS_EDITION_NS
