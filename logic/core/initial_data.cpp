@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "editions/editions.h"
+#include "logic/battle/unit_setup.h"
+#include "logic/core/event_scene.h"
+#include "logic/core/start_menu.h"
 #include "logic/battle/unit_types.h"
 #include "logic/core/disc_loader.h"
 #include "logic/render/map_view.h"
@@ -38,6 +41,10 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"SfxTable", SfxTable, sizeof SfxTable},
     {"gStringTable", gStringTableText, sizeof gStringTableText},
     {"KromExtraGlyphs", KromExtraGlyphs, sizeof KromExtraGlyphs},
+    {"SceneSpriteRows", SceneSpriteRows, sizeof SceneSpriteRows},
+    {"gSceneCaptions", gSceneCaptions, sizeof gSceneCaptions},
+    {"gSceneSelectTitles", gSceneSelectTitles, sizeof gSceneSelectTitles},
+    {"gSceneSelectTowns", gSceneSelectTowns, sizeof gSceneSelectTowns},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {

@@ -22,6 +22,7 @@
 #include "logic/core/initial_data.h"
 #include "logic/core/lz_decode.h"
 #include "logic/core/movie_state.h"
+#include "logic/core/roster_sprites.h"
 #include "logic/core/sound_loaders.h"
 #include "logic/core/story_router.h"
 #include "logic/core/ui_textures.h"
@@ -38,7 +39,6 @@
 
 namespace KS_EDITION_NS {
 
-u8* gRosterSpriteArea;
 u8* gSaveBlock;
 u8* gBattleBlock;
 u8* gSaveDirectory;
@@ -46,7 +46,6 @@ GameObject* gScratchSprite;
 
 namespace {
 
-constexpr std::size_t kRosterSpriteAreaAt = 187264;
 constexpr int kBootSoundBanks = 3;
 constexpr int kDebugMenuPicture = 355;
 
@@ -63,7 +62,7 @@ GameObject* SpawnFixed(u16 kind) {
 
 void RestartState() {
   gState.mapEventBytes[21] = 0;
-  gRosterSpriteArea = gLoadBuffer + kRosterSpriteAreaAt;
+  gSheetDataArea = gLoadBuffer + SHEET_AREA_AT;
   ClearUnitSpriteSlots();
   ResetGame();
 }
@@ -72,10 +71,10 @@ void RestartState() {
 void BootState() {
   gState.noLoadAnim = 1;
   gState.textSpeed = 1;
-  gRosterSpriteArea = gLoadBuffer + kRosterSpriteAreaAt;
   gSaveBlock = gWorkBuffer + SAVE_BLOCK_AT;
   gBattleBlock = gWorkBuffer + BATTLE_RECORD_AT;
   gSaveDirectory = gWorkBuffer + SAVE_DIRECTORY_AT;
+  gSheetDataArea = gLoadBuffer + SHEET_AREA_AT;
   InitGraphics();
   LoadFontArea();
   StartSoundEngine();

@@ -22,7 +22,6 @@ using StateHandler = void (*)();
 extern std::array<StateHandler, PRIMARY_STATE_COUNT> PrimaryStateTable;
 
 // Work areas the boot state points into the disc buffers.
-extern u8* gRosterSpriteArea;
 extern u8* gSaveBlock;
 extern u8* gBattleBlock;
 extern u8* gSaveDirectory;

@@ -3,6 +3,7 @@
 #include "logic/core/camera_follower.h"
 #include "logic/core/debug_menu.h"
 #include "logic/core/game_object.h"
+#include "logic/core/start_menu.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/picture.h"
@@ -35,6 +36,10 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_DECODER] = RunSlicedPictureDecoder;
   t[KIND_CAMERA_FOLLOWER] = RunCameraFollower;
   t[KIND_DEBUG_MENU] = RunDebugMenu;
+  t[KIND_START_MENU] = RunStartMenu;
+  t[KIND_LOADING_SPRITES] = RunLoadingSprites;
+  t[KIND_LOADING_SPRITE_FADED] = RunLoadingSpriteFaded;
+  t[KIND_SCENE_SELECT] = RunSceneSelectMenu;
   t[KIND_TEXT_WINDOW] = RunTextWindow;
   t[KIND_PORTRAIT] = RunPortrait;
   t[KIND_WINDOW_PORTRAIT] = RunWindowPortrait;

@@ -111,6 +111,7 @@ void StepSoundBankLoader() {
 }
 
 int LoadSoundBank(int row) {
+  TraceService("LoadSoundBank", {row});
   if (static_cast<unsigned>(row) >= SOUND_BANK_ROWS) return 0;
   const SoundBankRow& r = SoundBankTable[row];
   if (r.slot == kStageSlot && row == gBankRow) return 0;

@@ -10,6 +10,7 @@
 #include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_xa.h"
 #include "tools/discbuilder/demo_text.h"
+#include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_names.h"
 
 namespace ksdisc {
@@ -94,6 +95,7 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   add(275, PatternFile(275, 16), kLoadBuffer);  // font area
   for (StageFile& f : DemoStageFiles()) add(f.row, std::move(f.bytes), f.buffer);  // battle stages, UI pages
   PatchDemoTextFiles(&files);  // font sheet, window colours
+  for (StageFile& f : DemoStoryFiles()) add(f.row, std::move(f.bytes), f.buffer);  // sprite groups, scene banks, pictures
   return files;
 }
 
@@ -127,6 +129,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       DemoSfxTableRecord(r.id, &r.bytes);
       DemoXaRecord(r.id, &r.bytes);
       DemoTextRecord(r.id, edition, &r.bytes);
+      DemoStoryRecord(r.id, edition, &r.bytes);
     }
     out.push_back(std::move(r));
   }

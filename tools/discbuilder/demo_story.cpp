@@ -1,0 +1,92 @@
+#include "tools/discbuilder/demo_story.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "logic/core/sjis_text.h"
+
+namespace ksdisc {
+
+namespace {
+
+constexpr std::size_t kImageBytes = 128 * 48 * 2;
+constexpr std::int32_t kLoadBuffer = 1;
+constexpr int kSetsPerGroup = 6;
+
+// The demo line-up: unit types whose sprite sets lie in groups 0 and 1.
+constexpr std::int16_t kDemoLineup[] = {1, 2, 3, 7, 0, 12};
+
+void PutLe16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = v & 0xff;
+  p[1] = (v >> 8) & 0xff;
+}
+
+void PutLe32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;
+}
+
+void PutText(std::vector<std::uint8_t>* bytes, std::size_t at, std::size_t width, const std::string& text) {
+  if (at + width > bytes->size()) return;
+  std::memcpy(bytes->data() + at, text.data(), std::min(text.size(), width - 1));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildSpriteGroupFile(int group, int blocks, std::size_t blockBytes) {
+  const std::size_t table = 4 + 4 * static_cast<std::size_t>(blocks);
+  std::vector<std::uint8_t> f(table + blockBytes * blocks + kImageBytes * kSetsPerGroup, 0);
+  f[2] = static_cast<std::uint8_t>(blocks);
+  for (int k = 0; k < blocks; ++k) {
+    const int set = kSetsPerGroup * group + k + 1;
+    PutLe32(&f[4 + 4 * k], static_cast<std::uint32_t>(blockBytes));
+    std::uint8_t* block = &f[table + blockBytes * k];
+    std::fill(block, block + blockBytes, static_cast<std::uint8_t>(set));
+    PutLe32(block, static_cast<std::uint32_t>(blockBytes));
+  }
+  for (int k = 0; k < kSetsPerGroup; ++k) {
+    std::uint8_t* image = &f[table + blockBytes * blocks + kImageBytes * k];
+    for (std::size_t p = 0; p < kImageBytes; p += 2) PutLe16(image + p, 0x8000u | (kSetsPerGroup * group + k + 1));
+  }
+  return f;
+}
+
+std::vector<StageFile> DemoStoryFiles() {
+  std::vector<StageFile> files;
+  // Sprite groups 0 and 1 (disc files 100 and 101), with small sheet blocks.
+  for (int g = 0; g < 2; ++g) files.push_back({100 + g, BuildSpriteGroupFile(g, kSetsPerGroup, 64), kLoadBuffer});
+  return files;
+}
+
+bool DemoStoryRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes) {
+  const bool jp = edition == 2;
+  if (id == "gStageLineupTypes") {
+    // Every row names the demo line-up; the sprite sets are the unit types.
+    const std::size_t rowBytes = 20 * 2;
+    for (std::size_t at = 0; at + rowBytes <= bytes->size(); at += rowBytes)
+      for (std::size_t j = 0; j < std::size(kDemoLineup); ++j) PutLe16(bytes->data() + at + 2 * j, kDemoLineup[j] & 0xffff);
+  } else if (id == "SceneSpriteRows") {
+    // 26 ids a row: the step's number in the first, then a few cast ids.
+    const std::size_t rowBytes = 26 * 2;
+    for (std::size_t row = 0; (row + 1) * rowBytes <= bytes->size(); ++row)
+      for (int i = 0; i < 4; ++i) PutLe16(bytes->data() + row * rowBytes + 2 * i, static_cast<std::uint32_t>(i == 0 ? row + 1 : 60 + i));
+  } else if (id == "gSceneCaptions") {
+    const std::size_t width = bytes->size() / 2;
+    PutText(bytes, 0, width, jp ? kssjis::FullWidth("YEAR 0\nDEMO ISLAND\nSYNTHETIC SITE") : "YEAR 0 (synthetic)\nDemo Island\n\"Test Site\"");
+    PutText(bytes, width, width, jp ? kssjis::FullWidth("SYNTHETIC DAYS") : "Synthetic: the days\npass by.");
+  } else if (id == "gSceneSelectTitles" || id == "gSceneSelectTowns") {
+    // "SCENE nn" / "TOWN nn" in full-width letters (with the visit in
+    // parentheses in the Japanese town lines).
+    const bool towns = id == "gSceneSelectTowns";
+    const std::size_t width = 32;
+    for (std::size_t i = 0; (i + 1) * width <= bytes->size(); ++i) {
+      std::string text = kssjis::FullWidth((towns ? "TOWN " : "SCENE ") + std::to_string(i));
+      if (towns && jp) text += "\x81\x69" + kssjis::FullWidth(std::to_string(i % 3 + 1)) + "\x81\x6a";
+      PutText(bytes, i * width, width, text);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ksdisc

@@ -1,0 +1,28 @@
+// The demo discs' story content: sprite group files (six unit sprite sets
+// each: data blocks and 128 x 48 pictures), the scene banks, the ending
+// pictures, and the data files' line-up rows, scene sprite rows and story
+// texts. Synthetic.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/demo_stage.h"
+
+namespace ksdisc {
+
+// A sprite group file: `blocks` data blocks (the first count byte holds
+// them all) of `blockBytes` bytes each, block k starting with its length
+// and filled with the set number; then six pictures, picture k all of
+// colour 0x8000 | set number (sets 6 * group + 1 .. 6 * group + 6).
+std::vector<std::uint8_t> BuildSpriteGroupFile(int group, int blocks, std::size_t blockBytes);
+
+// The story files of the demo discs.
+std::vector<StageFile> DemoStoryFiles();
+// Fills the story records of a demo data file (1 USA/Asia, 2 Japan); false
+// for any other record.
+bool DemoStoryRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes);
+
+}  // namespace ksdisc
