@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "logic/core/sjis_text.h"
+#include "tools/discbuilder/demo.h"
 
 namespace ksdisc {
 
@@ -23,6 +25,30 @@ void PutLe16(std::uint8_t* p, std::uint32_t v) {
 
 void PutLe32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;
+}
+
+// A 256 x 192 8-bit TIM for (320, 256) with its colour table at (768, 248):
+// diagonal bands of `hue`'s colours, so each picture looks different.
+// Smaller than the screen, so the demo HD packs leave it alone.
+std::vector<std::uint8_t> BandedPicture(int hue) {
+  constexpr int kW = 256, kH = 192;
+  std::vector<std::uint8_t> f(8 + 12 + 512 + 12 + kW * kH, 0);
+  PutLe32(&f[0], 0x10);
+  PutLe32(&f[4], 0x9);  // 8-bit texels with a colour table
+  PutLe32(&f[8], 12 + 512);
+  const std::uint16_t clutHeader[4] = {768, 248, 256, 1};
+  for (int i = 0; i < 4; ++i) PutLe16(&f[12 + 2 * i], clutHeader[i]);
+  for (int c = 0; c < 256; ++c) {
+    const std::uint32_t level = static_cast<std::uint32_t>(c % 32);
+    PutLe16(&f[20 + 2 * c], level << (5 * (hue % 3)) | (hue == 2 ? 0x0421u : 0));
+  }
+  std::uint8_t* image = &f[20 + 512];
+  PutLe32(image, 12 + kW * kH);
+  const std::uint16_t imageHeader[4] = {320, 256, kW / 2, kH};
+  for (int i = 0; i < 4; ++i) PutLe16(image + 4 + 2 * i, imageHeader[i]);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) image[12 + y * kW + x] = static_cast<std::uint8_t>((x + y) / 8 % 32);
+  return f;
 }
 
 void PutText(std::vector<std::uint8_t>* bytes, std::size_t at, std::size_t width, const std::string& text) {
@@ -54,6 +80,16 @@ std::vector<StageFile> DemoStoryFiles() {
   std::vector<StageFile> files;
   // Sprite groups 0 and 1 (disc files 100 and 101), with small sheet blocks.
   for (int g = 0; g < 2; ++g) files.push_back({100 + g, BuildSpriteGroupFile(g, kSetsPerGroup, 64), kLoadBuffer});
+  // The ending pictures: 304 (the usual end), 397 and 398 (the other one).
+  const std::pair<int, int> pictures[] = {{304, 0}, {397, 1}, {398, 2}};
+  for (const auto& [file, hue] : pictures) files.push_back({file, BandedPicture(hue), kLoadBuffer});
+  // The scene banks (sound-bank rows 3, 5, 7, 9-12): one silent sample each;
+  // the bank loader names the header's buffer itself.
+  constexpr std::uint32_t kSceneVagBytes = 64;
+  for (int header : {33, 37, 41, 83, 85, 87, 89}) {
+    files.push_back({header, SyntheticVabHeader(kSceneVagBytes), 0});
+    files.push_back({header + 1, SyntheticVabBody(kSceneVagBytes, 1), kLoadBuffer});
+  }
   return files;
 }
 

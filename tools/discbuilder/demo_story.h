@@ -19,7 +19,9 @@ namespace ksdisc {
 // colour 0x8000 | set number (sets 6 * group + 1 .. 6 * group + 6).
 std::vector<std::uint8_t> BuildSpriteGroupFile(int group, int blocks, std::size_t blockBytes);
 
-// The story files of the demo discs.
+// The story files of the demo discs: sprite groups 0 and 1 (files 100,
+// 101), the ending pictures 304, 397 and 398 (distinct 8-bit TIMs) and the
+// scene banks (files 33-34, 37-38, 41-42, 83-90).
 std::vector<StageFile> DemoStoryFiles();
 // Fills the story records of a demo data file (1 USA/Asia, 2 Japan); false
 // for any other record.

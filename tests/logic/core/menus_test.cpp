@@ -173,6 +173,7 @@ TEST(KS_EDITION_NAME(SceneSelect), PagesChooseStepsDestinationsAndTowns) {
   h.Reset();
   for (const Case& c : cases) {
     SCOPED_TRACE("menu " + std::to_string(c.menuLine) + " page " + std::to_string(c.rights + 1));
+    gState.scene = gState.destinationScene = gState.townIndex = 0;
     SpawnMenu(h, KIND_SCENE_SELECT);
     Answer(h, c.menuLine);
     h.RunFrames(1);

@@ -14,6 +14,7 @@
 #include "logic/core/roster_sprites.h"
 #include "logic/core/story_router.h"
 #include "logic/render/sliced_decoder.h"
+#include "tests/support/screen_harness.h"
 #include "tools/discbuilder/demo_story.h"
 
 namespace KS_EDITION_NS {
@@ -122,6 +123,36 @@ TEST(KS_EDITION_NAME(RosterSprites), SheetDecodeOfALoadedSlotOnly) {
   EXPECT_EQ(gDecoderObject.kind, KIND_DECODER);
   EXPECT_EQ(d->block, gLoadBuffer + SHEET_AREA_AT);
   EXPECT_EQ(d->blockBytes, 16u);
+}
+
+// The whole load from the demo disc's group files 100 and 101: each group
+// file once, the pictures in their slots, the blocks from the map's area,
+// and video memory outside the slots as it was.
+TEST(KS_EDITION_NAME(RosterSprites), LoadsTheDemoGroupsFromTheDisc) {
+  for (u8 map : {10, 39}) {
+    SCOPED_TRACE("map " + std::to_string(map));
+    ScreenHarness h;
+    h.Reset();
+    gState.mapNum = map;
+    Lineup({7, 0, 2, 12});
+    const RECT strip{828, 0, 4, 240};
+    static u16 stripPixels[4 * 240];
+    std::fill(std::begin(stripPixels), std::end(stripPixels), 0x4321);
+    LoadImage(&strip, reinterpret_cast<u32*>(stripPixels));
+    LoadRosterSprites();
+    EXPECT_EQ(h.CallsNamed("LoadDiscFile"), (std::vector<std::string>{"LoadDiscFile(100,1)", "LoadDiscFile(101,1)"}));
+    const std::size_t area = map == 39 ? SHEET_AREA_AT_MAP39 : SHEET_AREA_AT;
+    EXPECT_EQ(gSheetDataArea, gLoadBuffer + area);
+    // Group 0 first: set 2 takes slot 0; then group 1: sets 7 and 12.
+    EXPECT_EQ((std::vector<s16>(gLineupSlot, gLineupSlot + 4)), (std::vector<s16>{1, -1, 0, 2}));
+    EXPECT_EQ(gSlotSheetData[0], gLoadBuffer + area);
+    EXPECT_EQ(gSlotSheetData[0][4], 2);
+    EXPECT_EQ(gSlotSheetData[2][4], 12);
+    EXPECT_EQ(PixelAt(LineupSlotRects[0]), 0x8000 | 7);
+    EXPECT_EQ(PixelAt(LineupSlotRects[2]), 0x8000 | 2);
+    EXPECT_EQ(PixelAt(LineupSlotRects[3]), 0x8000 | 12);
+    EXPECT_EQ(PixelAt(strip), 0x4321) << "the strips beside the slots come back";
+  }
 }
 
 }  // namespace
