@@ -57,7 +57,7 @@ class TerrainTest : public ::testing::Test {
     for (int r = 0; r < kRows; ++r) MapTileRows[r] = &gTerrainTiles[r * kColumns];
     MapBounds = {0, kRows - 1, 0, kColumns - 1};
     BuildTileGrids();
-    std::memset(gThreatLayer - 1 - TILE_MAP_COLUMNS, 0, 1 + TILE_MAP_CELLS);
+    std::memset(gThreatLayer - TILE_MAP_COLUMNS, 0, TILE_MAP_CELLS);  // row -1 and the map rows
     // Tile (r, c): a textured front face with its own sprite id (the id is
     // its colour table word, so a quad names its tile) and an untextured one.
     for (int r = 0; r < kRows; ++r) {
