@@ -48,19 +48,22 @@ phase_done tests
 FUZZ_SECONDS="${KS_FUZZ_SECONDS:-10}"
 fuzz_failed=$(mktemp)
 fuzz_one() {
-  local f=$1 name corpus work
+  local f=$1 name corpus work log
   name=$(basename "$f")
   corpus="fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)
   if [ -d "$corpus" ]; then cp -r "$corpus/." "$work/"; fi
-  if ! (cd "$work" && "$OLDPWD/$f" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 . >"$work/log" 2>&1); then
-    cat "$work/log"
+  # The log is kept outside the corpus folder, so it is never read as an input.
+  log=$(mktemp)
+  if ! (cd "$work" && "$OLDPWD/$f" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 . >"$log" 2>&1); then
+    cat "$log"
+    rm -f "$log"
     echo "test.sh: fuzzer $name failed" >&2
     echo "$name" >>"$fuzz_failed"
     return 1
   fi
   echo "test.sh: fuzzed $name for ${FUZZ_SECONDS}s"
-  rm -rf "$work"
+  rm -rf "$work" "$log"
 }
 # The fuzzers run side by side, one per CPU; each keeps its full time.
 for f in "$BUILD"/fuzz/fuzz_*; do
