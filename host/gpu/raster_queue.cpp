@@ -103,8 +103,8 @@ void TakeChunks() {
   for (;;) {
     const s32 i = p.nextChunk.fetch_add(1, std::memory_order_relaxed);
     if (i >= p.chunks) return;
-    const s32 q = p.rowCount / p.chunks, m = p.rowCount % p.chunks;
-    p.job(p.firstRow + i * q + std::min(i, m), q + (i < m ? 1 : 0));
+    const RasterBand band = PC_RasterBandOf(p.firstRow, p.rowCount, p.chunks, i);
+    p.job(band.firstRow, band.rowCount);
   }
 }
 
@@ -238,14 +238,15 @@ bool PC_RasterDeferNatives() {
          PC_RasterThreadCountQuiet() > 1;
 }
 
+RasterBand PC_RasterBandOf(s32 firstRow, s32 rowCount, s32 parts, s32 i) {
+  const s32 q = rowCount / parts, m = rowCount % parts;
+  return {firstRow + i * q + std::min(i, m), q + (i < m ? 1 : 0)};
+}
+
 void PC_RasterSplitBands(s32 firstRow, s32 rowCount, s32 workers, RasterBand* bands) {
-  const s32 q = rowCount / (workers + 1), m = rowCount % (workers + 1);
-  s32 row = firstRow;
-  for (s32 i = 0; i < workers; i++) {
-    bands[i] = {row, q + (i < m ? 1 : 0)};
-    row += bands[i].rowCount;
-  }
-  bands[workers] = {row, q};  // the extra rows always went to the first bands
+  // The extra rows always go to the first bands, so the calling thread's
+  // band (the last) is never the longer one.
+  for (s32 i = 0; i <= workers; i++) bands[i] = PC_RasterBandOf(firstRow, rowCount, workers + 1, i);
 }
 
 void PC_RasterRunShared(RasterJob job, s32 firstRow, s32 rowCount, s32 chunks) {

@@ -118,5 +118,8 @@ bool PC_RasterDeferNatives();
 // workers - 1] for the workers (the first rowCount mod (workers + 1) of them
 // one row longer), bands[workers] for the calling thread.
 void PC_RasterSplitBands(s32 firstRow, s32 rowCount, s32 workers, RasterBand* bands);
+// Band i of rowCount rows from firstRow cut into `parts` bands, the first
+// rowCount mod parts of them one row longer.
+RasterBand PC_RasterBandOf(s32 firstRow, s32 rowCount, s32 parts, s32 i);
 
 }  // namespace KS_EDITION_NS
