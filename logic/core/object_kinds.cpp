@@ -10,6 +10,7 @@
 #include "logic/render/screen_fade.h"
 #include "logic/render/sliced_decoder.h"
 #include "logic/render/sprites.h"
+#include "logic/saves/save_screen.h"
 #include "logic/text/messages.h"
 #include "logic/text/status_screens.h"
 #include "logic/text/unit_popup.h"
@@ -52,6 +53,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_CAMERA_LOOK_AT_UNIT] = RunCameraLookAtUnit;
   t[KIND_UNIT_POPUP] = RunUnitPopup;
   t[KIND_UNIT_POPUP_SECOND] = RunUnitPopup;
+  for (u16 k : {KIND_SAVE_SCREEN, KIND_BATTLE_SAVE, KIND_SAVE_PROMPT}) t[k] = RunSaveScreen;
   return t;
 }
 

@@ -95,22 +95,25 @@ bool CheckWordMatches(const u8* block, s32 end) { return GetLe32(block) == Block
 
 // ---- story block -------------------------------------------------------------
 
+void PackStoryBlock(const GameState& state, const PartyMember* roster, u8* b) {
+  std::memcpy(b + SB_ROSTER, roster, sizeof PartyRoster);
+  std::memcpy(b + SB_ITEMS, state.itemTable, sizeof state.itemTable);
+  PutLe32(b + SB_FRAMES, state.frameCounter);
+  PutLe32(b + SB_GOLD, static_cast<u32>(state.gold));
+  b[SB_TEXT_SPEED] = state.textSpeed;
+  b[SB_CAMERA_MODE] = state.cameraMode;
+  b[SB_SOUND_MODE] = state.soundMode;
+  b[SB_DESTINATION_SCENE] = state.destinationScene;
+  b[SB_TOWN] = state.townIndex;
+  b[SB_DESTINATION] = state.destination;
+  b[SB_RESUME] = state.resumeState;
+  b[SB_CHAPTER] = state.chapter;
+  b[SB_SECTION] = state.section;
+  b[SB_DEBUG] = static_cast<u8>(state.debugMode);
+}
+
 void PackSaveData() {
-  u8* b = gSaveBlock;
-  std::memcpy(b + SB_ROSTER, PartyRoster, sizeof PartyRoster);
-  std::memcpy(b + SB_ITEMS, gState.itemTable, sizeof gState.itemTable);
-  PutLe32(b + SB_FRAMES, gState.frameCounter);
-  PutLe32(b + SB_GOLD, static_cast<u32>(gState.gold));
-  b[SB_TEXT_SPEED] = gState.textSpeed;
-  b[SB_CAMERA_MODE] = gState.cameraMode;
-  b[SB_SOUND_MODE] = gState.soundMode;
-  b[SB_DESTINATION_SCENE] = gState.destinationScene;
-  b[SB_TOWN] = gState.townIndex;
-  b[SB_DESTINATION] = gState.destination;
-  b[SB_RESUME] = gState.resumeState;
-  b[SB_CHAPTER] = gState.chapter;
-  b[SB_SECTION] = gState.section;
-  b[SB_DEBUG] = static_cast<u8>(gState.debugMode);
+  PackStoryBlock(gState, PartyRoster, gSaveBlock);
   KeepBattleStartBlock();
 }
 
@@ -255,6 +258,27 @@ void DecodeBattleBlock(const u8* block, BattleSaveRecord* record) {
     std::memcpy(unit + UNIT_STORED_FROM, packed + UNIT_STORED_HEAD + 8, UNIT_STORED_END - UNIT_STORED_FROM);
   }
   std::memcpy(&record->tail, block + 5248, sizeof record->tail);
+}
+
+std::vector<u8> ComposeSaveFile(const SaveDirectory* directory, const u8* const slots[BATTLE_SLOT + 1],
+                                const BattleSaveRecord* battle) {
+  std::vector<u8> file(gCardHeaderImage.begin(), gCardHeaderImage.end());
+  auto put = [&](s32 gameOffset, s32 length, s32 covered, auto fill) {
+    const std::size_t at = static_cast<std::size_t>(gameOffset + SAVE_HEADER_SIZE);
+    if (file.size() < at + static_cast<std::size_t>(length)) file.resize(at + static_cast<std::size_t>(length), 0);
+    u8* block = file.data() + at;
+    std::memset(block, 0, static_cast<std::size_t>(length));
+    fill(block);
+    StoreCheckWord(block, covered);
+  };
+  if (directory)
+    put(DIRECTORY_OFFSET, DIRECTORY_WRITE, DIRECTORY_BYTES, [&](u8* b) { std::memcpy(b, directory, DIRECTORY_BYTES); });
+  for (int s = 0; s <= BATTLE_SLOT; ++s)
+    if (slots[s])
+      put(SlotOffset(s), STORY_BLOCK_WRITE, STORY_BLOCK_BYTES, [&](u8* b) { std::memcpy(b, slots[s], STORY_BLOCK_BYTES); });
+  if (battle)
+    put(BATTLE_BLOCK_OFFSET, BATTLE_BLOCK_WRITE, BATTLE_BLOCK_COVERED, [&](u8* b) { EncodeBattleBlock(*battle, b); });
+  return file;
 }
 
 // ---- captions ----------------------------------------------------------------

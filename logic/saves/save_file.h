@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "editions/edition.h"
 #include "logic/battle/party_roster.h"
@@ -17,6 +18,8 @@
 #include "logic/core/types.h"
 
 namespace KS_EDITION_NS {
+
+struct GameState;
 
 // ---- file layout ---------------------------------------------------------
 
@@ -178,6 +181,8 @@ bool CheckWordMatches(const u8* block, s32 end);
 // back. The check word and the bytes not written stay as they were.
 void PackSaveData();
 void UnpackSaveData();
+// The story block of any state and roster (13 records).
+void PackStoryBlock(const GameState& state, const PartyMember* roster, u8* block);
 // The story block as the last battle began: PackSaveData and the loads keep
 // a copy outside the work buffer, which battles reuse for sprite sheets.
 const u8* BattleStartBlock();
@@ -192,6 +197,12 @@ void UnpackBattleBlock();
 // decode zeroes the record first.
 void EncodeBattleBlock(const BattleSaveRecord& record, u8* block);
 void DecodeBattleBlock(const u8* block, BattleSaveRecord* record);
+
+// The whole file as the card layer leaves it after writing the blocks given
+// (null: never written), check words set: the header, then each block at its
+// offset with its padding.
+std::vector<u8> ComposeSaveFile(const SaveDirectory* directory, const u8* const slots[BATTLE_SLOT + 1],
+                                const BattleSaveRecord* battle);
 
 // ---- captions ----------------------------------------------------------------
 

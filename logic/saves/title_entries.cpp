@@ -1,4 +1,4 @@
-// Defaults until the title and save screens are built: the title state
+// Defaults until the title and load screens are built: the title state
 // shows an interim menu box (string-table entry 76 in a plain frame, window
 // 52 with the focus, its cursor on the pad) and answers nothing; no return
 // to the title is ever pending.
@@ -25,7 +25,6 @@ void OpenInterimMenu() {
 }  // namespace
 
 void CheckReturnToTitle() {}
-void EnterSaveScreen() {}
 void EnterLoadScreen() {}
 void EnterTitle() {
   if (gState.secondary == 0) {

@@ -12,6 +12,8 @@
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_names.h"
+#include "tools/discbuilder/demo_saves.h"
+#include "tools/discbuilder/tim_writer.h"
 
 namespace ksdisc {
 
@@ -93,6 +95,7 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   // Sound banks 0-2 (bank 1's body is larger than one loader chunk) and music.
   for (DemoSoundFile& f : DemoSoundFiles()) add(f.row, std::move(f.bytes), f.buffer);
   add(275, PatternFile(275, 16), kLoadBuffer);  // font area
+  add(308, LabelledPicture(320, 256, 320, 496, 320, 240, "SYNTHETIC SAVE SCREEN 308"), kLoadBuffer);
   for (StageFile& f : DemoStageFiles()) add(f.row, std::move(f.bytes), f.buffer);  // battle stages, UI pages
   PatchDemoTextFiles(&files);  // font sheet, window colours
   for (StageFile& f : DemoStoryFiles()) add(f.row, std::move(f.bytes), f.buffer);  // sprite groups, scene banks, pictures
@@ -158,6 +161,7 @@ bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& release
     std::string path = dir + "/" + ks::InitialDataFileName(edition);
     if (!WriteDataFile(path, edition, kSyntheticLabel, DemoDataRecords(edition), err)) return false;
   }
+  if (!WriteDemoSaves(dir, err)) return false;
   return WriteDemoHdPacks(dir, releases, err);
 }
 

@@ -254,6 +254,30 @@ TEST_F(CardLayer, InBattleSaveStoresTheBlockOfTheBattlesStart) {
   EXPECT_EQ(BattleRecordArea()->tail.frameCounter, 5000u);
 }
 
+TEST_F(CardLayer, ComposedFileIsTheFileTheCardLayerWrites) {
+  // The demo saves are composed without the card; they must be what a game
+  // that saved the same blocks leaves behind.
+  static u8 slots[BATTLE_SLOT + 1][STORY_BLOCK_BYTES];
+  const u8* slotPointers[BATTLE_SLOT + 1];
+  for (int s = 0; s <= BATTLE_SLOT; ++s) {
+    gState.chapter = static_cast<u8>(s + 1);
+    gState.gold = 100 * s;
+    PackSaveData();
+    std::memcpy(slots[s], gSaveBlock, STORY_BLOCK_BYTES);
+    slotPointers[s] = slots[s];
+    ASSERT_EQ(WriteSaveSlot(s, slots[s]), CARD_OK);
+  }
+  ResetSaveSlots();
+  DirectoryArea()->slotUsed[1] = 1;
+  SaveSlotCaption(1);
+  ASSERT_EQ(StoreSaveDirectory(), CARD_OK);
+  gState.turnNumber = 3;
+  PackBattleBlock();
+  ASSERT_EQ(WriteBattleBlock(BattleRecordArea()), CARD_OK);
+  const std::vector<u8> composed = ComposeSaveFile(DirectoryArea(), slotPointers, BattleRecordArea());
+  EXPECT_EQ(File(), std::string(composed.begin(), composed.end()));
+}
+
 TEST_F(CardLayer, LoadFromSlotResumesWhereTheSaveWasMade) {
   struct Case {
     u8 resume;

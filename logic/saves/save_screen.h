@@ -1,0 +1,18 @@
+// The save screen: one step machine that runs as three object kinds. Each
+// checks the card through the card layer, reports every result in a box and
+// ends by writing gState.screenDone: 1 nothing saved, 2 saved.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/game_object.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr u16 KIND_SAVE_SCREEN = 341;  // the camp menu's save screen (state 22)
+inline constexpr u16 KIND_BATTLE_SAVE = 342;  // the battle system menu's in-battle save
+inline constexpr u16 KIND_SAVE_PROMPT = 353;  // asks "Save data?" until the answer is no
+inline constexpr int SAVE_SCREEN_PICTURE = 308;  // background of the save and load screens
+
+void RunSaveScreen(GameObject* o);
+
+}  // namespace KS_EDITION_NS

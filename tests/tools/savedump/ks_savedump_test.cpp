@@ -1,0 +1,106 @@
+// ks-savedump on the demo save files and on damaged copies of them: the
+// state of each block, the captions of a good directory, and clear errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/test_support.h"
+#include "tools/discbuilder/demo_saves.h"
+
+namespace {
+
+std::string Tool() { return kstest::BuildDir() + "/tools/savedump/ks-savedump"; }
+
+class KsSavedump : public ::testing::Test {
+ protected:
+  kstest::TempDir dir;
+  void SetUp() override {
+    std::string err;
+    ASSERT_TRUE(ksdisc::WriteDemoSaves(dir.path(), &err)) << err;
+  }
+  std::string Us() { return dir / "saves/BASLUS-93120KS"; }
+  std::string Jp() { return dir / "saves/BISLPM-99214KS"; }
+  std::string Dump(const std::string& args, int* status) {
+    std::string out;
+    *status = kstest::RunCommand(Tool() + " " + args, &out);
+    return out;
+  }
+};
+
+TEST_F(KsSavedump, DemoSavesAreWholeInBothEditions) {
+  int status = -1;
+  EXPECT_EQ(Dump(Us(), &status),
+            "header ok edition us tactical 0\n"
+            "directory ok flags 1 1 1 1\n"
+            "slot 0 ok \"Chap. 1 Sct. 1  L2    1:05\"\n"
+            "slot 1 ok \"Chap. 2 Sct. 3  L6    3:41\"\n"
+            "slot 2 ok \"Chap. 3 Sct. 0  L10  12:00\"\n"
+            "slot 3 ok\n"
+            "battle ok\n");
+  EXPECT_EQ(status, 0);
+  const std::string jp = Dump(Jp(), &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(jp.rfind("header ok edition jp tactical 0\ndirectory ok flags 1 1 1 1\n", 0), 0u) << jp;
+  EXPECT_NE(jp.find("slot 0 ok \"１章１節　Ｌ２　　　１：０５\"\n"), std::string::npos) << jp;
+  EXPECT_EQ(jp.find("bad"), std::string::npos);
+  EXPECT_EQ(jp.find("missing"), std::string::npos);
+}
+
+TEST_F(KsSavedump, DamageShowsPerBlock) {
+  const std::string whole = kstest::ReadFile(Us());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* args;
+    const char* output;
+  } cases[] = {
+      {"ends after slot 1", whole.substr(0, 384 + 2048 + 896), "",
+       "header ok edition us tactical 0\ndirectory ok flags 1 1 1 1\nslot 0 ok \"Chap. 1 Sct. 1  L2    1:05\"\n"
+       "slot 1 ok \"Chap. 2 Sct. 3  L6    3:41\"\nslot 2 missing \"Chap. 3 Sct. 0  L10  12:00\"\nslot 3 missing\n"
+       "battle missing\n"},
+      {"ends inside the battle block", whole.substr(0, 384 + 8192 + 100), "",
+       "header ok edition us tactical 0\ndirectory ok flags 1 1 1 1\nslot 0 ok \"Chap. 1 Sct. 1  L2    1:05\"\n"
+       "slot 1 ok \"Chap. 2 Sct. 3  L6    3:41\"\nslot 2 ok \"Chap. 3 Sct. 0  L10  12:00\"\nslot 3 ok\n"
+       "battle bad\n"},
+      {"a caption byte changed", whole.substr(0, 400) + "X" + whole.substr(401), "",
+       "header ok edition us tactical 0\ndirectory bad flags 1 1 1 1\nslot 0 ok\nslot 1 ok\nslot 2 ok\nslot 3 ok\n"
+       "battle ok\n"},
+      {"made in Tactical Mode", whole.substr(0, 68) + "T" + whole.substr(69), "",
+       "header ok edition us tactical 1\ndirectory ok flags 1 1 1 1\nslot 0 ok \"Chap. 1 Sct. 1  L2    1:05\"\n"
+       "slot 1 ok \"Chap. 2 Sct. 3  L6    3:41\"\nslot 2 ok \"Chap. 3 Sct. 0  L10  12:00\"\nslot 3 ok\n"
+       "battle ok\n"},
+      {"the other edition's header only", whole.substr(0, 512), " --edition jp",
+       "header bad edition jp tactical 0\ndirectory missing flags 0 0 0 0\nslot 0 missing\nslot 1 missing\n"
+       "slot 2 missing\nslot 3 missing\nbattle missing\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir / "copy";
+    kstest::WriteFile(path, c.bytes);
+    int status = -1;
+    EXPECT_EQ(Dump(path + c.args, &status), c.output) << c.what;
+    EXPECT_EQ(status, 0) << c.what;
+  }
+}
+
+TEST_F(KsSavedump, UnreadableFilesAreOneLineErrors) {
+  kstest::WriteFile(dir / "short", std::string(383, 'S'));
+  struct Case {
+    std::string args;
+    int status;
+  } cases[] = {
+      {dir / "short", 1},
+      {dir / "absent", 1},
+      {dir.path(), 1},  // a folder
+      {"", 2},
+      {Us() + " --edition xx", 2},
+      {Us() + " " + Jp(), 2},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    const std::string out = Dump(c.args, &status);
+    EXPECT_EQ(status, c.status) << c.args;
+    if (c.status == 1) EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// One edition's demo save file, compiled once per edition.
+#include <cstring>
+
+#include "editions/edition.h"
+#include "host/start/card.h"
+#include "logic/combat/experience.h"
+#include "logic/core/game_state.h"
+#include "logic/saves/save_file.h"
+#include "tools/discbuilder/demo_saves.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+struct DemoStory {
+  u8 chapter, section, resume, town;
+  u32 frames;
+  s32 gold;
+  unsigned experience;  // member 1's
+};
+
+// Made-up progress: a town, the destination menu, a movie, and the block a
+// battle began with.
+constexpr DemoStory kStories[BATTLE_SLOT + 1] = {
+    {1, 1, 3, 1, 216000 + 3600 * 5, 500, 300},
+    {2, 3, 2, 2, 216000 * 3 + 3600 * 41, 1200, 5000},
+    {3, 0, 1, 3, 216000 * 12, 8800, 70000},
+    {3, 1, 0, 3, 216000 * 12 + 3600 * 30, 9000, 80000},
+};
+
+void MakeRoster(const DemoStory& s, PartyMember* roster) {
+  std::memset(roster, 0, sizeof(PartyMember) * ROSTER_RECORDS);
+  for (int m = 1; m <= 3; ++m) {
+    roster[m].present = 1;
+    roster[m].equipment[SLOT_WEAPON] = static_cast<u8>(m);
+    roster[m].experience = MakeBigNumber(s.experience / static_cast<unsigned>(m));
+    for (u16& g : roster[m].growth) g = 100;
+  }
+}
+
+void MakeStoryBlock(const DemoStory& s, u8* block) {
+  static GameState state;
+  std::memset(static_cast<void*>(&state), 0, sizeof state);
+  state.chapter = s.chapter;
+  state.section = s.section;
+  state.resumeState = s.resume;
+  state.townIndex = s.town;
+  state.frameCounter = s.frames;
+  state.gold = s.gold;
+  state.textSpeed = 1;
+  state.itemTable[1] = 3;
+  PartyMember roster[ROSTER_RECORDS];
+  MakeRoster(s, roster);
+  std::memset(block, 0, STORY_BLOCK_BYTES);
+  PackStoryBlock(state, roster, block);
+}
+
+}  // namespace
+
+std::vector<u8> DemoSaveFileBytes() {
+  static u8 blocks[BATTLE_SLOT + 1][STORY_BLOCK_BYTES];
+  const u8* slots[BATTLE_SLOT + 1];
+  SaveDirectory directory{};
+  for (int s = 0; s <= BATTLE_SLOT; ++s) {
+    MakeStoryBlock(kStories[s], blocks[s]);
+    slots[s] = blocks[s];
+    if (s < STORY_SLOTS) {
+      directory.slotUsed[s] = 1;
+      CaptionOfBlock(blocks[s], directory.captions[s]);
+    }
+  }
+  directory.inBattle = 1;
+
+  // The battle: three members on demo map 8, one chest left.
+  static BattleSaveRecord battle;
+  std::memset(static_cast<void*>(&battle), 0, sizeof battle);
+  MakeRoster(kStories[BATTLE_SLOT], battle.roster);
+  for (int k = 1; k <= 3; ++k) {
+    BattleUnit& u = battle.units[k];
+    u.id = static_cast<u8>(k);
+    u.level = 5;
+    u.side = 1;
+    u.characterId = static_cast<u8>(k);
+    u.unitType = static_cast<s16>(k);
+    u.healthRatio = 10000;
+    u.savedColumn = static_cast<u8>(2 + k);
+    u.savedRow = 4;
+  }
+  BattleSaveTail& t = battle.tail;
+  for (auto& c : t.chests) c[0] = UNUSED_OBJECT_ROW;
+  for (auto& b : t.boxes) b[0] = UNUSED_OBJECT_ROW;
+  for (auto& b : t.blocks) b[0] = UNUSED_OBJECT_ROW;
+  t.chests[0][0] = 6;
+  t.chests[0][1] = 6;
+  t.chests[0][2] = 1;
+  t.chapter = 3;
+  t.section = 1;
+  t.frameCounter = kStories[BATTLE_SLOT].frames + 3600 * 7;
+  t.mapNum = 8;
+  t.turnNumber = 2;
+  t.gold = 9000;
+  t.textSpeed = 1;
+  t.cursorColumn = 3;
+  t.cursorRow = 4;
+  return ComposeSaveFile(&directory, slots, &battle);
+}
+
+const char* DemoSaveFileName() { return kSaveFileName + 5; }  // after "bu00:"
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,22 @@
+// 8-bit TIM pictures for the synthetic demo: a palette block and an image
+// block, as the game's picture loads read them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ksdisc {
+
+// A TIM of `width` x `height` texels (width even) at video-memory (x, y),
+// palette at (clutX, clutY); `texels` holds width x height palette indexes.
+std::vector<std::uint8_t> EncodeTim8(int x, int y, int clutX, int clutY, int width, int height,
+                                     const std::vector<std::uint8_t>& texels,
+                                     const std::vector<std::uint16_t>& clut);
+
+// A full-screen test picture: a colour ramp in a frame with `label` written
+// large across it, so that whoever sees it knows what it stands for.
+std::vector<std::uint8_t> LabelledPicture(int x, int y, int clutX, int clutY, int width, int height,
+                                          const std::string& label);
+
+}  // namespace ksdisc
