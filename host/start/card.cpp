@@ -218,6 +218,8 @@ s32 CardOpen(const char* name, s32 flags) {
   return handle;
 }
 
+// A file opened to create or write replaces the save only here; -1 when its
+// content could not be stored (the previous file is then kept whole).
 s32 CardClose(s32 handle) {
   CardFile* h = OpenHandle(handle);
   if (!h) return -1;

@@ -44,8 +44,8 @@ s32 CardFormat(const char* name);
 // A handle 0..7, or -1 (after firing the I/O-end event, except when all
 // handles are in use).
 s32 CardOpen(const char* name, s32 flags);
-// 0, or -1 for a bad handle or (files opened to create or write) when the
-// new content could not be stored; the previous file is then kept whole.
+// 0, or -1 for a bad handle or (created files) when the new content could
+// not be stored; the previous file is then kept.
 s32 CardClose(s32 handle);
 s32 CardRead(s32 handle, void* buffer, s32 length);
 s32 CardWrite(s32 handle, const void* buffer, s32 length);

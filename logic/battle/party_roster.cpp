@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "logic/battle/battle_table.h"
+
 namespace KS_EDITION_NS {
 
 PartyMember PartyRoster[ROSTER_RECORDS];
 u8 DefeatTally[DEFEAT_TALLY_ROWS][6];
-u8 BattleTable[12];
+u8 BattleTable[BATTLE_TABLE_BYTES];
 
 void ClearRoster() { std::memset(PartyRoster, 0, sizeof PartyRoster); }
 

@@ -41,9 +41,6 @@ static_assert(sizeof(PartyRoster) == 442, "saves hold the roster as 442 bytes");
 
 // Battles defeated, as the story keeps them; saved and restored unchanged.
 extern u8 DefeatTally[DEFEAT_TALLY_ROWS][6];
-// The 12 bytes the battle entry and the results screen keep beside the
-// roster; saved and restored unchanged.
-extern u8 BattleTable[12];
 
 // Zeroes every roster record.
 void ClearRoster();

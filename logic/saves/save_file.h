@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editions/edition.h"
+#include "logic/battle/battle_table.h"
 #include "logic/battle/party_roster.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/types.h"
@@ -77,7 +78,6 @@ inline constexpr int SAVED_CHESTS = 20;
 inline constexpr int SAVED_BOXES = 10;
 inline constexpr int SAVED_BLOCKS = 10;  // map objects of kind 591
 inline constexpr u8 UNUSED_OBJECT_ROW = 99;
-inline constexpr int BATTLE_TABLE_BYTES = 12;
 
 // The in-battle save's block after the units, in the file's order and widths.
 struct BattleSaveTail {

@@ -152,6 +152,15 @@ void CloseBoth() {
   CloseWindow(CHOICE_WINDOW);
 }
 
+// The yes/no box's answer: 1 yes, -1 no or cancel, 0 none yet. Either
+// answer closes both boxes.
+int YesNo() {
+  const int answer = ChoiceAnswer(CHOICE_WINDOW);
+  if (answer == 0) return 0;
+  CloseBoth();
+  return answer == YES_LINE ? 1 : -1;
+}
+
 void GiveUp(SaveScreenObject* s) {
   s->result = 1;
   Step(s, 99);
@@ -243,14 +252,9 @@ void RunBattleSave(SaveScreenObject* s) {
       s->step2 = 1;
       break;
     case 1: {
-      const int answer = ChoiceAnswer(CHOICE_WINDOW);
-      if (answer == YES_LINE) {
-        CloseBoth();
-        s->step2 = 2;
-      } else if (answer != 0) {
-        CloseBoth();
-        GiveUp(s);
-      }
+      const int answer = YesNo();
+      if (answer > 0) s->step2 = 2;
+      else if (answer < 0) GiveUp(s);
       break;
     }
     case 2:
@@ -279,13 +283,11 @@ void RunFormatPrompt(SaveScreenObject* s) {
       s->step2 = 1;
       break;
     case 1: {
-      const int answer = ChoiceAnswer(CHOICE_WINDOW);
-      if (answer == YES_LINE) {
-        CloseBoth();
+      const int answer = YesNo();
+      if (answer > 0) {
         Show(MSG_FORMATTING, s->x0, s->y0, true);
         s->step2 = 2;
-      } else if (answer != 0) {
-        CloseBoth();
+      } else if (answer < 0) {
         GiveUp(s);
       }
       break;
@@ -355,12 +357,10 @@ void RunSaveScreen(GameObject* o) {
         focusWindow = CHOICE_WINDOW;
         s->step2 = 1;
       } else {
-        const int answer = ChoiceAnswer(CHOICE_WINDOW);
-        if (answer == YES_LINE) {
-          CloseBoth();
+        const int answer = YesNo();
+        if (answer > 0) {
           Step(s, 3);
-        } else if (answer != 0) {
-          CloseBoth();
+        } else if (answer < 0) {
           s->result = 1;
           EndDialogShade();
           Step(s, 101);
