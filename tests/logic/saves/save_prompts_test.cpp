@@ -73,6 +73,7 @@ TEST_F(SavePrompts, EachCardVerdictShowsItsBoxAndCrossGivesUp) {
       ASSERT_TRUE(h.RunUntil([&] { return !LastChoice(2).empty(); }, 20));
       // The USA/Asia question opens on its second line, the Japanese one on the first.
       EXPECT_EQ(LastChoice(2), kJapanese ? "OpenWindow(61,0,0,0,0,2,0)" : "OpenWindow(61,0,0,0,0,2,1)");
+      h.RunFrames(1);  // the new focus is published first; an earlier answer is dropped
       h.Answer(61, 1);
       ASSERT_TRUE(h.RunUntil([] { return cardError == 0; }, 20));
     }

@@ -14,6 +14,7 @@
 #include "logic/core/game_state.h"
 #include "logic/saves/card_layer.h"
 #include "logic/saves/save_screen.h"
+#include "logic/text/windows.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
 
@@ -54,10 +55,21 @@ class SaveScreen : public ::testing::Test {
       n += c.compare(0, window.size(), window) == 0;
     return n;
   }
-  // Runs until list window 61 opens with `style` for the `nth` time.
+  // Runs until list window 61 opens with `style` for the `nth` time, and one
+  // frame more: opening a window clears the answer word, and the next frame
+  // publishes the new focus, dropping any answer made before.
   bool RunUntilChoice(int style, int nth = 1, int maxFrames = 400) {
     const std::string prefix = "OpenWindow(" + std::to_string(kChoice) + ",0,0,0,0," + std::to_string(style) + ",";
-    return h.RunUntil([&] { return Opened(prefix) >= nth; }, maxFrames);
+    if (!h.RunUntil([&] { return Opened(prefix) >= nth; }, maxFrames)) return false;
+    h.RunFrames(1);
+    return true;
+  }
+  // The kinds spawned, without the windows and their sprites.
+  std::vector<u16> ScreenKinds() {
+    std::vector<u16> out;
+    for (u16 k : h.SpawnedKinds())
+      if (k != KIND_SPRITE_OBJECT && k != KIND_LIST_WINDOW && k != KIND_OWNED_WINDOW) out.push_back(k);
+    return out;
   }
   bool Printed(const char* text) {
     for (const std::string& c : h.CallsNamed("PrintWindowText"))
@@ -82,7 +94,7 @@ TEST_F(SaveScreen, CampSaveWritesTheChosenSlotAndReturns) {
   h.Enter(22);
   ASSERT_TRUE(RunUntilChoice(3));
   EXPECT_EQ(h.CallsNamed("LoadImageFile"), std::vector<std::string>{"LoadImageFile(308)"});
-  EXPECT_EQ(h.SpawnedKinds(), (std::vector<u16>{387, KIND_SAVE_SCREEN}));
+  EXPECT_EQ(ScreenKinds(), (std::vector<u16>{387, KIND_SAVE_SCREEN}));
   if (!kJapanese) {
     EXPECT_TRUE(Printed("Select save location."));
     EXPECT_TRUE(Printed("Empty                     "));  // no file yet: three empty slots
