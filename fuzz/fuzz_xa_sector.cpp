@@ -87,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (flags & 0x40 && (at / XA_SECTOR_BYTES) % 5 == 4) PC_XaEndStream();
   }
   PC_XaStop();
-  if (gXaStream.freeCount != XA_BUFFERS) __builtin_trap();
+  // Nothing held afterwards; before the first accepted sector no source and
+  // no buffers exist yet.
+  if (PC_XaQueuedBuffers() != 0 || gQueued != 0) __builtin_trap();
   return 0;
 }

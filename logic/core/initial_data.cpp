@@ -11,6 +11,7 @@
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/sound/sound_effects.h"
+#include "logic/sound/xa_track.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_tables.h"
 
@@ -39,6 +40,7 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"gSpriteCluts", gSpriteCluts, sizeof gSpriteCluts},
     {"gSpriteTpageIndex", gSpriteTpageIndex, sizeof gSpriteTpageIndex},
     {"SfxTable", SfxTable, sizeof SfxTable},
+    {"XaTrackTable", XaTrackTable, sizeof XaTrackTable},
     {"gStringTable", gStringTableText, sizeof gStringTableText},
     {"KromExtraGlyphs", KromExtraGlyphs, sizeof KromExtraGlyphs},
     {"SceneSpriteRows", SceneSpriteRows, sizeof SceneSpriteRows},

@@ -78,7 +78,9 @@ void IssueSoundCommand(u16 word) {
       PlaySoundEffect(static_cast<s16>(word));
       break;
     case SOUND_GROUP_PREPARE_XA:
+      if (!XaTrackExists(low)) break;  // no row to seek
       d.xaPrepared = low;
+      d.xaPrepareRequest = low;
       QueueSoundAction(SOUND_STEP_PREPARE_XA);
       break;
     default:

@@ -61,6 +61,7 @@ struct SoundDriver {
   s16 masterFullVolume;
   u32 xaBaseSector;
   u8 xaPrepared;
+  u8 xaPrepareRequest;  // track of the last PREPARE_XA word, for the prepare step
   u8 xaRequest;
   u8 xaId;  // track playing, 0 none
   s16 xaFullVolume;
@@ -104,6 +105,8 @@ void SetStereoOutput();
 // Action queue (sound_queue.cpp).
 void QueueSoundAction(u8 code);
 void PopSoundAction();
+// Whether `code` waits in the first `places` places of the queue.
+bool SoundActionQueued(u8 code, int places = SOUND_QUEUE_BYTES);
 void RunSoundActionStep();
 // The per-frame service: head step, fades, dimming, the XA end check.
 void SoundTick();

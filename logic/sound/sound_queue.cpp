@@ -22,13 +22,6 @@ void RemoveAt(int at) {
   q[kLastPlace] = 0;
 }
 
-bool QueueHolds(u8 code) {
-  for (int i = 0; i <= kLastPlace && gSoundDriver.actionQueue[i] != 0; ++i) {
-    if (gSoundDriver.actionQueue[i] == code) return true;
-  }
-  return false;
-}
-
 void StopSequence() {
   SoundDriver& d = gSoundDriver;
   if (d.seqCurrentID != 0) {
@@ -69,11 +62,11 @@ bool FadeOutStops(std::initializer_list<u8> modes) {
 // something pending will end both.
 const char* IdleBlocker() {
   const SoundDriver& d = gSoundDriver;
-  if (d.seqCurrentID != 0 && !QueueHolds(SOUND_STEP_STOP_SEQ) &&
+  if (d.seqCurrentID != 0 && !SoundActionQueued(SOUND_STEP_STOP_SEQ) &&
       !FadeOutStops({FADE_MUSIC, FADE_MUSIC_AND_XA, FADE_MASTER})) {
     return "a sequence stays current and no stop is pending";
   }
-  if (d.xaId != 0 && d.xaRepeat != 0 && !QueueHolds(SOUND_STEP_STOP_XA) &&
+  if (d.xaId != 0 && d.xaRepeat != 0 && !SoundActionQueued(SOUND_STEP_STOP_XA) &&
       !FadeOutStops({FADE_XA, FADE_MUSIC_AND_XA, FADE_MASTER})) {
     return "a repeating XA track plays and no stop is pending";
   }
@@ -100,6 +93,13 @@ void QueueSoundAction(u8 code) {
       return;
     }
   }
+}
+
+bool SoundActionQueued(u8 code, int places) {
+  for (int i = 0; i < places && i <= kLastPlace && gSoundDriver.actionQueue[i] != 0; ++i) {
+    if (gSoundDriver.actionQueue[i] == code) return true;
+  }
+  return false;
 }
 
 void PopSoundAction() {

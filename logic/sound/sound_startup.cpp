@@ -21,6 +21,7 @@ void ResetSoundDriver() {
   d.seqAccess = 1;
   d.xaId = 0;
   d.xaPrepared = 0;
+  d.xaPrepareRequest = 0;
   d.xaRepeat = 0;
   d.xaStopping = 0;
   d.xaFadeIn = 0;

@@ -119,4 +119,21 @@ void AlFakePlay(int blocks) {
   if (gAlFake.processed == static_cast<int>(gAlFake.queue.size())) gAlFake.state = AL_STOPPED;
 }
 
+double AlFakeLeftToneHz(const std::vector<AlFake::Data>& buffers, ALsizei frequency) {
+  long crossings = 0;
+  long frames = 0;
+  int last = 0;
+  for (const AlFake::Data& d : buffers) {
+    if (d.frequency != frequency) continue;
+    const size_t step = d.format == AL_FORMAT_STEREO16 ? 2 : 1;
+    for (size_t i = 0; i < d.samples.size(); i += step) {
+      const int sign = d.samples[i] > 0 ? 1 : d.samples[i] < 0 ? -1 : 0;
+      if (sign != 0 && last != 0 && sign != last) ++crossings;
+      if (sign != 0) last = sign;
+      ++frames;
+    }
+  }
+  return frames == 0 ? 0.0 : crossings / 2.0 / (static_cast<double>(frames) / frequency);
+}
+
 }  // namespace KS_EDITION_NS

@@ -47,4 +47,8 @@ void InstallAlFake(bool context = true);
 // source has played every buffer it holds, as alSourceStop leaves it.
 void AlFakePlay(int blocks);
 
+// Sign changes of the left side of the buffers of `frequency` over their
+// duration: the frequency of the sine they carry.
+double AlFakeLeftToneHz(const std::vector<AlFake::Data>& buffers, ALsizei frequency);
+
 }  // namespace KS_EDITION_NS

@@ -23,24 +23,6 @@ namespace {
 constexpr u32 kRegion = 20000;  // past both editions' boot sectors
 constexpr double kToneStep = 250.0;
 
-// Sign changes of the left side over its duration: the frequency of a sine.
-double LeftFrequency(const std::vector<AlFake::Data>& buffers) {
-  long crossings = 0;
-  long frames = 0;
-  int last = 0;
-  for (const AlFake::Data& d : buffers) {
-    const size_t step = d.format == AL_FORMAT_STEREO16 ? 2 : 1;
-    for (size_t i = 0; i < d.samples.size(); i += step) {
-      const int sign = d.samples[i] > 0 ? 1 : d.samples[i] < 0 ? -1 : 0;
-      if (sign != 0 && last != 0 && sign != last) ++crossings;
-      if (sign != 0) last = sign;
-      ++frames;
-    }
-  }
-  const double seconds = static_cast<double>(frames) / buffers.front().frequency;
-  return crossings / 2.0 / seconds;
-}
-
 }  // namespace
 
 // Steers the drive as a track start does (mode, filter, seek, read) and
@@ -87,7 +69,7 @@ TEST(KS_EDITION_NAME(XaDisc), DriveFilterPicksTheChannelHeard) {
     EXPECT_EQ(gDiscImage.xaActive, 0);  // ended on the misses after the region
     ASSERT_EQ(gAlFake.data.size(), 10u);
     EXPECT_EQ(gAlFake.data[0].frequency, ksdisc::XaSectorRate(c.coding));
-    EXPECT_NEAR(LeftFrequency(gAlFake.data), kToneStep * (c.channel + 1), 4.0);
+    EXPECT_NEAR(AlFakeLeftToneHz(gAlFake.data, gAlFake.data.front().frequency), kToneStep * (c.channel + 1), 4.0);
   }
 }
 
@@ -102,7 +84,8 @@ TEST(KS_EDITION_NAME(XaDisc), DemoDiscCarriesItsTrackTone) {
   PlayFromDisc(base + ksdisc::kDemoXaTrackChannel, 1, ksdisc::kDemoXaTrackChannel);
   EXPECT_EQ(gDiscImage.xaActive, 0);
   ASSERT_EQ(gAlFake.data.size(), 47u);
-  EXPECT_NEAR(LeftFrequency(gAlFake.data), ksdisc::DemoXaToneHz(ksdisc::kDemoXaTrackChannel), 4.0);
+  EXPECT_NEAR(AlFakeLeftToneHz(gAlFake.data, gAlFake.data.front().frequency),
+              ksdisc::DemoXaToneHz(ksdisc::kDemoXaTrackChannel), 4.0);
 }
 
 }  // namespace KS_EDITION_NS

@@ -1,7 +1,10 @@
 // A recording stand-in for the console calls of the sound driver: each call
-// is kept as text ("SsSetMVol(127,127)"), in order. VSync counts fields;
-// SsSeqOpen names its address as an offset into the driver's music data and
-// answers `seqOpenResult`; CdSync and CdControl answer what the test says.
+// is kept as text ("SsSetMVol(127,127)"), in order. VSync(0) counts a field,
+// VSync(-1) answers the count; SsSeqOpen names its address as an offset into
+// the driver's music data and answers `seqOpenResult`; CdSync and CdControl
+// answer what the test says, CdSync with `cdStatus` as the status byte.
+// CdControl's text carries the parameter bytes of set filter, set mode and
+// seek ("CdControl(21,4,33,69)").
 #pragma once
 
 #include <cstdio>
@@ -19,6 +22,7 @@ struct SoundCallRecord {
   s16 seqOpenResult = 0;
   s32 cdSyncResult = 2;
   s32 cdControlResult = 1;
+  u8 cdStatus = 0;
 
   void Clear() { calls.clear(); }
   // The calls whose text starts with `prefix`.
@@ -90,17 +94,21 @@ inline const SoundLibraryCalls kRecordingSoundCalls = {
       return 1;
     },
     [](s32 on, u32 voices) { RecordSoundCall("SpuSetKey", on, voices); },
-    [](u8 command, u8*, u8*) -> s32 {
-      RecordSoundCall("CdControl", command);
+    [](u8 command, u8* parameter, u8*) -> s32 {
+      const int bytes = !parameter ? 0 : command == 0x0D ? 2 : command == 0x0E ? 1 : command == 0x15 ? 3 : 0;
+      std::string text = "CdControl(" + std::to_string(command);
+      for (int i = 0; i < bytes; ++i) text += "," + std::to_string(parameter[i]);
+      gSoundCallRecord.calls.push_back(text + ")");
       return gSoundCallRecord.cdControlResult;
     },
-    [](s32 mode, u8*) -> s32 {
+    [](s32 mode, u8* result) -> s32 {
       RecordSoundCall("CdSync", mode);
+      if (result) result[0] = gSoundCallRecord.cdStatus;
       return gSoundCallRecord.cdSyncResult;
     },
     [](int mode) -> int {
       RecordSoundCall("VSync", mode);
-      return ++gSoundCallRecord.fields;
+      return mode < 0 ? gSoundCallRecord.fields : ++gSoundCallRecord.fields;
     },
     [](u8* data, s16 vab) -> s16 {
       RecordSoundCall("SsSeqOpen", data - gSoundDriver.musicData, vab);

@@ -11,6 +11,8 @@
 #include "host/sound/spu_voice.h"
 #include "host/sound/ss_audio.h"
 #include "host/sound/vab_bank.h"
+#include "host/start/disc_image.h"
+#include "host/start/xa_pump.h"
 #include "host/sound/voice_slots.h"
 #include "logic/core/game_state.h"
 #include "logic/core/sound_loaders.h"
@@ -23,6 +25,7 @@
 #include "tests/support/test_support.h"
 #include "tools/common/deployed_disc.h"
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_xa.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -96,6 +99,27 @@ TEST_F(SoundDiscTest, AnEffectKeysTheFirstEffectPair) {
   EXPECT_FALSE(PC_SpuVoiceActive(22));
   EXPECT_EQ(gVoiceSlots[20].prog, 0);
   EXPECT_EQ(gVoiceSlots[21].vab, 2);
+}
+
+// Row 21 of the demo data's track table, played by its word through the
+// drive and the pump: the channel heard is told by its tone.
+TEST_F(SoundDiscTest, AnXaWordPlaysItsRowsChannel) {
+  const XaTrack& row = XaTrackTable[ksdisc::kDemoXaTrack];
+  EXPECT_EQ((std::vector<int>{int(row.start), row.file, row.channel, row.volume, row.mode}),
+            (std::vector<int>{0, 1, ksdisc::kDemoXaTrackChannel, 110, XA_PLAY_ONCE}));
+  EXPECT_NEAR(row.length, 300, 2);  // five seconds
+  IssueSoundCommand(0x0315);
+  s32 readFrom = -1;
+  for (int field = 0; field < 400 && !(readFrom >= 0 && !gDiscImage.xaActive); ++field) {
+    SoundTick();
+    PC_PumpXa();
+    AlFakePlay(2);
+    if (readFrom < 0 && gDiscImage.xaActive) readFrom = gDiscImage.xaBase;
+  }
+  EXPECT_EQ(gSoundDriver.xaId, ksdisc::kDemoXaTrack);
+  const u32 base = kJapanese ? ksdisc::kDemoXaBaseJp : ksdisc::kDemoXaBaseUs;
+  EXPECT_EQ(readFrom, static_cast<s32>(base + ksdisc::kDemoXaTrackChannel));
+  EXPECT_NEAR(AlFakeLeftToneHz(gAlFake.data, 18900), ksdisc::DemoXaToneHz(ksdisc::kDemoXaTrackChannel), 4.0);
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(SoundEffectTest, TheTwoVoicesSoundTwoTonesAtTheScaledVolume) {
 
 TEST_F(SoundEffectTest, EveryEffectBringsTheMasterBack) {
   IssueSoundCommand(32);
-  SoundTick();  // the master fade-out has ended
+  for (int i = 0; i < 16; ++i) SoundTick();  // the master fade-out reaches silence
+  EXPECT_EQ(gSoundDriver.masterVolume, 0);
   IssueSoundCommand(0x0501);
   EXPECT_EQ(QueuedSteps().back(), SOUND_STEP_FULL_MASTER);
   while (!QueuedSteps().empty()) SoundTick();

@@ -81,24 +81,24 @@ TEST_F(SoundDriverTest, OfTwoPlaySequenceWordsInAFrameOnlyTheSecondStarts) {
 }
 
 TEST_F(SoundDriverTest, TickRunsTheHeadStepThenTheRamps) {
-  // Full master volume from the head, then the master fade-out of the same
-  // frame takes it down; fade-ins wait for every 4th frame.
+  // Full master volume from the head, then the first step of the master
+  // fade-out of the same frame; fade-ins wait for every 4th frame.
   SetQueue({SOUND_STEP_FULL_MASTER});
   IssueSoundCommand(32);
   SoundTick();
-  EXPECT_EQ(gSoundCallRecord.Only("SsSetMVol"), (CallList{"SsSetMVol(127,127)", "SsSetMVol(0,0)"}));
-  EXPECT_EQ(gSoundDriver.fadeOutSpeed, 0);
+  EXPECT_EQ(gSoundCallRecord.Only("SsSetMVol"), (CallList{"SsSetMVol(127,127)", "SsSetMVol(120,120)"}));
 
-  gSoundDriver.masterFullVolume = 127;
+  gSoundDriver.fadeOutSpeed = 0;
+  gSoundDriver.fadeTick = 0;
+  gSoundDriver.masterVolume = 0;
   gSoundDriver.fadeInMode = FADE_MASTER;
-  gSoundDriver.fadeInSpeed = 4;
+  gSoundDriver.fadeInSpeed = 32;
   gSoundDriver.fadeInDivider = 0;
-  SetQueue({});
   gSoundCallRecord.Clear();
   Ticks(3);
   EXPECT_EQ(gSoundCallRecord.Only("SsSetMVol"), CallList{});
   SoundTick();
-  EXPECT_EQ(gSoundCallRecord.Only("SsSetMVol"), CallList{"SsSetMVol(127,127)"});
+  EXPECT_EQ(gSoundCallRecord.Only("SsSetMVol"), CallList{"SsSetMVol(7,7)"});
   EXPECT_EQ(gSoundDriver.fadeInDivider, 0);
 }
 
@@ -106,8 +106,8 @@ TEST_F(SoundDriverTest, AnEmptyQueueStillRunsTheRamps) {
   gSoundDriver.xaFullVolume = 90;
   IssueSoundCommand(84);
   SoundTick();
-  EXPECT_EQ(gSoundDriver.xaDimMode, 2);
-  EXPECT_EQ(gSoundCallRecord.Only("SsSetSerialVol").size(), 1u);
+  EXPECT_EQ(gSoundDriver.xaDimLevel, 88);
+  EXPECT_EQ(gSoundCallRecord.Only("SsSetSerialVol"), CallList{"SsSetSerialVol(0,108,108)"});
 }
 
 TEST_F(SoundDriverTest, WaitForSilence) {
@@ -120,8 +120,8 @@ TEST_F(SoundDriverTest, WaitForSilence) {
   const Case cases[] = {
       {"nothing current", [] {}, 0, nullptr},
       {"a stop pending", [] { PlayingSequence(0, 22); QueueSoundAction(SOUND_STEP_STOP_SEQ); }, 1, nullptr},
-      {"a music fade-out", [] { PlayingSequence(0, 22); IssueSoundCommand(56); }, 2, nullptr},
-      {"a master fade-out", [] { PlayingSequence(0, 22); IssueSoundCommand(32); }, 2, nullptr},
+      {"a music fade-out", [] { PlayingSequence(0, 22); IssueSoundCommand(56); }, 5, nullptr},
+      {"a master fade-out", [] { PlayingSequence(0, 22); IssueSoundCommand(32); }, 17, nullptr},
       {"music nobody stops", [] { PlayingSequence(0, 22); }, 0, "no stop is pending"},
       {"a fade that keeps the music", [] { PlayingSequence(0, 22); IssueSoundCommand(82); }, 0,
        "no stop is pending"},
@@ -135,9 +135,11 @@ TEST_F(SoundDriverTest, WaitForSilence) {
        [] {
          gSoundDriver.xaId = 3;
          gSoundDriver.xaRepeat = 1;
-         IssueSoundCommand(48);
+         gSoundDriver.xaFullVolume = 100;
+         gSoundDriver.curVol = 100;
+         IssueSoundCommand(48);  // 4 fields of fade, 3 of stop
        },
-       2, nullptr},
+       7, nullptr},
       {"a one-shot track that never ends",
        [] {
          gSoundDriver.xaId = 3;

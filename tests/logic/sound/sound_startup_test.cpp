@@ -21,7 +21,7 @@ TEST_F(SoundDriverTest, StartUpCallsTheLibraryInOrderAndLeavesAKnownState) {
             (CallList{"SsInit()", "SsSetTickMode(1)", "SsSetStereo()", "CdMix(127,0,127,0)", "SsSetReservedVoice(20)",
                       "SsStart()", "SsSetTableSize(16,1)", "SsUtSetReverbType(4)", "SpuClearReverbWorkArea(4)",
                       "SsUtReverbOn()", "SsSetMVol(127,127)", "SsSetSerialAttr(0,0,1)", "SsSetSerialVol(0,119,119)",
-                      "CdSync(1)", "CdControl(14)", "SsUtSetReverbDepth(60,60)", "ConsoleStubA(0)", "ConsoleStubC(0)",
+                      "CdSync(1)", "CdControl(14,200)", "SsUtSetReverbDepth(60,60)", "ConsoleStubA(0)", "ConsoleStubC(0)",
                       "ConsoleStubD(0)", "ConsoleStubE(4112,65536)"}));
   const SoundDriver& d = gSoundDriver;
   EXPECT_EQ(d.soundOn, 1);
@@ -62,8 +62,8 @@ TEST_F(SoundDriverTest, CheckedCdCommand) {
     s32 sync, accepted, result;
     CallList calls;
   } cases[] = {
-      {2, 1, 0, {"CdSync(1)", "CdControl(13)"}},
-      {2, 0, 1, {"CdSync(1)", "CdControl(13)"}},
+      {2, 1, 0, {"CdSync(1)", "CdControl(13,1,0)"}},
+      {2, 0, 1, {"CdSync(1)", "CdControl(13,1,0)"}},
       {1, 1, 1, {"CdSync(1)"}},  // still busy with the last command
       {0x10, 1, 2, {"CdSync(1)", "CdControl(1)"}},
       {0x04 | 2, 1, 2, {"CdSync(1)", "CdControl(1)"}},
