@@ -1,7 +1,8 @@
 // Sound command words as scripts, tables and saves may hold them, with the
-// per-frame tick between them, on an effect table from the input. Nothing
-// may read outside a table; the queue keeps its last place 0 and holds only
-// step codes; the effect pair stays 0 or 1.
+// per-frame tick between them, on an effect table and XA rows from the
+// input. Nothing may read outside a table; the queue keeps its last place 0
+// and holds only step codes; the effect pair stays 0 or 1; XA levels stay
+// within the volume curve.
 #define KS_EDITION_US 1
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "logic/sound/sound_calls.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/sound/sound_effects.h"
+#include "logic/sound/xa_track.h"
 
 namespace {
 
@@ -33,7 +35,9 @@ const SoundLibraryCalls kQuietCalls = {
     [] {},
     [](s16, s16) {},
     [](s16, s16, s16) {},
-    [](s16, s16, s16) {},
+    [](s16, s16 l, s16 r) {
+      if (l < 0 || l > 127 || r < 0 || r > 127) std::abort();  // the XA volume curve's range
+    },
     [](s16, s16) {},
     [](s32) -> s32 { return 0; },
     [](s32) -> s32 { return 0; },
@@ -70,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memset(SfxTable, 0, sizeof SfxTable);
   const std::size_t table = size < sizeof SfxTable ? size : sizeof SfxTable;
   std::memcpy(SfxTable, data, table);
+  // The same bytes as streamed-audio rows: any start, length, volume, mode.
+  std::memset(XaTrackTable, 0, sizeof XaTrackTable);
+  std::memcpy(XaTrackTable, data, size < sizeof XaTrackTable ? size : sizeof XaTrackTable);
   StartSoundEngine();
   SetMusicData(gMusicData);
   for (std::size_t i = table; i + 2 <= size; i += 2) {
