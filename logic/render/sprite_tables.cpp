@@ -19,5 +19,7 @@ s16 SheetPageIndex[SHEET_PAGE_ENTRIES] = {
     14, 15, 14, 15, 14, 15, 14, 15, 14, 15,         // 15..19
     30, 31, 30, 31, 30, 31, 30, 31, 30, 31};        // 20..24
 s16 SheetTpages[SHEET_PAGE_ENTRIES];
+u8 gSlotPalettes[SLOT_PALETTE_COUNT];
+u16 gTexturePages[TPAGE_COLUMNS];
 
 }  // namespace KS_EDITION_NS

@@ -32,4 +32,10 @@ extern s16 gPaletteCluts[PALETTE_CLUT_COUNT];
 extern s16 SheetPageIndex[SHEET_PAGE_ENTRIES];
 extern s16 SheetTpages[SHEET_PAGE_ENTRIES];  // row-0 words of those columns
 
+// Filled as the slot sprites and their pages load: one palette per sprite
+// slot, and the texture-page word of each page number.
+inline constexpr int SLOT_PALETTE_COUNT = 75;
+extern u8 gSlotPalettes[SLOT_PALETTE_COUNT];
+extern u16 gTexturePages[TPAGE_COLUMNS];
+
 }  // namespace KS_EDITION_NS

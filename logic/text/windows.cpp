@@ -4,6 +4,7 @@
 #include "host/start/pad.h"
 #include "host/start/verbose.h"
 #include "logic/core/display_buffers.h"
+#include "logic/core/game_routines.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/core/service_trace.h"
@@ -37,18 +38,8 @@ enum Corner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
 
 ListWindow* View(GameObject* o) { return ObjectView<ListWindow>(o); }
 
-// The first window (kind 4 or 5) of an id; null when none.
-ListWindow* FindWindow(int windowId) {
-  for (GameObject& o : ObjectPool) {
-    if (o.kind != KIND_LIST_WINDOW && o.kind != KIND_OWNED_WINDOW) continue;
-    ListWindow* w = View(&o);
-    if (w->windowId == windowId) return w;
-  }
-  return nullptr;
-}
-
 void StartClosing(int windowId) {
-  ListWindow* w = FindWindow(windowId);
+  ListWindow* w = FindListWindow(windowId);
   if (!w) return;
   w->windowId = kClosingId;
   w->kind = KIND_CLOSING_WINDOW;
@@ -320,6 +311,15 @@ void Answer(ListWindow* w) {
 
 }  // namespace
 
+ListWindow* FindListWindow(int windowId) {
+  for (GameObject& o : ObjectPool) {
+    if (o.kind != KIND_LIST_WINDOW && o.kind != KIND_OWNED_WINDOW) continue;
+    ListWindow* w = View(&o);
+    if (w->windowId == windowId) return w;
+  }
+  return nullptr;
+}
+
 void OpenWindow(int windowId, int openStyle, int blendMode, int depthBias, int noWrap, int palette, int line) {
   TraceService("OpenWindow", {windowId, openStyle, blendMode, depthBias, noWrap, palette, line});
   WindowAnswer = 0;
@@ -380,14 +380,14 @@ void CloseWindow(int windowId) {
 
 void MoveWindow(int windowId, int x, int y) {
   TraceService("MoveWindow", {windowId, x, y});
-  if (ListWindow* w = FindWindow(windowId)) {
+  if (ListWindow* w = FindListWindow(windowId)) {
     w->targetX = static_cast<s16>(x + w->halfWidth);
     w->targetY = static_cast<s16>(y + w->halfHeight);
   }
 }
 
 int WindowLine(int windowId) {
-  const ListWindow* w = FindWindow(windowId);
+  const ListWindow* w = FindListWindow(windowId);
   return w ? w->line + 1 : 1;
 }
 
@@ -426,7 +426,9 @@ void DrawUnitPanel(const BattleUnit*, const BattleUnit*, int mode) { TraceServic
 void RemoveIconSprites() { KillKind(KIND_ICON_SPRITE); }
 
 void RunPortrait(GameObject*) {}
-void RunWindowPortrait(GameObject*) {}
+void RunWindowPortrait(GameObject* o) {
+  if (gState.selectedMember != 0) UpdateWindowPortrait(o);
+}
 void RunIconSprite(GameObject*) {}
 
 }  // namespace KS_EDITION_NS

@@ -87,6 +87,8 @@ void OpenWindow(int windowId, int openStyle, int blendMode, int depthBias, int n
 void OpenWindowEx(int windowId, int openStyle, int blendMode, int depthBias, int noWrap, int palette);  // line 0
 void OpenWindowAt(int windowId, int line);  // style 0, blend 1, the rest 0
 void OpenWindowDefault(int windowId);       // style 0, blend 1, the rest 0, line 0
+// The first window (kind 4 or 5) of that id; null when none.
+ListWindow* FindListWindow(int windowId);
 // Starts closing the first window of that id; its pending answer is
 // withdrawn at once.
 void CloseWindow(int windowId);
@@ -113,7 +115,7 @@ void DrawUnitPanel(const BattleUnit* unit, const BattleUnit* other, int mode);
 void RemoveIconSprites();
 
 void RunPortrait(GameObject* o);        // kind 413: the speaker portrait
-void RunWindowPortrait(GameObject* o);  // kind 447: the portrait beside a list window
+void RunWindowPortrait(GameObject* o);  // kind 447: UpdateWindowPortrait while selectedMember is set
 void RunIconSprite(GameObject* o);      // kind 574: a 16 x 16 item icon
 
 }  // namespace KS_EDITION_NS

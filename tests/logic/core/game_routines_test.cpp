@@ -17,6 +17,8 @@
 #include "logic/core/object_views.h"
 #include "logic/core/roster_sprites.h"
 #include "logic/render/map_camera.h"
+#include "logic/render/sprite_tables.h"
+#include "logic/text/windows.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -235,6 +237,98 @@ TEST(KS_EDITION_NAME(VramCells), CopiesACellIntoASlot) {
     EXPECT_EQ(gVram[c.dstY * 1024 + c.dstX], 0x1234);
     EXPECT_EQ(gVram[(c.dstY + 47) * 1024 + c.dstX + 11], 0x1234);
   }
+}
+
+// A list window of id 61 centred at (x, y), as the window system leaves it.
+ListWindow* PlaceListWindow(int x, int y) {
+  GameObject* o = SpawnObject();
+  o->kind = KIND_LIST_WINDOW;
+  ListWindow* w = ObjectView<ListWindow>(o);
+  w->windowId = 61;
+  w->x = static_cast<s16>(x);
+  w->y = static_cast<s16>(y);
+  return w;
+}
+
+WindowPortrait* SpawnPortrait() {
+  GameObject* o = SpawnObject();
+  o->kind = KIND_WINDOW_PORTRAIT;
+  WindowPortrait* p = ObjectView<WindowPortrait>(o);
+  p->windowId = 61;
+  return p;
+}
+
+TEST(KS_EDITION_NAME(WindowPortrait), ShowsTheSelectedMembersFaceBesideTheWindow) {
+  struct Case {
+    int slot;  // where the member's picture id sits in spriteSlots; -1 nowhere
+    u8 u, v;
+    int page;
+    u8 palette;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 10, 100},   {7, 96, 48, 10, 107}, {24, 192, 192, 10, 124}, {25, 0, 0, 7, 125},
+      {38, 144, 96, 7, 138}, {55, 0, 48, 5, 155}, {60, 0, 96, 5, 160},     {-1, 0, 0, 10, 100},
+  };
+  for (int i = 0; i < SLOT_PALETTE_COUNT; ++i) gSlotPalettes[i] = static_cast<u8>(100 + i);
+  for (int page = 0; page < TPAGE_COLUMNS; ++page) gTexturePages[page] = static_cast<u16>(0x40 + page);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("slot " + std::to_string(c.slot));
+    std::memset(&gState, 0, sizeof gState);
+    ClearObjects();
+    gState.selectedMember = 9;
+    if (c.slot >= 0) gState.spriteSlots[c.slot] = 9;
+    gState.spriteSlots[70] = 9;  // past the searched entries
+    SpriteRect[WINDOW_PORTRAIT_SPRITE] = {1, 1, 47, 47};
+    PlaceListWindow(100, 80);
+    WindowPortrait* p = SpawnPortrait();
+    RunWindowPortrait(AsObject(p));
+    ASSERT_EQ(p->step, 1);
+    ASSERT_NE(p->sprite, nullptr);
+    const SpriteDrawFields* d = Drawn(p->sprite);
+    EXPECT_EQ(p->sprite->kind, KIND_SPRITE_OBJECT);
+    EXPECT_EQ(d->spriteId, WINDOW_PORTRAIT_SPRITE);
+    EXPECT_EQ(d->depthBias, 10);
+    EXPECT_EQ((std::vector<int>{d->x, d->y, d->right, d->bottom}), (std::vector<int>{124, 57, 77, 104}));
+    EXPECT_EQ(d->palette, c.palette);
+    EXPECT_EQ(SpriteRect[WINDOW_PORTRAIT_SPRITE].u, c.u);
+    EXPECT_EQ(SpriteRect[WINDOW_PORTRAIT_SPRITE].v, c.v);
+    EXPECT_EQ(SpriteRect[WINDOW_PORTRAIT_SPRITE].w, 47) << "the cell size stays";
+    EXPECT_EQ(gSpriteTpages[WINDOW_PORTRAIT_SPRITE], 0x40 + c.page);
+  }
+}
+
+TEST(KS_EDITION_NAME(WindowPortrait), FollowsItsWindowAndFreesItsSprite) {
+  std::memset(&gState, 0, sizeof gState);
+  ClearObjects();
+  WindowPortrait* p = SpawnPortrait();
+  gState.selectedMember = 0;
+  RunWindowPortrait(AsObject(p));
+  EXPECT_EQ(p->step, 0) << "no member: the object waits";
+  gState.selectedMember = 3;
+  RunWindowPortrait(AsObject(p));
+  EXPECT_EQ(p->step, 0) << "no window of the id: nothing spawned";
+  EXPECT_EQ(p->sprite, nullptr);
+
+  ListWindow* w = PlaceListWindow(40, 50);
+  RunWindowPortrait(AsObject(p));
+  ASSERT_EQ(p->step, 1);
+  GameObject* sprite = p->sprite;
+  w->x = 200;  // the window glides
+  RunWindowPortrait(AsObject(p));
+  EXPECT_EQ(Drawn(sprite)->x, 224);
+
+  // The window closes and its record is reused; another window 61 opens.
+  w->kind = KIND_CLOSING_WINDOW;
+  w->windowId = 99;
+  PlaceListWindow(10, 20);
+  RunWindowPortrait(AsObject(p));
+  EXPECT_EQ(Drawn(sprite)->x, 34);
+  EXPECT_EQ(Drawn(sprite)->bottom, 44);
+
+  p->step = 99;
+  RunWindowPortrait(AsObject(p));
+  EXPECT_EQ(sprite->kind, 0);
+  EXPECT_EQ(p->kind, 0);
 }
 
 }  // namespace
