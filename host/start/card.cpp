@@ -38,6 +38,7 @@ CardFile gCardFiles[kCardHandles];
 
 char gSaveDir[kPathSize];
 int gSaveDirTactical = -1;  // the Tactical Mode state gSaveDir was resolved for; -1 none yet
+int gSaveDirHeld = -1;      // the Tactical Mode state the folder is held at; -1 not held
 
 DIR* gListing = nullptr;
 
@@ -139,7 +140,7 @@ int PC_MakeDirectory(const char* path) {
 }
 
 const char* PC_ResolveSaveDir() {
-  const int tactical = gTacticalMode != 0 ? 1 : 0;
+  const int tactical = gSaveDirHeld >= 0 ? gSaveDirHeld : gTacticalMode != 0 ? 1 : 0;
   if (tactical == gSaveDirTactical) return gSaveDir;
   gSaveDirTactical = tactical;
   const char* folder = tactical ? "saves_tactical" : "saves";
@@ -158,6 +159,13 @@ const char* PC_ResolveSaveDir() {
 }
 
 const char* PC_CardSaveDir() { return PC_ResolveSaveDir(); }
+
+void PC_HoldSaveDir(int hold) {
+  if (!hold)
+    gSaveDirHeld = -1;
+  else if (gSaveDirHeld < 0)
+    gSaveDirHeld = gTacticalMode != 0 ? 1 : 0;
+}
 
 s32 InitCARD(s32) { return PC_MakeDirectory(PC_ResolveSaveDir()); }
 

@@ -30,6 +30,10 @@ struct CardDirEntry {
 // The save folder for the current Tactical Mode (resolved again when it changes).
 const char* PC_ResolveSaveDir();
 const char* PC_CardSaveDir();
+// Holding (1) keeps every card access in the folder of the Tactical Mode in
+// force when the hold began, whatever the mode does meanwhile; 0 lets the
+// folder follow the mode again.
+void PC_HoldSaveDir(int hold);
 // 0 when the folder exists afterwards, else -1.
 int PC_MakeDirectory(const char* path);
 

@@ -43,7 +43,8 @@ constexpr s32 kGapFrames = 179;
 constexpr int kPictureCount = 5;
 constexpr int kFirstPictureFile = 335;
 
-void StopMovie() {
+// The movie state mutes the XA volume itself before stopping the stream.
+void EndMovie() {
   SsSetSerialVol(0, 0, 0);
   StopMovieStream();
 }
@@ -108,7 +109,6 @@ const MovieRow MovieTable[MOVIE_ROWS] = {
 
 s32 gMovieRow;
 s32 gMovieWait;
-s32 gMovieEnded;
 
 void RunMovieState() {
   switch (gState.secondary) {
@@ -144,12 +144,12 @@ void RunMovieState() {
       const MovieRow& row = MovieTable[gMovieRow];
       gMovieEnded = DecodeMovieFrame();
       if (gMovieEnded) {
-        StopMovie();
+        EndMovie();
         gState.secondary = row.endMode == 2 ? kMovieConfirm : static_cast<u32>(row.nextStep);
       }
       // START skips every movie, without the confirm of end mode 2.
       if (gPadPressed & PAD_START) {
-        StopMovie();
+        EndMovie();
         gState.secondary = static_cast<u32>(row.nextStep);
       }
       break;

@@ -21,7 +21,7 @@ extern const MovieRow MovieTable[MOVIE_ROWS];
 
 extern s32 gMovieRow;    // the row being played
 extern s32 gMovieWait;   // frame countdown
-extern s32 gMovieEnded;  // last DecodeMovieFrame result; non-zero: the movie reached its end
+// gMovieEnded (logic/movie/movie_player.h) holds the last DecodeMovieFrame result.
 
 void RunMovieState();
 void RunPictureState();

@@ -14,6 +14,7 @@
 #include "tools/discbuilder/demo_names.h"
 #include "tools/discbuilder/demo_saves.h"
 #include "tools/discbuilder/tim_writer.h"
+#include "tools/discbuilder/demo_pictures.h"
 
 namespace ksdisc {
 
@@ -99,6 +100,7 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (StageFile& f : DemoStageFiles()) add(f.row, std::move(f.bytes), f.buffer);  // battle stages, UI pages
   PatchDemoTextFiles(&files);  // font sheet, window colours
   for (StageFile& f : DemoStoryFiles()) add(f.row, std::move(f.bytes), f.buffer);  // sprite groups, scene banks, pictures
+  for (StageFile& f : DemoPictureFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // full-screen pictures
   return files;
 }
 
@@ -145,7 +147,8 @@ void BuildDemoDisc(Release r, DiscBuilder* disc) {
   PutDemoXaFile(r == Release::Japan ? 2 : 1, disc);
 }
 
-bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err, bool movies) {
+bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err, bool movies,
+                     int movieFrames) {
   if (!MakeDirs(dir + "/game") || !MakeDirs(dir + "/data")) {
     if (err) *err = "cannot create folders under " + dir + ": " + std::strerror(errno);
     return false;
@@ -153,7 +156,7 @@ bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& release
   for (Release r : releases) {
     DiscBuilder disc;
     BuildDemoDisc(r, &disc);
-    if (movies) PutDemoMovieStreams(r == Release::Japan ? 2 : 1, &disc);
+    if (movies) PutDemoMovieStreams(r == Release::Japan ? 2 : 1, &disc, movieFrames < 0 ? kDemoStreamFrames : movieFrames);
     if (!disc.Write(dir + "/game/" + DemoImageName(r), err)) return false;
   }
   if (!WriteDemoSamples(dir, err)) return false;

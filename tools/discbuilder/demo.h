@@ -53,8 +53,9 @@ void BuildDemoDisc(Release r, DiscBuilder* disc);
 // Writes <dir>/game/<name>.bin for each release given, and
 // <dir>/data/edition-us.dat and edition-jp.dat. False with *err on failure.
 // With `movies`, the discs also carry the movie streams of the movie
-// table's rows 0-3 (demo_movies.h).
+// table's rows 0-3 (demo_movies.h), `movieFrames` frames each (-1: the
+// demo's full streams; tests that only pass through the opening take a few).
 bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err,
-                     bool movies = false);
+                     bool movies = false, int movieFrames = -1);
 
 }  // namespace ksdisc

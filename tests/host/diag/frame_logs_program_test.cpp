@@ -17,7 +17,9 @@ constexpr const char* kTerrainHeader =
 TEST(FrameLogsProgram, SmokeRunLeavesTheFiveLogsInTheWorkingFolder) {
   kstest::TempDir deploy;
   std::string err;
-  ASSERT_TRUE(ksdisc::WriteDemoDeploy(deploy.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(deploy.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err, /*movies=*/true,
+                                      /*movieFrames=*/1))
+      << err;
   for (const char* region : {"us", "jp"}) {
     SCOPED_TRACE(region);
     kstest::TempDir work;  // not the deployment folder: the files follow the working folder

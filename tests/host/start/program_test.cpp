@@ -9,6 +9,7 @@
 
 #include "tests/host/start/disc_fixtures.h"
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_movies.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ int RunProgram(const std::string& dir, const std::string& env, std::string* out)
                             out);
 }
 
+// A bare image of a release with the opening movies' streams, one frame
+// each: the boot plays the first movie from the disc.
+std::string MakeImageWithMovies(const std::string& path, ksdisc::Release r) {
+  ksdisc::DiscBuilder d;
+  d.SetBoot(r);
+  ksdisc::PutDemoMovieStreams(r == ksdisc::Release::Japan ? 2 : 1, &d, 1);
+  return kstest::WriteImage(path, d);
+}
+
 const char* kHeadless =
     "PC_Bootstrap: no window -- running headless (reason on the PC_Gpu line above); the game will run normally but "
     "present nothing\n";
@@ -49,8 +59,8 @@ TEST(Program, SyntheticImageMountsInItsEditionAndRunsOnHeadless) {
   for (const Case& c : cases) {
     // Both releases are present; the region setting picks the edition.
     kstest::TempDir dir;
-    const std::string usa = kstest::MakeImage(dir / "game/usa.bin", ksdisc::Release::Usa);
-    const std::string japan = kstest::MakeImage(dir / "game/japan.bin", ksdisc::Release::Japan);
+    const std::string usa = MakeImageWithMovies(dir / "game/usa.bin", ksdisc::Release::Usa);
+    const std::string japan = MakeImageWithMovies(dir / "game/japan.bin", ksdisc::Release::Japan);
     const std::string image = std::string(c.region) == "JAPAN" ? japan : usa;
     std::string out;
     EXPECT_EQ(RunProgram(dir.path(), c.env, &out), c.status) << out;
@@ -77,7 +87,9 @@ TEST(Program, IncompleteImageEndsWithTheDialogStatus) {
 TEST(Program, SmokeRunBootsTheDemoDiscsToTheTitleInBothEditions) {
   kstest::TempDir dir;
   std::string err;
-  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err, /*movies=*/true,
+                                      /*movieFrames=*/1))
+      << err;
   struct Case {
     const char* region;
     const char* line;
@@ -124,7 +136,8 @@ TEST(Program, FifosAndDevicesAreRefusedWithoutHanging) {
 TEST(Program, DeploymentFolderFromTheIniHoldsTheDataFiles) {
   kstest::TempDir exeDir, deploy;
   std::string err;
-  ASSERT_TRUE(ksdisc::WriteDemoDeploy(deploy.path(), {ksdisc::Release::Usa}, &err)) << err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(deploy.path(), {ksdisc::Release::Usa}, &err, /*movies=*/true, /*movieFrames=*/1))
+      << err;
   std::filesystem::copy_file(Program(), exeDir / "kestrune");
   kstest::WriteFile(exeDir / "kestrune.ini", "KS_DEPLOY_DIR=" + deploy.path() + "\n");
   std::string out;

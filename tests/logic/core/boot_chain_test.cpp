@@ -1,6 +1,6 @@
-// The whole boot chain on the synthetic demo disc: boot, restart, the two
-// opening movies, the title; and the smoke test's timeout when the chain
-// cannot get there.
+// The whole boot chain on the synthetic demo disc with its movie streams:
+// boot, restart, the two opening movies through the movie player, the title;
+// and the smoke test's timeout when the chain cannot get there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,13 +11,17 @@
 
 #include "editions/edition.h"
 #include "editions/editions.h"
+#include "host/start/disc_image.h"
 #include "host/start/initial_data.h"
+#include "host/start/pad.h"
 #include "host/start/initial_data_format.h"
 #include "host/start/vsync.h"
 #include "logic/core/disc_loader.h"
+#include "logic/core/frame_trace.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/core/main_loop.h"
+#include "logic/core/movie_state.h"
 #include "logic/core/sound_loaders.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_support.h"
@@ -35,7 +39,7 @@ class BootChainTest : public ::testing::Test {
   void SetUp() override {
     const ksdisc::Release release = kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa;
     std::string err;
-    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_.path(), {release}, &err)) << err;
+    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_.path(), {release}, &err, /*movies=*/true, /*movieFrames=*/4)) << err;
     std::size_t count = 0;
     const ks::InitialDataGlobal* globals = InitialDataGlobals(&count);
     const std::string data = dir_.path() + "/" + ks::InitialDataFileName(static_cast<int>(kThisEdition));
@@ -45,15 +49,24 @@ class BootChainTest : public ::testing::Test {
     std::memset(&gState, 0, sizeof gState);
   }
 
+  void TearDown() override { gFrameStepListener = nullptr; }
+
   kstest::TempDir dir_;
   kstest::FakeClock clock_;
   std::string image_;
 };
 
+// START joins the pad word right after the frame's pad read while set.
+bool gHoldStart = false;
+void PressStartStep(const char* step) {
+  if (gHoldStart && std::strcmp(step, "UpdateMapCamera") == 0) gPadPressed |= PAD_START;
+}
+
 TEST_F(BootChainTest, BootsThroughBothOpeningMoviesToTheTitle) {
   PC_Bootstrap(image_.c_str());
+  gFrameStepListener = PressStartStep;
   std::vector<std::pair<u32, u8>> states;  // (primary, movieIdx) as they change
-  int passes = 0;
+  int passes = 0, firstMoviePasses = 0;
   while (gState.primary != 51 && passes < 2000) {
     MainLoopPass();
     ++passes;
@@ -69,9 +82,20 @@ TEST_F(BootChainTest, BootsThroughBothOpeningMoviesToTheTitle) {
       EXPECT_EQ(ObjectPool[4].kind, 369);
       EXPECT_EQ(gSaveBlock, gWorkBuffer + 20480);
     }
+    if (gState.movieIdx == 0) firstMoviePasses = passes;
+    // The first opening movie plays to its end; the second is skipped once
+    // its stream has started.
+    if (gState.movieIdx == 1 && gState.secondary == 11) {
+      EXPECT_EQ(gDiscImage.movieStart, MovieTable[1].startSector);
+      gHoldStart = true;
+    }
   }
+  gHoldStart = false;
   EXPECT_EQ(states, (std::vector<std::pair<u32, u8>>{{10, 0}, {10, 1}, {51, 1}}));
-  EXPECT_LT(passes, 200);
+  // Frame number n comes every fourth fetch: a movie of L frames ends at its
+  // decode 4L - 1, after the lead-in and around the boot frame.
+  EXPECT_GE(firstMoviePasses, 4 * MovieTable[0].frameLimit - 1);
+  EXPECT_LT(firstMoviePasses, 4 * MovieTable[0].frameLimit + 20);
   EXPECT_EQ(gReadJob.state, READ_IDLE);
 }
 

@@ -15,6 +15,7 @@
 #include "logic/core/lz_decode.h"
 #include "logic/core/main_loop.h"
 #include "logic/core/movie_state.h"
+#include "logic/movie/movie_player.h"
 #include "logic/render/picture.h"
 
 namespace KS_EDITION_NS {
@@ -27,7 +28,10 @@ class MainLoopTest : public ::testing::Test {
   void SetUp() override {
     std::memset(&gState, 0, sizeof gState);
     std::memset(ObjectPool, 0, sizeof ObjectPool);
+    // A drive that reports an error ends every movie at its first step.
+    gMovieConsole.cdSync = [](s32, u8*) -> s32 { return 0x10; };
   }
+  void TearDown() override { gMovieConsole = kMovieConsoleDefault; }
 
   // Runs the dispatcher for one frame with `pressed` as the frame's new buttons.
   static void Frame(u32 pressed = 0) {

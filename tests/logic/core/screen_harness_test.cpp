@@ -109,7 +109,7 @@ TEST(KS_EDITION_NAME(Harness), RunsAScreenThroughAnAnswerAStatusScreenAndAPress)
                                  "IssueSoundCommand(3)",  // the old music stops
                                  "LoadDiscFile(49,0)",    // the track's file
                                  "LoadImageFile(275)",
-                                 "LoadDiscFile(275,1)",
+                                 "LoadDiscFile(275,0)",
                                  "LoadMessageFile(646)",
                                  "LoadDiscFile(646,0)",
                                  "OpenTextBox(56,0,0,136,54,70,93,0,3)",

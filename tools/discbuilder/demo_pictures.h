@@ -1,0 +1,27 @@
+// The demo discs' full-screen pictures: 320 x 240 8-bit TIM images with a
+// 256-colour palette, made up and labelled as synthetic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/demo_stage.h"
+
+namespace ksdisc {
+
+// An 8-bit TIM: `texels` (words x 2 per row, `rows` rows) stored for
+// video-memory (x, y), and its 256 console colours stored for (768, 248).
+std::vector<std::uint8_t> Tim8File(int x, int y, int words, int rows, const std::vector<std::uint8_t>& texels,
+                                   const std::vector<std::uint16_t>& clut);
+
+// A 320 x 240 picture of a banded backdrop with `lines` of text written on it
+// in large block letters (A-Z, 0-9, space, '-' and '.'), every line centred,
+// and the synthetic label along the bottom. `hue` 0..2 chooses its colours.
+std::vector<std::uint8_t> DemoPicture(const std::vector<std::string>& lines, int hue);
+
+// The pictures both demo discs carry: file 355 (the title and the debug
+// start), distinct for each edition (1 USA/Asia, 2 Japan).
+std::vector<StageFile> DemoPictureFiles(int edition);
+
+}  // namespace ksdisc
