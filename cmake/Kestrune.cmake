@@ -46,6 +46,20 @@ function(ks_finish_library)
   ks_common_target(kestrune_lib)
 endfunction()
 
+# Object libraries `name`_us and `name`_jp: a tool's or test library's own
+# sources compiled once per edition, like the game's code; their objects are
+# listed in the variable `out`.
+function(ks_edition_objects out name)
+  set(objs)
+  foreach(e us jp)
+    add_library(${name}_${e} OBJECT ${ARGN})
+    target_compile_definitions(${name}_${e} PRIVATE ${KS_EDITION_DEFS_${e}})
+    target_link_libraries(${name}_${e} PRIVATE kestrune_lib)
+    list(APPEND objs $<TARGET_OBJECTS:${name}_${e}>)
+  endforeach()
+  set(${out} ${objs} PARENT_SCOPE)
+endfunction()
+
 # A test executable compiled once (process-wide code, tools).
 function(ks_add_test name)
   add_executable(${name} ${ARGN})
@@ -55,13 +69,10 @@ endfunction()
 # A test executable whose sources are compiled once per edition, so every
 # test runs against both editions' copies (suite names get _us / _jp).
 function(ks_add_edition_test name)
-  set(objs)
+  ks_edition_objects(objs ${name} ${ARGN})
   foreach(e us jp)
-    add_library(${name}_${e} OBJECT ${ARGN})
-    target_compile_definitions(${name}_${e} PRIVATE ${KS_EDITION_DEFS_${e}})
     ks_test_compile_options(${name}_${e})
-    target_link_libraries(${name}_${e} PRIVATE kestrune_lib ks_discbuilder GTest::gtest GTest::gmock)
-    list(APPEND objs $<TARGET_OBJECTS:${name}_${e}>)
+    target_link_libraries(${name}_${e} PRIVATE ks_discbuilder GTest::gtest GTest::gmock)
   endforeach()
   add_executable(${name} ${objs})
   ks_test_target(${name})

@@ -92,4 +92,19 @@ inline std::string BuildDir() {
   return d ? d : ".";
 }
 
+// Folder of the source tree (for example files kept beside the code).
+inline std::string SourceDir() {
+  const char* d = std::getenv("KS_TEST_SOURCE_DIR");
+  return d ? d : ".";
+}
+
+// Runs one of the built tools (its path below the build tree, such as
+// "tools/story/ks-story") with `args`, which the shell splits; returns its
+// standard output alone and sets *status to its exit status.
+inline std::string RunTool(const std::string& tool, const std::string& args, int* status) {
+  std::string out;
+  *status = RunCommand("{ " + BuildDir() + "/" + tool + " " + args + " 2>/dev/null; }", &out);
+  return out;
+}
+
 }  // namespace kstest

@@ -17,21 +17,15 @@
 #include <string>
 
 #include "logic/town/item_rules.h"
+#include "tools/common/cli_args.h"
+
+using kstools::ParseInt;
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr, "usage: ks-items --town N | --item N\n");
   return 2;
-}
-
-bool ParseInt(const char* text, int* out) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
-  *out = static_cast<int>(v);
-  return true;
 }
 
 void PrintTown(int town) {

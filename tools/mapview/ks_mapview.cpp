@@ -16,6 +16,9 @@
 #include <string>
 
 #include "tools/mapview/mapview_tool.h"
+#include "tools/common/cli_args.h"
+
+using kstools::ParseInt;
 
 namespace {
 
@@ -24,15 +27,6 @@ int Usage() {
                "usage: ks-mapview [--edition us|jp] --map N [--mesh FILE] [--whole] [--pitch P] [--yaw Y] "
                "[--zoom Z] [--ppm OUT]\n");
   return 2;
-}
-
-bool ParseInt(const char* text, int low, int high, int* out) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < low || v > high) return false;
-  *out = static_cast<int>(v);
-  return true;
 }
 
 }  // namespace
@@ -48,9 +42,7 @@ int main(int argc, char** argv) {
     } else if (!hasValue) {
       return Usage();
     } else if (a == "--edition") {
-      const std::string e = argv[++i];
-      if (e != "us" && e != "jp") return Usage();
-      japanese = e == "jp";
+      if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
     } else if (a == "--map") {
       if (!ParseInt(argv[++i], 0, 255, &args.map)) return Usage();
     } else if (a == "--mesh") {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "tools/sound/sound_tool.h"
+#include "tools/common/cli_args.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--edition" && i + 1 < argc) {
-      const std::string e = argv[++i];
-      if (e != "us" && e != "jp") return Usage();
-      japanese = e == "jp";
+      if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
     } else if (a == "--fields" && i + 1 < argc) {
       if (!ParseNumber(argv[++i], 10, kMaxFields, &args.fields)) return Usage();
     } else if (a == "--wav" && i + 1 < argc) {

@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "tools/stage/stage_tool.h"
+#include "tools/common/cli_args.h"
+
+using kstools::ParseInt;
 
 namespace {
 
@@ -26,15 +29,6 @@ int Usage() {
                "usage: ks-stage map [--edition us|jp] N [--mesh FILE] [--tile R,C]...\n"
                "       ks-stage sheet [--edition us|jp] BLOCK OUT\n");
   return 2;
-}
-
-bool ParseInt(const char* text, int* out) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
-  *out = static_cast<int>(v);
-  return true;
 }
 
 }  // namespace
@@ -50,9 +44,7 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--edition" && i + 1 < argc) {
-      const std::string e = argv[++i];
-      if (e != "us" && e != "jp") return Usage();
-      japanese = e == "jp";
+      if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
     } else if (a == "--mesh" && i + 1 < argc && !args.sheet) {
       args.mesh = argv[++i];
     } else if (a == "--tile" && i + 1 < argc && !args.sheet) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/story/story_tool.h"
+#include "tools/common/cli_args.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--edition" && i + 1 < argc) {
-      const std::string e = argv[++i];
-      if (e != "us" && e != "jp") return Usage();
-      japanese = e == "jp";
+      if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
     } else {
       rest.push_back(a);
     }

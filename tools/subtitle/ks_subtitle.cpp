@@ -13,20 +13,14 @@
 #include "host/movie/movie_subs.h"
 #include "host/present/present_buffer.h"
 #include "host/present/subtitle_draw.h"
+#include "tools/common/cli_args.h"
+
+using kstools::ParseInt;
 
 namespace {
 
 constexpr int kMaxSide = 4096;
 constexpr unsigned char kGrey = 128;
-
-bool ParseInt(const char* s, long lo, long hi, int* out) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(s, &end, 10);
-  if (errno || end == s || *end || v < lo || v > hi) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
 
 int Usage(const char* why) {
   fprintf(stderr, "ks-subtitle: %s\nusage: ks-subtitle W H X Y CW CH OUT.ppm LINE... (1 to %d lines)\n", why,

@@ -52,9 +52,7 @@ int main(int argc, char** argv) {
     if (option) {
       if (i + 1 >= argc || !ParseInt(argv[++i], option)) return Usage();
     } else if (a == "--edition" && i + 1 < argc) {
-      const std::string e = argv[++i];
-      if (e != "us" && e != "jp") return Usage();
-      japanese = e == "jp";
+      if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
     } else if (print && a == "--words") {
       args.words = true;
     } else {

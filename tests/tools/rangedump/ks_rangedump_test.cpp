@@ -9,17 +9,13 @@
 
 namespace {
 
-std::string DumpTool() { return kstest::BuildDir() + "/tools/rangedump/ks-rangedump"; }
-
 std::string Example(const std::string& name) {
-  const char* s = std::getenv("KS_TEST_SOURCE_DIR");
-  return std::string(s ? s : ".") + "/tools/rangedump/examples/" + name;
+  return kstest::SourceDir() + "/tools/rangedump/examples/" + name;
 }
 
+// Standard output alone; the status in *status.
 std::string Dump(const std::string& args, int* status) {
-  std::string out;
-  *status = kstest::RunCommand("{ " + DumpTool() + " " + args + " 2>/dev/null; }", &out);
-  return out;
+  return kstest::RunTool("tools/rangedump/ks-rangedump", args, status);
 }
 
 TEST(KsRangeDump, LayersPathsAndErrors) {

@@ -15,15 +15,12 @@ namespace {
 std::string RulesTool() { return kstest::BuildDir() + "/tools/rules/ks-rules"; }
 
 std::string ExamplesDir() {
-  const char* s = std::getenv("KS_TEST_SOURCE_DIR");
-  return std::string(s ? s : ".") + "/tools/rules/examples";
+  return kstest::SourceDir() + "/tools/rules/examples";
 }
 
 // Standard output alone; the status in *status.
 std::string Rules(const std::string& args, int* status) {
-  std::string out;
-  *status = kstest::RunCommand("{ " + RulesTool() + " " + args + " 2>/dev/null; }", &out);
-  return out;
+  return kstest::RunTool("tools/rules/ks-rules", args, status);
 }
 
 TEST(KsRules, LevelTierAndAwardAnswers) {

@@ -8,12 +8,9 @@
 
 namespace {
 
-std::string StoryTool() { return kstest::BuildDir() + "/tools/story/ks-story"; }
-
+// Standard output alone; the status in *status.
 std::string RunStory(const std::string& args, int* status) {
-  std::string out;
-  *status = kstest::RunCommand("{ " + StoryTool() + " " + args + " 2>/dev/null; }", &out);
-  return out;
+  return kstest::RunTool("tools/story/ks-story", args, status);
 }
 
 TEST(KsStory, PrintsTheFieldsARouteLeaves) {

@@ -9,12 +9,9 @@
 
 namespace {
 
-std::string TextTool() { return kstest::BuildDir() + "/tools/text/ks-text"; }
-
+// Standard output alone; the status in *status.
 std::string RunText(const std::string& args, int* status) {
-  std::string out;
-  *status = kstest::RunCommand("{ " + TextTool() + " " + args + " 2>/dev/null; }", &out);
-  return out;
+  return kstest::RunTool("tools/text/ks-text", args, status);
 }
 
 TEST(KsText, MessageEntriesEscaped) {
