@@ -1,9 +1,10 @@
-// No language pack yet: the pack's fonts are empty, so the game's built-in
-// font (recorded when the game builds its glyph map) and the console's
-// full-width glyphs answer (USA/Asia edition). The Japanese edition has no packs and answers
-// none everywhere.
+// The glyph services of the host's own text: the language pack's fonts first,
+// then the game's built-in font (recorded when the game builds its glyph map)
+// and the console's full-width glyphs (USA/Asia edition). The Japanese
+// edition has no packs and answers none everywhere.
 #include "host/lang/lang_glyphs.h"
 
+#include "host/lang/langpack_state.h"
 #include "host/start/krom.h"
 #include "logic/text/printing.h"
 
@@ -63,22 +64,16 @@ int PC_Utf8Decode(const u8* text, u32* code) {
 LangKromGlyphs gLangKromGlyphs;
 
 const u8* PC_LangKromGlyph(u16 code) {
-  const LangKromGlyphs& g = gLangKromGlyphs;
-  int lo = 0, hi = g.records ? g.count - 1 : -1;
-  while (lo <= hi) {
-    const int mid = lo + (hi - lo) / 2;
-    const u16 at = g.records[mid].code;
-    if (at == code) return g.records[mid].glyph;
-    if (at < code) lo = mid + 1;
-    else hi = mid - 1;
-  }
-  return nullptr;
+  if (kJapanese) return nullptr;
+  const LangKromRecord* g = LangFindGlyph(gLangKromGlyphs.records, gLangKromGlyphs.count, code);
+  return g ? g->glyph : nullptr;
 }
 
 LangGameFont gLangGameFont;
 
 const u8* PC_LangTextGlyph(u32 code) {
   if (kJapanese) return nullptr;
+  if (const LangFontGlyph* g = PC_LangFontGlyph(code)) return g->rows;
   if (!gLangGameFont.glyphMap) BuildGlyphMap(' ');
   const LangGameFont& f = gLangGameFont;
   if (code > 127 || !f.glyphMap || !f.font) return nullptr;
@@ -90,6 +85,7 @@ const u8* PC_LangWideTextGlyph(u32 code) {
   if (kJapanese) {
     return nullptr;
   } else {
+    if (const LangFont16Glyph* g = PC_LangFont16Glyph(code)) return g->rows;
     if (code > 127) return nullptr;
     const u16 sjis = FullWidthCode(code);
     if (sjis == 0) return nullptr;

@@ -25,8 +25,17 @@ void PC_LangDialogueFile(s32 startSector, s32 count, void* destination);
 // text reads its glyphs from them (PC_LangTextGlyph).
 int PC_LangDrawGlyph(const u8** cursor, int x, int y, int colour);
 void PC_LangApplyCharmap(u8* glyphMap, u8 (*font)[9], int glyphCount);
+// The held charmap payload ({count, records of 11 bytes}) and its size; null
+// and 0 without one.
+const u8* PC_LangCharmapRecords(u32* size);
+// With pack font glyphs, the byte length of the UTF-8 character at `text`;
+// otherwise 0 (the text window uses it for characters outside its columns).
+int PC_LangUtf8Length(const u8* text);
+// The terrain window's labels (10 of 12 bytes): the pack's terrain text
+// replaces them when its size matches.
+void PC_LangApplyTerrainText(u8* table, int size);
 
-// Run once, at the first VSync.
+// VSync calls it every frame: the pack is loaded by the first frame.
 void PC_LangPackVSyncHook();
 
 // What the screens ask of the active pack (USA/Asia edition; the Japanese

@@ -33,6 +33,7 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"gItemNames", gItemNames, sizeof gItemNames},
     {"gItemNamesSjis", gItemNamesSjis, sizeof gItemNamesSjis},
     {"gClassAdvancementNames", gClassAdvancementNames, sizeof gClassAdvancementNames},
+    {"gSpellNames", gSpellNames, sizeof gSpellNames},
     {"UnitPortraitTable", UnitPortraitTable, sizeof UnitPortraitTable},
     {"gUnitTypePalettes", gUnitTypePalettes, sizeof gUnitTypePalettes},
     {"StageStartTable", StageStartTable, sizeof StageStartTable},

@@ -157,12 +157,10 @@ int BuildGlyphMap(int ch) {
   return GlyphMap[ch & 0x7F];
 }
 
-void DrawFontGlyph(int slot, int vx, int vy, int colour) {
-  if (vy > 246 || slot < 0 || slot >= ks::kBuiltinFontSlots) return;
-  u16 words[ks::kGlyphRows * 2];
+void FontGlyphWords(const u8* rows, int colour, u16* words) {
   const u16 ink = static_cast<u16>((colour + 1) * 16384);
   for (int r = 0; r < ks::kGlyphRows; ++r) {
-    const u8 row = BuiltinFont[slot][r];
+    const u8 row = rows[r];
     for (int half = 0; half < 2; ++half) {
       u16 w = 0;
       for (int i = 0; i < 4; ++i) {
@@ -174,6 +172,12 @@ void DrawFontGlyph(int slot, int vx, int vy, int colour) {
       words[r * 2 + half] = w;
     }
   }
+}
+
+void DrawFontGlyph(int slot, int vx, int vy, int colour) {
+  if (vy > 246 || slot < 0 || slot >= ks::kBuiltinFontSlots) return;
+  u16 words[ks::kGlyphRows * 2];
+  FontGlyphWords(BuiltinFont[slot], colour, words);
   if (gFontGlyphObserver) gFontGlyphObserver(slot, vx, vy, words);
   UploadGlyph(words, vx, vy, 2, ks::kGlyphRows);
 }

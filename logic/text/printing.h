@@ -43,6 +43,8 @@ extern FontGlyphObserver gFontGlyphObserver;
 // Builds the glyph map on first use (offering it and the font to the
 // language pack), then gives the slot of `ch`.
 int BuildGlyphMap(int ch);
+// The 18 words (two a row) of a glyph's 9 row bytes in the colour's ink.
+void FontGlyphWords(const u8* rows, int colour, u16* words);
 // One font glyph at word vx, line vy; nothing when vy > 246 or slot > 155.
 void DrawFontGlyph(int slot, int vx, int vy, int colour);
 // One two-byte glyph squeezed to 12 pixels: 0 drawn, -1 no glyph (and in the

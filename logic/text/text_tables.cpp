@@ -7,6 +7,9 @@ namespace KS_EDITION_NS {
 char gItemNames[ITEM_NAME_COUNT][ITEM_NAME_SIZE];
 char gItemNamesSjis[ITEM_NAME_SJIS_COUNT][ITEM_NAME_SJIS_SIZE];
 char gClassAdvancementNames[CLASS_NAME_COUNT][CLASS_NAME_SIZE];
+char gSpellNames[SPELL_NAME_COUNT][SPELL_NAME_SIZE];
+char gCharacterNames[CHARACTER_NAME_COUNT][CHARACTER_NAME_SIZE];
+char gUnitTypeNames[UNIT_TYPE_NAME_COUNT][UNIT_TYPE_NAME_SIZE];
 
 namespace {
 
@@ -19,6 +22,8 @@ constexpr std::array<const char*, N> EmptyTexts() {
 
 }  // namespace
 
+std::array<const char*, SPELL_NAME_COUNT> gSpellDescriptions = EmptyTexts<SPELL_NAME_COUNT>();
+std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions = EmptyTexts<ITEM_NAME_SJIS_COUNT>();
 std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions2 = EmptyTexts<ITEM_NAME_SJIS_COUNT>();
 std::array<const char*, STRING_TABLE_SIZE> gStringTable = EmptyTexts<STRING_TABLE_SIZE>();
 char gStringTableText[STRING_TEXT_ENTRIES][STRING_TEXT_SIZE];

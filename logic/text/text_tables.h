@@ -20,11 +20,27 @@ inline constexpr int CLASS_NAME_SIZE = 17;
 inline constexpr int STRING_TABLE_SIZE = 101;  // entries 0..99, and 100 the empty text
 inline constexpr int STRING_TEXT_ENTRIES = 100;
 inline constexpr int STRING_TEXT_SIZE = 64;  // one stored entry, zero-padded
+inline constexpr int CHARACTER_NAME_COUNT = 35;
+inline constexpr int CHARACTER_NAME_SIZE = 7;
+inline constexpr int SPELL_NAME_COUNT = 72;
+inline constexpr int SPELL_NAME_SIZE = 21;
+inline constexpr int UNIT_TYPE_NAME_COUNT = 86;
+inline constexpr int UNIT_TYPE_NAME_SIZE = 11;
 
 extern char gItemNames[ITEM_NAME_COUNT][ITEM_NAME_SIZE];
 // 16 bytes of full-width text (one-byte text while a language pack replaced them).
 extern char gItemNamesSjis[ITEM_NAME_SJIS_COUNT][ITEM_NAME_SJIS_SIZE];
 extern char gClassAdvancementNames[CLASS_NAME_COUNT][CLASS_NAME_SIZE];
+// Spell and item names by spell id (initial data).
+extern char gSpellNames[SPELL_NAME_COUNT][SPELL_NAME_SIZE];
+// Names by characterId and by unitTag: empty until their screens are built;
+// a language pack may fill them.
+extern char gCharacterNames[CHARACTER_NAME_COUNT][CHARACTER_NAME_SIZE];
+extern char gUnitTypeNames[UNIT_TYPE_NAME_COUNT][UNIT_TYPE_NAME_SIZE];
+// Spell descriptions and one-line item descriptions: every entry the empty
+// text until their screens are built; a language pack may point them elsewhere.
+extern std::array<const char*, SPELL_NAME_COUNT> gSpellDescriptions;
+extern std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions;
 // Item descriptions with line breaks. Default until the text tables are
 // built: every entry is the empty text.
 extern std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions2;

@@ -5,6 +5,7 @@
 #include "editions/editions.h"
 #include "host/start/initial_data_format.h"
 #include "tools/discbuilder/demo_hdpack.h"
+#include "tools/discbuilder/demo_langpack.h"
 #include "tools/discbuilder/demo_movies.h"
 #include "tools/discbuilder/demo_sound.h"
 #include "tools/discbuilder/demo_stage.h"
@@ -165,7 +166,7 @@ bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& release
     if (!WriteDataFile(path, edition, kSyntheticLabel, DemoDataRecords(edition), err)) return false;
   }
   if (!WriteDemoSaves(dir, err)) return false;
-  return WriteDemoHdPacks(dir, releases, err);
+  return WriteDemoHdPacks(dir, releases, err) && WriteDemoLangPack(dir, err);
 }
 
 }  // namespace ksdisc
