@@ -40,8 +40,18 @@ const u8 StoryStepMaps[STORY_STEP_TABLE_ROWS] = {
     60, 60, 39, 61, 40, 41, 63, 63, 63, 63,  // 80-89
     42, 42, 43, 43, 62, 0};
 
-u16 StoryStepKind(unsigned step) { return StoryStepKinds[step < STORY_STEP_TABLE_ROWS ? step : STORY_STEP_TABLE_ROWS - 1]; }
-u8 StoryStepMap(unsigned step) { return StoryStepMaps[step < STORY_STEP_TABLE_ROWS ? step : STORY_STEP_TABLE_ROWS - 1]; }
+namespace {
+
+// A step past the table reads its last row (kind 0, map 0).
+template <class T>
+T StepRow(const T (&table)[STORY_STEP_TABLE_ROWS], unsigned step) {
+  return table[step < STORY_STEP_TABLE_ROWS ? step : STORY_STEP_TABLE_ROWS - 1];
+}
+
+}  // namespace
+
+u16 StoryStepKind(unsigned step) { return StepRow(StoryStepKinds, step); }
+u8 StoryStepMap(unsigned step) { return StepRow(StoryStepMaps, step); }
 
 namespace {
 

@@ -30,6 +30,20 @@ constexpr u32 FRAMES_PER_HOUR = 216000;
 constexpr u32 FRAMES_PER_MINUTE = 3600;
 constexpr u32 HOURS_SHOWN_MAX = 999;
 
+// Where the story stands, as the game record, the in-battle block and the
+// restored copy all keep it under the same names.
+template <class To, class From>
+void CopyStoryProgress(To& to, const From& from) {
+  static_assert(sizeof(To::mapEventBytes) <= sizeof(From::mapEventBytes));
+  to.destinationScene = from.destinationScene;
+  to.townIndex = from.townIndex;
+  to.destination = from.destination;
+  to.frameCounter = from.frameCounter;
+  to.chapter = from.chapter;
+  to.section = from.section;
+  std::memcpy(to.mapEventBytes, from.mapEventBytes, sizeof to.mapEventBytes);
+}
+
 void PutLe16(u8* p, u32 v) {
   p[0] = static_cast<u8>(v);
   p[1] = static_cast<u8>(v >> 8);
@@ -151,13 +165,7 @@ void PackBattleBlock() {
   std::memcpy(r->units, gBattleUnits, sizeof gBattleUnits);
 
   BattleSaveTail& t = r->tail;
-  t.destinationScene = gState.destinationScene;
-  t.townIndex = gState.townIndex;
-  t.destination = gState.destination;
-  t.frameCounter = gState.frameCounter;
-  t.chapter = gState.chapter;
-  t.section = gState.section;
-  std::memcpy(t.mapEventBytes, gState.mapEventBytes, sizeof t.mapEventBytes);
+  CopyStoryProgress(t, gState);
   t.turnNumber = gState.turnNumber;
   t.mapNum = gState.mapNum;
   std::memcpy(t.itemStore, gState.itemTable, sizeof t.itemStore);
@@ -208,13 +216,7 @@ void UnpackBattleBlock() {
   std::memcpy(s.chests, t.chests, sizeof s.chests);
   std::memcpy(s.boxes, t.boxes, sizeof s.boxes);
   std::memcpy(s.blocks, t.blocks, sizeof s.blocks);
-  s.destinationScene = t.destinationScene;
-  s.townIndex = t.townIndex;
-  s.destination = t.destination;
-  s.frameCounter = t.frameCounter;
-  s.chapter = t.chapter;
-  s.section = t.section;
-  std::memcpy(s.mapEventBytes, t.mapEventBytes, sizeof s.mapEventBytes);
+  CopyStoryProgress(s, t);
   s.turnNumber = static_cast<u16>(t.turnNumber);
   s.mapNum = t.mapNum;
   std::memcpy(s.itemStore, t.itemStore, sizeof s.itemStore);
