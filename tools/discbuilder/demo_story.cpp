@@ -6,6 +6,7 @@
 
 #include "logic/core/sjis_text.h"
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/tim_writer.h"
 
 namespace ksdisc {
 
@@ -32,23 +33,15 @@ void PutLe32(std::uint8_t* p, std::uint32_t v) {
 // Smaller than the screen, so the demo HD packs leave it alone.
 std::vector<std::uint8_t> BandedPicture(int hue) {
   constexpr int kW = 256, kH = 192;
-  std::vector<std::uint8_t> f(8 + 12 + 512 + 12 + kW * kH, 0);
-  PutLe32(&f[0], 0x10);
-  PutLe32(&f[4], 0x9);  // 8-bit texels with a colour table
-  PutLe32(&f[8], 12 + 512);
-  const std::uint16_t clutHeader[4] = {768, 248, 256, 1};
-  for (int i = 0; i < 4; ++i) PutLe16(&f[12 + 2 * i], clutHeader[i]);
+  std::vector<std::uint16_t> clut(256);
   for (int c = 0; c < 256; ++c) {
     const std::uint32_t level = static_cast<std::uint32_t>(c % 32);
-    PutLe16(&f[20 + 2 * c], level << (5 * (hue % 3)) | (hue == 2 ? 0x0421u : 0));
+    clut[c] = static_cast<std::uint16_t>(level << (5 * (hue % 3)) | (hue == 2 ? 0x0421u : 0));
   }
-  std::uint8_t* image = &f[20 + 512];
-  PutLe32(image, 12 + kW * kH);
-  const std::uint16_t imageHeader[4] = {320, 256, kW / 2, kH};
-  for (int i = 0; i < 4; ++i) PutLe16(image + 4 + 2 * i, imageHeader[i]);
+  std::vector<std::uint8_t> texels(kW * kH);
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) image[12 + y * kW + x] = static_cast<std::uint8_t>((x + y) / 8 % 32);
-  return f;
+    for (int x = 0; x < kW; ++x) texels[y * kW + x] = static_cast<std::uint8_t>((x + y) / 8 % 32);
+  return EncodeTim8(320, 256, 768, 248, kW, kH, texels, clut);
 }
 
 void PutText(std::vector<std::uint8_t>* bytes, std::size_t at, std::size_t width, const std::string& text) {
