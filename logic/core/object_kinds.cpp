@@ -10,7 +10,9 @@
 #include "logic/render/screen_fade.h"
 #include "logic/render/sliced_decoder.h"
 #include "logic/render/sprites.h"
+#include "logic/saves/load_screen.h"
 #include "logic/saves/save_screen.h"
+#include "logic/saves/title_menu.h"
 #include "logic/text/messages.h"
 #include "logic/text/status_screens.h"
 #include "logic/text/unit_popup.h"
@@ -54,6 +56,10 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_UNIT_POPUP] = RunUnitPopup;
   t[KIND_UNIT_POPUP_SECOND] = RunUnitPopup;
   for (u16 k : {KIND_SAVE_SCREEN, KIND_BATTLE_SAVE, KIND_SAVE_PROMPT}) t[k] = RunSaveScreen;
+  for (u16 k : {KIND_LOAD_SCREEN, KIND_LOAD_FROM_START, KIND_LOAD_THREE, KIND_LOAD_THREE_B, KIND_LOAD_IN_BATTLE,
+                KIND_LOAD_BATTLE_END})
+    t[k] = RunLoadScreen;
+  t[KIND_TITLE_MENU] = RunTitleMenu;
   return t;
 }
 

@@ -24,8 +24,8 @@ const char* const kYesNo[2] = {kJapanese ? "\x82\x78\x82\x64\x82\x72" : "YES",  
 int Chars(const char* text) { return static_cast<int>(std::strlen(text)); }
 
 // A one-byte text as the screens draw it: through the language pack.
-[[maybe_unused]] void PrintLine(int x, int y, const char* text) {
-  PrintWindowText(x, y, kColumns, kLinePitch, 0, FormatSlotCaption(text));
+[[maybe_unused]] void PrintLine(int x, int y, const char* text, int colour = 0) {
+  PrintWindowText(x, y, kColumns, kLinePitch, colour, FormatSlotCaption(text));
 }
 
 void OpenList(int windowId, int style, int line) { OpenWindow(windowId, 0, 0, 0, 0, style, line); }
@@ -33,7 +33,7 @@ void OpenList(int windowId, int style, int line) { OpenWindow(windowId, 0, 0, 0,
 }  // namespace
 
 void DrawListWindow(const char* const* lines, int count, int windowId, int textX, int textY, int screenX,
-                    int screenY, int frame, int style, int centre) {
+                    int screenY, int frame, int style, int centre, const u8* colours, int line) {
   const int w = 12 * (Chars(lines[0]) / 2);
   const int r = (w / 8) * 8 + 16;
   const int inset = ((r - w) / 8) * 4;
@@ -43,8 +43,8 @@ void DrawListWindow(const char* const* lines, int count, int windowId, int textX
   OpenTextBox(windowId, textX, textY, width, height, x, screenY, frame ? 1 : 0, style ? count : 0);
   for (int i = 0; i < count; ++i)
     PrintWindowSjisText(textX + (frame ? 16 : 8) + inset, textY + (frame ? 20 : 11) + kLinePitch * i, kColumns,
-                        kLinePitch, 0, lines[i]);
-  if (style) OpenList(windowId, style, 0);
+                        kLinePitch, colours ? colours[i] : 0, lines[i]);
+  if (style) OpenList(windowId, style, line);
   else OpenWindowDefault(windowId);
 }
 
@@ -85,6 +85,45 @@ void ShowSlotList(const char* const* labels, int y, int cursorTop) {
     OpenTextBox(CHOICE_WINDOW, 0, 54, width, 72, kScreenCentre - (width + 8) / 2, y, 0, STORY_SLOTS);
     for (int i = 0; i < STORY_SLOTS; ++i) PrintLine(8, 65 + kLinePitch * i, labels[i]);
     OpenList(CHOICE_WINDOW, kSlotListStyle, 0);
+  }
+}
+
+void ShowEntryList(const char* const* labels, const u8* colours, int count, int y, int line, int cursorTop) {
+  gWindowLinePitch = kLinePitch;
+  gWindowCursorTop = static_cast<s16>(cursorTop);
+  if constexpr (kJapanese) {
+    DrawListWindow(labels, count, CHOICE_WINDOW, 0, 54, 0, y, 0, count, 1, colours, line);
+  } else {
+    const int width = 8 * Chars(FormatSlotCaption(labels[0])) + 24;
+    OpenTextBox(CHOICE_WINDOW, 0, 54, width, kLinePitch * count + 18, kScreenCentre - (width + 8) / 2, y, 0, count);
+    for (int i = 0; i < count; ++i) PrintLine(8, 63 + kLinePitch * i, labels[i], colours[i]);
+    OpenList(CHOICE_WINDOW, count, line);
+  }
+}
+
+void ShowChoiceList(int windowId, const char* const* lines, int count, int y) {
+  gWindowLinePitch = kLinePitch;
+  gWindowCursorTop = 9;
+  if constexpr (kJapanese) {
+    DrawListWindow(lines, count, windowId, 0, 0, 0, y, 0, count, 1);
+  } else {
+    const int width = 8 * Chars(FormatSlotCaption(lines[0])) + 24;
+    OpenTextBox(windowId, 0, 0, width, kLinePitch * count + 18, kScreenCentre - (width + 8) / 2, y, 0, count);
+    for (int i = 0; i < count; ++i) PrintLine(8, 11 + kLinePitch * i, lines[i]);
+    OpenList(windowId, count, 0);
+  }
+}
+
+void ShowTitleList(const char* const* lines, int count, int y, int line) {
+  gWindowLinePitch = kLinePitch;
+  gWindowCursorTop = kLinePitch;
+  if constexpr (kJapanese) {
+    DrawListWindow(lines, count, MESSAGE_WINDOW, 0, 0, 0, y, 1, count, 1, nullptr, line);
+  } else {
+    const int width = 8 * Chars(FormatSlotCaption(lines[0])) + 40;
+    OpenTextBox(MESSAGE_WINDOW, 0, 0, width, kLinePitch * count + 36, kScreenCentre - width / 2, y, 1, count);
+    for (int i = 0; i < count; ++i) PrintLine(16, 20 + kLinePitch * i, lines[i]);
+    OpenList(MESSAGE_WINDOW, count, line);
   }
 }
 

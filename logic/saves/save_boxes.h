@@ -27,8 +27,18 @@ void ShowSlotList(const char* const* labels, int y, int cursorTop = 9);
 // A box of `count` lines sized to its first line of full-width characters,
 // opened as list window `windowId` with `style` (0: a plain box). `frame`
 // gives the title menus' framed form; `centre` centres it on the screen.
+// `colours` (one per line, or null for colour 0) and the 0-based cursor
+// `line` serve the load list and the title menus.
 void DrawListWindow(const char* const* lines, int count, int windowId, int textX, int textY, int screenX,
-                    int screenY, int frame, int style, int centre);
+                    int screenY, int frame, int style, int centre, const u8* colours = nullptr, int line = 0);
+
+// The load screen's list (window 61) of `count` entries, centred at y, with
+// each entry's colour (1: cannot be chosen) and the cursor on `line`.
+void ShowEntryList(const char* const* labels, const u8* colours, int count, int y, int line, int cursorTop);
+// A plain list box of `count` lines centred at y, as window `windowId`.
+void ShowChoiceList(int windowId, const char* const* lines, int count, int y);
+// The title's framed menus (window 60), centred at y, the cursor on `line`.
+void ShowTitleList(const char* const* lines, int count, int y, int line);
 
 // The answer of list window `windowId` this frame: its 1-based line, 0xFF
 // for a cancel, or 0 when it has none.

@@ -478,6 +478,12 @@ void RunSaveScreen(GameObject* o) {
   }
 }
 
+void ShowSaveMessage(SaveMessage m, int x, int y, bool centred) {
+  static constexpr Message kShared[] = {MSG_PUT_CARD,       MSG_NOT_FORMATTED, MSG_FORMATTING,
+                                        MSG_FORMAT_FAILED, MSG_FORMAT_DONE,   MSG_NO_BLOCKS};
+  Show(kShared[m], x, y, centred);
+}
+
 void EnterSaveScreen() {
   switch (gState.secondary) {
     case 0:

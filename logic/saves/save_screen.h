@@ -15,4 +15,15 @@ inline constexpr int SAVE_SCREEN_PICTURE = 308;  // background of the save and l
 
 void RunSaveScreen(GameObject* o);
 
+// The card prompts the title menu shares with the save screen.
+enum SaveMessage : int {
+  SAVE_MSG_PUT_CARD,
+  SAVE_MSG_NOT_FORMATTED,
+  SAVE_MSG_FORMATTING,
+  SAVE_MSG_FORMAT_FAILED,
+  SAVE_MSG_FORMAT_DONE,
+  SAVE_MSG_NO_BLOCKS,
+};
+void ShowSaveMessage(SaveMessage m, int x, int y, bool centred);
+
 }  // namespace KS_EDITION_NS

@@ -1,0 +1,422 @@
+#include "logic/saves/load_screen.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "host/balance/tactical_mode.h"
+#include "host/start/pad.h"
+#include "logic/core/game_state.h"
+#include "logic/core/main_loop.h"
+#include "logic/render/picture.h"
+#include "logic/render/screen_fade.h"
+#include "logic/saves/card_layer.h"
+#include "logic/saves/save_areas.h"
+#include "logic/saves/save_boxes.h"
+#include "logic/saves/save_screen.h"
+#include "logic/saves/title_entries.h"
+#include "logic/sound/sound_driver.h"
+#include "logic/text/windows.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+constexpr int kEntries = 4;        // three slots and the in-battle save
+constexpr int kBattleEntry = 4;    // its 1-based line
+constexpr int kFadeInWait = 30;
+constexpr int kMusicFadeFrames = 32;
+constexpr int kFadeOutWait = 45;
+constexpr u16 kMusicFadeOut = 32;  // system sound command
+
+struct LoadScreenObject {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;
+  u16 step2;   // the sub-step
+  u16 result;  // 1 nothing loaded
+  s16 x, y, z;
+  s16 x0, y0;
+  u16 counter;
+  u16 chosenSlot;  // the chosen list line, 1..4
+  s32 cardResult;
+  s32 savedFocus;
+  u16 count;       // list entries, 3 or 4
+  u16 music;       // the music word current on entry
+  u8 used[kEntries];
+};
+static_assert(IsObjectView<LoadScreenObject>());
+
+enum Message : int {
+  MSG_CHOICE,
+  MSG_PUT_CARD,
+  MSG_SELECT,
+  MSG_LOADING,
+  MSG_LOAD_FAILED,
+  MSG_CANNOT_READ,
+  MSG_NOT_FORMATTED,
+  MSG_NO_DATA,
+};
+
+struct MessageText {
+  const char* lines[2];
+  int count;
+};
+
+// USA/Asia texts, then the Japanese edition's (Shift-JIS).
+constexpr MessageText kMessages[] = {
+    {{"From memory card     ", "From beginning of map"}, 2},
+    {{"Put the memory card", "in slot 1."}, 2},
+    {{"Select data to load."}, 1},
+    {{"Loading..."}, 1},
+    {{"Load unsuccessful."}, 1},
+    {{"Cannot read data."}, 1},
+    {{"This memory card is not ", "formatted."}, 2},
+    {{"No saved data."}, 1},
+};
+constexpr MessageText kMessagesJp[] = {
+    // メモリーカードからロード / 　このマップの最初から　
+    {{"\x83\x81\x83\x82\x83\x8a\x81\x5b\x83\x4a\x81\x5b\x83\x68\x82\xa9\x82\xe7\x83\x8d\x81\x5b\x83\x68",
+      "\x81\x40\x82\xb1\x82\xcc\x83\x7d\x83\x62\x83\x76\x82\xcc\x8d\xc5\x8f\x89\x82\xa9\x82\xe7\x81\x40"},
+     2},
+    // メモリーカードをスロット１に / 　　　挿入して下さい
+    {{"\x83\x81\x83\x82\x83\x8a\x81\x5b\x83\x4a\x81\x5b\x83\x68\x82\xf0\x83\x58\x83\x8d\x83\x62\x83\x67\x82\x50\x82"
+      "\xc9",
+      "\x81\x40\x81\x40\x81\x40\x91\x7d\x93\xfc\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2"},
+     2},
+    // ロードするデータを選んで下さい
+    {{"\x83\x8d\x81\x5b\x83\x68\x82\xb7\x82\xe9\x83\x66\x81\x5b\x83\x5e\x82\xf0\x91\x49\x82\xf1\x82\xc5\x89\xba\x82"
+      "\xb3\x82\xa2"},
+     1},
+    // ロードしています・・・
+    {{"\x83\x8d\x81\x5b\x83\x68\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81\x45\x81\x45\x81\x45"}, 1},
+    // ロードできませんでした
+    {{"\x83\x8d\x81\x5b\x83\x68\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd"}, 1},
+    // データが読めません
+    {{"\x83\x66\x81\x5b\x83\x5e\x82\xaa\x93\xc7\x82\xdf\x82\xdc\x82\xb9\x82\xf1"}, 1},
+    // フォーマットされていない / メモリーカードです
+    {{"\x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62\x83\x67\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2",
+      "\x83\x81\x83\x82\x83\x8a\x81\x5b\x83\x4a\x81\x5b\x83\x68\x82\xc5\x82\xb7"},
+     2},
+    // セーブデータがありません
+    {{"\x83\x5a\x81\x5b\x83\x75\x83\x66\x81\x5b\x83\x5e\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1"}, 1},
+};
+static_assert(std::size(kMessages) == std::size(kMessagesJp));
+
+// The list's fourth entry.
+constexpr const char* kBattleLabel =
+    kJapanese ? "\x83\x52\x83\x93\x83\x65\x83\x42\x83\x6a\x83\x85\x81\x5b\x83\x8d\x81\x5b\x83\x68"  // コンティニューロード
+              : "In-battle save";
+
+const MessageText& Text(Message m) { return kJapanese ? kMessagesJp[m] : kMessages[m]; }
+
+void Show(Message m, int x, int y, bool centred) { ShowMessageBox(Text(m).lines, Text(m).count, x, y, centred); }
+
+void Step(LoadScreenObject* s, u16 step, u16 sub = 0) {
+  s->step = step;
+  s->step2 = sub;
+}
+
+bool Circle() { return (gPadPressed & PAD_CIRCLE) != 0; }
+bool Cross() { return (gPadPressed & PAD_CROSS) != 0; }
+
+bool InBattleKind(const LoadScreenObject* s) {
+  return s->kind == KIND_LOAD_IN_BATTLE || s->kind == KIND_LOAD_BATTLE_END;
+}
+
+void CloseBoth() {
+  CloseWindow(MESSAGE_WINDOW);
+  CloseWindow(CHOICE_WINDOW);
+}
+
+// The entries' labels and whether each can be chosen, from gSaveDirectory.
+void ReadEntries(LoadScreenObject* s, const char* labels[kEntries]) {
+  const SaveDirectory* d = DirectoryArea();
+  for (int i = 0; i < STORY_SLOTS; ++i) {
+    s->used[i] = d->slotUsed[i] != 0;
+    labels[i] = s->used[i] ? d->captions[i] : kBlankCaption;
+  }
+  s->used[STORY_SLOTS] = d->inBattle != 0;
+  labels[STORY_SLOTS] = kBattleLabel;
+}
+
+// The list of saves (window 61): unused entries in colour 1, the cursor on
+// 0-based `line`.
+void ShowLoadList(LoadScreenObject* s, int line, int cursorTop) {
+  const char* labels[kEntries];
+  ReadEntries(s, labels);
+  u8 colours[kEntries];
+  for (int i = 0; i < kEntries; ++i) colours[i] = s->used[i] ? 0 : 1;
+  ShowEntryList(labels, colours, s->count, s->y0 + 50, line, cursorTop);
+}
+
+void ShowChoice(LoadScreenObject* s) {
+  const int y = s->y0 + (s->kind == KIND_LOAD_IN_BATTLE ? 30 : 76);
+  ShowChoiceList(MESSAGE_WINDOW, Text(MSG_CHOICE).lines, 2, y);
+}
+
+void Finish(LoadScreenObject* s, u16 result) {
+  s->result = result;
+  Step(s, 99);
+}
+
+// "From beginning of map": the battle starts again from the story block kept
+// when it began; the card is not read.
+void RestartBattle() {
+  std::memcpy(gSaveBlock, BattleStartBlock(), STORY_BLOCK_BYTES);
+  ResumeSavedGame();
+}
+
+void RunChoice(LoadScreenObject* s) {
+  if (!InBattleKind(s)) {
+    Step(s, 2);
+    return;
+  }
+  if (s->step2 == 0) {
+    ShowChoice(s);
+    focusWindow = MESSAGE_WINDOW;
+    s->step2 = 1;
+    return;
+  }
+  const int answer = ChoiceAnswer(MESSAGE_WINDOW);
+  if (answer == 1) {
+    CloseWindow(MESSAGE_WINDOW);
+    Step(s, 2);
+  } else if (answer == 2) {
+    CloseWindow(MESSAGE_WINDOW);
+    RestartBattle();
+    Finish(s, 0);
+  } else if (answer == 0xFF && s->kind == KIND_LOAD_IN_BATTLE) {
+    CloseWindow(MESSAGE_WINDOW);
+    Finish(s, 1);
+  }
+}
+
+void RunCardCheck(LoadScreenObject* s) {
+  if (s->step2 == 0) {
+    s->cardResult = LoadSaveDirectory();
+    if (s->cardResult == CARD_OK) {
+      Step(s, 3);
+    } else if (s->cardResult == CARD_NONE) {
+      Show(MSG_PUT_CARD, s->x0, s->y0, true);
+      s->step2 = 1;
+    } else {
+      Step(s, 90);
+    }
+  } else if (Circle()) {
+    CloseWindow(MESSAGE_WINDOW);
+    s->step2 = 0;
+  } else if (Cross()) {
+    CloseWindow(MESSAGE_WINDOW);
+    if (InBattleKind(s)) Step(s, 1);
+    else Finish(s, 1);
+  }
+}
+
+// Reads the chosen save: a slot resumes the game where it was made, the
+// in-battle save restarts that battle in state 23.
+s32 LoadChosen(LoadScreenObject* s) {
+  PC_LoadTacticalFromSave();
+  s32 r;
+  if (s->chosenSlot == kBattleEntry) {
+    r = LoadBattleSave();
+    PC_FinishTacticalLoad(r == CARD_OK);
+    if (r == CARD_OK) {
+      ClearObjects();  // this object too: the battle resumes
+      return r;
+    }
+  } else {
+    r = LoadFromSlot(s->chosenSlot - 1);
+    PC_FinishTacticalLoad(r == CARD_OK);
+  }
+  CloseWindow(MESSAGE_WINDOW);
+  return r;
+}
+
+void RunList(LoadScreenObject* s) {
+  switch (s->step2) {
+    case 0:
+      s->cardResult = LoadSaveDirectory();
+      if (s->cardResult != CARD_OK) {
+        s->result = 1;
+        Step(s, 90);
+        return;
+      }
+      Show(MSG_SELECT, s->x0 - 20, s->y0, false);
+      ShowLoadList(s, 0, 9);
+      gInputLocked = 1;
+      focusWindow = CHOICE_WINDOW;
+      s->step2 = 2;
+      break;
+    case 2: {
+      const int answer = ChoiceAnswer(CHOICE_WINDOW);
+      if (answer >= 1 && answer <= s->count && s->used[answer - 1]) {
+        s->chosenSlot = static_cast<u16>(answer);
+        CloseBoth();
+        s->step2 = 3;
+      } else if (answer == 0xFF) {
+        CloseBoth();
+        if (s->kind == KIND_LOAD_SCREEN) {
+          Finish(s, 1);
+        } else {
+          s->result = 0;
+          Step(s, 1);
+        }
+      }
+      break;
+    }
+    case 3:
+      s->cardResult = LoadSaveDirectory();
+      if (s->cardResult != CARD_OK) {
+        Step(s, 90);
+        return;
+      }
+      ShowLoadList(s, s->chosenSlot - 1, 18 * s->chosenSlot - 9);
+      Show(MSG_LOADING, s->x0 - 20, s->y0, false);
+      s->counter = 0;
+      s->step2 = 4;
+      break;
+    case 4:
+      if (s->counter == 0) IssueSoundCommand(kMusicFadeOut);
+      if (++s->counter < kMusicFadeFrames) return;
+      s->cardResult = LoadChosen(s);
+      if (s->cardResult != CARD_OK) {
+        s->step2 = 5;
+      } else if (s->kind != 0) {  // a slot; the in-battle load has freed this object
+        // Done in this frame: the loaded game's state may clear the objects
+        // before they run again.
+        CloseWindow(CHOICE_WINDOW);
+        std::memset(gState.mapEventBytes, 0, SAVED_MAP_EVENT_BYTES);
+        Step(s, 100);
+      }
+      break;
+    case 5:
+      Show(MSG_LOAD_FAILED, s->x0 - 20, s->y0, false);
+      s->result = 1;
+      s->step2 = 6;
+      break;
+    case 6:
+      if (Circle() || Cross()) {
+        CloseBoth();
+        s->result = 0;
+        Step(s, 1);
+      }
+      break;
+  }
+}
+
+void RunErrorBox(LoadScreenObject* s) {
+  if (s->step2 == 0) {
+    if (s->cardResult == CARD_ERROR || s->cardResult == CARD_BAD_CHECK) Show(MSG_CANNOT_READ, s->x0, s->y0, true);
+    else if (s->cardResult == CARD_NEW) Show(MSG_NOT_FORMATTED, s->x0, s->y0 - 20, true);
+    else Show(MSG_NO_DATA, s->x0, s->y0, true);
+    s->step2 = 1;
+  } else if (Circle() || (Cross() && s->kind == KIND_LOAD_BATTLE_END)) {
+    CloseWindow(MESSAGE_WINDOW);
+    Step(s, 1);
+  } else if (Cross()) {
+    CloseWindow(MESSAGE_WINDOW);
+    Finish(s, 1);
+  }
+}
+
+}  // namespace
+
+void RunLoadScreen(GameObject* o) {
+  LoadScreenObject* s = ObjectView<LoadScreenObject>(o);
+  switch (s->step) {
+    case 0:
+      if (s->step2 == 0) {
+        s->x0 = s->y0 = 50;
+        s->music = static_cast<u16>(CurrentMusicCommand());
+        gInputLocked = 1;
+        s->savedFocus = focusWindow;
+        if (InBattleKind(s)) {
+          Step(s, 1);
+          break;
+        }
+        FadeScreenOut(2, 255);
+        FadeScreenIn(2, 10);
+        s->counter = 0;
+        s->step2 = 1;
+      } else if (++s->counter >= kFadeInWait) {
+        Step(s, 1);
+      }
+      break;
+    case 1:
+      RunChoice(s);
+      break;
+    case 2:
+      RunCardCheck(s);
+      break;
+    case 3: {
+      const bool four = s->kind != KIND_LOAD_THREE && s->kind != KIND_LOAD_THREE_B;
+      s->count = four ? kEntries : STORY_SLOTS;
+      Step(s, 4);
+      break;
+    }
+    case 4:
+      RunList(s);
+      break;
+    case 90:
+      RunErrorBox(s);
+      break;
+    case 99:
+      if (InBattleKind(s)) {
+        Step(s, 101);
+      } else if (s->step2 == 0) {
+        FadeScreenOut(2, 6);
+        s->counter = 0;
+        s->step2 = 1;
+      } else if (++s->counter >= kFadeOutWait) {
+        Step(s, 101);
+      }
+      break;
+    case 100:  // loaded: waits for the new state to clear the objects
+      break;
+    default:  // 101
+      if (CurrentMusicCommand() == 0 && s->music != 0) IssueSoundCommand(s->music);
+      focusWindow = static_cast<u16>(s->savedFocus);
+      gInputLocked = 0;
+      gState.screenDone = static_cast<u8>(s->result);
+      s->kind = 0;
+      break;
+  }
+}
+
+// States 24 and 52: the picture behind, then the load screen (kind 373).
+// Returns true once the screen has ended.
+static bool RunLoadScreenState() {
+  switch (gState.secondary) {
+    case 0:
+      ClearObjects();
+      LoadImageFile(SAVE_SCREEN_PICTURE);
+      gLastObject = SpawnObject();
+      gLastObject->kind = KIND_BACKGROUND_PICTURE;
+      gState.secondary = 1;
+      return false;
+    case 1:
+      gLastObject = SpawnObject();
+      gLastObject->kind = KIND_LOAD_SCREEN;
+      gState.screenDone = 0;
+      gState.secondary = 2;
+      return false;
+    default:
+      return gState.screenDone != 0;
+  }
+}
+
+void EnterLoadScreen() {
+  if (!RunLoadScreenState()) return;
+  gState.primary = gState.state6;
+  gState.secondary = gState.state3 = gState.state4 = 0;
+}
+
+void EnterLoadFromTitle() {
+  if (!RunLoadScreenState()) return;
+  gState.noLoadAnim = 1;
+  gState.primary = 51;
+  gState.secondary = gState.state3 = gState.state4 = 0;
+}
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,21 @@
+// The load screen: lists the three story slots and the in-battle save and
+// continues the game from the chosen one. One step machine runs as six object
+// kinds; it ends by writing gState.screenDone (1: nothing loaded) unless a
+// load succeeded, in which case the loaded game has taken the primary state.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/game_object.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr u16 KIND_LOAD_SCREEN = 373;        // states 24 and 52
+inline constexpr u16 KIND_LOAD_FROM_START = 360;    // the start menu's load entry
+inline constexpr u16 KIND_LOAD_THREE = 343;         // three entries, no in-battle save
+inline constexpr u16 KIND_LOAD_THREE_B = 367;
+inline constexpr u16 KIND_LOAD_IN_BATTLE = 374;     // the battle system menu's load entry
+inline constexpr u16 KIND_LOAD_BATTLE_END = 376;    // the battle end's retry
+
+void RunLoadScreen(GameObject* o);
+
+}  // namespace KS_EDITION_NS

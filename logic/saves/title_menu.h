@@ -1,0 +1,21 @@
+// The title screen (state 51): the title picture, the title menu (kind 796)
+// with its new-game card check and options lists, and the attract sequence
+// that starts after 1,500 idle frames.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/game_object.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr u16 KIND_TITLE_MENU = 796;
+inline constexpr int TITLE_PICTURE = 355;
+inline constexpr u32 TITLE_STATE = 51;
+inline constexpr int ATTRACT_IDLE_FRAMES = 1500;
+
+// The main menu's last chosen line (0..2), kept for the whole run.
+extern u16 lastTitleChoice;
+
+void RunTitleMenu(GameObject* o);
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,386 @@
+// The title screen and the load screen run headless through the main loop,
+// on the demo save file or a card in some other state, with injected answers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editions/edition.h"
+#include "host/start/pad.h"
+#include "logic/core/game_state.h"
+#include "logic/core/main_loop.h"
+#include "logic/saves/card_layer.h"
+#include "logic/saves/load_screen.h"
+#include "logic/saves/title_menu.h"
+#include "tests/logic/saves/save_fixture.h"
+#include "tests/support/screen_harness.h"
+#include "tools/discbuilder/demo_saves.h"
+
+#define TitleScreen KS_EDITION_NAME(TitleScreen)
+#define LoadScreen KS_EDITION_NAME(LoadScreen)
+
+namespace KS_EDITION_NS {
+namespace {
+
+constexpr int kMenuWindow = 60;
+constexpr int kListWindow = 61;
+constexpr u32 kTitle = 51;
+constexpr u32 kLoadState = 24;
+constexpr u32 kReturnState = 90;     // left empty by the game
+constexpr u32 kBattleMenuState = 43;  // stands in for the battle system menu
+
+std::string DemoSaveBytes() {
+  const std::vector<std::uint8_t> b = KS_EDITION_NS::DemoSaveFileBytes();
+  return std::string(b.begin(), b.end());
+}
+
+// Shared steps of both screens' tests.
+class ScreenTest : public ::testing::Test {
+ protected:
+  savetest::SaveFolder folder;  // before the harness: the boot resolves the save folder
+  ScreenHarness h;
+
+  void SetUp() override { h.Reset(); }
+
+  void WriteSave(const std::string& bytes) {
+    std::filesystem::create_directories(folder.dir());
+    kstest::WriteFile(folder.file(), bytes);
+  }
+  int Opened(const std::string& prefix) {
+    int n = 0;
+    for (const std::string& c : h.CallsNamed("OpenWindow")) n += c.compare(0, prefix.size(), prefix) == 0;
+    return n;
+  }
+  std::string LastOpened(int window) {
+    std::string last;
+    const std::string prefix = "OpenWindow(" + std::to_string(window) + ",";
+    for (const std::string& c : h.CallsNamed("OpenWindow"))
+      if (c.compare(0, prefix.size(), prefix) == 0) last = c;
+    return last;
+  }
+  // Runs until list window `window` opens for the `nth` time, and one frame
+  // more, so that its focus is published before an answer is given.
+  bool RunUntilList(int window, int nth = 1, int maxFrames = 300) {
+    const std::string prefix = "OpenWindow(" + std::to_string(window) + ",";
+    if (!h.RunUntil([&] { return Opened(prefix) >= nth; }, maxFrames)) return false;
+    h.RunFrames(1);
+    return true;
+  }
+  int Printed(const std::string& text, int colour = -1) {
+    int n = 0;
+    for (const std::string& c : h.CallsNamed("PrintWindowText")) {
+      if (c.find("\"" + text + "\"") == std::string::npos) continue;
+      n += colour < 0 || c.find("," + std::to_string(colour) + ",\"") != std::string::npos;
+    }
+    return n;
+  }
+  bool RunUntilState(u32 primary, int maxFrames = 300) {
+    return h.RunUntil([primary] { return gState.primary == primary; }, maxFrames);
+  }
+};
+
+class TitleScreen : public ScreenTest {};
+
+TEST_F(TitleScreen, AttractStartsAfterIdleFramesWhileNoButtonIsHeld) {
+  struct Case {
+    u32 state7;
+    u32 primary;
+    u8 mapNum, movieIdx;
+  } cases[] = {{0, 27, 8, 0}, {1, 10, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state7);
+    gState.state7 = c.state7;
+    gState.mapNum = gState.movieIdx = 0;
+    h.Enter(kTitle);
+    ASSERT_TRUE(RunUntilList(kMenuWindow, 1, 60));
+    EXPECT_EQ(h.CallsNamed("LoadImageFile").back(), "LoadImageFile(355)");
+    h.Hold(PAD_SQUARE);
+    h.RunFrames(5);
+    EXPECT_EQ(gState.state3, 0u);
+    h.Release(PAD_SQUARE);
+    h.RunFrames(10);
+    EXPECT_EQ(gState.state3, 9u);  // the state sees the release a frame late
+    gState.state3 = ATTRACT_IDLE_FRAMES - 3;
+    h.RunFrames(2);
+    EXPECT_EQ(gState.primary, kTitle);  // 1,499 idle frames
+    h.RunFrames(1);
+    EXPECT_EQ(gState.primary, c.primary);
+    EXPECT_EQ(gState.mapNum, c.mapNum);
+    EXPECT_EQ(gState.movieIdx, c.movieIdx);
+    EXPECT_EQ(gState.state3, 0u);
+    h.Clear();
+  }
+}
+
+TEST_F(TitleScreen, OptionsSetTheirValuesAndTheMenuReopensOnTheLastLine) {
+  lastTitleChoice = 0;
+  gState.textSpeed = 1;
+  h.Enter(kTitle);
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 1, 60));
+  EXPECT_EQ(LastOpened(kMenuWindow), "OpenWindow(60,0,0,0,0,3,0)");
+  if (!kJapanese) EXPECT_EQ(Printed("Load Game", 0), 1);
+  h.Answer(kMenuWindow, 3);
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 2));
+  EXPECT_EQ(LastOpened(kMenuWindow), "OpenWindow(60,0,0,0,0,2,0)");  // "Text speed" / "Sound"
+  gState.state3 = 700;
+  h.Answer(kMenuWindow, 1);
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 3));
+  EXPECT_EQ(gState.state3, 0u);  // no attract while the options are up
+  EXPECT_EQ(LastOpened(kMenuWindow), "OpenWindow(60,0,0,0,0,3,1)");  // on "Normal"
+  h.Answer(kMenuWindow, 3);  // "Slow"
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 4));
+  EXPECT_EQ(gState.textSpeed, 0);
+  h.Answer(kMenuWindow, 2);
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 5));
+  EXPECT_EQ(LastOpened(kMenuWindow), "OpenWindow(60,0,0,0,0,2,0)");  // on "Stereo"
+  h.Answer(kMenuWindow, 2);  // "Mono"
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 6));
+  EXPECT_EQ(gState.soundMode, 1);
+  EXPECT_EQ(h.CallsNamed("IssueSoundCommand").back(), "IssueSoundCommand(1)");
+  EXPECT_EQ(LastOpened(kMenuWindow), "OpenWindow(60,0,0,0,0,2,1)");  // the options list on "Sound"
+  h.Cancel(kMenuWindow);
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 7));
+  EXPECT_EQ(LastOpened(kMenuWindow), "OpenWindow(60,0,0,0,0,3,2)");  // the main menu on "Options"
+  // And so it opens when the title is entered again.
+  h.Clear();
+  h.Enter(kTitle);
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 1, 60));
+  EXPECT_EQ(LastOpened(kMenuWindow), "OpenWindow(60,0,0,0,0,3,2)");
+}
+
+TEST_F(TitleScreen, NewGameChecksTheCardClearsTheRosterAndPlaysMovieTwo) {
+  WriteSave(DemoSaveBytes());
+  std::memset(PartyRoster, 0xAA, sizeof PartyRoster);
+  gState.gold = 77;
+  gState.frameCounter = 99;
+  h.Enter(kTitle);
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 1, 60));
+  h.Answer(kMenuWindow, 1);
+  h.RunFrames(50);
+  EXPECT_EQ(gState.primary, kTitle);  // "Checking memory card..." for 60 frames
+  if (!kJapanese) EXPECT_EQ(Printed("Checking memory card..."), 1);
+  ASSERT_TRUE(RunUntilState(10, 20));
+  EXPECT_EQ(gState.movieIdx, 2);
+  for (const PartyMember& m : PartyRoster)
+    EXPECT_EQ(std::vector<u8>(reinterpret_cast<const u8*>(&m), reinterpret_cast<const u8*>(&m) + 4),
+              std::vector<u8>(4, 0));
+  EXPECT_EQ(gState.gold, 0);
+  EXPECT_EQ(gState.frameCounter, 0u);
+  EXPECT_EQ(lastTitleChoice, 0);
+}
+
+// The card prompts of a new game: each card verdict leads to its box, and
+// the answers end at the new game (movie state) or back at the main menu.
+TEST_F(TitleScreen, NewGameCardPromptsLeadToTheGameOrBackToTheMenu) {
+  struct Case {
+    const char* name;
+    s16 verdict;          // repeated by every card check; 0: no save file, an empty card
+    const char* box;      // USA/Asia text of the box shown
+    std::vector<std::function<void(ScreenHarness&)>> answers;
+    bool starts;
+  };
+  const auto press = [](u32 b) { return [b](ScreenHarness& hh) { hh.Press(b); }; };
+  const auto answer = [](int line) { return [line](ScreenHarness& hh) { hh.Answer(kListWindow, line); }; };
+  const Case cases[] = {
+      {"empty card", 0, nullptr, {}, true},
+      {"no card, cross", CARD_NONE, "Put the memory card", {press(PAD_CROSS)}, false},
+      {"no card, then without", CARD_NONE, "Memory card not present.",
+       {press(PAD_CIRCLE), press(PAD_CIRCLE), answer(1)}, true},
+      {"card error, no", CARD_ERROR, "Cannot read memory card.", {press(PAD_CIRCLE), answer(2)}, false},
+      // Formatting always fails on this card: the no-card question follows.
+      {"new card", CARD_NEW, "Formatting unsuccessful.", {answer(1), press(PAD_CROSS), answer(1)}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.Clear();
+    cardError = c.verdict;
+    lastCardEvent = 0;
+    h.Enter(kTitle);
+    ASSERT_TRUE(RunUntilList(kMenuWindow, 1, 60));
+    h.Answer(kMenuWindow, 1);
+    // Frames until the title is left (the movie state then runs on).
+    const auto run = [&](int frames) {
+      for (int i = 0; i < frames && gState.primary == kTitle; ++i) h.RunFrames(1);
+    };
+    run(70);
+    for (const auto& a : c.answers) {
+      a(h);
+      run(8);
+    }
+    if (c.box && !kJapanese) EXPECT_GE(Printed(c.box), 1);
+    if (c.starts) {
+      EXPECT_EQ(gState.primary, 10u);
+      EXPECT_EQ(gState.movieIdx, 2);
+    } else {
+      EXPECT_EQ(gState.primary, kTitle);
+      EXPECT_EQ(Opened("OpenWindow(60,0,0,0,0,3,"), 2);  // the main menu again
+    }
+  }
+}
+
+TEST_F(TitleScreen, LoadGameGoesToTheLoadScreenAndBackToTheTitle) {
+  h.Enter(kTitle);
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 1, 60));
+  h.Answer(kMenuWindow, 2);
+  ASSERT_TRUE(RunUntilState(52, 40));
+  EXPECT_EQ(lastTitleChoice, 1);
+  h.Clear();
+  // No save file: "No saved data."; cross gives up, back to the title with
+  // no loading animation.
+  ASSERT_TRUE(h.RunUntil([&] { return !LastOpened(kMenuWindow).empty(); }, 60));
+  h.RunFrames(1);
+  EXPECT_EQ(h.CallsNamed("LoadImageFile").front(), "LoadImageFile(308)");
+  if (!kJapanese) EXPECT_EQ(Printed("No saved data."), 1);
+  h.Press(PAD_CROSS);
+  ASSERT_TRUE(RunUntilState(kTitle, 80));
+  EXPECT_EQ(gState.noLoadAnim, 1);
+  EXPECT_EQ(gState.screenDone, 1);
+}
+
+// ---- the load screen ---------------------------------------------------------
+
+u16 gLoadKind;
+
+void SpawnLoadScreen() {
+  if (gState.secondary == 0) {
+    gState.screenDone = 0;
+    SpawnObject()->kind = gLoadKind;
+    gState.secondary = 1;
+  }
+}
+
+class LoadScreen : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    h.UseState(kBattleMenuState, SpawnLoadScreen);
+  }
+  void Spawn(u16 kind) {
+    gLoadKind = kind;
+    h.Enter(kBattleMenuState);
+  }
+  // The save file with its directory changed by `edit`, check word renewed.
+  void WriteEditedSave(const std::function<void(SaveDirectory*)>& edit) {
+    std::string bytes = DemoSaveBytes();
+    auto* d = reinterpret_cast<SaveDirectory*>(&bytes[savetest::At(DIRECTORY_OFFSET)]);
+    edit(d);
+    StoreCheckWord(reinterpret_cast<u8*>(d), DIRECTORY_BYTES);
+    WriteSave(bytes);
+  }
+};
+
+TEST_F(LoadScreen, ChosenSaveContinuesWhereItWasMade) {
+  struct Case {
+    int entry;
+    u32 primary;  // slots follow their resume state; the in-battle save enters 23
+  } cases[] = {{1, 7}, {2, 6}, {3, 10}, {4, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    WriteSave(DemoSaveBytes());
+    h.Clear();
+    gState.state6 = kReturnState;
+    gState.mapEventBytes[0] = gState.mapEventBytes[24] = 5;
+    h.Enter(kLoadState);
+    ASSERT_TRUE(RunUntilList(kListWindow));
+    EXPECT_EQ(LastOpened(kListWindow), "OpenWindow(61,0,0,0,0,4,0)");
+    h.Answer(kListWindow, c.entry);
+    ASSERT_TRUE(RunUntilState(c.primary, 60));
+    EXPECT_EQ(h.CallsNamed("IssueSoundCommand").front(), "IssueSoundCommand(32)");  // the music fades first
+    if (c.entry < 4) {
+      EXPECT_EQ(gState.mapEventBytes[0], 0);  // the first 20 cleared
+      EXPECT_EQ(gState.mapEventBytes[24], 5);
+    }
+  }
+}
+
+TEST_F(LoadScreen, FailedInBattleLoadKeepsTheBlockAndOffersTheListAgain) {
+  std::string bytes = DemoSaveBytes();
+  bytes[savetest::At(BATTLE_BLOCK_OFFSET) + 100] ^= 0x5A;  // the battle block fails its check word
+  WriteSave(bytes);
+  std::memset(gSaveBlock, 0x3C, STORY_BLOCK_BYTES);
+  gState.state6 = kReturnState;
+  h.Enter(kLoadState);
+  ASSERT_TRUE(RunUntilList(kListWindow));
+  h.Answer(kListWindow, 4);
+  h.RunFrames(40);
+  if (!kJapanese) EXPECT_EQ(Printed("Load unsuccessful."), 1);
+  EXPECT_EQ(std::vector<u8>(gSaveBlock, gSaveBlock + STORY_BLOCK_BYTES), std::vector<u8>(STORY_BLOCK_BYTES, 0x3C));
+  EXPECT_EQ(gState.primary, kLoadState);
+  h.Press(PAD_CIRCLE);
+  ASSERT_TRUE(RunUntilList(kListWindow, 3));  // the list again
+  EXPECT_EQ(gState.screenDone, 0);
+}
+
+TEST_F(LoadScreen, UnusedEntriesAreGreyAndCannotBeChosen) {
+  WriteEditedSave([](SaveDirectory* d) {
+    d->slotUsed[1] = 0;
+    d->inBattle = 0;
+  });
+  gState.state6 = kReturnState;
+  h.Enter(kLoadState);
+  ASSERT_TRUE(RunUntilList(kListWindow));
+  if (!kJapanese) {
+    EXPECT_EQ(Printed(kBlankCaption, 1), 1);
+    EXPECT_EQ(Printed("In-battle save", 1), 1);
+  }
+  for (int entry : {2, 4}) {
+    h.Answer(kListWindow, entry);
+    h.RunFrames(40);
+    EXPECT_EQ(Opened("OpenWindow(61,"), 1);  // not reopened for "Loading..."
+    EXPECT_EQ(gState.primary, kLoadState);
+  }
+  h.Cancel(kListWindow);
+  ASSERT_TRUE(RunUntilState(kReturnState, 80));
+  EXPECT_EQ(gState.screenDone, 1);
+  EXPECT_EQ(gInputLocked, 0);
+  EXPECT_EQ(h.CallsNamed("IssueSoundCommand"), std::vector<std::string>{});  // nothing was loaded
+}
+
+TEST_F(LoadScreen, NoSavedDataIsShownAgainOnCircleAndCrossReturns) {
+  gState.state6 = kReturnState;
+  h.Enter(kLoadState);
+  h.RunFrames(40);
+  if (!kJapanese) EXPECT_EQ(Printed("No saved data."), 1);
+  h.Press(PAD_CIRCLE);
+  h.RunFrames(6);
+  if (!kJapanese) EXPECT_EQ(Printed("No saved data."), 2);
+  EXPECT_EQ(Opened("OpenWindow(60,"), 2);
+  h.Press(PAD_CROSS);
+  ASSERT_TRUE(RunUntilState(kReturnState, 80));
+  EXPECT_EQ(gState.screenDone, 1);
+}
+
+TEST_F(LoadScreen, FromBeginningOfMapRestartsTheBattleWithoutTheCard) {
+  gState.resumeState = 0;  // a story block packed as the battle began
+  gState.chapter = 4;
+  PackSaveData();
+  gState.chapter = 9;
+  Spawn(KIND_LOAD_IN_BATTLE);
+  ASSERT_TRUE(RunUntilList(kMenuWindow, 1, 10));
+  EXPECT_EQ(LastOpened(kMenuWindow), "OpenWindow(60,0,0,0,0,2,0)");
+  if (!kJapanese) EXPECT_EQ(Printed("From beginning of map"), 1);
+  h.Answer(kMenuWindow, 2);
+  ASSERT_TRUE(RunUntilState(31, 10));
+  EXPECT_EQ(gState.chapter, 4);
+  EXPECT_FALSE(std::filesystem::exists(folder.file()));
+  EXPECT_EQ(gState.screenDone, 0);
+}
+
+TEST_F(LoadScreen, InBattleChoiceCancelDependsOnTheKind) {
+  for (u16 kind : {KIND_LOAD_IN_BATTLE, KIND_LOAD_BATTLE_END}) {
+    SCOPED_TRACE(kind);
+    h.Clear();
+    Spawn(kind);
+    ASSERT_TRUE(RunUntilList(kMenuWindow, 1, 10));
+    h.Cancel(kMenuWindow);
+    h.RunFrames(3);
+    // The battle system menu's load ends; the battle end's ignores it.
+    EXPECT_EQ(gState.screenDone, kind == KIND_LOAD_IN_BATTLE ? 1 : 0);
+    if (kind == KIND_LOAD_BATTLE_END) KillKind(kind);
+  }
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
