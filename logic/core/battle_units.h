@@ -117,8 +117,10 @@ struct UnitFrameRect {
 };
 inline constexpr int UNIT_FRAME_RECTS = 35;
 inline constexpr int UNIT_FRAME_RECTS_ALT = 25;
-extern std::array<UnitFrameRect, UNIT_FRAME_RECTS> gUnitFrameRects;
-extern std::array<UnitFrameRect, UNIT_FRAME_RECTS_ALT> gUnitFrameRectsAlt;
+inline constexpr int UNIT_FRAME_RECTS_WIDE = 10;
+extern std::array<UnitFrameRect, UNIT_FRAME_RECTS> gUnitFrameRects;      // frames 0..34
+extern std::array<UnitFrameRect, UNIT_FRAME_RECTS_ALT> gUnitFrameRectsAlt;  // class frames: 48 x 48 cells, 5 a row
+extern std::array<UnitFrameRect, UNIT_FRAME_RECTS_WIDE> gUnitWideFrameRects;  // 96 x 48 cells, 2 a row
 
 // Texture rectangle of the unit frame a sprite object shows (its spriteId,
 // and for frames from 35 on its graphics slot's pages).

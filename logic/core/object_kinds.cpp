@@ -34,6 +34,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_OWNED_WINDOW] = RunWindow;
   t[KIND_CLOSING_WINDOW] = RunWindow;
   t[KIND_SCREEN_FADE] = RunScreenFade;
+  t[KIND_SCREEN_TINT] = RunScreenTint;
   t[KIND_BACKGROUND_PICTURE] = RunBackgroundPicture;
   t[KIND_MARKER] = RunMarker;
   t[KIND_DECODER] = RunSlicedPictureDecoder;

@@ -46,11 +46,18 @@ void PageOrigin(s32 p, s32* u, s32* v) {
   }
 }
 
+constexpr std::array<UnitFrameRect, UNIT_FRAME_RECTS_WIDE> BuildWideFrameRects() {
+  std::array<UnitFrameRect, UNIT_FRAME_RECTS_WIDE> t{};
+  for (int k = 0; k < UNIT_FRAME_RECTS_WIDE; ++k) t[k] = Rect(k % 2 * 2 * CELL, k / 2 * CELL, 95, 47);
+  return t;
+}
+
 }  // namespace
 
 // Initial data of the edition, in place before any game code runs.
 constinit std::array<UnitFrameRect, UNIT_FRAME_RECTS> gUnitFrameRects = BuildFrameRects();
 constinit std::array<UnitFrameRect, UNIT_FRAME_RECTS_ALT> gUnitFrameRectsAlt = BuildFrameRectsAlt();
+constinit std::array<UnitFrameRect, UNIT_FRAME_RECTS_WIDE> gUnitWideFrameRects = BuildWideFrameRects();
 
 void GetUnitSpriteRect(const GameObject* sprite, s32* u, s32* v, s32* w, s32* h) {
   const SpriteObject* s = ObjectView<SpriteObject>(sprite);

@@ -21,5 +21,6 @@ s16 SheetPageIndex[SHEET_PAGE_ENTRIES] = {
 s16 SheetTpages[SHEET_PAGE_ENTRIES];
 u8 gSlotPalettes[SLOT_PALETTE_COUNT];
 u16 gTexturePages[TPAGE_COLUMNS];
+s16 SlotPaletteCluts[COLOUR_SET_COUNT];
 
 }  // namespace KS_EDITION_NS

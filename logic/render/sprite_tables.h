@@ -31,6 +31,9 @@ extern s16 gPaletteCluts[PALETTE_CLUT_COUNT];
 // pages (frames 35..39 and 40..44 of its units).
 extern s16 SheetPageIndex[SHEET_PAGE_ENTRIES];
 extern s16 SheetTpages[SHEET_PAGE_ENTRIES];  // row-0 words of those columns
+inline constexpr int COLOUR_SET_COUNT = SHEET_PAGE_ENTRIES / 2;  // graphics sets 0..24
+// The CLUT word of each graphics set's unit sprites; 0 until a stage is loaded.
+extern s16 SlotPaletteCluts[COLOUR_SET_COUNT];
 
 // Filled as the slot sprites and their pages load: one palette per sprite
 // slot, and the texture-page word of each page number.
