@@ -6,8 +6,10 @@
 #include "logic/core/start_menu.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
+#include "logic/render/map_textures.h"
 #include "logic/render/picture.h"
 #include "logic/render/screen_fade.h"
+#include "logic/render/sky_backdrop.h"
 #include "logic/render/sliced_decoder.h"
 #include "logic/render/sprites.h"
 #include "logic/saves/load_screen.h"
@@ -35,6 +37,11 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_CLOSING_WINDOW] = RunWindow;
   t[KIND_SCREEN_FADE] = RunScreenFade;
   t[KIND_SCREEN_TINT] = RunScreenTint;
+  t[KIND_SKY_BACKDROP] = RunSkyBackdrop;
+  for (u16 k : {KIND_RIPPLE_A, KIND_RIPPLE_B, KIND_RIPPLE_C}) t[k] = RunWaterTexture;
+  for (u16 k : {KIND_SCROLL_DOWN, KIND_SCROLL_STEPS_4, KIND_SCROLL_UP, KIND_SCROLL_BANDS, KIND_SCROLL_STEPS_3,
+                KIND_SCROLL_STEPS_3_PAIR})
+    t[k] = RunTextureScroller;
   t[KIND_BACKGROUND_PICTURE] = RunBackgroundPicture;
   t[KIND_MARKER] = RunMarker;
   t[KIND_DECODER] = RunSlicedPictureDecoder;

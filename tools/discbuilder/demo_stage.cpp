@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/discbuilder/demo_sky.h"
 #include "tools/discbuilder/lz_encode.h"
 
 namespace ksdisc {
@@ -141,6 +142,7 @@ std::vector<StageFile> DemoStageFiles() {
     files.push_back({m.meshFile, LzBlock(EncodeMeshLz(DemoMapMesh(m.map))), kWork});
     files.push_back({m.pageFile, TexturePage(m.map), kLoad});
     files.push_back({m.typeFile, TexturePage(m.map + 1), kLoad});
+    PaintDemoSky(&files.back().bytes);
   }
   files.push_back({200, StageRecords(), kLoad});
   files.push_back({646, ColourTables(), kWork});
@@ -166,6 +168,7 @@ void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* byt
       Put16(*bytes, 2 * s, 5 + static_cast<int>(s / 256 % 3));
     for (std::size_t s = 400; s <= 656 && 2 * s + 1 < bytes->size(); ++s) Put16(*bytes, 2 * s, 5);
   }
+  DemoSkySpriteRows(id, bytes);
 }
 
 }  // namespace ksdisc
