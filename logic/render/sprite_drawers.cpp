@@ -151,12 +151,8 @@ void DrawBillboard(OtToken* ot, GameObject* o, int heightMode) {
   d->gtePos.vz = static_cast<s16>((d->z >> 3) + dz);
   PlaceHeight(d, heightMode);
 
-  VECTOR anchor;
+  AnchorBillboardMatrix(&m, &d->gtePos);
   long flag = 0;
-  RotTrans(&d->gtePos, &anchor, &flag);
-  m.t[0] = anchor.vx;
-  m.t[1] = anchor.vy;
-  m.t[2] = anchor.vz;
   long sxy = 0, p = 0;
   const int otz = static_cast<int>(RotTransPers(&d->gtePos, &sxy, &p, &flag));
   const int pitch = MapCamera.camRot.vx;

@@ -5,6 +5,7 @@
 #include "editions/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "logic/core/game_object.h"
+#include "logic/render/animation.h"  // the steppers every billboard caller runs first
 #include "logic/render/sprites.h"
 
 namespace KS_EDITION_NS {

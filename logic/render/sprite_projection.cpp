@@ -46,6 +46,15 @@ void InitBillboardMatrixPair(BillboardMatrixPair* pair) {
   pair->mirrored.m[2][2] = -4096;
 }
 
+void AnchorBillboardMatrix(MATRIX* m, const SVECTOR* pos) {
+  VECTOR anchor;
+  long flag = 0;
+  RotTrans(pos, &anchor, &flag);
+  m->t[0] = anchor.vx;
+  m->t[1] = anchor.vy;
+  m->t[2] = anchor.vz;
+}
+
 bool FillSpriteTexture(POLY_FT4* q, int spriteId, int palette, int blend) {
   if (spriteId < 0 || spriteId >= SPRITE_ID_COUNT || palette < 0 || palette >= PALETTE_CLUT_COUNT ||
       blend < 0 || blend > MAX_BLEND)

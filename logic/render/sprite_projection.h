@@ -51,6 +51,8 @@ struct BillboardMatrixPair {
   MATRIX mirrored;
 };
 void InitBillboardMatrixPair(BillboardMatrixPair* pair);
+// The anchor `pos` through the current camera matrix becomes m's translation.
+void AnchorBillboardMatrix(MATRIX* m, const SVECTOR* pos);
 
 // Colour table, texture coordinates, page and code of sprite `spriteId`
 // with palette override `palette` (0 none) and blend 0 (opaque) or 1..4

@@ -113,12 +113,8 @@ void DrawFacing(OtToken* ot, GameObject* o, int snap, Facing kind) {
   MATRIX& m = d->mirror ? pair.mirrored : pair.normal;
 
   PushMatrix();
-  VECTOR anchor;
+  AnchorBillboardMatrix(&m, &d->gtePos);
   long flag = 0;
-  RotTrans(&d->gtePos, &anchor, &flag);
-  m.t[0] = anchor.vx;
-  m.t[1] = anchor.vy;
-  m.t[2] = anchor.vz;
   long sxy = 0;
   long p = 0;
   const int otz = static_cast<int>(RotTransPers(&d->gtePos, &sxy, &p, &flag));

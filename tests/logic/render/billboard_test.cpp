@@ -25,18 +25,7 @@ MapTile gBillboardTiles[16];
 class Billboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memset(ObjectPool, 0, sizeof ObjectPool);
-    std::memset(&gState, 0, sizeof gState);
-    InitGeom();
-    SetGeomOffset(160, 120);
-    SetGeomScreen(512);
-    ResetSpriteShapes();
-    MapCamera = MapCameraState{};
-    MapCamera.camRot.vx = 128;
-    winOriginX = winOriginZ = 0;
-    viewColumns = viewRows = 4;
-    meshRows = meshColumns = 4;
-    for (int r = 0; r < 4; ++r) MapTileRows[r] = &gBillboardTiles[r * 4];
+    SetUpDrawerScene(gBillboardTiles);
     for (int r = 0; r < BLEND_RATES; ++r)
       for (int c = 0; c < TPAGE_COLUMNS; ++c) gBlendTpages[r][c] = static_cast<s16>(0x1000 * (r + 1) + c);
     for (int i = 0; i < SHEET_PAGE_ENTRIES; ++i) SheetTpages[i] = static_cast<s16>(0x500 + i);

@@ -3,12 +3,19 @@
 // that puts the origin at a chosen depth.
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "editions/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
+#include "logic/battle/stage_grids.h"
 #include "logic/core/display_buffers.h"
+#include "logic/core/game_object.h"
+#include "logic/core/game_state.h"
+#include "logic/render/map_camera.h"
+#include "logic/render/map_view.h"
+#include "logic/render/sprite_projection.h"
 
 namespace KS_EDITION_NS {
 
@@ -44,6 +51,23 @@ inline void StartCaptureFrame() {
   gPrimBuffer = &PrimBuffer[0];
   ClearOTag(PrimBuffer[0].ot, FRAME_OT_SIZE);
   gPrimCount = 0;
+}
+
+// A drawer's world: empty pool and state, the geometry screen, start
+// shapes, a flat camera and a 4 x 4 map of `tiles` all in the view window.
+inline void SetUpDrawerScene(MapTile* tiles) {
+  std::memset(ObjectPool, 0, sizeof ObjectPool);
+  std::memset(&gState, 0, sizeof gState);
+  InitGeom();
+  SetGeomOffset(160, 120);
+  SetGeomScreen(512);
+  ResetSpriteShapes();
+  MapCamera = MapCameraState{};
+  MapCamera.camRot.vx = 128;
+  winOriginX = winOriginZ = 0;
+  viewColumns = viewRows = 4;
+  meshRows = meshColumns = 4;
+  for (int r = 0; r < 4; ++r) MapTileRows[r] = &tiles[r * 4];
 }
 
 }  // namespace KS_EDITION_NS

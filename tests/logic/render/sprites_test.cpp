@@ -32,18 +32,7 @@ MapTile gDrawerTiles[16];
 class SpriteDrawers : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memset(ObjectPool, 0, sizeof ObjectPool);
-    std::memset(&gState, 0, sizeof gState);
-    InitGeom();
-    SetGeomOffset(160, 120);
-    SetGeomScreen(512);
-    ResetSpriteShapes();
-    MapCamera = MapCameraState{};
-    MapCamera.camRot.vx = 128;
-    winOriginX = winOriginZ = 0;
-    viewColumns = viewRows = 4;
-    meshRows = meshColumns = 4;
-    for (int r = 0; r < 4; ++r) MapTileRows[r] = &gDrawerTiles[r * 4];
+    SetUpDrawerScene(gDrawerTiles);
     SpriteRect[kSprite] = {240, 16, 31, 20};
     gSpriteCluts[kSprite] = 0x1234;
     gSpriteTpages[kSprite] = 0x0011;
