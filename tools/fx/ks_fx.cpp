@@ -14,6 +14,7 @@
 //       "row=R column=C rect=U,V,W,H shape=S code=0xNN": the page's row and
 //       column in the blended page table, the texture rectangle, the size
 //       class and the quad's code.
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,13 +62,11 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--edition" && i + 1 < argc) {
-      const std::string e = argv[++i];
-      if (e != "us" && e != "jp") return Usage();
-      japanese = e == "jp";
+      if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
     } else if (a == "--from" && i + 1 < argc && args.mode == ksfx::Mode::kFade) {
-      if (!kstools::ParseInt(argv[++i], &args.from) || args.from < 0 || args.from > 255) return Usage();
+      if (!kstools::ParseInt(argv[++i], 0, 255, &args.from)) return Usage();
     } else if (a == "--calls" && i + 1 < argc && args.mode == ksfx::Mode::kAnim) {
-      if (!kstools::ParseInt(argv[++i], &args.calls) || args.calls < 0) return Usage();
+      if (!kstools::ParseInt(argv[++i], 0, INT_MAX, &args.calls)) return Usage();
       haveCalls = true;
     } else if (a == "--triple" && args.mode == ksfx::Mode::kAnim) {
       args.stepper = ksfx::Stepper::kTriple;

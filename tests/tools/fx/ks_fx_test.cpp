@@ -12,10 +12,8 @@
 namespace {
 
 std::vector<std::string> RunFx(const std::string& args, int* status) {
-  std::string out;
-  *status = kstest::RunCommand("{ " + kstest::BuildDir() + "/tools/fx/ks-fx " + args + " 2>/dev/null; }", &out);
   std::vector<std::string> lines;
-  std::istringstream in(out);
+  std::istringstream in(kstest::RunTool("tools/fx/ks-fx", args, status));
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
