@@ -6,8 +6,6 @@ namespace KS_EDITION_NS {
 
 u16 SceneSpriteRows[SCENE_SPRITE_ROWS][SCENE_SPRITE_IDS];
 
-void LoadRosterPreset(int row) { TraceService("LoadRosterPreset", {row}); }
-void ApplyClassTierSprites() { TraceService("ApplyClassTierSprites", {}); }
 void SetUnitSpritePointers() { TraceService("SetUnitSpritePointers", {}); }
 void SpawnBattleObjects() { TraceService("SpawnBattleObjects", {}); }
 

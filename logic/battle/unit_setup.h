@@ -18,10 +18,6 @@ inline constexpr int SCENE_SPRITE_FIRST_SLOT = 24;
 // Initial data: the sprite ids of each scene's cast.
 extern u16 SceneSpriteRows[SCENE_SPRITE_ROWS][SCENE_SPRITE_IDS];
 
-// Fills the party roster from preset row 0..7.
-void LoadRosterPreset(int row);
-// Adjusts the sprite slots to the party members' class tiers.
-void ApplyClassTierSprites();
 // Points the units at their sprite data.
 void SetUnitSpritePointers();
 // Spawns the standard battle objects and the stage's map objects.

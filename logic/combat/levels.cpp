@@ -42,14 +42,6 @@ s32 ShownHp(s32 health, s32 scale) { return static_cast<s32>(static_cast<s64>(he
 
 s32 Grown(s32 base, int k, int growth) { return (base + k * (base / 3) + growth * (base / 3) / 100) / 100; }
 
-int LevelOf(const BigNumber& experience) {
-  int level = 0;
-  while (level < EXPERIENCE_ROWS && CompareBigNumber(&ExperienceTable[level], &experience) != 0) ++level;
-  // Experience at the last threshold or beyond stays at the last level that
-  // has a threshold above it.
-  return level >= EXPERIENCE_ROWS ? EXPERIENCE_ROWS - 1 : level;
-}
-
 int PercentToNextLevel(const BigNumber& experience, int level) {
   BigNumber progress = experience, span = ExperienceTable[level];
   SubtractBigNumber(&progress, &ExperienceTable[level - 1]);
@@ -70,7 +62,7 @@ void ApplyLevelUp(BattleUnit* unit) {
   unit->attackRating = 8500 + 15 * unit->growth[1];
   unit->rating3 = 8500 + 15 * unit->growth[3];
   unit->defenceRating = 7500 + 15 * unit->growth[2] + 10 * unit->growth[0];
-  unit->level = static_cast<u8>(LevelOf(unit->experience));
+  unit->level = static_cast<u8>(LevelFromExperience(unit->experience));
 
   int c = unit->unitCategory;
   s32 h = Base(HitPointBase, c), a = Base(AttackBase, c), d = Base(DefenceBase, c), f = Base(FourthBase, c);
@@ -96,16 +88,28 @@ void ApplyLevelUp(BattleUnit* unit) {
   unit->expPercent = static_cast<u16>((unit->level - 1) * 100 + PercentToNextLevel(unit->experience, unit->level));
 }
 
+int LevelFromExperience(const BigNumber& experience) {
+  int level = 0;
+  while (level < EXPERIENCE_ROWS && CompareBigNumber(&ExperienceTable[level], &experience) != 0) ++level;
+  // Experience at the last threshold or beyond stays at the last level that
+  // has a threshold above it.
+  return level >= EXPERIENCE_ROWS ? EXPERIENCE_ROWS - 1 : level;
+}
+
+int PartyMagicPoints(const BattleUnit* unit) {
+  const int entry = unit->characterId == 1 ? 7 : unit->unitCategory;
+  const int factor = entry < MP_FACTOR_ENTRIES ? MpFactor[entry] : 0;
+  int mp = unit->level * factor;
+  if (unit->unitCategory == 2 && gTacticalMode == 0) {
+    const PartyMember* member = RosterMember(unit->characterId);
+    if (member) mp += member->advFirst;
+  }
+  return mp > 99 ? 99 : mp;
+}
+
 void RerollGrowth(BattleUnit* unit) {
   if (unit->side == 1) {
-    int entry = unit->characterId == 1 ? 7 : unit->unitCategory;
-    int factor = entry < MP_FACTOR_ENTRIES ? MpFactor[entry] : 0;
-    int mp = unit->level * factor;
-    if (unit->unitCategory == 2 && gTacticalMode == 0) {
-      const PartyMember* member = RosterMember(unit->characterId);
-      if (member) mp += member->advFirst;
-    }
-    unit->maxMp = static_cast<s16>(mp > 99 ? 99 : mp);
+    unit->maxMp = static_cast<s16>(PartyMagicPoints(unit));
   }
   for (u16& g : unit->growth) g = static_cast<u16>(80 + ConsoleRand() % 40);
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "editions/edition.h"
+#include "logic/core/big_number.h"
 #include "logic/core/types.h"
 
 namespace KS_EDITION_NS {
@@ -23,6 +24,14 @@ extern std::array<s16, STAT_BASE_ENTRIES> DefenceBase;
 extern std::array<s16, STAT_BASE_ENTRIES> FourthBase;
 // Magic points per level by category; entry 7 serves characterId 1.
 extern std::array<u8, MP_FACTOR_ENTRIES> MpFactor;
+
+// Level of a unit with this experience: the number of ExperienceTable rows
+// that do not exceed it (row 0 is 0, so at least 1), at most 112.
+int LevelFromExperience(const BigNumber& experience);
+// Magic points of a party unit at its level: the category's factor (entry 7
+// for characterId 1) times the level, plus the member's first-change byte
+// for category 2 outside Tactical Mode; at most 99.
+int PartyMagicPoints(const BattleUnit* unit);
 
 // Recomputes the ratings, level, shown statistics and expPercent.
 void ApplyLevelUp(BattleUnit* unit);

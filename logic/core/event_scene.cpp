@@ -6,6 +6,7 @@
 #include "host/lang/langpack.h"
 #include "host/start/pad.h"
 #include "logic/battle/graphics_loads.h"
+#include "logic/battle/party_roster.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/unit_setup.h"
 #include "logic/core/battle_units.h"

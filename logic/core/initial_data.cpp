@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "editions/editions.h"
+#include "logic/battle/deployment.h"
+#include "logic/battle/party_roster.h"
 #include "logic/battle/unit_setup.h"
 #include "logic/core/event_scene.h"
 #include "logic/core/start_menu.h"
@@ -36,6 +38,12 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"gSpellNames", gSpellNames, sizeof gSpellNames},
     {"UnitPortraitTable", UnitPortraitTable, sizeof UnitPortraitTable},
     {"gUnitTypePalettes", gUnitTypePalettes, sizeof gUnitTypePalettes},
+    {"UnitTypeRows", UnitTypeRows, sizeof UnitTypeRows},
+    {"DebugLevelTable", DebugLevelTable, sizeof DebugLevelTable},
+    {"DebugEquipTable", DebugEquipTable, sizeof DebugEquipTable},
+    {"EnemyPlacementTable", EnemyPlacementTable, sizeof EnemyPlacementTable},
+    {"PartyPlacementTable", PartyPlacementTable, sizeof PartyPlacementTable},
+    {"PlacementLists", PlacementLists, sizeof PlacementLists},
     {"StageStartTable", StageStartTable, sizeof StageStartTable},
     {"SpriteRect", SpriteRect, sizeof SpriteRect},
     {"gSpriteCluts", gSpriteCluts, sizeof gSpriteCluts},

@@ -131,7 +131,7 @@ TEST(KS_EDITION_NAME(SaveFile), BattleBlockPacksUnitsObjectsAndTheTail) {
   gState.zoomChoice = 2;
   gState.conditionPage = 4;
   gState.gold = 1000;
-  DefeatTally[19][5] = 9;
+  DefeatTally[19].value = 9 << 8;  // the row's last byte
   BattleTable[11] = 8;
   mapCursorX = 0x0107;
   mapCursorZ = 0x0003;

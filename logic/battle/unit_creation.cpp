@@ -1,0 +1,172 @@
+#include "logic/battle/unit_creation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "host/balance/tactical_mode.h"
+#include "host/balance/tier_hooks.h"
+#include "host/start/kernel.h"
+#include "logic/battle/party_roster.h"
+#include "logic/battle/spell_list.h"
+#include "logic/battle/unit_types.h"
+#include "logic/combat/experience.h"
+#include "logic/combat/levels.h"
+#include "logic/combat/range_grids.h"
+#include "logic/core/battle_units.h"
+#include "logic/core/game_object.h"
+#include "logic/core/game_state.h"
+#include "logic/core/object_views.h"
+#include "logic/core/service_trace.h"
+#include "logic/core/story_router.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+constexpr u8 kDemoMap = 8;         // the demonstration: enemies on both sides, fixed spells
+constexpr u8 kSplitMap = 9;        // units right of column 8 fight for the party
+constexpr u8 kLastEarlyMap = 5;    // maps 0..5: enemies grow with the first member
+constexpr int kDemoMp = 50;
+constexpr u8 kFriendlyTag = 76;
+
+// The demonstration's spell per unit type.
+constexpr struct {
+  s16 type;
+  u8 spell;
+} kDemoSpells[] = {{96, 42}, {4, 15}, {23, 14}, {106, 45}};
+
+constexpr int LineupSlots = sizeof gLineupTypes / sizeof gLineupTypes[0];
+
+// Gives the unit its map object on (row, column); false when the pool is
+// full (the dummy object is never handed to a unit).
+bool AttachMapObject(BattleUnit* u, int side, int row, int column) {
+  GameObject* o = SpawnObject();
+  if (IsDummyObject(o)) {
+    std::fprintf(stderr, "[battle] no free object for unit %d -- not placed\n", u->id);
+    u->mapObject = nullptr;
+    return false;
+  }
+  UnitMapObject* v = ObjectView<UnitMapObject>(o);
+  v->kind = KIND_UNIT_MAP_OBJECT;
+  v->unit = u;
+  v->unitId = u->id;
+  v->side = static_cast<u8>(side);
+  v->x = static_cast<s16>(column * 256 + 128);
+  v->z = static_cast<s16>(row * 256 + 128);
+  u->mapObject = o;
+  u->side = static_cast<u8>(side);
+  u->savedColumn = static_cast<u8>(column);
+  u->savedRow = static_cast<u8>(row);
+  TraceService("PlaceUnit", {u->id, side, row, column});
+  return true;
+}
+
+// A new unit that found no object is given back.
+BattleUnit* GiveBack(BattleUnit* u) {
+  u->id = 0;
+  return nullptr;
+}
+
+void SetTypeFields(BattleUnit* u, int type) {
+  const UnitTypeRow& t = UnitTypeOf(type);
+  u->unitType = static_cast<s16>(type);
+  u->characterId = t.characterId;
+  u->unitTag = t.unitTag;
+  u->damageClass = t.damageClass;
+  u->unitCategory = t.unitCategory;
+  u->moveType = t.moveType;
+  u->moveRange = t.moveType < MOVE_TYPE_COUNT ? MoveRangeTable[t.moveType] : 0;
+  u->attackRangeKind = t.attackRangeKind;
+  u->statusResist = t.statusResist;
+  u->magicClass = t.magicClass;
+}
+
+void SetExperienceLevel(BattleUnit* u, int level) {
+  level = std::clamp(level, 1, EXPERIENCE_ROWS);
+  u->level = static_cast<u8>(level);
+  u->experience = ExperienceTable[level - 1];
+}
+
+int LineupType(int slot) { return slot >= 0 && slot < LineupSlots ? gLineupTypes[slot] : 0; }
+
+}  // namespace
+
+BattleUnit* DeployPartyUnit(int member, int row, int column, int facing) {
+  const PartyMember* m = RosterMember(member);
+  if (!m) return nullptr;
+  BattleUnit* u = AllocNextUnit();
+  if (!u) return nullptr;
+  if (!AttachMapObject(u, 1, row, column)) return GiveBack(u);
+  u->spriteSlot = static_cast<u8>(member + 1);
+  SetTypeFields(u, LineupType(member - 1));
+  u->facing = static_cast<u16>(facing * 1024);
+  for (int i = 0; i < 3; ++i) u->equipment[i] = m->equipment[i];
+  u->carriedItems[0] = m->carriedItems[0];
+  u->carriedItems[1] = m->carriedItems[1];
+  u->dropItem = 0;
+  std::copy(std::begin(m->growth), std::end(m->growth), u->growth);
+  u->experience = m->experience;
+  u->level = static_cast<u8>(LevelFromExperience(m->experience));
+  u->mp = u->maxMp = static_cast<s16>(gState.debugMode ? 99 : PartyMagicPoints(u));
+  if (gState.debugParty && gState.mapNum < BATTLE_MAP_COUNT && u->unitCategory < DEBUG_EQUIP_CATEGORIES) {
+    const auto& kit = DebugEquipTable[u->unitCategory];
+    u->equipment[SLOT_WEAPON] = kit[0][gState.mapNum];
+    u->equipment[SLOT_HEAD] = kit[1][gState.mapNum];
+    u->equipment[SLOT_BODY] = kit[2][gState.mapNum];
+  }
+  BuildSpellList(u);
+  return u;
+}
+
+BattleUnit* CreateUnitFromType(int slot, int row, int column, int level, int side, int facing, int aiMode,
+                               int expShift, int aiWakeCount) {
+  const int type = LineupType(slot);
+  BattleUnit* u = type == GUEST_UNIT_TYPE ? AllocLastUnit() : AllocNextUnit();
+  if (!u) return nullptr;
+  const UnitTypeRow& t = UnitTypeOf(type);
+  const u8 map = gState.mapNum;
+  if (map == kDemoMap) side = ConsoleRand() % 70 + 2;
+  if (map == kSplitMap && column > 8) side = 1;
+  if (t.unitTag == kFriendlyTag || t.characterId == 30 || t.characterId == 31) side = 1;
+  if (!AttachMapObject(u, side, row, column)) return GiveBack(u);
+
+  u->spriteSlot = static_cast<u8>(slot + 2);
+  SetTypeFields(u, type);
+  u->equipment[SLOT_WEAPON] = t.weapon;
+  u->equipment[SLOT_HEAD] = t.armour1;
+  u->equipment[SLOT_BODY] = t.armour2;
+  u->facing = static_cast<u16>(facing * 1024);
+  u->aiReach = static_cast<u8>(aiMode);
+  u->mp = u->maxMp = t.mp;
+  std::fill(std::begin(u->spells), std::end(u->spells), u8{0});
+  u->spells[0] = t.spell1;
+  u->spells[1] = t.spell2;
+  u->carriedItems[0] = u->carriedItems[1] = 0;
+  u->dropItem = map <= kDemoMap ? 0 : t.dropItem;
+  if (map == kDemoMap) {
+    u->mp = u->maxMp = kDemoMp;
+    std::fill(std::begin(u->spells), std::end(u->spells), u8{0});
+    for (const auto& d : kDemoSpells)
+      if (d.type == type) u->spells[0] = d.spell;
+  }
+  std::fill(std::begin(u->growth), std::end(u->growth), u16{100});
+  u->aiOpponentLimit = static_cast<u8>(aiWakeCount);
+  u->expShift = static_cast<u8>(expShift);
+  if (map <= kLastEarlyMap && !gTacticalMode) {
+    u->experience = PartyRoster[1].experience;
+    u->level = static_cast<u8>(LevelFromExperience(u->experience));
+  } else if (map <= kLastEarlyMap) {
+    SetExperienceLevel(u, PC_TacticalLevelCap(gState.chapter));
+    u->expShift = static_cast<u8>(PC_TacticalExpShift(gState.chapter));
+  } else {
+    SetExperienceLevel(u, level);
+  }
+  if (gState.debugMode && u->characterId < 13) u->mp = u->maxMp = 99;
+  return u;
+}
+
+bool SpawnUnitObject(BattleUnit* unit) {
+  return AttachMapObject(unit, unit->side, unit->savedRow, unit->savedColumn);
+}
+
+}  // namespace KS_EDITION_NS

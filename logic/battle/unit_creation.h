@@ -1,0 +1,26 @@
+// Units of a battle: each is a BattleUnit record and its unit map object
+// (kind 14), made from a roster member or from a line-up slot's unit type.
+// A creator that finds no free record, or no free object, makes nothing and
+// returns null; a record it took is given back.
+#pragma once
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+struct BattleUnit;
+
+inline constexpr u16 KIND_UNIT_MAP_OBJECT = 14;
+
+// Member 1..12 on (row, column) facing 0..3, with the unit type of line-up
+// slot m - 1.
+BattleUnit* DeployPartyUnit(int member, int row, int column, int facing);
+// A unit of the unit type in line-up slot `slot` (0..22).
+BattleUnit* CreateUnitFromType(int slot, int row, int column, int level, int side, int facing, int aiMode,
+                               int expShift, int aiWakeCount);
+// A new unit map object for an existing unit, on its saved tile; false when
+// the pool is full (the unit keeps no object).
+bool SpawnUnitObject(BattleUnit* unit);
+
+}  // namespace KS_EDITION_NS
