@@ -1,14 +1,378 @@
-// Default until the battle flow is built: a battle state stays idle (objects
-// keep running, the window stays responsive).
 #include "logic/battle/battle_entry.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "host/balance/tactical_mode.h"
+#include "host/balance/tier_hooks.h"
+#include "host/gte/gte.h"
+#include "host/start/pad.h"
+#include "logic/battle/battle_maps.h"
+#include "logic/battle/deployment.h"
+#include "logic/battle/graphics_loads.h"
+#include "logic/battle/party_roster.h"
+#include "logic/battle/stage_grids.h"
+#include "logic/battle/turn_controller.h"
+#include "logic/battle/unit_creation.h"
+#include "logic/battle/unit_setup.h"
+#include "logic/battle/unit_sprites.h"
+#include "logic/core/battle_units.h"
+#include "logic/core/display_buffers.h"
+#include "logic/core/game_object.h"
+#include "logic/core/game_state.h"
+#include "logic/core/roster_sprites.h"
+#include "logic/core/sound_loaders.h"
+#include "logic/core/start_menu.h"
+#include "logic/core/story_router.h"
+#include "logic/render/map_camera.h"
+#include "logic/render/screen_fade.h"
+#include "logic/saves/save_file.h"
+#include "logic/sound/sound_driver.h"
+#include "logic/text/messages.h"
 
 namespace KS_EDITION_NS {
 
 s32 actionDone;
+s32 uiBusy;
 s16 actionTargetRow;
 s16 actionTargetColumn;
 u8 showBlue = 1;  // the movement range shows unless a screen turns it off
 
-void EnterBattle() {}
+const u16 ConditionKindTable[44] = {434, 434, 434, 434, 434, 434, 434, 434, 438, 434, 426, 427, 428, 429, 430,
+                                    431, 432, 433, 434, 435, 436, 437, 434, 439, 434, 434, 442, 443, 444, 445,
+                                    434, 434, 552, 553, 434, 555, 434, 557, 558, 559, 560, 434, 562, 563};
+
+const u8 BattleMusicFlags[44] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 1};
+
+const BattleMusicRow BattleMusicTable[44] = {
+    {7, 0x0207},  {13, 0x020D}, {9, 0x0209},  {4, 0x0204},  {3, 0x0203},  {10, 0x020A}, {7, 0x0207},
+    {7, 0x0207},  {7, 0x0201},  {7, 0x0207},  {7, 0x0207},  {23, 0x0202}, {3, 0x0203},  {13, 0x020D},
+    {9, 0x0209},  {5, 0x0205},  {4, 0x0204},  {7, 0x0207},  {2, 0x0202},  {3, 0x0203},  {25, 0x020B},
+    {10, 0x020A}, {9, 0x0209},  {12, 0x020C}, {22, 0x0202}, {8, 0x0208},  {10, 0x020A}, {13, 0x020D},
+    {8, 0x0208},  {4, 0x0204},  {10, 0x020A}, {12, 0x020C}, {6, 0x0206},  {26, 0x020D}, {2, 0x0202},
+    {24, 0x0207}, {10, 0x020A}, {13, 0x020D}, {8, 0x0208},  {3, 0x0203},  {8, 0x0208},  {9, 0x0209},
+    {12, 0x020C}, {2, 0x0202}};
+
+const u8 ExpBaseTable[44] = {10, 10, 10, 10, 10, 10, 10, 10, 17, 31, 5,  6,  7,  8,  8,  9,  9,  10, 11, 12, 13, 14,
+                             14, 15, 15, 16, 16, 16, 17, 16, 18, 19, 20, 21, 21, 22, 23, 24, 25, 26, 27, 27, 28, 29};
+
+const u8 SpriteRowIndex[44] = {96, 97, 98, 99, 100, 101, 0,  0,  102, 95, 1,  4,  8,  11, 15,
+                               17, 19, 21, 24, 27,  29,  32, 35, 38,  40, 43, 46, 48, 49, 53,
+                               55, 60, 63, 65, 69,  71,  74, 77, 78,  82, 84, 85, 90, 92};
+
+namespace {
+
+using DefeatValueRows = std::array<std::array<s16, LINEUP_SLOTS>, 44>;
+
+// The non-zero defeat values: map, first and last line-up slot, value.
+struct DefeatRun {
+  u8 map, first, last;
+  s16 value;
+};
+constexpr DefeatRun kDefeatRuns[] = {
+    {0, 12, 19, 10},    {1, 12, 19, 10},    {2, 12, 19, 10},    {3, 12, 19, 10},    {4, 12, 19, 10},
+    {5, 12, 19, 10},    {8, 12, 19, 300},   {10, 3, 3, 200},    {10, 4, 5, 100},    {11, 3, 4, 110},
+    {12, 3, 3, 90},     {13, 6, 8, 130},    {14, 6, 6, 900},    {15, 7, 7, 340},    {15, 8, 9, 170},
+    {16, 7, 7, 190},    {16, 8, 10, -120},  {17, 10, 11, 210},  {18, 10, 13, 240},  {19, 10, 14, 270},
+    {20, 10, 10, 600},  {20, 11, 14, 300},  {21, 3, 3, 330},    {22, 1, 1, 370},    {23, 1, 1, 410},
+    {23, 2, 2, -100},   {24, 1, 1, 900},    {24, 3, 3, 450},    {24, 5, 5, 450},    {24, 8, 8, 450},
+    {24, 11, 12, 450},  {24, 13, 13, -300}, {25, 1, 1, 500},    {25, 3, 3, 500},    {25, 5, 5, 500},
+    {25, 8, 8, 500},    {25, 11, 11, 500},  {26, 1, 1, 1100},   {26, 3, 3, 550},    {26, 5, 5, 550},
+    {26, 8, 8, 550},    {27, 0, 0, 600},    {27, 2, 2, 600},    {28, 5, 5, 1320},   {28, 12, 17, 660},
+    {29, 5, 5, 1440},   {29, 12, 14, 1440}, {29, 15, 15, 720},  {29, 17, 18, 720},  {30, 5, 5, 780},
+    {30, 12, 12, 780},  {31, 5, 5, 860},    {31, 12, 13, 860},  {32, 5, 5, 1880},   {32, 12, 14, 940},
+    {33, 5, 5, 100},    {33, 12, 16, 1040}, {34, 12, 17, 1140}, {35, 12, 12, 2520}, {35, 14, 18, 1260},
+    {36, 12, 17, 1380}, {37, 12, 12, 3040}, {37, 13, 16, 1520}, {38, 12, 12, 3320}, {38, 13, 16, 1660},
+    {38, 17, 17, 3320}, {38, 18, 19, 1660}, {39, 12, 14, 1820}, {39, 15, 15, -100}, {40, 13, 13, 4000},
+    {40, 14, 16, 2000}, {40, 18, 19, 2000}, {41, 12, 14, 2200}, {42, 12, 12, 4800}, {42, 13, 17, 2400},
+    {43, 12, 12, 2700}, {43, 13, 13, 5400}, {43, 14, 18, 2700},
+};
+
+constexpr DefeatValueRows BuildDefeatValues() {
+  DefeatValueRows t{};
+  for (const DefeatRun& r : kDefeatRuns)
+    for (int s = r.first; s <= r.last; ++s) t[r.map][s] = r.value;
+  return t;
+}
+
+}  // namespace
+
+const std::array<std::array<s16, LINEUP_SLOTS>, 44> DefeatValueTable = BuildDefeatValues();
+
+namespace {
+
+constexpr u32 kResumeState = 23;
+constexpr u32 kDemoState = 27;
+constexpr u32 kSceneFollowState = 30;  // 30 and 31 keep the scene's pictures
+constexpr u32 kTitleState = 51;
+constexpr u8 kDemoMap = 8;
+constexpr u8 kLastEarlyMap = 5;
+constexpr int kStageBank = 2;
+constexpr u8 kLastTypeWithoutTally = 60;
+constexpr u16 kStopAllSound = 6;
+constexpr s32 kZoomDistances[3] = {450, 640, 896};  // close, medium, distant
+
+bool BattleMap(int map) { return map >= 0 && map < BATTLE_MAP_COUNT; }
+bool EarlyTacticalMap() { return gTacticalMode && gState.mapNum <= kLastEarlyMap; }
+
+void StartTrack(int track, u16 command) {
+  SetMusicTrack(track);
+  WaitMusicTrack();
+  IssueSoundCommand(command);
+}
+
+GameObject* SpawnKind(u16 kind) {
+  GameObject* o = SpawnObject();
+  if (!IsDummyObject(o)) o->kind = kind;
+  return o;
+}
+
+// Back to the title with the record left unused.
+void RefuseResumeRecord(const char* field, int value) {
+  std::fprintf(stderr, "[battle] saved battle refused: %s %d is outside the map's range -- back to the title\n",
+               field, value);
+  ClearUnits();
+  gState.primary = kTitleState;
+  gState.secondary = gState.state3 = gState.state4 = 0;
+}
+
+void FixEventProgress() {
+  u8& progress = gState.mapEventBytes[0];
+  if (gState.mapNum == 13 && progress < 3) progress = 3;
+  if ((gState.mapNum == 33 || gState.mapNum == 39) && progress == 0) progress = 1;
+}
+
+void BuildDefeatTally() {
+  std::memset(DefeatTally, 0, sizeof DefeatTally);
+  const u8 map = gState.mapNum;
+  int row = 0;
+  for (int s = 0; s < LINEUP_SLOTS; ++s) {
+    const s16 type = gLineupTypes[s];
+    if (type <= kLastTypeWithoutTally) continue;
+    s16 value = BattleMap(map) ? DefeatValueTable[map][s] : 0;
+    if (EarlyTacticalMap()) value = static_cast<s16>(PC_TacticalEnemyValue(gState.chapter));
+    DefeatTally[row++] = {type, 0, value};
+  }
+}
+
+void RestoreResumeRecord() {
+  const SavedMapObjects& r = gSavedMapObjects;
+  gState.destinationScene = static_cast<u8>(r.destinationScene);
+  gState.townIndex = static_cast<u8>(r.townIndex);
+  gState.destination = r.destination;
+  gState.frameCounter = r.frameCounter;
+  gState.chapter = static_cast<u8>(r.chapter);
+  gState.section = static_cast<u8>(r.section);
+  std::memcpy(gState.mapEventBytes, r.mapEventBytes, SAVED_MAP_EVENT_BYTES);
+  gState.turnNumber = static_cast<s16>(r.turnNumber);
+  std::memcpy(gState.itemTable, r.itemStore, sizeof gState.itemTable);
+  gState.gold = static_cast<s32>(r.gold);
+  gState.zoomChoice = r.battleZoom;
+  gState.conditionPage = r.lastMemberId;
+  gState.soundMode = r.soundMode;
+  IssueSoundCommand(gState.soundMode ? 1 : 2);
+  gState.debugMode = r.debugMode;
+  gState.cameraMode = r.cameraMode;
+  gState.textSpeed = r.textSpeed;
+  std::memcpy(DefeatTally, r.defeatTally, sizeof DefeatTally);
+  std::memcpy(BattleTable, r.battleTable, sizeof BattleTable);
+  MapCamera.camRot.vx = static_cast<s16>(r.cameraPitch);
+  MapCamera.camRot.vy = static_cast<s16>(r.cameraYaw);
+  if (gState.zoomChoice < 3) MapCamera.camZoom.vz = kZoomDistances[gState.zoomChoice];
+  gInputLocked = 0;
+  battleEventBusy = 0;
+  for (int id = 1; id < BATTLE_UNIT_COUNT; ++id)
+    if (gBattleUnits[id].id) SpawnUnitObject(&gBattleUnits[id]);
+}
+
+// Sub-step 0: the black screen and the map's messages.
+void BeginEntry() {
+  if (gState.primary == kResumeState) {
+    int value = 0;
+    if (const char* field = ResumeRecordFault(&value)) {
+      RefuseResumeRecord(field, value);
+      return;
+    }
+  }
+  gState.noLoadAnim = 1;
+  FadeScreenOut(2, 255);
+  SetScreenCentre();
+  if (gState.primary == kResumeState) {
+    gState.mapNum = gSavedMapObjects.mapNum;
+    ClearUnitSpriteSlots();
+  } else {
+    gState.resumeState = 0;
+    PackSaveData();
+  }
+  LoadMessageFile(600 + gState.mapNum, gMessageText, &gMessageTable);
+  gState.messageTable = &gMessageTable;
+  if (gState.primary < kSceneFollowState) gState.noLoadAnim = gState.mapNum == 35 || gState.mapNum == 38;
+  gState.state3 = 2;
+  gState.state4 = 2;
+}
+
+// Sub-step 3: the whole stage in one frame.
+void LoadBattle() {
+  const u32 primary = gState.primary;
+  const bool resume = primary == kResumeState;
+  const bool fullLoad = primary < kSceneFollowState;
+  SetGeomScreen(512);
+  ClearObjects();
+  if (!resume) ClearUnits();
+  gState.frameRateMode = 2;
+  StartBattleMusic();
+  if (resume || primary == kDemoState) LoadUiTextures();
+  if (fullLoad) {
+    LoadStageTypeFiles();
+    LoadStageTextures();
+  }
+  gState.inEvent = 0;
+  gState.conditionPage = 1;
+  battleEventBusy = 1;
+  gState.cursorOffRange = 0;
+  gInputLocked = 1;
+  uiBusy = 0;
+  actionDone = 0;
+  enemyPhase = 0;
+  gridShown = 0;
+  const u8 map = gState.mapNum;
+  gState.expBaseRow = BattleMap(map) ? ExpBaseTable[map] : 0;
+  if (EarlyTacticalMap()) gState.expBaseRow = static_cast<u8>(PC_TacticalExpBase(gState.chapter));
+  if (gState.debugParty) RandomiseRosterFlags();
+  LoadStageLineup();
+  if (fullLoad) SetUnitSpritePointers();
+  std::memset(BattleTable, 0, sizeof BattleTable);
+  BuildDefeatTally();
+  if (fullLoad) {
+    u16* cast = gState.spriteSlots + CAST_FIRST_SLOT;
+    const int row = BattleMap(map) ? SpriteRowIndex[map] : -1;
+    if (row >= 0 && row < SCENE_SPRITE_ROWS) std::memcpy(cast, SceneSpriteRows[row], sizeof SceneSpriteRows[row]);
+    else std::memset(cast, 0, sizeof SceneSpriteRows[0]);
+    if (map != kDemoMap) LoadUnitSprites();
+    LoadRosterSprites();
+  }
+  if (!resume) {
+    std::memset(gState.mapEventBytes, 0, SAVED_MAP_EVENT_BYTES);
+    DeployStageUnits();
+  }
+  SpawnKind(KIND_BATTLE_END);
+  const bool keepsScene = primary == kSceneFollowState && map != 13 && map != 14 && map != 15 && map != 37 &&
+                          map != 39;
+  if (LoadSoundBank(kStageBank) || !keepsScene) {
+    WaitSoundBank();
+    SetStageBounds();
+    ResetMapLighting();
+  }
+  BuildTileGrids();
+  SpawnBattleObjects();
+  gState.fieldDis = 0;
+  gState.outcome = 0;
+  gState.turnEnded = 0;
+  gState.examinePending = 0;
+  gState.turnNumber = 1;
+  gState.zoomChoice = 1;
+  if (resume) RestoreResumeRecord();
+  gState.secondary = 1;
+  gState.debugParty = 0;
+}
+
+void LoadStep() {
+  switch (gState.state3) {
+    case 0: BeginEntry(); break;
+    case 2:
+      if (--gState.state4 == 0) gState.state3 = 3;
+      break;
+    case 3: LoadBattle(); break;
+    default: break;
+  }
+}
+
+// Step 2: the fade-in and the intro, or the demonstration's sprite.
+void StartBattle() {
+  FadeScreenIn(2, 20);
+  if (gState.mapNum == kDemoMap) {
+    SpawnKind(KIND_LOADING_SPRITE_FADED);
+    gState.demoRoundWrapped = 0;
+    gInputLocked = 1;
+    battleEventBusy = 1;
+    enemyPhase = 1;
+  } else if (gState.primary != kResumeState) {
+    uiBusy = 1;
+    SpawnKind(KIND_BATTLE_INTRO);
+  }
+  gState.secondary = 3;
+}
+
+}  // namespace
+
+const char* ResumeRecordFault(int* value) {
+  const SavedMapObjects& r = gSavedMapObjects;
+  if (!BattleMap(r.mapNum)) {
+    *value = r.mapNum;
+    return "mapNum";
+  }
+  int meshFile = 0;
+  ApplyStageBounds(r.mapNum, &meshFile);
+  for (int i = 0; i < BATTLE_UNIT_COUNT; ++i) {
+    const BattleUnit& u = gBattleUnits[i];
+    if (u.id == 0) continue;
+    if (u.id != i) {
+      *value = u.id;
+      return "unit id";
+    }
+    if (u.savedRow > MapBounds.maxRow) {
+      *value = u.savedRow;
+      return "unit row";
+    }
+    if (u.savedColumn > MapBounds.maxColumn) {
+      *value = u.savedColumn;
+      return "unit column";
+    }
+  }
+  return nullptr;
+}
+
+void EnterBattle() {
+  switch (gState.secondary) {
+    case 0:
+      LoadStep();
+      if (gState.primary != kTitleState) FixEventProgress();
+      break;
+    case 1:
+      gState.noLoadAnim = 0;
+      if (BattleMap(gState.mapNum)) SpawnKind(ConditionKindTable[gState.mapNum]);
+      gState.secondary = 2;
+      [[fallthrough]];
+    case 2: StartBattle(); break;
+    default: break;
+  }
+}
+
+void StartBattleMusic() {
+  const u8 map = gState.mapNum;
+  if (gState.primary == kResumeState || gState.primary == 31 || (BattleMap(map) && BattleMusicFlags[map]))
+    PlayBattleMusic(map);
+}
+
+void PlayBattleMusic(int map) {
+  IssueSoundCommand(kStopAllSound);
+  if (gState.mapNum == 28 && gState.turnNumber > 1) StartTrack(23, 0x0202);
+  else if (gState.mapNum == 40 && gState.mapEventBytes[0]) StartTrack(25, 0x020B);
+  else if (BattleMap(map)) StartTrack(BattleMusicTable[map].track, BattleMusicTable[map].command);
+}
+
+BattleUnit* FindUnitById(int key) {
+  for (int id = 1; id < BATTLE_UNIT_COUNT; ++id)
+    if (gBattleUnits[id].id && gBattleUnits[id].characterId == key) return &gBattleUnits[id];
+  return nullptr;
+}
+
+int CountUnitsWithTag(int key) {
+  int n = 0;
+  for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) n += gBattleUnits[id].id && gBattleUnits[id].unitTag == key;
+  return n;
+}
 
 }  // namespace KS_EDITION_NS

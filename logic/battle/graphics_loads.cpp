@@ -203,7 +203,5 @@ void LoadColourTables() {
   UploadColourTables(ReadFile(COLOUR_TABLES_FILE, &bytes), bytes);
 }
 
-void LoadUnitSprites() {}
-void ClearUnitSpriteSlots() { std::memset(gState.spriteSlots, 0, sizeof gState.spriteSlots); }
 
 }  // namespace KS_EDITION_NS

@@ -2,8 +2,8 @@
 // presets of a new chapter, the class-tier sprites, the units' sprite
 // pointers, the standard battle objects and the scene sprite rows.
 //
-// Defaults until the battle entry is built: the calls report themselves to
-// the service listener (logic/core/service_trace.h) and change nothing.
+// SetUnitSpritePointers is unit_sprites.cpp's; SpawnBattleObjects reports
+// itself to the service listener.
 #pragma once
 
 #include "editions/edition.h"

@@ -6,6 +6,7 @@
 #include "logic/battle/deployment.h"
 #include "logic/battle/party_roster.h"
 #include "logic/battle/unit_setup.h"
+#include "logic/battle/unit_sprites.h"
 #include "logic/core/event_scene.h"
 #include "logic/core/start_menu.h"
 #include "logic/battle/unit_types.h"
@@ -44,6 +45,8 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"EnemyPlacementTable", EnemyPlacementTable, sizeof EnemyPlacementTable},
     {"PartyPlacementTable", PartyPlacementTable, sizeof PartyPlacementTable},
     {"PlacementLists", PlacementLists, sizeof PlacementLists},
+    {"PortraitOffsetTable", PortraitOffsetTable, sizeof PortraitOffsetTable},
+    {"SpritePaletteTable", SpritePaletteTable, sizeof SpritePaletteTable},
     {"StageStartTable", StageStartTable, sizeof StageStartTable},
     {"SpriteRect", SpriteRect, sizeof SpriteRect},
     {"gSpriteCluts", gSpriteCluts, sizeof gSpriteCluts},

@@ -1,5 +1,7 @@
 // The kind handler table. Each subsystem's handlers are entered here as they
 // are built; until then their kinds have empty entries.
+#include "logic/battle/battle_objects.h"
+#include "logic/battle/unit_creation.h"
 #include "logic/core/camera_follower.h"
 #include "logic/core/debug_menu.h"
 #include "logic/core/game_object.h"
@@ -63,6 +65,8 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_CAMERA_LOOK_AT_UNIT] = RunCameraLookAtUnit;
   t[KIND_UNIT_POPUP] = RunUnitPopup;
   t[KIND_UNIT_POPUP_SECOND] = RunUnitPopup;
+  t[KIND_TURN_CONTROLLER] = RunTurnController;
+  t[KIND_UNIT_MAP_OBJECT] = RunUnitMapObject;
   for (u16 k : {KIND_SAVE_SCREEN, KIND_BATTLE_SAVE, KIND_SAVE_PROMPT}) t[k] = RunSaveScreen;
   for (u16 k : {KIND_LOAD_SCREEN, KIND_LOAD_FROM_START, KIND_LOAD_THREE, KIND_LOAD_THREE_B, KIND_LOAD_IN_BATTLE,
                 KIND_LOAD_BATTLE_END})

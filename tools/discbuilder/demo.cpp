@@ -12,6 +12,7 @@
 #include "tools/discbuilder/demo_xa.h"
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_story.h"
+#include "tools/discbuilder/demo_battle.h"
 #include "tools/discbuilder/demo_names.h"
 #include "tools/discbuilder/demo_saves.h"
 #include "tools/discbuilder/tim_writer.h"
@@ -100,7 +101,8 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   add(308, LabelledPicture(320, 256, 320, 496, 320, 240, "SYNTHETIC SAVE SCREEN 308"), kLoadBuffer);
   for (StageFile& f : DemoStageFiles()) add(f.row, std::move(f.bytes), f.buffer);  // battle stages, UI pages
   PatchDemoTextFiles(&files);  // font sheet, window colours
-  for (StageFile& f : DemoStoryFiles()) add(f.row, std::move(f.bytes), f.buffer);  // sprite groups, scene banks, pictures
+  for (StageFile& f : DemoStoryFiles()) add(f.row, std::move(f.bytes), f.buffer);
+  for (StageFile& f : DemoBattleFiles()) add(f.row, std::move(f.bytes), f.buffer);  // sprite banks, battle messages  // sprite groups, scene banks, pictures
   for (StageFile& f : DemoPictureFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // full-screen pictures
   return files;
 }
@@ -136,6 +138,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       DemoXaRecord(r.id, &r.bytes);
       DemoTextRecord(r.id, edition, &r.bytes);
       DemoStoryRecord(r.id, edition, &r.bytes);
+      DemoBattleRecord(r.id, &r.bytes);
     }
     out.push_back(std::move(r));
   }

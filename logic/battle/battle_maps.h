@@ -1,0 +1,47 @@
+// The battle entry's per-map tables, the battle music, two unit look-ups
+// and the check of an in-battle save before state 23 uses it.
+#pragma once
+
+#include <array>
+
+#include "editions/edition.h"
+#include "logic/core/types.h"
+
+namespace KS_EDITION_NS {
+
+struct BattleUnit;
+
+inline constexpr u16 KIND_BATTLE_END = 424;
+inline constexpr u16 KIND_BATTLE_INTRO = 597;
+
+// 0 free, 1 a battle screen owns the map keys, 2 the map overview runs,
+// 99 it has ended.
+extern s32 uiBusy;
+
+// Per battle map 0..43.
+struct BattleMusicRow {
+  s16 track;     // row of the music-track table
+  u16 command;   // sound command issued once the track is loaded
+};
+extern const u16 ConditionKindTable[44];
+extern const u8 BattleMusicFlags[44];
+extern const BattleMusicRow BattleMusicTable[44];
+extern const u8 ExpBaseTable[44];
+extern const u8 SpriteRowIndex[44];
+extern const std::array<std::array<s16, 20>, 44> DefeatValueTable;  // by line-up slot
+
+// Starts the map's battle music in states 23 and 31, or where the map's
+// flag asks for it; otherwise the scene's music keeps playing.
+void StartBattleMusic();
+// Stops all sound and starts the battle music of `map` (the turn
+// controller calls it again during the battle).
+void PlayBattleMusic(int map);
+// The first present unit 1..39 whose characterId equals the key,
+// or null; the number of present units whose unitTag does.
+BattleUnit* FindUnitById(int key);
+int CountUnitsWithTag(int key);
+// Null when the in-battle resume record can be used on its map; else the
+// field that is refused, with its value in *value.
+const char* ResumeRecordFault(int* value);
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,151 @@
+#include "tools/discbuilder/demo_battle.h"
+
+#include <cstring>
+
+namespace ksdisc {
+
+namespace {
+
+constexpr int kBankIds = 144;
+constexpr std::size_t kRecordBytes = 1536;
+constexpr int kBankFiles[5] = {204, 205, 206, 202, 203};
+constexpr std::int32_t kLoadBuffer = 1;
+constexpr std::int32_t kWorkBuffer = 2;
+constexpr int kUnitTypeBytes = 15;
+
+constexpr int kDemoMap = 8;
+constexpr int kMap10 = 10;
+constexpr int kLineupRowMap8 = 102;  // the battle maps' rows of the line-up tables
+constexpr int kLineupRowMap10 = 1;
+
+// The unit types the game fixes: the base classes 1..12 and the guest 132.
+constexpr std::uint8_t kFixedTypes[][1 + kUnitTypeBytes] = {
+    {1, 1, 1, 28, 0, 1, 2, 2, 1, 13, 46, 58, 1, 0, 1, 0},    {2, 2, 4, 29, 0, 1, 3, 3, 1, 12, 47, 58, 1, 0, 0, 0},
+    {3, 3, 9, 30, 3, 1, 3, 3, 4, 19, 52, 59, 1, 0, 0, 0},    {4, 4, 14, 31, 5, 9, 1, 2, 1, 27, 52, 65, 3, 0, 1, 0},
+    {5, 5, 19, 32, 6, 9, 1, 1, 1, 26, 53, 64, 5, 0, 1, 0},   {6, 6, 9, 30, 3, 1, 3, 3, 4, 20, 53, 59, 1, 0, 0, 0},
+    {7, 7, 4, 29, 0, 1, 3, 3, 1, 12, 46, 58, 5, 0, 0, 0},    {8, 8, 4, 29, 0, 1, 3, 3, 1, 13, 47, 59, 1, 0, 0, 0},
+    {9, 9, 9, 30, 3, 1, 3, 3, 4, 20, 53, 59, 1, 0, 0, 0},    {10, 10, 19, 32, 6, 9, 1, 1, 1, 27, 53, 65, 3, 0, 1, 0},
+    {11, 11, 14, 31, 5, 9, 1, 2, 1, 28, 54, 66, 4, 0, 1, 0}, {12, 12, 9, 30, 3, 1, 3, 3, 4, 22, 54, 61, 2, 0, 0, 0},
+    {132, 30, 79, 44, 5, 10, 1, 2, 0, 0, 0, 110, 0, 0, 0, 0},
+};
+
+// Map 10's placements as the game has them; map 8's are synthetic.
+constexpr std::uint8_t kMap10Enemies[][8] = {{5, 7, 4, 1, 1, 100, 13, 6}, {5, 3, 9, 1, 0, 100, 13, 6},
+                                             {4, 13, 8, 1, 2, 100, 13, 6}, {4, 9, 13, 1, 3, 100, 13, 6},
+                                             {4, 4, 5, 1, 0, 100, 13, 6},  {3, 2, 3, 1, 1, 100, 22, 6}};
+constexpr std::uint8_t kMap10Party[][4] = {{1, 9, 8, 2}, {3, 9, 7, 2}, {2, 9, 9, 2}};
+constexpr std::uint8_t kMap8Enemies[][8] = {{12, 4, 4, 8, 0, 1, 10, 3},  {13, 4, 18, 8, 1, 1, 10, 3},
+                                            {14, 18, 4, 9, 2, 1, 10, 3}, {15, 18, 18, 9, 3, 1, 10, 3},
+                                            {16, 11, 6, 10, 0, 1, 10, 3}, {17, 11, 16, 10, 2, 1, 10, 3}};
+constexpr std::uint8_t kMap8Party[][4] = {{1, 10, 10, 0}, {2, 10, 12, 0}, {3, 12, 11, 2}};
+
+// Line-ups: members 1..3 in slots 0..2; enemy types between 61 and 131,
+// with their sprite sets among those of the demo's sprite groups.
+constexpr std::int16_t kMap10Lineup[20] = {1, 2, 3, 64, 70, 75};
+constexpr std::int16_t kMap10Sheets[20] = {1, 2, 3, 7, 12, 7};
+constexpr std::int16_t kMap8Lineup[20] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 96, 106, 61, 88, 120, 131};
+constexpr std::int16_t kMap8Sheets[20] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 12, 7, 12, 7, 12};
+
+void PutLe16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = v & 0xff;
+  p[1] = (v >> 8) & 0xff;
+}
+
+// The battle message file: one synthetic line, stored complemented.
+std::vector<std::uint8_t> MessageFile(int map) {
+  const std::string text = "\r\nSynthetic battle message, map " + std::to_string(map) + "\r\n\r\nEND\r\n";
+  std::vector<std::uint8_t> bytes(2048, 0);
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<std::uint8_t>(~text[i]);
+  return bytes;
+}
+
+void PutLineup(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values) {
+  const std::size_t at = static_cast<std::size_t>(row) * 20 * 2;
+  if (at + 40 > bytes->size()) return;
+  for (int s = 0; s < 20; ++s) PutLe16(bytes->data() + at + 2 * s, static_cast<std::uint16_t>(values[s]));
+}
+
+template <std::size_t N, std::size_t W>
+void PutList(std::vector<std::uint8_t>* bytes, int map, std::size_t rowsPerMap, const std::uint8_t (&rows)[N][W],
+             std::uint8_t end) {
+  std::uint8_t* list = bytes->data() + map * rowsPerMap * W;
+  for (std::size_t r = 0; r < N; ++r) std::memcpy(list + r * W, rows[r], W);
+  list[N * W] = end;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildSpriteBankFile(int bank) {
+  std::vector<std::uint8_t> f(kBankIds * kRecordBytes, 0);
+  for (int n = 0; n < kBankIds; ++n) {
+    const int id = kBankIds * bank + n;
+    std::uint8_t* rec = &f[n * kRecordBytes];
+    const std::uint8_t colour = static_cast<std::uint8_t>(id % 15 + 1);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; x += 2) {
+        const bool band = (x + y) / 6 % 2 == 0;
+        const bool edge = x == 0 || y == 0 || y == 47 || x == 46;
+        const std::uint8_t c = edge ? 15 : band ? colour : 0;
+        rec[y * 24 + x / 2] = static_cast<std::uint8_t>(c | c << 4);
+      }
+    for (int k = 0; k < 3; ++k) std::memset(rec + 1152 + 128 * k, colour * 0x11, 128);
+  }
+  return f;
+}
+
+std::vector<StageFile> DemoBattleFiles() {
+  std::vector<StageFile> files;
+  for (int b = 0; b < 5; ++b) files.push_back({kBankFiles[b], BuildSpriteBankFile(b), kLoadBuffer});
+  for (int map : {kDemoMap, kMap10}) files.push_back({600 + map, MessageFile(map), kWorkBuffer});
+  return files;
+}
+
+void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  std::uint8_t* b = bytes->data();
+  if (id == "UnitTypeRows" && bytes->size() >= 144 * kUnitTypeBytes) {
+    // The classes of members 1..12 keep the member; members with spells
+    // know their first. Enemies 61..143: one of the demo's categories.
+    for (int t = 13; t <= 60; ++t) {
+      std::uint8_t* r = b + t * kUnitTypeBytes;
+      std::memcpy(r, b + ((t - 1) % 12 + 1) * kUnitTypeBytes, kUnitTypeBytes);
+      std::memset(r + 8, 0, 7);
+    }
+    for (int t = 61; t < 144; ++t) {
+      std::uint8_t* r = b + t * kUnitTypeBytes;
+      const std::uint8_t row[kUnitTypeBytes] = {40, static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t % 14),
+                                                static_cast<std::uint8_t>(t % 7), static_cast<std::uint8_t>(t % 14),
+                                                1, 0, 1, 13, 46, 58, static_cast<std::uint8_t>(t % 5), 10, 0, 0};
+      std::memcpy(r, row, kUnitTypeBytes);
+    }
+    for (const auto& row : kFixedTypes) std::memcpy(b + row[0] * kUnitTypeBytes, row + 1, kUnitTypeBytes);
+    for (int t = 13; t <= 60; ++t) {
+      const int m = (t - 1) % 12 + 1;
+      b[t * kUnitTypeBytes + 13] = m == 1 || m == 4 || m == 5 || m == 10 || m == 11;
+    }
+  } else if (id == "gStageLineupTypes") {
+    PutLineup(bytes, kLineupRowMap8, kMap8Lineup);
+    PutLineup(bytes, kLineupRowMap10, kMap10Lineup);
+  } else if (id == "gStageLineupParams") {
+    PutLineup(bytes, kLineupRowMap8, kMap8Sheets);
+    PutLineup(bytes, kLineupRowMap10, kMap10Sheets);
+  } else if (id == "EnemyPlacementTable" && bytes->size() == 74 * 40 * 8) {
+    PutList(bytes, kDemoMap, 40, kMap8Enemies, 0);
+    PutList(bytes, kMap10, 40, kMap10Enemies, 0);
+  } else if (id == "PartyPlacementTable" && bytes->size() == 74 * 13 * 4) {
+    PutList(bytes, kDemoMap, 13, kMap8Party, 255);
+    PutList(bytes, kMap10, 13, kMap10Party, 255);
+  } else if (id == "PlacementLists" && bytes->size() == 74) {
+    b[kDemoMap] = b[kMap10] = 3;
+  } else if (id == "DebugLevelTable" && bytes->size() == 13 * 44) {
+    for (int m = 1; m <= 12; ++m)
+      for (int map = 0; map < 44; ++map) b[m * 44 + map] = static_cast<std::uint8_t>(1 + map / 2);
+  } else if (id == "PortraitOffsetTable") {
+    for (std::size_t e = 0; e + 4 <= bytes->size(); e += 4) {
+      b[e] = 16, b[e + 1] = 14, b[e + 2] = 18, b[e + 3] = 30;  // eyes and mouth of a centred face
+    }
+  } else if (id == "SpritePaletteTable") {
+    for (std::size_t i = 0; i < bytes->size(); ++i) b[i] = static_cast<std::uint8_t>(i % 16);
+  }
+}
+
+}  // namespace ksdisc

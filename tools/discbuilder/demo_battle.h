@@ -1,0 +1,22 @@
+// The demo discs' battle content: the five sprite banks (files 202-206),
+// the battle message files of maps 8 and 10, and the data files' unit
+// types, line-ups of maps 8 and 10, placements and per-sprite tables.
+// Synthetic, except the unit-type rows the game's own rules fix.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/demo_stage.h"
+
+namespace ksdisc {
+
+// Record n of bank b: sprite id 144 b + n, a 48 x 48 4-bit picture of
+// diagonal bands in a colour chosen by the id, then three 16 x 16 pictures.
+std::vector<std::uint8_t> BuildSpriteBankFile(int bank);
+std::vector<StageFile> DemoBattleFiles();
+// Fills the battle records of a demo data file; other ids are left alone.
+void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
+
+}  // namespace ksdisc
