@@ -18,7 +18,6 @@ u8 SpritePaletteTable[SPRITE_ID_END];
 PortraitOffset SlotSpriteRects[UNIT_SPRITE_SLOTS];
 AnimSet UnitAnimSetTable[144];
 AnimSet gAnimSets[GRAPHICS_SETS];
-s16 SlotPaletteCluts[GRAPHICS_SETS];
 
 namespace {
 

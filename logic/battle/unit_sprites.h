@@ -9,6 +9,7 @@
 #include "editions/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "logic/core/object_views.h"
+#include "logic/render/sprite_tables.h"
 #include "logic/core/types.h"
 
 namespace KS_EDITION_NS {
@@ -47,7 +48,7 @@ extern PortraitOffset SlotSpriteRects[UNIT_SPRITE_SLOTS];
 // slot + 2; entries 0 and 1 are never set here).
 extern AnimSet UnitAnimSetTable[144];
 extern AnimSet gAnimSets[GRAPHICS_SETS];
-extern s16 SlotPaletteCluts[GRAPHICS_SETS];
+// SlotPaletteCluts is sprite_tables.h's.
 
 // Bank of sprite id 1..719, else -1; the disc file of bank 0..4, else -1.
 int SpriteBankOf(int id);
