@@ -20,6 +20,7 @@ inline constexpr int SPRITE_SLOT_COUNT = 150;
 inline constexpr int MAP_EVENT_BYTE_COUNT = 25;
 inline constexpr int SAVED_MAP_EVENT_BYTES = 20;  // the part kept by an in-battle save
 inline constexpr int SHOP_ICON_COUNT = 7;
+inline constexpr int MAP_EVENT_FIXED_SIZE_SPRITES = 22;  // mapEventBytes[22]: billboards at a fixed screen size
 
 struct ShopIcon {
   u16 spriteId;  // 0 = no icon

@@ -4,6 +4,7 @@
 #include "logic/battle/unit_creation.h"
 #include "logic/core/camera_follower.h"
 #include "logic/core/debug_menu.h"
+#include "logic/core/game_routines.h"
 #include "logic/core/game_object.h"
 #include "logic/core/start_menu.h"
 #include "logic/render/battle_camera.h"
@@ -17,6 +18,7 @@
 #include "logic/saves/load_screen.h"
 #include "logic/saves/save_screen.h"
 #include "logic/saves/title_menu.h"
+#include "logic/story/scene_actor.h"
 #include "logic/text/messages.h"
 #include "logic/text/status_screens.h"
 #include "logic/text/unit_popup.h"
@@ -48,6 +50,8 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_MARKER] = RunMarker;
   t[KIND_DECODER] = RunSlicedPictureDecoder;
   t[KIND_CAMERA_FOLLOWER] = RunCameraFollower;
+  t[KIND_SCENE_ACTOR] = RunSceneActor;
+  t[KIND_CAMERA_ZOOM] = RunCameraZoom;
   t[KIND_DEBUG_MENU] = RunDebugMenu;
   t[KIND_START_MENU] = RunStartMenu;
   t[KIND_LOADING_SPRITES] = RunLoadingSprites;

@@ -10,8 +10,21 @@ namespace KS_EDITION_NS {
 struct BattleUnit;
 
 // An animation set: pointers to byte frame sequences, front and back view of
-// each animation in turn (null = absent animation).
-using AnimSet = const u8* const*;
+// each animation in turn (null = absent animation). A set carries its own
+// length, so an index from a script or a unit record can be checked.
+inline constexpr int ANIM_SET_MAX_ENTRIES = 30;  // 28 for most unit types, 30 for archers
+struct AnimSetTable {
+  u16 count;  // entries in use
+  const u8* entries[ANIM_SET_MAX_ENTRIES];
+};
+using AnimSet = const AnimSetTable*;
+
+// Entry `index` of a set; null (the empty sequence) for a null set or an
+// index outside its entries.
+inline const u8* AnimSetEntry(AnimSet set, int index) {
+  if (!set || index < 0 || index >= set->count || index >= ANIM_SET_MAX_ENTRIES) return nullptr;
+  return set->entries[index];
+}
 
 // Kind 1: a pure drawing record that a parent positions, animates, draws and
 // frees. Besides the drawing fields it keeps the state of the two movers that
@@ -130,5 +143,22 @@ struct SceneActor {
   AnimSet altAnimSet;
 };
 static_assert(IsObjectView<SceneActor>());
+
+// An effect or helper that works on another object keeps it in the record's
+// link field (the same bytes as `UnitMapObject::unit`). Its 16-bit `mode`
+// word sits just before the step counter.
+struct LinkedEffect {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 mode;
+  u16 step;
+  u16 step2;
+  u16 param;
+  s16 x, y, z;
+  u8 handlerA[72];
+  GameObject* link;
+};
+static_assert(IsObjectView<LinkedEffect>());
+static_assert(offsetof(LinkedEffect, link) == offsetof(UnitMapObject, unit));
 
 }  // namespace KS_EDITION_NS

@@ -16,6 +16,21 @@ extern u8 cameraCue;
 
 inline constexpr u16 KIND_CAMERA_SHAKE = 24;
 inline constexpr u16 KIND_CAMERA_LOOK_AT_UNIT = 571;
+inline constexpr u16 KIND_CAMERA_ZOOM = 410;
+
+// Kind 410: eases the viewing distance a quarter of the way to `target`
+// each frame for 34 frames, then frees itself.
+struct CameraZoom {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 countdown;
+  u16 step;
+  u16 step2;
+  s16 target;  // set by the spawner
+  s16 x, y, z;
+};
+static_assert(IsObjectView<CameraZoom>());
+inline constexpr u16 CAMERA_ZOOM_FRAMES = 34;
 
 // Kind 17: in place at once (1); when the action asks for the release (99),
 // restored (100) and freed.
@@ -26,5 +41,6 @@ void RunCameraShake(GameObject* o);
 void RunCameraFocus(GameObject* o);
 // Kind 571: restored (100) and freed on its first call.
 void RunCameraLookAtUnit(GameObject* o);
+void RunCameraZoom(GameObject* o);
 
 }  // namespace KS_EDITION_NS
