@@ -1,0 +1,110 @@
+// ks-scene-trace: plays a scene file with the scene actors, headless.
+//
+//   ks-scene-trace FILE [--frames N]
+//
+// loads FILE (at most 8,192 bytes) into the scene buffer, sets the scene up
+// as the scene set-up does (cue 0, a scene running, primary state 4, the
+// camera follower in slot 2), splits the scripts, spawns actor i with
+// script i and runs N frames (default 300) of the object pass, printing
+//   actors N
+//   frame F actor A op O arg G      each fetched instruction
+//   frame F cue C primary P         after each frame
+//   frame F actor A at X Z          then each actor's sprite position
+// Frames count from 1. A file that cannot be read or is too large: a line
+// on standard error, status 1. Bad arguments: usage, status 2.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "logic/core/camera_follower.h"
+#include "logic/core/disc_loader.h"
+#include "logic/core/game_object.h"
+#include "logic/core/game_routines.h"
+#include "logic/core/game_state.h"
+#include "logic/story/actor_scripts.h"
+#include "logic/story/scene_actor.h"
+
+namespace ed = KS_EDITION_NS;
+
+namespace {
+
+int gFrame;
+std::vector<const ed::GameObject*> gActors;
+
+int Usage() {
+  std::fprintf(stderr, "usage: ks-scene-trace FILE [--frames N]\n");
+  return 2;
+}
+
+int ActorIndex(const ed::GameObject* o) {
+  for (std::size_t i = 0; i < gActors.size(); ++i)
+    if (gActors[i] == o) return static_cast<int>(i);
+  return -1;
+}
+
+void PrintFetch(const ed::GameObject* actor, u16 op, s16 arg) {
+  std::printf("frame %d actor %d op %u arg %d\n", gFrame, ActorIndex(actor), op, arg);
+}
+
+bool ReadSceneFile(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    std::fprintf(stderr, "ks-scene-trace: cannot read %s\n", path);
+    return false;
+  }
+  std::vector<unsigned char> bytes(ed::SCENE_BUFFER_SIZE + 1);
+  const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  if (n > ed::SCENE_BUFFER_SIZE) {
+    std::fprintf(stderr, "ks-scene-trace: %s is larger than the %zu-byte scene buffer\n", path,
+                 ed::SCENE_BUFFER_SIZE);
+    return false;
+  }
+  std::memset(ed::gSceneBuffer, 0, sizeof ed::gSceneBuffer);
+  std::memcpy(ed::gSceneBuffer, bytes.data(), n);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* path = nullptr;
+  long frames = 300;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      frames = std::strtol(argv[++i], &end, 10);
+      if (*end || frames < 0 || frames > 1000000) return Usage();
+    } else if (!path && argv[i][0] != '-') {
+      path = argv[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (!path) return Usage();
+  if (!ReadSceneFile(path)) return 1;
+
+  ed::ClearAllObjects();
+  ed::StopAllStreams();
+  ed::gState.sceneCue = 0;
+  ed::gState.inEvent = 1;
+  ed::gState.primary = 4;
+  ed::ObjectPool[2].kind = ed::KIND_CAMERA_FOLLOWER;
+
+  const int count = ed::SplitActorScripts();
+  std::printf("actors %d\n", count);
+  for (int i = 0; i < count; ++i) gActors.push_back(ed::SpawnSceneActor(nullptr, nullptr, ed::gActorScripts[i], 0, 0));
+  ed::gActorFetchListener = PrintFetch;
+
+  for (gFrame = 1; gFrame <= frames; ++gFrame) {
+    ed::RunObjects();
+    std::printf("frame %d cue %d primary %u\n", gFrame, ed::gState.sceneCue, ed::gState.primary);
+    for (std::size_t i = 0; i < gActors.size(); ++i) {
+      const ed::GameObject* sprite = ed::ObjectView<ed::SceneActor>(gActors[i])->sprite;
+      std::printf("frame %d actor %zu at %d %d\n", gFrame, i, sprite ? sprite->x : 0, sprite ? sprite->z : 0);
+    }
+  }
+  return 0;
+}
