@@ -43,6 +43,12 @@ LinkedEffect* SpawnLinkedTo(SpriteObject* sprite, u16 kind) {
   return e;
 }
 
+void SpawnScriptTile(u16 kind, s16 row) {
+  GameObject* o = SpawnObject();
+  o->kind = kind;
+  ObjectView<ScriptTileObject>(o)->tableRow = row;
+}
+
 void StartWalk(SceneActor* a, SpriteObject* s, s16* target, int value, u8 walkMode) {
   *target = Low16(value);
   s->walkArrived = 0;
@@ -314,19 +320,8 @@ ActorStep WarpIn(SceneActor*, SpriteObject* s, s16) {
   return ActorStep::DONE;
 }
 
-ActorStep TileRaise(SceneActor*, SpriteObject*, s16 arg) {
-  GameObject* o = SpawnObject();
-  o->kind = KIND_SCRIPT_TILE_RAISE;
-  ObjectView<ScriptTileObject>(o)->tableRow = arg;
-  return ActorStep::DONE;
-}
-
-ActorStep TileLower(SceneActor*, SpriteObject*, s16 arg) {
-  GameObject* o = SpawnObject();
-  o->kind = KIND_SCRIPT_TILE_LOWER;
-  ObjectView<ScriptTileObject>(o)->tableRow = arg;
-  return ActorStep::DONE;
-}
+ActorStep TileRaise(SceneActor*, SpriteObject*, s16 arg) { return SpawnScriptTile(KIND_SCRIPT_TILE_RAISE, arg), ActorStep::DONE; }
+ActorStep TileLower(SceneActor*, SpriteObject*, s16 arg) { return SpawnScriptTile(KIND_SCRIPT_TILE_LOWER, arg), ActorStep::DONE; }
 
 ActorStep KillKindOp(SceneActor*, SpriteObject*, s16 arg) {
   KillKind(static_cast<u16>(arg));
