@@ -13,7 +13,6 @@
 // Frames count from 1. A file that cannot be read or is too large: a line
 // on standard error, status 1. Bad arguments: usage, status 2.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "logic/core/game_state.h"
 #include "logic/story/actor_scripts.h"
 #include "logic/story/scene_actor.h"
+#include "tools/common/cli_args.h"
 
 namespace ed = KS_EDITION_NS;
 
@@ -71,12 +71,10 @@ bool ReadSceneFile(const char* path) {
 
 int main(int argc, char** argv) {
   const char* path = nullptr;
-  long frames = 300;
+  int frames = 300;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-      char* end = nullptr;
-      frames = std::strtol(argv[++i], &end, 10);
-      if (*end || frames < 0 || frames > 1000000) return Usage();
+      if (!kstools::ParseInt(argv[++i], 0, 1000000, &frames)) return Usage();
     } else if (!path && argv[i][0] != '-') {
       path = argv[i];
     } else {

@@ -11,12 +11,8 @@
 
 namespace {
 
-std::string Tool() { return kstest::BuildDir() + "/tools/scenetrace/ks-scene-trace"; }
-
 std::string RunTrace(const std::string& args, int* status) {
-  std::string out;
-  *status = kstest::RunCommand("{ " + Tool() + " " + args + " 2>/dev/null; }", &out);
-  return out;
+  return kstest::RunTool("tools/scenetrace/ks-scene-trace", args, status);
 }
 
 std::string Bytes(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
