@@ -129,7 +129,8 @@ TEST_F(UnitSprites, LineupSlotsTakeTheirTypesPalettes) {
   gUnitTypePalettes[70] = 9;
   gPaletteCluts[3] = 0x1234;
   gPaletteCluts[9] = 0x2345;
-  static const u8* const set[2] = {nullptr, nullptr};
+  static const AnimSetTable table = {2, {nullptr, nullptr}};
+  const AnimSet set = &table;
   UnitAnimSetTable[70] = set;
   SetUnitSpritePointers();
   EXPECT_EQ(SlotPaletteCluts[2], 0x1234);
