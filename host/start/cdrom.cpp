@@ -183,10 +183,12 @@ void Initialise() {
 }  // namespace
 
 CdlLOC* CdIntToPos(s32 sector, CdlLOC* pos) {
-  const s32 a = sector + 150;
-  pos->minute = ToBcd(a / 4500);
-  pos->second = ToBcd((a / 75) % 60);
-  pos->sector = ToBcd(a % 75);
+  // Wider than the sector number: a table's sector near the top of the range
+  // must not overflow when the lead-in is added.
+  const s64 a = static_cast<s64>(sector) + 150;
+  pos->minute = ToBcd(static_cast<s32>(a / 4500));
+  pos->second = ToBcd(static_cast<s32>((a / 75) % 60));
+  pos->sector = ToBcd(static_cast<s32>(a % 75));
   pos->track = 0;
   return pos;
 }

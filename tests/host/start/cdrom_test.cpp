@@ -63,6 +63,12 @@ TEST(CdAddress, SectorsCarryTheirBcdAddressAndConvertBack) {
     EXPECT_EQ(loc.sector, c.frame) << c.sector;
     EXPECT_EQ(loc.track, 0) << c.sector;
   }
+  // A sector near the top of the range (a damaged table) adds its lead-in
+  // without overflowing; the address wraps as the console's does.
+  CdlLOC top;
+  CdIntToPos(INT32_MAX, &top);
+  EXPECT_EQ(top.second, 0x37);
+  EXPECT_EQ(top.sector, 0x22);
   for (s32 n = -150; n < 449850; n += 7) {
     CdlLOC loc;
     CdIntToPos(n, &loc);
