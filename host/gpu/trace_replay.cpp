@@ -27,7 +27,9 @@ namespace {
 void Poison(const u8* p, u64 n) { ASAN_POISON_MEMORY_REGION(p, n); }
 void Unpoison(const u8* p, u64 n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
 
-bool ReadExact(FILE* f, void* into, size_t n) { return n == 0 || fread(into, 1, n, f) == n; }
+// The replayer is the file's only reader: the unlocked calls skip a lock per
+// record, which costs more than small records themselves.
+bool ReadExact(FILE* f, void* into, size_t n) { return n == 0 || fread_unlocked(into, 1, n, f) == n; }
 
 bool ReadU32(FILE* f, u32* v) {
   u8 b[4];
@@ -138,7 +140,7 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
   r->primUsed = 0;
   Poison(r->primBytes, r->primCapacity);
   for (;;) {
-    const int op = fgetc(r->file);
+    const int op = getc_unlocked(r->file);
     if (op == EOF) return GpuReplayStep::kEnd;
     u32 hlen, plen;
     if (!ReadU32(r->file, &hlen)) return GpuReplayStep::kEnd;
