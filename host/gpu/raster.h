@@ -63,6 +63,34 @@ void PC_PrepareSpan(RasterSpanState* st);
 void PC_WalkEdges(const RasterSpanState* st, TriangleHalf* half, u32 uOrigin, u32 vOrigin);
 void PC_DrawSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow);
 
+// A triangle of the scan-line rasteriser, set up and ready to walk: its span
+// state (kernel chosen), its two halves and the 8.24 texture values at
+// target pixel (0, 0).
+struct TriangleSetup {
+  RasterSpanState st;
+  TriangleHalf half[2];
+  u32 uOrigin, vOrigin;
+};
+// Sets up a triangle as PC_DrawTriangleScan draws it; false when it draws
+// nothing (no height or no area).
+bool PC_SetUpTriangle(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
+                      const RasterVertex* p2, s32 r, s32 g, s32 b, s32 textured, s32 tpage, s32 clut, s32 semi,
+                      s32 abr, s32 flat2d, TriangleSetup* out);
+// Draws the triangles (p0, p1, p2) and (p1, p2, p3) of a quad with the
+// scan-line rasteriser, row by row, both triangles' spans of a row together
+// (one span where they meet with the same texture values): the pixels of
+// drawing the first triangle, then the second.
+void PC_DrawQuadScan(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
+                     const RasterVertex* p2, const RasterVertex* p3, s32 r, s32 g, s32 b, s32 textured, s32 tpage,
+                     s32 clut, s32 semi, s32 abr, s32 flat2d);
+// True when a textured command into video memory itself may read texels or
+// palette entries inside its drawing area: its pixels then depend on the
+// order in which they are drawn.
+bool PC_SamplesDrawArea(const RasterTarget* target, s32 tpage, s32 clut);
+// True when the texels or palette entries of (tpage, clut) meet the rectangle
+// [left, right) x [top, bottom) of video memory.
+bool PC_TextureMeetsRect(s32 tpage, s32 clut, s32 left, s32 top, s32 right, s32 bottom);
+
 // The one interface through which DrawOTag hands decoded primitives to the
 // native rasteriser. It points at PC_DrawPolygon and PC_DrawFillRect; tests
 // may point it at a recorder.

@@ -191,9 +191,9 @@ void PC_WalkEdges(const RasterSpanState* st, TriangleHalf* half, u32 uOrigin, u3
   }
 }
 
-void PC_DrawTriangleScan(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
-                         const RasterVertex* p2, s32 r, s32 g, s32 b, s32 textured, s32 tpage, s32 clut, s32 semi,
-                         s32 abr, s32 flat2d) {
+bool PC_SetUpTriangle(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
+                      const RasterVertex* p2, s32 r, s32 g, s32 b, s32 textured, s32 tpage, s32 clut, s32 semi,
+                      s32 abr, s32 flat2d, TriangleSetup* out) {
   const s32 s = TargetScale(target);
   const RasterVertex* p[3] = {p0, p1, p2};
   s64 X[3], Y[3];
@@ -205,7 +205,8 @@ void PC_DrawTriangleScan(const RasterTarget* target, const RasterVertex* p0, con
     V[i] = static_cast<s32>(RoundHalfAway(p[i]->v));
   }
 
-  RasterSpanState st{};
+  out->st = RasterSpanState{};
+  RasterSpanState& st = out->st;
   st.r = r, st.g = g, st.b = b, st.textured = textured, st.tpage = tpage, st.clut = clut, st.semi = semi;
   st.abr = abr;
   st.target = target;
@@ -232,16 +233,16 @@ void PC_DrawTriangleScan(const RasterTarget* target, const RasterVertex* p0, con
   swapIf(1, 2);
   swapIf(0, 1);
   swapIf(1, 2);
-  if (Y[0] == Y[2]) return;
+  if (Y[0] == Y[2]) return false;
 
   const s64 s02 = EdgeStep(X[2] - X[0], Y[2] - Y[0]);
   const s64 s01 = Y[1] == Y[0] ? 0 : EdgeStep(X[1] - X[0], Y[1] - Y[0]);
   const s64 s12 = Y[2] == Y[1] ? 0 : EdgeStep(X[2] - X[1], Y[2] - Y[1]);
   const int right = (Y[1] == Y[0]) ? (X[1] > X[0]) : (s01 > s02);
   const s64 D = (X[1] - X[0]) * (Y[2] - Y[1]) - (X[2] - X[1]) * (Y[1] - Y[0]);
-  if (D == 0) return;
+  if (D == 0) return false;
 
-  TriangleHalf half[2];
+  TriangleHalf* half = out->half;
   const int vo = c != 0 ? 1 : 0, vp = c == 2 ? 3 : 0;
   TriangleHalf& a = half[vo];
   a.firstRow = static_cast<s32>(Y[vo]);
@@ -277,9 +278,19 @@ void PC_DrawTriangleScan(const RasterTarget* target, const RasterVertex* p0, con
       vOrigin += static_cast<u32>(static_cast<s32>(static_cast<u32>(st.dvdx) + static_cast<u32>(st.dvdy)) / 2) - flatShift;
     }
   }
+  out->uOrigin = uOrigin;
+  out->vOrigin = vOrigin;
   PC_PrepareSpan(&st);
-  PC_WalkEdges(&st, &half[0], uOrigin, vOrigin);
-  PC_WalkEdges(&st, &half[1], uOrigin, vOrigin);
+  return true;
+}
+
+void PC_DrawTriangleScan(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
+                         const RasterVertex* p2, s32 r, s32 g, s32 b, s32 textured, s32 tpage, s32 clut, s32 semi,
+                         s32 abr, s32 flat2d) {
+  TriangleSetup t;
+  if (!PC_SetUpTriangle(target, p0, p1, p2, r, g, b, textured, tpage, clut, semi, abr, flat2d, &t)) return;
+  PC_WalkEdges(&t.st, &t.half[0], t.uOrigin, t.vOrigin);
+  PC_WalkEdges(&t.st, &t.half[1], t.uOrigin, t.vOrigin);
 }
 
 void PC_DrawTriangle(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
@@ -299,8 +310,12 @@ void PC_DrawPolygon(const RasterTarget* target, const RasterVertex* v0, const Ra
       TwoDistinct(v0->x, v1->x, v2->x, v3->x) && TwoDistinct(v0->y, v1->y, v2->y, v3->y) ? 1 : 0;
   // Copies: the caller's vertices are never changed.
   const RasterVertex p0 = *v0, p1 = *v1, p2 = *v2, p3 = *v3;
-  PC_DrawTriangle(target, &p0, &p1, &p2, r, g, b, textured, tpage, clut, semi, abr, flat2d);
-  PC_DrawTriangle(target, &p1, &p2, &p3, r, g, b, textured, tpage, clut, semi, abr, flat2d);
+  if (PC_RasterAccurate()) {
+    PC_DrawQuadScan(target, &p0, &p1, &p2, &p3, r, g, b, textured, tpage, clut, semi, abr, flat2d);
+    return;
+  }
+  DrawTriangleBox(target, &p0, &p1, &p2, r, g, b, textured, tpage, clut, semi, abr);
+  DrawTriangleBox(target, &p1, &p2, &p3, r, g, b, textured, tpage, clut, semi, abr);
 }
 
 void PC_DrawFillRect(const RasterTarget* target, s32 x, s32 y, s32 w, s32 h, s32 r, s32 g, s32 b) {

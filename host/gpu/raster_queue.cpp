@@ -48,30 +48,6 @@ void PolygonRows(RasterCommand* c) {
   c->rowEnd = ClampRow(std::ceil(static_cast<long double>(hi)) + oy + 2);
 }
 
-// True when a line of `width` halfwords from (colStart, rowStart) on each of
-// `rows` rows (a line passing column 1023 continues on the next row, the
-// last row wraps to row 0) meets the rectangle of video memory given.
-bool BlockMeetsRect(s32 rowStart, s32 colStart, s32 width, s32 rows, s32 x0, s32 y0, s32 x1, s32 y1) {
-  const bool over = colStart + width > kVramWidth;
-  const s32 c0 = over ? 0 : colStart, c1 = over ? kVramWidth : colStart + width;
-  if (x0 >= c1 || x1 <= c0) return false;
-  const s32 last = rowStart + rows;  // the row a passing line reaches, at most
-  auto meets = [&](s32 a, s32 b) { return a < y1 && b >= y0; };  // rows a..b inclusive
-  return meets(rowStart, std::min(last, kVramHeight - 1)) || (last >= kVramHeight && meets(0, last - kVramHeight));
-}
-
-// True when a textured native command may sample its own drawing area.
-bool SamplesDrawArea(const RasterTarget* t, s32 tpage, s32 clut) {
-  const s32 x0 = std::max(t->clipX, 0), y0 = std::max(t->clipY, 0);
-  const s32 x1 = static_cast<s32>(std::min<s64>(static_cast<s64>(t->clipX) + t->clipW, kVramWidth));
-  const s32 y1 = static_cast<s32>(std::min<s64>(static_cast<s64>(t->clipY) + t->clipH, kVramHeight));
-  if (x0 >= x1 || y0 >= y1) return false;
-  const s32 mode = (tpage >> 7) & 3;
-  const s32 width = mode == 0 ? 64 : (mode == 1 ? 128 : 256);
-  if (BlockMeetsRect((tpage & 0x10) * 16, (tpage & 0xF) * 64, width, 256, x0, y0, x1, y1)) return true;
-  return mode < 2 && BlockMeetsRect((clut >> 6) & 0x1FF, (clut & 0x3F) * 16, mode == 0 ? 16 : 256, 1, x0, y0, x1, y1);
-}
-
 enum : s32 { kDrawNative = 1, kDrawHires = 2 };
 
 // Draws the commands of the kinds in `which` that meet the band, in order.
@@ -156,7 +132,7 @@ bool PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, c
   if (!c) return false;
   if (!target->hires) {
     gRasterQueue.nativeCount++;
-    if (textured && SamplesDrawArea(target, tpage, clut)) gRasterQueue.nativeSamplesArea = 1;
+    if (textured && PC_SamplesDrawArea(target, tpage, clut)) gRasterQueue.nativeSamplesArea = 1;
   }
   c->kind = kRasterPolygon;
   c->vertices[0] = *v0, c->vertices[1] = *v1, c->vertices[2] = *v2, c->vertices[3] = *v3;

@@ -1,0 +1,192 @@
+// Quads of the scan-line rasteriser drawn row by row. A quad is two
+// triangles; drawn one after the other, most rows of a sprite or an upright
+// quad become two short spans that meet. Here both triangles walk down
+// together and a row whose two spans meet with the same texture values is
+// one span: half the span calls, and spans long enough for the vector loops.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "host/gpu/libgpu.h"
+#include "host/gpu/raster.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+// One half of a triangle as rows [top, end) walked downwards, its edges at
+// the current row (32.32, wrapping arithmetic).
+struct RowRun {
+  s32 top, end;
+  u64 edge[2], step[2];
+};
+
+// The rows and edges a half walks, downwards. An upward half reaches row y
+// with its start less (firstRow - y) steps: the same values, found from the
+// top.
+RowRun Downward(const TriangleHalf& h) {
+  RowRun run;
+  for (int e = 0; e < 2; e++) run.step[e] = static_cast<u64>(h.edgeStep[e]);
+  if (!h.upward) {
+    run.top = h.firstRow, run.end = h.endRow;
+    for (int e = 0; e < 2; e++) run.edge[e] = static_cast<u64>(h.edgeX[e]);
+  } else {
+    run.top = h.endRow, run.end = h.firstRow;
+    const u64 rows = h.firstRow > h.endRow ? static_cast<u64>(static_cast<s64>(h.firstRow) - h.endRow) : 0;
+    for (int e = 0; e < 2; e++) run.edge[e] = static_cast<u64>(h.edgeX[e]) - run.step[e] * rows;
+  }
+  return run;
+}
+
+// Moves a run's first row down to `row` (when it starts above it).
+void StartAt(RowRun* run, s32 row) {
+  if (run->top >= row || run->end <= run->top) return;
+  const u64 skip = static_cast<u64>(static_cast<s64>(std::min(row, run->end)) - run->top);
+  for (int e = 0; e < 2; e++) run->edge[e] += run->step[e] * skip;
+  run->top = std::min(row, run->end);
+}
+
+// A triangle's span on row y: columns [x0, x1) and the texture values of the
+// row. False when neither half covers the row. Rows are asked in order.
+struct TriangleRows {
+  const TriangleSetup* setup;
+  RowRun run[2];
+  bool Span(s32 y, s32* x0, s32* x1, u32* u, u32* v) {
+    for (RowRun& r : run) {
+      if (y < r.top || y >= r.end) continue;
+      *x0 = static_cast<s32>(static_cast<s64>(r.edge[0]) >> 32);
+      *x1 = static_cast<s32>(static_cast<s64>(r.edge[1]) >> 32);
+      r.edge[0] += r.step[0];
+      r.edge[1] += r.step[1];
+      const RasterSpanState& st = setup->st;
+      *u = setup->uOrigin + static_cast<u32>(st.dudy) * static_cast<u32>(y);
+      *v = setup->vOrigin + static_cast<u32>(st.dvdy) * static_cast<u32>(y);
+      return true;
+    }
+    return false;
+  }
+};
+
+// start + length held to the int range.
+s32 ClipEnd(s32 start, s32 length) {
+  return static_cast<s32>(std::clamp<s64>(static_cast<s64>(start) + length, INT32_MIN, INT32_MAX));
+}
+
+// True when a textured quad into video memory may read texels or palette
+// entries where it draws: the drawing area cut to the quad's columns and
+// rows, a pixel of margin each way.
+bool QuadSamplesItself(const RasterTarget* t, const RasterVertex* const p[4], s32 tpage, s32 clut) {
+  if (t->hires) return false;
+  double x0 = p[0]->x, x1 = x0, y0 = p[0]->y, y1 = y0;
+  for (int i = 1; i < 4; i++) {
+    x0 = std::min(x0, p[i]->x), x1 = std::max(x1, p[i]->x);
+    y0 = std::min(y0, p[i]->y), y1 = std::max(y1, p[i]->y);
+  }
+  s32 left = t->clipX, top = t->clipY, right = ClipEnd(t->clipX, t->clipW), bottom = ClipEnd(t->clipY, t->clipH);
+  // Far or odd corners (not a number) keep the whole drawing area.
+  constexpr double kFar = 1 << 24;
+  if (x0 > -kFar && x1 < kFar && y0 > -kFar && y1 < kFar) {
+    left = std::max<s64>(left, static_cast<s64>(std::floor(x0)) + t->offsetX - 1);
+    right = std::min<s64>(right, static_cast<s64>(std::ceil(x1)) + t->offsetX + 2);
+    top = std::max<s64>(top, static_cast<s64>(std::floor(y0)) + t->offsetY - 1);
+    bottom = std::min<s64>(bottom, static_cast<s64>(std::ceil(y1)) + t->offsetY + 2);
+  }
+  return PC_TextureMeetsRect(tpage, clut, left, top, right, bottom);
+}
+
+void WalkTriangle(const TriangleSetup& t) {
+  TriangleHalf h0 = t.half[0], h1 = t.half[1];
+  PC_WalkEdges(&t.st, &h0, t.uOrigin, t.vOrigin);
+  PC_WalkEdges(&t.st, &h1, t.uOrigin, t.vOrigin);
+}
+
+}  // namespace
+
+bool PC_TextureMeetsRect(s32 tpage, s32 clut, s32 left, s32 top, s32 right, s32 bottom) {
+  // True when a line of `width` halfwords from (colStart, rowStart) on each
+  // of `rows` rows (a line passing column 1023 continues on the next row,
+  // the last row wraps to row 0) meets the rectangle [x0, x1) x [y0, y1).
+  auto blockMeets = [](s32 rowStart, s32 colStart, s32 width, s32 rows, s32 x0, s32 y0, s32 x1, s32 y1) {
+    const bool over = colStart + width > kVramWidth;
+    const s32 c0 = over ? 0 : colStart, c1 = over ? kVramWidth : colStart + width;
+    if (x0 >= c1 || x1 <= c0) return false;
+    const s32 last = rowStart + rows;  // the row a passing line reaches, at most
+    auto meets = [&](s32 a, s32 b) { return a < y1 && b >= y0; };  // rows a..b inclusive
+    return meets(rowStart, std::min(last, kVramHeight - 1)) || (last >= kVramHeight && meets(0, last - kVramHeight));
+  };
+  const s32 x0 = std::max(left, 0), y0 = std::max(top, 0);
+  const s32 x1 = std::min(right, kVramWidth), y1 = std::min(bottom, kVramHeight);
+  if (x0 >= x1 || y0 >= y1) return false;
+  const s32 mode = (tpage >> 7) & 3;
+  const s32 width = mode == 0 ? 64 : (mode == 1 ? 128 : 256);
+  if (blockMeets((tpage & 0x10) * 16, (tpage & 0xF) * 64, width, 256, x0, y0, x1, y1)) return true;
+  return mode < 2 && blockMeets((clut >> 6) & 0x1FF, (clut & 0x3F) * 16, mode == 0 ? 16 : 256, 1, x0, y0, x1, y1);
+}
+
+bool PC_SamplesDrawArea(const RasterTarget* t, s32 tpage, s32 clut) {
+  if (t->hires) return false;  // the high-resolution memory holds no texels
+  return PC_TextureMeetsRect(tpage, clut, t->clipX, t->clipY, ClipEnd(t->clipX, t->clipW), ClipEnd(t->clipY, t->clipH));
+}
+
+void PC_DrawQuadScan(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
+                     const RasterVertex* p2, const RasterVertex* p3, s32 r, s32 g, s32 b, s32 textured, s32 tpage,
+                     s32 clut, s32 semi, s32 abr, s32 flat2d) {
+  TriangleSetup first, second;
+  const bool a = PC_SetUpTriangle(target, p0, p1, p2, r, g, b, textured, tpage, clut, semi, abr, flat2d, &first);
+  // A quad that reads its own drawing area sees the first triangle's pixels
+  // from the second: it is drawn one triangle after the other.
+  const RasterVertex* const corners[4] = {p0, p1, p2, p3};
+  if (textured && QuadSamplesItself(target, corners, tpage, clut)) {
+    if (a) WalkTriangle(first);
+    if (PC_SetUpTriangle(target, p1, p2, p3, r, g, b, textured, tpage, clut, semi, abr, flat2d, &second)) {
+      WalkTriangle(second);
+    }
+    return;
+  }
+  const bool bDrawn = PC_SetUpTriangle(target, p1, p2, p3, r, g, b, textured, tpage, clut, semi, abr, flat2d, &second);
+  if (!a && !bDrawn) return;
+  if (!a || !bDrawn) {
+    WalkTriangle(a ? first : second);
+    return;
+  }
+  // Every other pixel is written by one triangle only, and a pixel of both
+  // is written by the first, then the second, as before: rows are apart.
+  TriangleRows rows[2] = {{&first, {Downward(first.half[0]), Downward(first.half[1])}},
+                          {&second, {Downward(second.half[0]), Downward(second.half[1])}}};
+  s32 top = INT32_MAX, end = INT32_MIN;
+  for (const TriangleRows& t : rows) {
+    for (const RowRun& run : t.run) {
+      if (run.end <= run.top) continue;
+      top = std::min(top, run.top), end = std::max(end, run.end);
+    }
+  }
+  const RasterSpanState& sa = first.st;
+  top = std::max(top, sa.clipTop);
+  end = static_cast<s32>(std::min<s64>(end, static_cast<s64>(sa.clipBottom) + 1));
+  for (TriangleRows& t : rows) {
+    for (RowRun& run : t.run) StartAt(&run, top);
+  }
+  // One span serves both only with the same loop and texture values per column.
+  const bool joinable = sa.kernel == second.st.kernel && !sa.hdPixels && !second.st.hdPixels &&
+                        sa.dudx == second.st.dudx && sa.dvdx == second.st.dvdx;
+  for (s32 y = top; y < end; y++) {
+    s32 a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+    u32 ua = 0, va = 0, ub = 0, vb = 0;
+    const bool hasA = rows[0].Span(y, &a0, &a1, &ua, &va);
+    const bool hasB = rows[1].Span(y, &b0, &b1, &ub, &vb);
+    if (hasA && hasB && joinable && ua == ub && va == vb && a0 <= a1 && b0 <= b1) {
+      if (a1 == b0) {
+        PC_DrawSpan(&sa, y, a0, b1, ua, va);
+        continue;
+      }
+      if (b1 == a0) {
+        PC_DrawSpan(&sa, y, b0, a1, ua, va);
+        continue;
+      }
+    }
+    if (hasA) PC_DrawSpan(&sa, y, a0, a1, ua, va);
+    if (hasB) PC_DrawSpan(&second.st, y, b0, b1, ub, vb);
+  }
+}
+
+}  // namespace KS_EDITION_NS
