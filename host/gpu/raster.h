@@ -32,6 +32,21 @@ struct RasterSpanState;
 // the target row `row` (row y), u and v being the 8.24 texture values at x0.
 using SpanKernel = void (*)(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u32 u, u32 v);
 
+// One span of a batch: target row y, columns [x0, x1) inside the drawing
+// area and the target's memory, texture values at x0.
+struct SpanRow {
+  s32 y, x0, x1;
+  u32 u, v;
+};
+// The same loop over `count` spans of one triangle, set up once. The spans
+// never read texels or palette entries that the batch writes (the caller
+// makes sure), so a batch may hold them in registers.
+using SpanBatch = void (*)(const RasterSpanState* st, const SpanRow* rows, s32 count);
+struct SpanLoops {
+  SpanKernel span;
+  SpanBatch batch;
+};
+
 // Per-triangle state handed from the set-up to the edge walker and span drawer.
 struct RasterSpanState {
   s32 r, g, b, textured, tpage, clut, semi, abr;
@@ -42,12 +57,13 @@ struct RasterSpanState {
   const u16* hdPixels;
   s32 hdWidth, hdHeight, pageX, pageY, texelsPerHalfword, regionX, regionY, regionW, regionH;
   s64 hdScaleX, hdScaleY;  // 16.16
-  // Filled by PC_PrepareSpan: the target memory and the span loop to use;
+  // Filled by PC_PrepareSpan: the target memory and the span loops to use;
   // `scalar` is the per-pixel loop that a vector loop hands short spans to.
   u16* mem;
   s32 pitch, memWidth, memHeight;
   SpanKernel kernel;
   SpanKernel scalar;
+  SpanBatch batch;
 };
 
 // One half of a triangle, walked away from the core vertex.
@@ -62,6 +78,20 @@ struct TriangleHalf {
 void PC_PrepareSpan(RasterSpanState* st);
 void PC_WalkEdges(const RasterSpanState* st, TriangleHalf* half, u32 uOrigin, u32 vOrigin);
 void PC_DrawSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow);
+// The part of a span that PC_DrawSpan draws, as a batch row; false when it
+// draws nothing.
+inline bool PC_ClipSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow, SpanRow* out) {
+  if (!st->mem || y < 0 || y >= st->memHeight) return false;
+  // Columns outside the target's memory would be skipped pixel by pixel.
+  const s32 lo = st->clipLeft > 0 ? st->clipLeft : 0;
+  const s32 x0 = xStart > lo ? xStart : lo;
+  const s32 hi = st->clipRight + 1 < st->memWidth ? st->clipRight + 1 : st->memWidth;
+  const s32 x1 = xEnd < hi ? xEnd : hi;
+  if (x0 >= x1) return false;
+  *out = {y, x0, x1, uRow + static_cast<u32>(st->dudx) * static_cast<u32>(x0),
+          vRow + static_cast<u32>(st->dvdx) * static_cast<u32>(x0)};
+  return true;
+}
 
 // A triangle of the scan-line rasteriser, set up and ready to walk: its span
 // state (kernel chosen), its two halves and the 8.24 texture values at

@@ -94,6 +94,22 @@ bool QuadSamplesItself(const RasterTarget* t, const RasterVertex* const p[4], s3
   return PC_TextureMeetsRect(tpage, clut, left, top, right, bottom);
 }
 
+constexpr s32 kBatchRows = 64;
+
+// Spans of one triangle waiting for its batch loop.
+struct SpanBatchList {
+  const RasterSpanState* st;
+  s32 count;
+  SpanRow rows[kBatchRows];
+  void Add(s32 y, s32 x0, s32 x1, u32 u, u32 v) {
+    if (PC_ClipSpan(st, y, x0, x1, u, v, &rows[count])) count++;
+  }
+  void Flush() {
+    if (count > 0) st->batch(st, rows, count);
+    count = 0;
+  }
+};
+
 void WalkTriangle(const TriangleSetup& t) {
   TriangleHalf h0 = t.half[0], h1 = t.half[1];
   PC_WalkEdges(&t.st, &h0, t.uOrigin, t.vOrigin);
@@ -169,24 +185,30 @@ void PC_DrawQuadScan(const RasterTarget* target, const RasterVertex* p0, const R
   // One span serves both only with the same loop and texture values per column.
   const bool joinable = sa.kernel == second.st.kernel && !sa.hdPixels && !second.st.hdPixels &&
                         sa.dudx == second.st.dudx && sa.dvdx == second.st.dvdx;
+  SpanBatchList listA{&sa, 0, {}}, listB{&second.st, 0, {}};
   for (s32 y = top; y < end; y++) {
     s32 a0 = 0, a1 = 0, b0 = 0, b1 = 0;
     u32 ua = 0, va = 0, ub = 0, vb = 0;
     const bool hasA = rows[0].Span(y, &a0, &a1, &ua, &va);
     const bool hasB = rows[1].Span(y, &b0, &b1, &ub, &vb);
-    if (hasA && hasB && joinable && ua == ub && va == vb && a0 <= a1 && b0 <= b1) {
+    if (hasA && hasB && joinable && ua == ub && va == vb && a0 <= a1 && b0 <= b1 && (a1 == b0 || b1 == a0)) {
       if (a1 == b0) {
-        PC_DrawSpan(&sa, y, a0, b1, ua, va);
-        continue;
+        listA.Add(y, a0, b1, ua, va);
+      } else {
+        listA.Add(y, b0, a1, ua, va);
       }
-      if (b1 == a0) {
-        PC_DrawSpan(&sa, y, b0, a1, ua, va);
-        continue;
-      }
+    } else {
+      if (hasA) listA.Add(y, a0, a1, ua, va);
+      if (hasB) listB.Add(y, b0, b1, ub, vb);
     }
-    if (hasA) PC_DrawSpan(&sa, y, a0, a1, ua, va);
-    if (hasB) PC_DrawSpan(&second.st, y, b0, b1, ub, vb);
+    // The first triangle's spans always go before the second's.
+    if (listA.count == kBatchRows || listB.count == kBatchRows) {
+      listA.Flush();
+      listB.Flush();
+    }
   }
+  listA.Flush();
+  listB.Flush();
 }
 
 }  // namespace KS_EDITION_NS

@@ -171,28 +171,41 @@ void SpanFlat(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u32, u
   }
 }
 
-// Kernel tables, indexed by blend + 1 (0 = no blending).
+// A span loop over the rows of a batch.
+template <SpanKernel K>
+void BatchOf(const RasterSpanState* st, const SpanRow* rows, s32 count) {
+  for (s32 i = 0; i < count; i++) {
+    const SpanRow& r = rows[i];
+    K(st, st->mem + static_cast<size_t>(r.y) * st->pitch, r.x0, r.x1, r.y, r.u, r.v);
+  }
+}
+template <SpanKernel K>
+constexpr SpanLoops kLoops = {K, BatchOf<K>};
+
+// Loop tables, indexed by blend + 1 (0 = no blending).
 template <int Mode, bool Window, int ShadeKind>
-constexpr SpanKernel kTexturedByBlend[5] = {
-    SpanTextured<Mode, Window, ShadeKind, -1>, SpanTextured<Mode, Window, ShadeKind, 0>,
-    SpanTextured<Mode, Window, ShadeKind, 1>, SpanTextured<Mode, Window, ShadeKind, 2>,
-    SpanTextured<Mode, Window, ShadeKind, 3>};
+constexpr SpanLoops kTexturedByBlend[5] = {
+    kLoops<SpanTextured<Mode, Window, ShadeKind, -1>>, kLoops<SpanTextured<Mode, Window, ShadeKind, 0>>,
+    kLoops<SpanTextured<Mode, Window, ShadeKind, 1>>, kLoops<SpanTextured<Mode, Window, ShadeKind, 2>>,
+    kLoops<SpanTextured<Mode, Window, ShadeKind, 3>>};
 
 template <int Mode, bool Window>
-constexpr const SpanKernel* kTexturedByShade[3] = {kTexturedByBlend<Mode, Window, kShadeNone>,
-                                                   kTexturedByBlend<Mode, Window, kShadeModulate>,
-                                                   kTexturedByBlend<Mode, Window, kShadeDither>};
+constexpr const SpanLoops* kTexturedByShade[3] = {kTexturedByBlend<Mode, Window, kShadeNone>,
+                                                  kTexturedByBlend<Mode, Window, kShadeModulate>,
+                                                  kTexturedByBlend<Mode, Window, kShadeDither>};
 
 template <int Mode>
-constexpr const SpanKernel* const* kTexturedByWindow[2] = {kTexturedByShade<Mode, false>,
-                                                           kTexturedByShade<Mode, true>};
+constexpr const SpanLoops* const* kTexturedByWindow[2] = {kTexturedByShade<Mode, false>,
+                                                          kTexturedByShade<Mode, true>};
 
-constexpr const SpanKernel* const* const* kTextured[3] = {kTexturedByWindow<0>, kTexturedByWindow<1>,
-                                                          kTexturedByWindow<2>};
+constexpr const SpanLoops* const* const* kTextured[3] = {kTexturedByWindow<0>, kTexturedByWindow<1>,
+                                                         kTexturedByWindow<2>};
 
-constexpr SpanKernel kFlat[2][5] = {
-    {SpanFlat<false, -1>, SpanFlat<false, 0>, SpanFlat<false, 1>, SpanFlat<false, 2>, SpanFlat<false, 3>},
-    {SpanFlat<true, -1>, SpanFlat<true, 0>, SpanFlat<true, 1>, SpanFlat<true, 2>, SpanFlat<true, 3>}};
+constexpr SpanLoops kFlat[2][5] = {{kLoops<SpanFlat<false, -1>>, kLoops<SpanFlat<false, 0>>, kLoops<SpanFlat<false, 1>>,
+                                    kLoops<SpanFlat<false, 2>>, kLoops<SpanFlat<false, 3>>},
+                                   {kLoops<SpanFlat<true, -1>>, kLoops<SpanFlat<true, 0>>, kLoops<SpanFlat<true, 1>>,
+                                    kLoops<SpanFlat<true, 2>>, kLoops<SpanFlat<true, 3>>}};
+constexpr SpanLoops kGeneric = kLoops<SpanGeneric>;
 
 }  // namespace
 
@@ -202,38 +215,41 @@ void PC_PrepareSpan(RasterSpanState* st) {
   auto byte = [](s32 c) { return c >= 0 && c <= 255; };
   if (st->hdPixels || !PC_RasterAccurate() || st->abr < 0 || st->abr > 3 || !byte(st->r) || !byte(st->g) ||
       !byte(st->b)) {
-    st->kernel = st->scalar = SpanGeneric;
+    st->kernel = st->scalar = kGeneric.span;
+    st->batch = kGeneric.batch;
     return;
   }
   const int blend = st->semi ? st->abr + 1 : 0;
   const bool dither = t->dither != 0;
   const s32 level = PC_RasterSimdLevel();
   if (!st->textured) {
-    st->kernel = st->scalar = kFlat[dither][blend];
+    SpanLoops loops = kFlat[dither][blend];
+    st->scalar = loops.span;
     if (level > kRasterSimdPortable) {
-      if (SpanKernel k = PC_SimdFlatKernel(level, dither, blend - 1)) st->kernel = k;
+      if (const SpanLoops* v = PC_SimdFlatLoops(level, dither, blend - 1)) loops = *v;
     }
+    st->kernel = loops.span;
+    st->batch = loops.batch;
     return;
   }
   const int mode = std::min((st->tpage >> 7) & 3, 2);
   const bool window = t->windowMaskX != 0 || t->windowMaskY != 0;
   const bool plain = st->r == 128 && st->g == 128 && st->b == 128;
   const int shade = dither ? kShadeDither : (plain ? kShadeNone : kShadeModulate);
-  st->kernel = st->scalar = kTextured[mode][window][shade][blend];
+  SpanLoops loops = kTextured[mode][window][shade][blend];
+  st->scalar = loops.span;
   if (level > kRasterSimdPortable) {
-    if (SpanKernel k = PC_SimdTexturedKernel(level, mode, window, shade, blend - 1)) st->kernel = k;
+    if (const SpanLoops* v = PC_SimdTexturedLoops(level, mode, window, shade, blend - 1)) loops = *v;
   }
+  st->kernel = loops.span;
+  st->batch = loops.batch;
 }
 
 void PC_DrawSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow) {
-  if (!st->mem || y < 0 || y >= st->memHeight) return;
-  // Columns outside the target's memory would be skipped pixel by pixel.
-  const s32 x0 = std::max({st->clipLeft, xStart, 0});
-  const s32 x1 = std::min({xEnd, st->clipRight + 1, st->memWidth});
-  if (x0 >= x1) return;
-  const u32 u = uRow + static_cast<u32>(st->dudx) * static_cast<u32>(x0);
-  const u32 v = vRow + static_cast<u32>(st->dvdx) * static_cast<u32>(x0);
-  st->kernel(st, st->mem + static_cast<size_t>(y) * st->pitch, x0, x1, y, u, v);
+  SpanRow s;
+  if (PC_ClipSpan(st, y, xStart, xEnd, uRow, vRow, &s)) {
+    st->kernel(st, st->mem + static_cast<size_t>(s.y) * st->pitch, s.x0, s.x1, s.y, s.u, s.v);
+  }
 }
 
 }  // namespace KS_EDITION_NS

@@ -109,24 +109,26 @@ s32 PC_SetRasterSimdLevel(s32 level) {
   return level;
 }
 
-SpanKernel PC_SimdTexturedKernel(s32 level, int mode, bool window, int shade, int blend) {
+const SpanLoops* PC_SimdTexturedLoops(s32 level, int mode, bool window, int shade, int blend) {
 #if KS_RASTER_X86
-  if (level >= kRasterSimdAvx2) return avx2::kTextured[mode][window][shade][blend + 1];
-  if (level == kRasterSimdSse41) return sse41::kTextured[mode][window][shade][blend + 1];
+  if (level >= kRasterSimdAvx2) return &avx2::kTextured[mode][window][shade][blend + 1];
+  if (level == kRasterSimdSse41) return &sse41::kTextured[mode][window][shade][blend + 1];
 #else
   (void)level, (void)mode, (void)window, (void)shade, (void)blend;
 #endif
   return nullptr;
 }
 
-SpanKernel PC_SimdFlatKernel(s32 level, bool dither, int blend) {
+const SpanLoops* PC_SimdFlatLoops(s32 level, bool dither, int blend) {
 #if KS_RASTER_X86
-  if (level >= kRasterSimdAvx2) return avx2::kFlat[dither][blend + 1];
-  if (level == kRasterSimdSse41) return sse41::kFlat[dither][blend + 1];
+  const SpanLoops* loops = nullptr;
+  if (level >= kRasterSimdAvx2) loops = &avx2::kFlat[dither][blend + 1];
+  if (level == kRasterSimdSse41) loops = &sse41::kFlat[dither][blend + 1];
+  return loops && loops->span ? loops : nullptr;
 #else
   (void)level, (void)dither, (void)blend;
-#endif
   return nullptr;
+#endif
 }
 
 }  // namespace KS_EDITION_NS

@@ -24,10 +24,10 @@ s32 PC_RasterSimdLevel();
 // Forces a level (held to 0..best); returns the level now in use.
 s32 PC_SetRasterSimdLevel(s32 level);
 
-// The vector loop for a kind of span at a level, or null where the
-// per-pixel loop is used. mode 0..2 (4-bit, 8-bit, 15-bit), shade 0 none,
+// The vector loops for a kind of span at a level, or null where the
+// per-pixel loops are used. mode 0..2 (4-bit, 8-bit, 15-bit), shade 0 none,
 // 1 modulate, 2 modulate with dither; blend -1 none, else the mode 0..3.
-SpanKernel PC_SimdTexturedKernel(s32 level, int mode, bool window, int shade, int blend);
-SpanKernel PC_SimdFlatKernel(s32 level, bool dither, int blend);
+const SpanLoops* PC_SimdTexturedLoops(s32 level, int mode, bool window, int shade, int blend);
+const SpanLoops* PC_SimdFlatLoops(s32 level, bool dither, int blend);
 
 }  // namespace KS_EDITION_NS
