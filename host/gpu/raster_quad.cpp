@@ -98,6 +98,7 @@ constexpr s32 kBatchRows = 64;
 
 // Spans of one triangle waiting for its batch loop.
 struct SpanBatchList {
+  explicit SpanBatchList(const RasterSpanState* s) : st(s), count(0) {}  // rows left unset
   const RasterSpanState* st;
   s32 count;
   SpanRow rows[kBatchRows];
@@ -185,7 +186,7 @@ void PC_DrawQuadScan(const RasterTarget* target, const RasterVertex* p0, const R
   // One span serves both only with the same loop and texture values per column.
   const bool joinable = sa.kernel == second.st.kernel && !sa.hdPixels && !second.st.hdPixels &&
                         sa.dudx == second.st.dudx && sa.dvdx == second.st.dvdx;
-  SpanBatchList listA{&sa, 0, {}}, listB{&second.st, 0, {}};
+  SpanBatchList listA(&sa), listB(&second.st);
   for (s32 y = top; y < end; y++) {
     s32 a0 = 0, a1 = 0, b0 = 0, b1 = 0;
     u32 ua = 0, va = 0, ub = 0, vb = 0;
