@@ -205,8 +205,11 @@ bool PC_SetUpTriangle(const RasterTarget* target, const RasterVertex* p0, const 
     V[i] = static_cast<s32>(RoundHalfAway(p[i]->v));
   }
 
-  out->st = RasterSpanState{};
+  // Field by field: clearing the whole state costs more than the rest of a
+  // small triangle's set-up. The HD fields count only with hdPixels set.
   RasterSpanState& st = out->st;
+  st.dudx = st.dvdx = st.dudy = st.dvdy = 0;
+  st.hdPixels = nullptr;
   st.r = r, st.g = g, st.b = b, st.textured = textured, st.tpage = tpage, st.clut = clut, st.semi = semi;
   st.abr = abr;
   st.target = target;

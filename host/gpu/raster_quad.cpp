@@ -46,27 +46,6 @@ void StartAt(RowRun* run, s32 row) {
   run->top = std::min(row, run->end);
 }
 
-// A triangle's span on row y: columns [x0, x1) and the texture values of the
-// row. False when neither half covers the row. Rows are asked in order.
-struct TriangleRows {
-  const TriangleSetup* setup;
-  RowRun run[2];
-  bool Span(s32 y, s32* x0, s32* x1, u32* u, u32* v) {
-    for (RowRun& r : run) {
-      if (y < r.top || y >= r.end) continue;
-      *x0 = static_cast<s32>(static_cast<s64>(r.edge[0]) >> 32);
-      *x1 = static_cast<s32>(static_cast<s64>(r.edge[1]) >> 32);
-      r.edge[0] += r.step[0];
-      r.edge[1] += r.step[1];
-      const RasterSpanState& st = setup->st;
-      *u = setup->uOrigin + static_cast<u32>(st.dudy) * static_cast<u32>(y);
-      *v = setup->vOrigin + static_cast<u32>(st.dvdy) * static_cast<u32>(y);
-      return true;
-    }
-    return false;
-  }
-};
-
 // start + length held to the int range.
 s32 ClipEnd(s32 start, s32 length) {
   return static_cast<s32>(std::clamp<s64>(static_cast<s64>(start) + length, INT32_MIN, INT32_MAX));
@@ -102,8 +81,11 @@ struct SpanBatchList {
   const RasterSpanState* st;
   s32 count;
   SpanRow rows[kBatchRows];
-  void Add(s32 y, s32 x0, s32 x1, u32 u, u32 v) {
-    if (PC_ClipSpan(st, y, x0, x1, u, v, &rows[count])) count++;
+  // Columns [x0, x1) inside the drawing area and memory; u and v of the row.
+  void Add(s32 y, s32 x0, s32 x1, u32 uRow, u32 vRow) {
+    if (x0 >= x1) return;
+    rows[count++] = {y, x0, x1, uRow + static_cast<u32>(st->dudx) * static_cast<u32>(x0),
+                     vRow + static_cast<u32>(st->dvdx) * static_cast<u32>(x0)};
   }
   void Flush() {
     if (count > 0) st->batch(st, rows, count);
@@ -168,44 +150,73 @@ void PC_DrawQuadScan(const RasterTarget* target, const RasterVertex* p0, const R
   }
   // Every other pixel is written by one triangle only, and a pixel of both
   // is written by the first, then the second, as before: rows are apart.
-  TriangleRows rows[2] = {{&first, {Downward(first.half[0]), Downward(first.half[1])}},
-                          {&second, {Downward(second.half[0]), Downward(second.half[1])}}};
-  s32 top = INT32_MAX, end = INT32_MIN;
-  for (const TriangleRows& t : rows) {
-    for (const RowRun& run : t.run) {
-      if (run.end <= run.top) continue;
-      top = std::min(top, run.top), end = std::max(end, run.end);
-    }
-  }
   const RasterSpanState& sa = first.st;
-  top = std::max(top, sa.clipTop);
-  end = static_cast<s32>(std::min<s64>(end, static_cast<s64>(sa.clipBottom) + 1));
-  for (TriangleRows& t : rows) {
-    for (RowRun& run : t.run) StartAt(&run, top);
+  const RasterSpanState& sb = second.st;
+  if (!sa.mem) return;
+  // Rows outside the drawing area or the target's memory draw nothing.
+  const s32 rowLo = std::max(sa.clipTop, 0);
+  const s32 rowHi = static_cast<s32>(std::min<s64>(static_cast<s64>(sa.clipBottom) + 1, sa.memHeight));
+  if (rowLo >= rowHi) return;
+  RowRun runs[2][2] = {{Downward(first.half[0]), Downward(first.half[1])},
+                       {Downward(second.half[0]), Downward(second.half[1])}};
+  for (auto& pair : runs) {
+    for (RowRun& run : pair) StartAt(&run, rowLo);
   }
-  // One span serves both only with the same loop and texture values per column.
-  const bool joinable = sa.kernel == second.st.kernel && !sa.hdPixels && !second.st.hdPixels &&
-                        sa.dudx == second.st.dudx && sa.dvdx == second.st.dvdx;
-  SpanBatchList listA(&sa), listB(&second.st);
-  for (s32 y = top; y < end; y++) {
-    s32 a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-    u32 ua = 0, va = 0, ub = 0, vb = 0;
-    const bool hasA = rows[0].Span(y, &a0, &a1, &ua, &va);
-    const bool hasB = rows[1].Span(y, &b0, &b1, &ub, &vb);
-    if (hasA && hasB && joinable && ua == ub && va == vb && a0 <= a1 && b0 <= b1 && (a1 == b0 || b1 == a0)) {
-      if (a1 == b0) {
-        listA.Add(y, a0, b1, ua, va);
-      } else {
-        listA.Add(y, b0, a1, ua, va);
-      }
-    } else {
-      if (hasA) listA.Add(y, a0, a1, ua, va);
-      if (hasB) listB.Add(y, b0, b1, ub, vb);
+  auto runAt = [](RowRun* pair, s32 y) -> RowRun* {
+    for (int i = 0; i < 2; i++) {
+      if (y >= pair[i].top && y < pair[i].end) return &pair[i];
     }
-    // The first triangle's spans always go before the second's.
-    if (listA.count == kBatchRows || listB.count == kBatchRows) {
-      listA.Flush();
-      listB.Flush();
+    return nullptr;
+  };
+  // One span serves both only with the same loop and texture values per
+  // column; with the same texture origins and row steps that holds on every row.
+  const bool joinable = sa.kernel == sb.kernel && !sa.hdPixels && !sb.hdPixels && sa.dudx == sb.dudx &&
+                        sa.dvdx == sb.dvdx;
+  const bool sameRows = joinable && first.uOrigin == second.uOrigin && first.vOrigin == second.vOrigin &&
+                        sa.dudy == sb.dudy && sa.dvdy == sb.dvdy;
+  const s32 colLo = std::max(sa.clipLeft, 0);
+  const s32 colHi = static_cast<s32>(std::min<s64>(static_cast<s64>(sa.clipRight) + 1, sa.memWidth));
+  SpanBatchList listA(&sa), listB(&sb);
+  // The quad in pieces of rows where each triangle stays in one half (or in
+  // none): a piece ends where a half starts or ends.
+  for (s32 y0 = rowLo, y1; y0 < rowHi; y0 = y1) {
+    y1 = rowHi;
+    for (auto& pair : runs) {
+      for (const RowRun& run : pair) {
+        if (run.end <= run.top) continue;
+        if (run.top > y0) y1 = std::min(y1, run.top);
+        else if (run.end > y0) y1 = std::min(y1, run.end);
+      }
+    }
+    RowRun* ra = runAt(runs[0], y0);
+    RowRun* rb = runAt(runs[1], y0);
+    if (!ra && !rb) continue;
+    for (s32 y = y0; y < y1; y++) {
+      s32 a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+      if (ra) {
+        a0 = static_cast<s32>(static_cast<s64>(ra->edge[0]) >> 32), a1 = static_cast<s32>(static_cast<s64>(ra->edge[1]) >> 32);
+        ra->edge[0] += ra->step[0], ra->edge[1] += ra->step[1];
+      }
+      if (rb) {
+        b0 = static_cast<s32>(static_cast<s64>(rb->edge[0]) >> 32), b1 = static_cast<s32>(static_cast<s64>(rb->edge[1]) >> 32);
+        rb->edge[0] += rb->step[0], rb->edge[1] += rb->step[1];
+      }
+      const u32 ua = first.uOrigin + static_cast<u32>(sa.dudy) * static_cast<u32>(y);
+      const u32 va = first.vOrigin + static_cast<u32>(sa.dvdy) * static_cast<u32>(y);
+      const u32 ub = second.uOrigin + static_cast<u32>(sb.dudy) * static_cast<u32>(y);
+      const u32 vb = second.vOrigin + static_cast<u32>(sb.dvdy) * static_cast<u32>(y);
+      if (ra && rb && joinable && a0 <= a1 && b0 <= b1 && (a1 == b0 || b1 == a0) &&
+          (sameRows || (ua == ub && va == vb))) {
+        listA.Add(y, std::max(std::min(a0, b0), colLo), std::min(std::max(a1, b1), colHi), ua, va);
+      } else {
+        if (ra) listA.Add(y, std::max(a0, colLo), std::min(a1, colHi), ua, va);
+        if (rb) listB.Add(y, std::max(b0, colLo), std::min(b1, colHi), ub, vb);
+      }
+      // The first triangle's spans always go before the second's.
+      if (listA.count == kBatchRows || listB.count == kBatchRows) {
+        listA.Flush();
+        listB.Flush();
+      }
     }
   }
   listA.Flush();
