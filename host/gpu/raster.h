@@ -5,6 +5,8 @@
 // at once for disjoint row bands.
 #pragma once
 
+#include <cmath>
+
 #include "editions/edition.h"
 #include "host/gpu/gpu_types.h"
 
@@ -23,6 +25,16 @@ void PC_DrawTriangle(const RasterTarget* target, const RasterVertex* p0, const R
 void PC_DrawTriangleScan(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
                          const RasterVertex* p2, s32 r, s32 g, s32 b, s32 textured, s32 tpage, s32 clut, s32 semi,
                          s32 abr, s32 flat2d);
+
+// std::lround (halves away from zero) without the library call for the
+// values vertices hold; others take the library's path. Corners are rounded
+// with it before anything is drawn.
+inline s64 PC_RoundHalfAway(double v) {
+  if (!(v > -2147483648.0 && v < 2147483648.0)) return std::lround(v);
+  const s64 t = static_cast<s64>(v);  // truncated; exact in this range
+  const double f = v - static_cast<double>(t);
+  return t + (f >= 0.5 ? 1 : (f <= -0.5 ? -1 : 0));
+}
 
 // The console's 4 x 4 dither offsets, indexed [y & 3][x & 3] in target pixels.
 inline constexpr s8 DitherMatrix[4][4] = {{-4, 0, -3, 1}, {2, -2, 3, -1}, {-3, 1, -4, 0}, {3, -1, 2, -2}};
@@ -113,14 +125,6 @@ bool PC_SetUpTriangle(const RasterTarget* target, const RasterVertex* p0, const 
 void PC_DrawQuadScan(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
                      const RasterVertex* p2, const RasterVertex* p3, s32 r, s32 g, s32 b, s32 textured, s32 tpage,
                      s32 clut, s32 semi, s32 abr, s32 flat2d);
-// True when a textured command into video memory itself may read texels or
-// palette entries inside its drawing area: its pixels then depend on the
-// order in which they are drawn.
-bool PC_SamplesDrawArea(const RasterTarget* target, s32 tpage, s32 clut);
-// True when the texels or palette entries of (tpage, clut) meet the rectangle
-// [left, right) x [top, bottom) of video memory.
-bool PC_TextureMeetsRect(s32 tpage, s32 clut, s32 left, s32 top, s32 right, s32 bottom);
-
 // The one interface through which DrawOTag hands decoded primitives to the
 // native rasteriser. It points at PC_DrawPolygon and PC_DrawFillRect; tests
 // may point it at a recorder.

@@ -75,15 +75,6 @@ void FindHdReplacement(RasterSpanState* st, const s32 U[3], const s32 V[3], s32 
   if (HdTraceOn()) HdTrace(st->tpage, st->clut, flat2d, st->semi, st->abr, box, region);
 }
 
-// std::lround (halves away from zero) without the library call for the
-// values vertices hold; others take the library's path.
-s64 RoundHalfAway(double v) {
-  if (!(v > -2147483648.0 && v < 2147483648.0)) return std::lround(v);
-  const s64 t = static_cast<s64>(v);  // truncated; exact in this range
-  const double f = v - static_cast<double>(t);
-  return t + (f >= 0.5 ? 1 : (f <= -0.5 ? -1 : 0));
-}
-
 // 32.32 edge step, the exact quotient rounded away from zero.
 s64 EdgeStep(s64 dx, s64 dy) {
   const s64 k = dx > 0 ? dy - 1 : (dx < 0 ? -(dy - 1) : 0);
@@ -148,7 +139,7 @@ void DrawTriangleBox(const RasterTarget* target, const RasterVertex* p0, const R
 
 // Exactly two distinct values among four, each rounded half away from zero.
 bool TwoDistinct(double a, double b, double c, double d) {
-  const s64 v[4] = {RoundHalfAway(a), RoundHalfAway(b), RoundHalfAway(c), RoundHalfAway(d)};
+  const s64 v[4] = {PC_RoundHalfAway(a), PC_RoundHalfAway(b), PC_RoundHalfAway(c), PC_RoundHalfAway(d)};
   s64 other = v[0];
   for (s64 x : v) {
     if (x != v[0]) {
@@ -199,10 +190,10 @@ bool PC_SetUpTriangle(const RasterTarget* target, const RasterVertex* p0, const 
   s64 X[3], Y[3];
   s32 U[3], V[3];
   for (int i = 0; i < 3; i++) {
-    X[i] = (RoundHalfAway(p[i]->x) + target->offsetX) * static_cast<s64>(s);
-    Y[i] = (RoundHalfAway(p[i]->y) + target->offsetY) * static_cast<s64>(s);
-    U[i] = static_cast<s32>(RoundHalfAway(p[i]->u));
-    V[i] = static_cast<s32>(RoundHalfAway(p[i]->v));
+    X[i] = (PC_RoundHalfAway(p[i]->x) + target->offsetX) * static_cast<s64>(s);
+    Y[i] = (PC_RoundHalfAway(p[i]->y) + target->offsetY) * static_cast<s64>(s);
+    U[i] = static_cast<s32>(PC_RoundHalfAway(p[i]->u));
+    V[i] = static_cast<s32>(PC_RoundHalfAway(p[i]->v));
   }
 
   // Field by field: clearing the whole state costs more than the rest of a

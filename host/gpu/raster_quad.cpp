@@ -4,11 +4,11 @@
 // together and a row whose two spans meet with the same texture values is
 // one span: half the span calls, and spans long enough for the vector loops.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "host/gpu/libgpu.h"
 #include "host/gpu/raster.h"
+#include "host/gpu/raster_areas.h"
 
 namespace KS_EDITION_NS {
 
@@ -46,31 +46,17 @@ void StartAt(RowRun* run, s32 row) {
   run->top = std::min(row, run->end);
 }
 
-// start + length held to the int range.
-s32 ClipEnd(s32 start, s32 length) {
-  return static_cast<s32>(std::clamp<s64>(static_cast<s64>(start) + length, INT32_MIN, INT32_MAX));
-}
-
 // True when a textured quad into video memory may read texels or palette
-// entries where it draws: the drawing area cut to the quad's columns and
-// rows, a pixel of margin each way.
+// entries where it draws.
 bool QuadSamplesItself(const RasterTarget* t, const RasterVertex* const p[4], s32 tpage, s32 clut) {
-  if (t->hires) return false;
-  double x0 = p[0]->x, x1 = x0, y0 = p[0]->y, y1 = y0;
-  for (int i = 1; i < 4; i++) {
-    x0 = std::min(x0, p[i]->x), x1 = std::max(x1, p[i]->x);
-    y0 = std::min(y0, p[i]->y), y1 = std::max(y1, p[i]->y);
+  if (t->hires) return false;  // the high-resolution memory holds no texels
+  const VramRect drawn = PC_PolygonWriteRect(t, p);
+  VramRect read[kMaxTextureRects];
+  const int n = PC_TextureReadRects(t, p, tpage, clut, read);
+  for (int i = 0; i < n; i++) {
+    if (read[i].x0 < drawn.x1 && drawn.x0 < read[i].x1 && read[i].y0 < drawn.y1 && drawn.y0 < read[i].y1) return true;
   }
-  s32 left = t->clipX, top = t->clipY, right = ClipEnd(t->clipX, t->clipW), bottom = ClipEnd(t->clipY, t->clipH);
-  // Far or odd corners (not a number) keep the whole drawing area.
-  constexpr double kFar = 1 << 24;
-  if (x0 > -kFar && x1 < kFar && y0 > -kFar && y1 < kFar) {
-    left = std::max<s64>(left, static_cast<s64>(std::floor(x0)) + t->offsetX - 1);
-    right = std::min<s64>(right, static_cast<s64>(std::ceil(x1)) + t->offsetX + 2);
-    top = std::max<s64>(top, static_cast<s64>(std::floor(y0)) + t->offsetY - 1);
-    bottom = std::min<s64>(bottom, static_cast<s64>(std::ceil(y1)) + t->offsetY + 2);
-  }
-  return PC_TextureMeetsRect(tpage, clut, left, top, right, bottom);
+  return false;
 }
 
 constexpr s32 kBatchRows = 64;
@@ -100,32 +86,6 @@ void WalkTriangle(const TriangleSetup& t) {
 }
 
 }  // namespace
-
-bool PC_TextureMeetsRect(s32 tpage, s32 clut, s32 left, s32 top, s32 right, s32 bottom) {
-  // True when a line of `width` halfwords from (colStart, rowStart) on each
-  // of `rows` rows (a line passing column 1023 continues on the next row,
-  // the last row wraps to row 0) meets the rectangle [x0, x1) x [y0, y1).
-  auto blockMeets = [](s32 rowStart, s32 colStart, s32 width, s32 rows, s32 x0, s32 y0, s32 x1, s32 y1) {
-    const bool over = colStart + width > kVramWidth;
-    const s32 c0 = over ? 0 : colStart, c1 = over ? kVramWidth : colStart + width;
-    if (x0 >= c1 || x1 <= c0) return false;
-    const s32 last = rowStart + rows;  // the row a passing line reaches, at most
-    auto meets = [&](s32 a, s32 b) { return a < y1 && b >= y0; };  // rows a..b inclusive
-    return meets(rowStart, std::min(last, kVramHeight - 1)) || (last >= kVramHeight && meets(0, last - kVramHeight));
-  };
-  const s32 x0 = std::max(left, 0), y0 = std::max(top, 0);
-  const s32 x1 = std::min(right, kVramWidth), y1 = std::min(bottom, kVramHeight);
-  if (x0 >= x1 || y0 >= y1) return false;
-  const s32 mode = (tpage >> 7) & 3;
-  const s32 width = mode == 0 ? 64 : (mode == 1 ? 128 : 256);
-  if (blockMeets((tpage & 0x10) * 16, (tpage & 0xF) * 64, width, 256, x0, y0, x1, y1)) return true;
-  return mode < 2 && blockMeets((clut >> 6) & 0x1FF, (clut & 0x3F) * 16, mode == 0 ? 16 : 256, 1, x0, y0, x1, y1);
-}
-
-bool PC_SamplesDrawArea(const RasterTarget* t, s32 tpage, s32 clut) {
-  if (t->hires) return false;  // the high-resolution memory holds no texels
-  return PC_TextureMeetsRect(tpage, clut, t->clipX, t->clipY, ClipEnd(t->clipX, t->clipW), ClipEnd(t->clipY, t->clipH));
-}
 
 void PC_DrawQuadScan(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
                      const RasterVertex* p2, const RasterVertex* p3, s32 r, s32 g, s32 b, s32 textured, s32 tpage,

@@ -11,6 +11,7 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/gpu/raster.h"
+#include "host/gpu/raster_areas.h"
 #include "host/gpu/raster_pixel.h"
 #include "host/gpu/raster_span_simd.h"
 #include "host/present/hd_upload.h"
@@ -19,7 +20,7 @@
 
 namespace KS_EDITION_NS {
 
-RasterQueue gRasterQueue = {nullptr, 0, 0, 0, 0, 0};
+RasterQueue gRasterQueue = {nullptr, 0, 0, 0, 0, kRasterNoOrder};
 RasterPool gRasterPool = {};
 s32 gRasterThreadCount = -1;
 
@@ -48,7 +49,34 @@ void PolygonRows(RasterCommand* c) {
   c->rowEnd = ClampRow(std::ceil(static_cast<long double>(hi)) + oy + 2);
 }
 
+// Video memory the frame's native commands write and read, collected while
+// none of them reads what one writes.
+VramBlocks gNativeWrites, gNativeReads;
+
+// Notes what native command `index` writes and reads; the first that meets
+// what the others read or write starts the part drawn in order.
+void TrackNative(s32 index, const VramRect& write, const VramRect* reads, int readCount) {
+  RasterQueue& q = gRasterQueue;
+  if (q.nativeOrderedFrom != kRasterNoOrder) return;
+  bool meets = PC_BlocksMeet(&gNativeReads, write);
+  for (int i = 0; i < readCount && !meets; i++) {
+    const VramRect& r = reads[i];
+    meets = PC_BlocksMeet(&gNativeWrites, r) ||
+            (r.x0 < write.x1 && write.x0 < r.x1 && r.y0 < write.y1 && write.y0 < r.y1);
+  }
+  if (meets) {
+    q.nativeOrderedFrom = index;
+    return;
+  }
+  PC_BlocksAdd(&gNativeWrites, write);
+  for (int i = 0; i < readCount; i++) PC_BlocksAdd(&gNativeReads, reads[i]);
+}
+
 enum : s32 { kDrawNative = 1, kDrawHires = 2 };
+
+// Native commands from this index on are left out of the bands (set by the
+// calling thread before it wakes the band threads).
+s32 gBandNativeEnd = kRasterNoOrder;
 
 // Draws the commands of the kinds in `which` that meet the band, in order.
 void RunBandOf(s32 which, s32 firstRow, s32 rowCount) {
@@ -56,7 +84,10 @@ void RunBandOf(s32 which, s32 firstRow, s32 rowCount) {
   const RasterQueue& q = gRasterQueue;
   for (s32 i = 0; i < q.count; i++) {
     const RasterCommand& c = q.commands[i];
-    if (c.target.hires ? !(which & kDrawHires) : (!(which & kDrawNative) || i < q.nativeFrom)) continue;
+    if (c.target.hires ? !(which & kDrawHires)
+                       : (!(which & kDrawNative) || i < q.nativeFrom || i >= gBandNativeEnd)) {
+      continue;
+    }
     // A command whose rows miss the band would draw nothing in it.
     if (c.rowEnd <= firstRow || c.rowTop >= bandEnd) continue;
     RasterTarget t = c.target;
@@ -72,6 +103,7 @@ void RunBandOf(s32 which, s32 firstRow, s32 rowCount) {
 }
 
 void RunHiresBand(s32 firstRow, s32 rowCount) { RunBandOf(kDrawHires, firstRow, rowCount); }
+void RunNativeBand(s32 firstRow, s32 rowCount) { RunBandOf(kDrawNative, firstRow, rowCount); }
 
 // Takes bands of the current generation until none is left.
 void TakeChunks() {
@@ -122,7 +154,10 @@ RasterCommand* PC_RasterQueueAlloc() {
 
 void PC_RasterQueueReset() {
   RasterQueue& q = gRasterQueue;
-  q.count = q.nativeCount = q.nativeFrom = q.nativeSamplesArea = 0;
+  q.count = q.nativeCount = q.nativeFrom = 0;
+  q.nativeOrderedFrom = kRasterNoOrder;
+  PC_BlocksClear(&gNativeWrites);
+  PC_BlocksClear(&gNativeReads);
 }
 
 bool PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, const RasterVertex* v1,
@@ -132,7 +167,10 @@ bool PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, c
   if (!c) return false;
   if (!target->hires) {
     gRasterQueue.nativeCount++;
-    if (textured && PC_SamplesDrawArea(target, tpage, clut)) gRasterQueue.nativeSamplesArea = 1;
+    const RasterVertex* const corners[4] = {v0, v1, v2, v3};
+    VramRect reads[kMaxTextureRects];
+    const int readCount = textured ? PC_TextureReadRects(target, corners, tpage, clut, reads) : 0;
+    TrackNative(gRasterQueue.count - 1, PC_PolygonWriteRect(target, corners), reads, readCount);
   }
   c->kind = kRasterPolygon;
   c->vertices[0] = *v0, c->vertices[1] = *v1, c->vertices[2] = *v2, c->vertices[3] = *v3;
@@ -147,7 +185,10 @@ bool PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, c
 bool PC_RasterQueueRect(const RasterTarget* target, s32 x, s32 y, s32 w, s32 h, s32 r, s32 g, s32 b) {
   RasterCommand* c = PC_RasterQueueAlloc();
   if (!c) return false;
-  if (!target->hires) gRasterQueue.nativeCount++;
+  if (!target->hires) {
+    gRasterQueue.nativeCount++;
+    TrackNative(gRasterQueue.count - 1, PC_FillWriteRect(target, x, y, w, h), nullptr, 0);
+  }
   c->kind = kRasterRect;
   c->vertices[0] = c->vertices[1] = c->vertices[2] = c->vertices[3] = RasterVertex{};
   c->rectX = x, c->rectY = y, c->rectW = w, c->rectH = h;
@@ -258,26 +299,39 @@ namespace {
 
 void FlushQueue(s32 firstRow, s32 rowCount, s32 n) {
   RasterQueue& q = gRasterQueue;
-  const bool natives = q.nativeFrom < q.count && q.nativeCount > 0;
   if (q.count == 0) return;
-  // Natives that sample their own drawing area keep their order on one
-  // thread; the high-resolution pass then reads the texels they leave.
+  const bool natives = q.nativeFrom < q.count && q.nativeCount > 0;
+  const bool hires = q.count > q.nativeCount;
+  const bool shared =
+      n > 1 && rowCount >= 2 * n && (q.count >= kRasterThreadedMinCommands || PC_HdReplacementCount() != 0);
+  // A few bands per thread, handed out as threads come free, keep every
+  // thread busy when the picture's work is uneven.
+  auto run = [&](RasterJob job, s32 which) {
+    if (shared) {
+      PC_RasterRunShared(job, firstRow, rowCount, std::min(rowCount / 2, 4 * n));
+    } else {
+      RunBandOf(which, firstRow, rowCount);
+    }
+  };
   s32 which = kDrawHires;
   if (natives) {
-    if (q.nativeSamplesArea) {
+    if (q.nativeOrderedFrom < q.count) {
+      // The natives before the first that must keep its order go in bands;
+      // it and the rest in order on this thread. The high-resolution pass
+      // then reads the texels they all leave.
+      if (q.nativeOrderedFrom > q.nativeFrom) {
+        gBandNativeEnd = q.nativeOrderedFrom;
+        run(RunNativeBand, kDrawNative);
+        gBandNativeEnd = kRasterNoOrder;
+        q.nativeFrom = q.nativeOrderedFrom;
+      }
       PC_RasterDrawQueuedNatives(firstRow, rowCount);
     } else {
       which |= kDrawNative;
     }
   }
-  if (n <= 1 || rowCount < 2 * n || (q.count < kRasterThreadedMinCommands && PC_HdReplacementCount() == 0)) {
-    RunBandOf(which, firstRow, rowCount);
-    return;
-  }
-  // A few bands per thread, handed out as threads come free, keep every
-  // thread busy when the picture's work is uneven.
-  const RasterJob job = which == kDrawHires ? RunHiresBand : PC_RasterRunBand;
-  PC_RasterRunShared(job, firstRow, rowCount, std::min(rowCount / 2, 4 * n));
+  if (which == kDrawHires && !hires) return;
+  run(which == kDrawHires ? RunHiresBand : PC_RasterRunBand, which);
 }
 
 }  // namespace

@@ -35,13 +35,16 @@ struct RasterQueue {
   s32 capacity;
   s32 nativeCount;          // commands of them with a native target
   s32 nativeFrom;           // native commands before this index are drawn already
-  // A native command samples texels or a palette inside its drawing area:
-  // the native commands are then drawn in order on one thread.
-  s32 nativeSamplesArea;
+  // The first native command that reads video memory a native command of
+  // the frame writes (itself included), or writes what one of them reads;
+  // kRasterNoOrder when there is none. The native commands before it may be
+  // drawn in bands; it and those after it are drawn in order on one thread.
+  s32 nativeOrderedFrom;
 };
 extern RasterQueue gRasterQueue;
 
 inline constexpr s32 kRasterQueueFirstCapacity = 8192;
+inline constexpr s32 kRasterNoOrder = 0x7FFFFFFF;
 inline constexpr int kRasterMaxThreads = 32;
 // Below this many commands a frame is drawn on the calling thread alone
 // (unless HD replacements exist).

@@ -200,7 +200,7 @@ TEST_F(KS_EDITION_NAME(BandThreads), NativeCommandsMatchDrawingThemAtOnce) {
     ASSERT_NE(want, before);
     std::copy(before.begin(), before.end(), gVram);
     EXPECT_EQ(gRasterQueue.nativeCount, gRasterQueue.count);
-    EXPECT_EQ(gRasterQueue.nativeSamplesArea, samplesOwnArea ? 1 : 0);
+    EXPECT_EQ(gRasterQueue.nativeOrderedFrom, samplesOwnArea ? 1 : kRasterNoOrder);
     testing::internal::CaptureStderr();
     PC_RasterFlushNatives(t.clipY, t.clipH);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no hi-res pass, nothing to report

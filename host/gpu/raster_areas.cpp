@@ -1,0 +1,150 @@
+// Where native commands write and read in video memory, and a coarse map
+// of it to collect them in.
+#include "host/gpu/raster_areas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "host/gpu/libgpu.h"
+#include "host/gpu/raster.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+s32 ClampToInt(s64 v) { return static_cast<s32>(std::clamp<s64>(v, INT32_MIN, INT32_MAX)); }
+
+// [x0, x1) x [y0, y1) cut to the drawing area and video memory.
+VramRect CutToArea(const RasterTarget* t, s64 x0, s64 y0, s64 x1, s64 y1) {
+  const s64 left = std::max<s64>({x0, t->clipX, 0});
+  const s64 top = std::max<s64>({y0, t->clipY, 0});
+  const s64 right = std::min<s64>({x1, static_cast<s64>(t->clipX) + t->clipW, kVramWidth});
+  const s64 bottom = std::min<s64>({y1, static_cast<s64>(t->clipY) + t->clipH, kVramHeight});
+  return {ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
+}
+
+// Appends the rectangles of video memory that `width` halfwords from column
+// x on each of rows [y, y + rows) occupy: a line passing column 1023 goes
+// on at column 0 of the next row, and rows past 511 are rows from 0.
+int AddWrapped(s32 x, s32 width, s32 y, s32 rows, VramRect* out) {
+  int n = 0;
+  auto addRows = [&](s32 x0, s32 x1, s32 r0, s32 r1) {
+    const s32 count = std::min(r1 - r0, kVramHeight);  // every row at most once
+    r0 &= kVramHeight - 1;
+    r1 = r0 + count;
+    if (r1 > kVramHeight) {
+      out[n++] = {x0, r0, x1, kVramHeight};
+      out[n++] = {x0, 0, x1, r1 - kVramHeight};
+    } else {
+      out[n++] = {x0, r0, x1, r1};
+    }
+  };
+  width = std::min(width, kVramWidth);
+  if (x + width <= kVramWidth) {
+    addRows(x, x + width, y, y + rows);
+  } else {
+    addRows(x, kVramWidth, y, y + rows);
+    addRows(0, x + width - kVramWidth, y + 1, y + 1 + rows);
+  }
+  return n;
+}
+
+// The texel coordinates one triangle can read on one axis: its corners'
+// values widened by the steps of a pixel each way (a drawn pixel lies within
+// a pixel of the triangle) and two texels for rounding; false when that
+// leaves 0..255, where the coordinates wrap.
+bool TriangleTexelRange(const s64 X[3], const s64 Y[3], const s64 T[3], s32* lo, s32* hi) {
+  const double d = static_cast<double>((X[1] - X[0]) * (Y[2] - Y[1]) - (X[2] - X[1]) * (Y[1] - Y[0]));
+  if (d == 0) return true;  // draws nothing
+  const double dx = static_cast<double>((T[1] - T[0]) * (Y[2] - Y[1]) - (T[2] - T[1]) * (Y[1] - Y[0])) / d;
+  const double dy = static_cast<double>((X[1] - X[0]) * (T[2] - T[1]) - (X[2] - X[1]) * (T[1] - T[0])) / d;
+  const double margin = std::fabs(dx) + std::fabs(dy) + 2;
+  const double low = static_cast<double>(std::min({T[0], T[1], T[2]})) - margin;
+  const double high = static_cast<double>(std::max({T[0], T[1], T[2]})) + margin;
+  if (!(low >= 0 && high <= 255)) return false;
+  *lo = std::min(*lo, static_cast<s32>(low));
+  *hi = std::max(*hi, static_cast<s32>(std::ceil(high)));
+  return true;
+}
+
+}  // namespace
+
+VramRect PC_PolygonWriteRect(const RasterTarget* t, const RasterVertex* const p[4]) {
+  double x0 = p[0]->x, x1 = x0, y0 = p[0]->y, y1 = y0;
+  for (int i = 1; i < 4; i++) {
+    x0 = std::min(x0, p[i]->x), x1 = std::max(x1, p[i]->x);
+    y0 = std::min(y0, p[i]->y), y1 = std::max(y1, p[i]->y);
+  }
+  // Far or odd corners (not a number) keep the whole drawing area.
+  constexpr double kFar = 1 << 24;
+  if (!(x0 > -kFar && x1 < kFar && y0 > -kFar && y1 < kFar)) return CutToArea(t, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  return CutToArea(t, static_cast<s64>(std::floor(x0)) + t->offsetX - 1, static_cast<s64>(std::floor(y0)) + t->offsetY - 1,
+                   static_cast<s64>(std::ceil(x1)) + t->offsetX + 2, static_cast<s64>(std::ceil(y1)) + t->offsetY + 2);
+}
+
+VramRect PC_FillWriteRect(const RasterTarget* t, s32 x, s32 y, s32 w, s32 h) {
+  const s64 left = static_cast<s64>(t->offsetX) + x, top = static_cast<s64>(t->offsetY) + y;
+  return CutToArea(t, left, top, left + std::max(w, 0), top + std::max(h, 0));
+}
+
+int PC_TextureReadRects(const RasterTarget* t, const RasterVertex* const p[4], s32 tpage, s32 clut,
+                        VramRect out[kMaxTextureRects]) {
+  // Texture coordinates as the rasteriser takes them: corners rounded.
+  s64 X[4], Y[4], U[4], V[4];
+  for (int i = 0; i < 4; i++) {
+    X[i] = PC_RoundHalfAway(p[i]->x) + t->offsetX, Y[i] = PC_RoundHalfAway(p[i]->y) + t->offsetY;
+    U[i] = PC_RoundHalfAway(p[i]->u), V[i] = PC_RoundHalfAway(p[i]->v);
+  }
+  s32 u0 = 255, u1 = 0, v0 = 255, v1 = 0;
+  bool uFits = t->windowMaskX == 0, vFits = t->windowMaskY == 0;  // a window moves coordinates anywhere
+  for (int k = 0; k < 2; k++) {
+    const s64 x[3] = {X[k], X[k + 1], X[k + 2]}, y[3] = {Y[k], Y[k + 1], Y[k + 2]};
+    const s64 u[3] = {U[k], U[k + 1], U[k + 2]}, v[3] = {V[k], V[k + 1], V[k + 2]};
+    if (uFits) uFits = TriangleTexelRange(x, y, u, &u0, &u1);
+    if (vFits) vFits = TriangleTexelRange(x, y, v, &v0, &v1);
+  }
+  if (!uFits) u0 = 0, u1 = 255;
+  if (!vFits) v0 = 0, v1 = 255;
+  if (u0 > u1 || v0 > v1) return 0;  // neither triangle draws
+  const s32 mode = (tpage >> 7) & 3;
+  const s32 shift = mode == 0 ? 2 : (mode == 1 ? 1 : 0);  // texels per halfword: 4, 2, 1
+  const s32 pageX = (tpage & 0xF) * 64, pageY = (tpage & 0x10) * 16;
+  int n = AddWrapped(pageX + (u0 >> shift), (u1 >> shift) - (u0 >> shift) + 1, pageY + v0, v1 - v0 + 1, out);
+  if (mode < 2) n += AddWrapped((clut & 0x3F) * 16, mode == 0 ? 16 : 256, (clut >> 6) & 0x1FF, 1, out + n);
+  return n;
+}
+
+void PC_BlocksClear(VramBlocks* b) { std::fill(b->rows, b->rows + 64, 0); }
+
+namespace {
+
+// The bits of the block columns of [x0, x1) and the block rows [r0, r1).
+bool BlockSpan(const VramRect& r, u64* mask, s32* r0, s32* r1) {
+  if (r.x0 >= r.x1 || r.y0 >= r.y1) return false;
+  const s32 c0 = r.x0 / 16, c1 = (r.x1 - 1) / 16;
+  *mask = (c1 == 63 ? ~u64{0} : (u64{1} << (c1 + 1)) - 1) & ~((u64{1} << c0) - 1);
+  *r0 = r.y0 / 8, *r1 = (r.y1 - 1) / 8 + 1;
+  return true;
+}
+
+}  // namespace
+
+void PC_BlocksAdd(VramBlocks* b, const VramRect& r) {
+  u64 mask;
+  s32 r0, r1;
+  if (!BlockSpan(r, &mask, &r0, &r1)) return;
+  for (s32 i = r0; i < r1; i++) b->rows[i] |= mask;
+}
+
+bool PC_BlocksMeet(const VramBlocks* b, const VramRect& r) {
+  u64 mask;
+  s32 r0, r1;
+  if (!BlockSpan(r, &mask, &r0, &r1)) return false;
+  for (s32 i = r0; i < r1; i++) {
+    if (b->rows[i] & mask) return true;
+  }
+  return false;
+}
+
+}  // namespace KS_EDITION_NS
