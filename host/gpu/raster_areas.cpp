@@ -50,21 +50,38 @@ int AddWrapped(s32 x, s32 width, s32 y, s32 rows, VramRect* out) {
   return n;
 }
 
-// The texel coordinates one triangle can read on one axis: its corners'
-// values widened by the steps of a pixel each way (a drawn pixel lies within
-// a pixel of the triangle) and two texels for rounding; false when that
-// leaves 0..255, where the coordinates wrap.
+// The texel coordinates one triangle of a native polygon can read on one
+// axis (corner values T, corners X, Y rounded as the rasteriser takes them).
+// A pixel is drawn only where its row meets the triangle, so its exact value
+// lies between the corners' (plus the half texel every value carries); the
+// 8.24 steps add at most 2^-12 of a texel per pixel from the corner the
+// values start at. False when the values can leave 0..255, where they wrap.
 bool TriangleTexelRange(const s64 X[3], const s64 Y[3], const s64 T[3], s32* lo, s32* hi) {
-  const double d = static_cast<double>((X[1] - X[0]) * (Y[2] - Y[1]) - (X[2] - X[1]) * (Y[1] - Y[0]));
+  const s64 d = (X[1] - X[0]) * (Y[2] - Y[1]) - (X[2] - X[1]) * (Y[1] - Y[0]);
   if (d == 0) return true;  // draws nothing
-  const double dx = static_cast<double>((T[1] - T[0]) * (Y[2] - Y[1]) - (T[2] - T[1]) * (Y[1] - Y[0])) / d;
-  const double dy = static_cast<double>((X[1] - X[0]) * (T[2] - T[1]) - (X[2] - X[1]) * (T[1] - T[0])) / d;
-  const double margin = std::fabs(dx) + std::fabs(dy) + 2;
-  const double low = static_cast<double>(std::min({T[0], T[1], T[2]})) - margin;
-  const double high = static_cast<double>(std::max({T[0], T[1], T[2]})) + margin;
-  if (!(low >= 0 && high <= 255)) return false;
+  const double gx = static_cast<double>((T[1] - T[0]) * (Y[2] - Y[1]) - (T[2] - T[1]) * (Y[1] - Y[0])) / d;
+  const double gy = static_cast<double>((X[1] - X[0]) * (T[2] - T[1]) - (X[2] - X[1]) * (T[1] - T[0])) / d;
+  const s64 x0 = std::min({X[0], X[1], X[2]}), x1 = std::max({X[0], X[1], X[2]});
+  const s64 y0 = std::min({Y[0], Y[1], Y[2]}), y1 = std::max({Y[0], Y[1], Y[2]});
+  // Steps, and edges a hair outside the exact ones; then the value's range
+  // over the bounding box, which bounds a thin triangle's drawn pixels more
+  // tightly where its corners' values do not.
+  const double slack = static_cast<double>((x1 - x0) + (y1 - y0)) / 4096 + std::fabs(gx) / 1024 + 1.0 / 64;
+  double low = static_cast<double>(std::min({T[0], T[1], T[2]})) + 0.5;
+  double high = static_cast<double>(std::max({T[0], T[1], T[2]})) + 0.5;
+  double boxLow = HUGE_VAL, boxHigh = -HUGE_VAL;
+  for (const s64 x : {x0, x1}) {
+    for (const s64 y : {y0, y1}) {
+      const double value = static_cast<double>(T[0]) + 0.5 + gx * static_cast<double>(x - X[0]) +
+                           gy * static_cast<double>(y - Y[0]);
+      boxLow = std::min(boxLow, value), boxHigh = std::max(boxHigh, value);
+    }
+  }
+  low = std::max(low, boxLow) - slack;
+  high = std::min(high, boxHigh) + slack;
+  if (!(low >= 0 && high < 256)) return false;
   *lo = std::min(*lo, static_cast<s32>(low));
-  *hi = std::max(*hi, static_cast<s32>(std::ceil(high)));
+  *hi = std::max(*hi, static_cast<s32>(high));
   return true;
 }
 
