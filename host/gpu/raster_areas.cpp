@@ -59,16 +59,22 @@ int AddWrapped(s32 x, s32 width, s32 y, s32 rows, VramRect* out) {
 bool TriangleTexelRange(const s64 X[3], const s64 Y[3], const s64 T[3], s32* lo, s32* hi) {
   const s64 d = (X[1] - X[0]) * (Y[2] - Y[1]) - (X[2] - X[1]) * (Y[1] - Y[0]);
   if (d == 0) return true;  // draws nothing
-  const double gx = static_cast<double>((T[1] - T[0]) * (Y[2] - Y[1]) - (T[2] - T[1]) * (Y[1] - Y[0])) / d;
-  const double gy = static_cast<double>((X[1] - X[0]) * (T[2] - T[1]) - (X[2] - X[1]) * (T[1] - T[0])) / d;
+  const double inverse = 1.0 / static_cast<double>(d);
+  const double gx = static_cast<double>((T[1] - T[0]) * (Y[2] - Y[1]) - (T[2] - T[1]) * (Y[1] - Y[0])) * inverse;
   const s64 x0 = std::min({X[0], X[1], X[2]}), x1 = std::max({X[0], X[1], X[2]});
   const s64 y0 = std::min({Y[0], Y[1], Y[2]}), y1 = std::max({Y[0], Y[1], Y[2]});
-  // Steps, and edges a hair outside the exact ones; then the value's range
-  // over the bounding box, which bounds a thin triangle's drawn pixels more
-  // tightly where its corners' values do not.
+  // Steps, and edges a hair outside the exact ones.
   const double slack = static_cast<double>((x1 - x0) + (y1 - y0)) / 4096 + std::fabs(gx) / 1024 + 1.0 / 64;
   double low = static_cast<double>(std::min({T[0], T[1], T[2]})) + 0.5;
   double high = static_cast<double>(std::max({T[0], T[1], T[2]})) + 0.5;
+  if (low - slack >= 0 && high + slack < 256) {
+    *lo = std::min(*lo, static_cast<s32>(low - slack));
+    *hi = std::max(*hi, static_cast<s32>(high + slack));
+    return true;
+  }
+  // The value's range over the bounding box bounds a thin triangle's drawn
+  // pixels more tightly where its corners' values do not.
+  const double gy = static_cast<double>((X[1] - X[0]) * (T[2] - T[1]) - (X[2] - X[1]) * (T[1] - T[0])) * inverse;
   double boxLow = HUGE_VAL, boxHigh = -HUGE_VAL;
   for (const s64 x : {x0, x1}) {
     for (const s64 y : {y0, y1}) {

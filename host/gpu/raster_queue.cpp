@@ -167,10 +167,12 @@ bool PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, c
   if (!c) return false;
   if (!target->hires) {
     gRasterQueue.nativeCount++;
-    const RasterVertex* const corners[4] = {v0, v1, v2, v3};
-    VramRect reads[kMaxTextureRects];
-    const int readCount = textured ? PC_TextureReadRects(target, corners, tpage, clut, reads) : 0;
-    TrackNative(gRasterQueue.count - 1, PC_PolygonWriteRect(target, corners), reads, readCount);
+    if (gRasterQueue.nativeOrderedFrom == kRasterNoOrder) {
+      const RasterVertex* const corners[4] = {v0, v1, v2, v3};
+      VramRect reads[kMaxTextureRects];
+      const int readCount = textured ? PC_TextureReadRects(target, corners, tpage, clut, reads) : 0;
+      TrackNative(gRasterQueue.count - 1, PC_PolygonWriteRect(target, corners), reads, readCount);
+    }
   }
   c->kind = kRasterPolygon;
   c->vertices[0] = *v0, c->vertices[1] = *v1, c->vertices[2] = *v2, c->vertices[3] = *v3;
