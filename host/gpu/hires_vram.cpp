@@ -13,6 +13,7 @@
 #include "host/gpu/ppm_write.h"
 #include "host/gpu/raster_queue.h"
 #include "host/lang/langpack.h"
+#include "host/platform/platform.h"
 #include "host/present/present.h"
 #include "host/start/switches.h"
 
@@ -56,7 +57,7 @@ s32 PC_GetInternalScale() {
 void PC_HiresEnsure() {
   if (gHiresVram || !NeedsHires(PC_GetInternalScale())) return;
   // Zero-filled and kept for the process; a failure is retried next time.
-  gHiresVram = static_cast<u16*>(calloc(kHiresPixels, sizeof(u16)));
+  gHiresVram = static_cast<u16*>(platform::AllocateLarge(kHiresPixels * sizeof(u16)));
 }
 
 int PC_HiresActive() { return gHiresVram && NeedsHires(PC_GetInternalScale()) ? 1 : 0; }

@@ -20,7 +20,7 @@
 
 namespace KS_EDITION_NS {
 
-RasterQueue gRasterQueue = {nullptr, 0, 0, 0, 0, kRasterNoOrder};
+RasterQueue gRasterQueue = {nullptr, nullptr, 0, 0, 0, 0, kRasterNoOrder};
 RasterPool gRasterPool = {};
 s32 gRasterThreadCount = -1;
 
@@ -83,13 +83,13 @@ void RunBandOf(s32 which, s32 firstRow, s32 rowCount) {
   const s64 bandEnd = static_cast<s64>(firstRow) + rowCount;
   const RasterQueue& q = gRasterQueue;
   for (s32 i = 0; i < q.count; i++) {
-    const RasterCommand& c = q.commands[i];
-    if (c.target.hires ? !(which & kDrawHires)
-                       : (!(which & kDrawNative) || i < q.nativeFrom || i >= gBandNativeEnd)) {
+    const RasterCommandRows& k = q.rows[i];
+    // A command whose rows miss the band would draw nothing in it.
+    if (k.rowEnd <= firstRow || k.rowTop >= bandEnd) continue;
+    if (k.hires ? !(which & kDrawHires) : (!(which & kDrawNative) || i < q.nativeFrom || i >= gBandNativeEnd)) {
       continue;
     }
-    // A command whose rows miss the band would draw nothing in it.
-    if (c.rowEnd <= firstRow || c.rowTop >= bandEnd) continue;
+    const RasterCommand& c = q.commands[i];
     RasterTarget t = c.target;
     t.clipY = firstRow;
     t.clipH = rowCount;
@@ -144,11 +144,16 @@ RasterCommand* PC_RasterQueueAlloc() {
   if (q.count == q.capacity) {
     const s64 capacity = q.capacity ? static_cast<s64>(q.capacity) * 2 : kRasterQueueFirstCapacity;
     if (capacity > INT_MAX) return nullptr;
+    void* rows = realloc(q.rows, static_cast<size_t>(capacity) * sizeof(RasterCommandRows));
+    if (!rows) return nullptr;  // the old arrays and capacity stay (rows may have grown)
+    q.rows = static_cast<RasterCommandRows*>(rows);
     void* grown = realloc(q.commands, static_cast<size_t>(capacity) * sizeof(RasterCommand));
-    if (!grown) return nullptr;  // the old array and capacity stay
+    if (!grown) return nullptr;
     q.commands = static_cast<RasterCommand*>(grown);
     q.capacity = static_cast<s32>(capacity);
   }
+  // Rows that no band meets until the caller fills the command in.
+  q.rows[q.count] = {0, 0, 0};
   return &q.commands[q.count++];
 }
 
@@ -181,6 +186,7 @@ bool PC_RasterQueuePolygon(const RasterTarget* target, const RasterVertex* v0, c
   c->textured = textured, c->tpage = tpage, c->clut = clut, c->semi = semi, c->abr = abr;
   c->target = *target;
   PolygonRows(c);
+  gRasterQueue.rows[gRasterQueue.count - 1] = {c->rowTop, c->rowEnd, target->hires};
   return true;
 }
 
@@ -200,6 +206,7 @@ bool PC_RasterQueueRect(const RasterTarget* target, s32 x, s32 y, s32 w, s32 h, 
   const s64 top = static_cast<s64>(target->offsetY) + y;
   c->rowTop = ClampRow(top);
   c->rowEnd = ClampRow(top + std::max<s64>(h, 0));
+  gRasterQueue.rows[gRasterQueue.count - 1] = {c->rowTop, c->rowEnd, target->hires};
   return true;
 }
 

@@ -29,8 +29,16 @@ struct RasterCommand {
   s32 rowTop, rowEnd;
 };
 
+// What a band needs to know of a command to pass it by: kept apart from the
+// commands, so that a band reads a few bytes per command it does not draw.
+struct RasterCommandRows {
+  s32 rowTop, rowEnd;  // as in RasterCommand
+  s32 hires;           // the command's target is the high-resolution memory
+};
+
 struct RasterQueue {
   RasterCommand* commands;  // heap array, never freed
+  RasterCommandRows* rows;  // one per command, the same capacity
   s32 count;                // commands queued this frame
   s32 capacity;
   s32 nativeCount;          // commands of them with a native target

@@ -28,4 +28,13 @@ ReserveOutcome ReserveFixed(std::uintptr_t address, std::size_t size, int* err) 
   return ReserveOutcome::Granted;
 }
 
+void* AllocateLarge(std::size_t size) {
+  void* got = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (got == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(got, size, MADV_HUGEPAGE);  // a hint: refused, the small pages serve
+#endif
+  return got;
+}
+
 }  // namespace platform

@@ -17,6 +17,11 @@ enum class ReserveOutcome { Granted, Refused, Elsewhere };
 // released again.
 ReserveOutcome ReserveFixed(std::uintptr_t address, std::size_t size, int* err);
 
+// `size` zero-filled bytes for a large buffer kept for the process, in large
+// pages where the system offers them (fewer address translations for a
+// picture whose rows lie far apart); null when the memory is not there.
+void* AllocateLarge(std::size_t size);
+
 // Full path of the running executable; false when unknown or it does not fit.
 bool SelfExePath(char* buf, std::size_t size);
 
