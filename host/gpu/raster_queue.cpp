@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/raster.h"
 #include "host/gpu/raster_areas.h"
@@ -260,8 +261,12 @@ s32 PC_RasterThreadCountQuiet() {
 }
 
 bool PC_RasterDeferNatives() {
+  // A native frame alone is under a millisecond of drawing: waking the band
+  // threads, setting triangles up again in every band and sharing the
+  // picture between caches cost more than they save. Beside the
+  // high-resolution pass the natives share its bands.
   return gRasterSink.polygon == PC_DrawPolygon && gRasterSink.fillRect == PC_DrawFillRect &&
-         PC_RasterThreadCountQuiet() > 1;
+         PC_RasterThreadCountQuiet() > 1 && PC_HiresActive();
 }
 
 RasterBand PC_RasterBandOf(s32 firstRow, s32 rowCount, s32 parts, s32 i) {

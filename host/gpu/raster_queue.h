@@ -123,7 +123,8 @@ s32 PC_RasterThreadCount();
 // The same count, decided (but not reported) by whichever call comes first.
 s32 PC_RasterThreadCountQuiet();
 // True when the native primitives of a frame are queued and drawn in bands
-// (several threads, and DrawOTag's sink the rasteriser's own).
+// (several threads, the high-resolution pass in use, and DrawOTag's sink the
+// rasteriser's own).
 bool PC_RasterDeferNatives();
 // Splits rowCount rows from firstRow into workers + 1 bands: bands[0 ..
 // workers - 1] for the workers (the first rowCount mod (workers + 1) of them
