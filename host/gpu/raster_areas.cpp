@@ -13,6 +13,9 @@ namespace KS_EDITION_NS {
 
 namespace {
 
+// Halfwords past the last texel a vector loop may load.
+constexpr s32 kOverRead = 8;
+
 s32 ClampToInt(s64 v) { return static_cast<s32>(std::clamp<s64>(v, INT32_MIN, INT32_MAX)); }
 
 // [x0, x1) x [y0, y1) cut to the drawing area and video memory.
@@ -133,8 +136,16 @@ int PC_TextureReadRects(const RasterTarget* t, const RasterVertex* const p[4], s
   const s32 mode = (tpage >> 7) & 3;
   const s32 shift = mode == 0 ? 2 : (mode == 1 ? 1 : 0);  // texels per halfword: 4, 2, 1
   const s32 pageX = (tpage & 0xF) * 64, pageY = (tpage & 0x10) * 16;
-  int n = AddWrapped(pageX + (u0 >> shift), (u1 >> shift) - (u0 >> shift) + 1, pageY + v0, v1 - v0 + 1, out);
-  if (mode < 2) n += AddWrapped((clut & 0x3F) * 16, mode == 0 ? 16 : 256, (clut >> 6) & 0x1FF, 1, out + n);
+  // The vector loops load a little more than they use: a gather reads the
+  // 32-bit word around a halfword (one more on either side, in the same
+  // row), a row of nearby texels up to 8 halfwords from its first.
+  const s32 left = pageX + (u0 >> shift) > 0 ? 1 : 0;
+  int n = AddWrapped(pageX + (u0 >> shift) - left, (u1 >> shift) - (u0 >> shift) + 1 + left + kOverRead, pageY + v0,
+                     v1 - v0 + 1, out);
+  if (mode < 2) {
+    const s32 x = (clut & 0x3F) * 16, edge = x > 0 ? 1 : 0;
+    n += AddWrapped(x - edge, (mode == 0 ? 16 : 256) + edge + 1, (clut >> 6) & 0x1FF, 1, out + n);
+  }
   return n;
 }
 

@@ -211,7 +211,6 @@ bool PC_RasterQueueRect(const RasterTarget* target, s32 x, s32 y, s32 w, s32 h, 
   return true;
 }
 
-void PC_RasterRunBand(s32 firstRow, s32 rowCount) { RunBandOf(kDrawNative | kDrawHires, firstRow, rowCount); }
 
 void PC_RasterDrawQueuedNatives(s32 firstRow, s32 rowCount) {
   RunBandOf(kDrawNative, firstRow, rowCount);
@@ -327,12 +326,10 @@ void FlushQueue(s32 firstRow, s32 rowCount, s32 n) {
       RunBandOf(which, firstRow, rowCount);
     }
   };
-  s32 which = kDrawHires;
   if (natives) {
     if (q.nativeOrderedFrom < q.count) {
       // The natives before the first that must keep its order go in bands;
-      // it and the rest in order on this thread. The high-resolution pass
-      // then reads the texels they all leave.
+      // it and the rest in order on this thread.
       if (q.nativeOrderedFrom > q.nativeFrom) {
         gBandNativeEnd = q.nativeOrderedFrom;
         run(RunNativeBand, kDrawNative);
@@ -341,11 +338,13 @@ void FlushQueue(s32 firstRow, s32 rowCount, s32 n) {
       }
       PC_RasterDrawQueuedNatives(firstRow, rowCount);
     } else {
-      which |= kDrawNative;
+      run(RunNativeBand, kDrawNative);
+      q.nativeFrom = q.count;
     }
   }
-  if (which == kDrawHires && !hires) return;
-  run(which == kDrawHires ? RunHiresBand : PC_RasterRunBand, which);
+  // The high-resolution pass reads the texels every native left, after the
+  // last of them is drawn.
+  if (hires) run(RunHiresBand, kDrawHires);
 }
 
 }  // namespace

@@ -108,8 +108,6 @@ void PC_RasterFlush(s32 firstRow, s32 rowCount);
 void PC_RasterFlushNatives(s32 firstRow, s32 rowCount);
 // Draws the native commands not drawn yet, in order, on the calling thread.
 void PC_RasterDrawQueuedNatives(s32 firstRow, s32 rowCount);
-// Draws every queued command into its own target, restricted to the given native rows.
-void PC_RasterRunBand(s32 firstRow, s32 rowCount);
 // Runs job over rows [firstRow, firstRow + rowCount) split into `chunks`
 // bands, on the workers and the calling thread (which returns when all are
 // done); with one thread, or a single chunk, on the calling thread alone.

@@ -171,21 +171,28 @@ TEST_F(KS_EDITION_NAME(BandThreads), SmallFramesAndFewRowsStayOnTheCallingThread
 }
 
 // Native commands drawn in bands give the video memory they give drawn one
-// by one; commands that sample their own drawing area (a picture drawn and
-// then used as a texture in the same frame) are drawn in order.
+// by one; from the first command that samples what the frame draws (a
+// picture drawn and then used as a texture in the same frame) they are
+// drawn in order: at the start of the frame, at its end after a busy frame
+// drawn in bands, or nowhere.
 TEST_F(KS_EDITION_NAME(BandThreads), NativeCommandsMatchDrawingThemAtOnce) {
-  for (const bool samplesOwnArea : {false, true}) {
+  enum Sampling { kNone, kFirst, kLast };
+  for (const Sampling sampling : {kNone, kFirst, kLast}) {
     // The texels live at x 512..639 of rows 0..255, the palette in row 500.
-    const RasterTarget t = samplesOwnArea ? Native(0, 0, 1024, 512) : Native(0, 16, 320, 240, 0, 16);
+    const RasterTarget t = sampling != kNone ? Native(0, 0, 1024, 512) : Native(0, 16, 320, 240, 0, 16);
     PC_RasterQueueReset();
-    if (samplesOwnArea) {
-      // Rows 128..255 of the page are painted, then sampled by a quad in the
-      // top rows: in bands the quad would not wait for the paint.
+    // Rows 128..255 of the page are painted, then sampled by a quad in the
+    // top rows: in bands the quad would not wait for the paint.
+    auto paintAndSample = [&] {
       PC_RasterQueueRect(&t, 512, 128, 256, 128, 250, 10, 10);
       const RasterVertex a = {0, 0, 0, 128}, b = {100, 0, 255, 128}, c = {0, 60, 0, 255}, d = {100, 60, 255, 255};
       PC_RasterQueuePolygon(&t, &a, &b, &c, &d, 128, 128, 128, 1, (2 << 7) | 8, 500 << 6, 0, 0);
-    }
+    };
+    if (sampling == kFirst) paintAndSample();
+    // The busy frame draws over x 0..330 and samples x 512..639 and row 500.
     QueueBusyFrame(t, 700);
+    const s32 busyEnd = gRasterQueue.count;
+    if (sampling == kLast) paintAndSample();
     const std::vector<u16> before(gVram, gVram + kVramPixels);
     for (s32 i = 0; i < gRasterQueue.count; i++) {
       const RasterCommand& c = gRasterQueue.commands[i];
@@ -200,14 +207,17 @@ TEST_F(KS_EDITION_NAME(BandThreads), NativeCommandsMatchDrawingThemAtOnce) {
     ASSERT_NE(want, before);
     std::copy(before.begin(), before.end(), gVram);
     EXPECT_EQ(gRasterQueue.nativeCount, gRasterQueue.count);
-    EXPECT_EQ(gRasterQueue.nativeOrderedFrom, samplesOwnArea ? 1 : kRasterNoOrder);
+    // The first to keep its order: the quad that samples the paint, or,
+    // after a busy frame that samples the page, the paint itself.
+    const s32 ordered[] = {kRasterNoOrder, 1, busyEnd};
+    EXPECT_EQ(gRasterQueue.nativeOrderedFrom, ordered[sampling]);
     testing::internal::CaptureStderr();
     PC_RasterFlushNatives(t.clipY, t.clipH);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no hi-res pass, nothing to report
     EXPECT_EQ(gRasterPool.started, 1);
     size_t differ = 0;
     for (s32 i = 0; i < kVramPixels; i++) differ += gVram[i] != want[i];
-    EXPECT_EQ(differ, 0u) << "samples its own area: " << samplesOwnArea;
+    EXPECT_EQ(differ, 0u) << "sampling case " << sampling;
     std::copy(before.begin(), before.end(), gVram);
   }
 }
