@@ -133,6 +133,10 @@ int PC_TextureReadRects(const RasterTarget* t, const RasterVertex* const p[4], s
   if (!uFits) u0 = 0, u1 = 255;
   if (!vFits) v0 = 0, v1 = 255;
   if (u0 > u1 || v0 > v1) return 0;  // neither triangle draws
+  return PC_TexelRects(tpage, clut, u0, u1, v0, v1, out);
+}
+
+int PC_TexelRects(s32 tpage, s32 clut, s32 u0, s32 u1, s32 v0, s32 v1, VramRect out[kMaxTextureRects]) {
   const s32 mode = (tpage >> 7) & 3;
   const s32 shift = mode == 0 ? 2 : (mode == 1 ? 1 : 0);  // texels per halfword: 4, 2, 1
   const s32 pageX = (tpage & 0xF) * 64, pageY = (tpage & 0x10) * 16;

@@ -28,6 +28,10 @@ inline constexpr int kMaxTextureRects = 8;
 // continue where the address wraps). Returns how many were written to out.
 int PC_TextureReadRects(const RasterTarget* t, const RasterVertex* const p[4], s32 tpage, s32 clut,
                         VramRect out[kMaxTextureRects]);
+// The same for texel coordinates [u0, u1] x [v0, v1] (0..255) of a page
+// and palette: PC_TexelRects(tpage, clut, 0, 255, 0, 255, out) holds all
+// that any polygon with them can read.
+int PC_TexelRects(s32 tpage, s32 clut, s32 u0, s32 u1, s32 v0, s32 v1, VramRect out[kMaxTextureRects]);
 
 // Video memory in blocks of 16 x 8 halfwords, one bit each.
 struct VramBlocks {

@@ -51,12 +51,19 @@ void StartAt(RowRun* run, s32 row) {
 bool QuadSamplesItself(const RasterTarget* t, const RasterVertex* const p[4], s32 tpage, s32 clut) {
   if (t->hires) return false;  // the high-resolution memory holds no texels
   const VramRect drawn = PC_PolygonWriteRect(t, p);
+  auto meets = [&](const VramRect* read, int n) {
+    for (int i = 0; i < n; i++) {
+      if (read[i].x0 < drawn.x1 && drawn.x0 < read[i].x1 && read[i].y0 < drawn.y1 && drawn.y0 < read[i].y1) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // The whole page and palette first: far from the drawing, as they mostly
+  // are, the quad's own texel area need not be worked out.
   VramRect read[kMaxTextureRects];
-  const int n = PC_TextureReadRects(t, p, tpage, clut, read);
-  for (int i = 0; i < n; i++) {
-    if (read[i].x0 < drawn.x1 && drawn.x0 < read[i].x1 && read[i].y0 < drawn.y1 && drawn.y0 < read[i].y1) return true;
-  }
-  return false;
+  if (!meets(read, PC_TexelRects(tpage, clut, 0, 255, 0, 255, read))) return false;
+  return meets(read, PC_TextureReadRects(t, p, tpage, clut, read));
 }
 
 constexpr s32 kBatchRows = 64;
