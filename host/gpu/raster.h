@@ -90,20 +90,6 @@ struct TriangleHalf {
 void PC_PrepareSpan(RasterSpanState* st);
 void PC_WalkEdges(const RasterSpanState* st, TriangleHalf* half, u32 uOrigin, u32 vOrigin);
 void PC_DrawSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow);
-// The part of a span that PC_DrawSpan draws, as a batch row; false when it
-// draws nothing.
-inline bool PC_ClipSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow, SpanRow* out) {
-  if (!st->mem || y < 0 || y >= st->memHeight) return false;
-  // Columns outside the target's memory would be skipped pixel by pixel.
-  const s32 lo = st->clipLeft > 0 ? st->clipLeft : 0;
-  const s32 x0 = xStart > lo ? xStart : lo;
-  const s32 hi = st->clipRight + 1 < st->memWidth ? st->clipRight + 1 : st->memWidth;
-  const s32 x1 = xEnd < hi ? xEnd : hi;
-  if (x0 >= x1) return false;
-  *out = {y, x0, x1, uRow + static_cast<u32>(st->dudx) * static_cast<u32>(x0),
-          vRow + static_cast<u32>(st->dvdx) * static_cast<u32>(x0)};
-  return true;
-}
 
 // A triangle of the scan-line rasteriser, set up and ready to walk: its span
 // state (kernel chosen), its two halves and the 8.24 texture values at

@@ -16,6 +16,11 @@ struct VramRect {
   s32 x0, y0, x1, y1;
 };
 
+// True when two rectangles share a halfword.
+inline bool PC_RectsMeet(const VramRect& a, const VramRect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
 // What a native polygon (corners p[0..3]) or fill can write: the bounding box
 // of its corners with a pixel of margin, cut to the drawing area and memory.
 VramRect PC_PolygonWriteRect(const RasterTarget* t, const RasterVertex* const p[4]);

@@ -53,9 +53,7 @@ bool QuadSamplesItself(const RasterTarget* t, const RasterVertex* const p[4], s3
   const VramRect drawn = PC_PolygonWriteRect(t, p);
   auto meets = [&](const VramRect* read, int n) {
     for (int i = 0; i < n; i++) {
-      if (read[i].x0 < drawn.x1 && drawn.x0 < read[i].x1 && read[i].y0 < drawn.y1 && drawn.y0 < read[i].y1) {
-        return true;
-      }
+      if (PC_RectsMeet(read[i], drawn)) return true;
     }
     return false;
   };

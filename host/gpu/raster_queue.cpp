@@ -62,8 +62,7 @@ void TrackNative(s32 index, const VramRect& write, const VramRect* reads, int re
   bool meets = PC_BlocksMeet(&gNativeReads, write);
   for (int i = 0; i < readCount && !meets; i++) {
     const VramRect& r = reads[i];
-    meets = PC_BlocksMeet(&gNativeWrites, r) ||
-            (r.x0 < write.x1 && write.x0 < r.x1 && r.y0 < write.y1 && write.y0 < r.y1);
+    meets = PC_BlocksMeet(&gNativeWrites, r) || PC_RectsMeet(r, write);
   }
   if (meets) {
     q.nativeOrderedFrom = index;

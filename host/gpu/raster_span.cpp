@@ -246,10 +246,14 @@ void PC_PrepareSpan(RasterSpanState* st) {
 }
 
 void PC_DrawSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow) {
-  SpanRow s;
-  if (PC_ClipSpan(st, y, xStart, xEnd, uRow, vRow, &s)) {
-    st->kernel(st, st->mem + static_cast<size_t>(s.y) * st->pitch, s.x0, s.x1, s.y, s.u, s.v);
-  }
+  if (!st->mem || y < 0 || y >= st->memHeight) return;
+  // Columns outside the target's memory would be skipped pixel by pixel.
+  const s32 x0 = std::max({st->clipLeft, xStart, 0});
+  const s32 x1 = std::min({xEnd, st->clipRight + 1, st->memWidth});
+  if (x0 >= x1) return;
+  const u32 u = uRow + static_cast<u32>(st->dudx) * static_cast<u32>(x0);
+  const u32 v = vRow + static_cast<u32>(st->dvdx) * static_cast<u32>(x0);
+  st->kernel(st, st->mem + static_cast<size_t>(y) * st->pitch, x0, x1, y, u, v);
 }
 
 }  // namespace KS_EDITION_NS
