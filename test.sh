@@ -23,6 +23,8 @@ trap report EXIT
 
 ./scripts/install-deps
 phase_done packages
+# The include order of the tree (docs/ARCHITECTURE.md, "Layers").
+./scripts/check-layers
 # The CPUs this run may use (taskset and cgroup limits included).
 JOBS=$(nproc)
 

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/sound/sound_effects.h"
 

@@ -2,7 +2,7 @@
 // folder), the editions' initial data from that folder, then the entry.
 #include "host/start/config.h"
 #include "host/start/initial_data.h"
-#include "host/start/region_main.h"
+#include "editions/region_main.h"
 
 int main(int argc, char** argv) {
   if (!PC_GpuReplayRequested()) PC_ConfigOnce();

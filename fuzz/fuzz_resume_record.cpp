@@ -14,7 +14,7 @@
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
-#include "logic/core/main_loop.h"
+#include "logic/flow/main_loop.h"
 #include "logic/saves/save_areas.h"
 #include "logic/saves/save_file.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "logic/core/initial_data.h"
-#include "logic/core/roster_sprites.h"
-#include "logic/core/story_router.h"
+#include "logic/render/roster_sprites.h"
+#include "logic/flow/story_router.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace us;

@@ -15,7 +15,7 @@
 
 #include "host/start/card.h"
 #include "logic/core/disc_loader.h"
-#include "logic/core/main_loop.h"
+#include "logic/flow/main_loop.h"
 #include "logic/saves/card_layer.h"
 #include "logic/saves/save_areas.h"
 #include "logic/saves/save_dump.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "logic/core/camera_follower.h"
+#include "logic/render/camera_follower.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_routines.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 #include "logic/sound/sound_calls.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/sound/sound_effects.h"

@@ -11,7 +11,8 @@
 
 #include "logic/battle/stage_grids.h"
 #include "logic/core/display_buffers.h"
-#include "logic/core/frame_driver.h"
+#include "logic/render/map_tiles.h"
+#include "logic/flow/frame_driver.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/lz_decode.h"

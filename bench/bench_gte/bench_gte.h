@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 inline constexpr int kBenchGteInputs = 1024;
 

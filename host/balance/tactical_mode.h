@@ -1,8 +1,8 @@
 // Tactical Mode (PC_Balance): the rebalanced way of playing.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -4,7 +4,7 @@
 // test the flag (and the map) themselves.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 

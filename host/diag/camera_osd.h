@@ -1,7 +1,7 @@
 // The camera line of the on-screen display.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 

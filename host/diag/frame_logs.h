@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

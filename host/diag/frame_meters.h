@@ -2,8 +2,8 @@
 // and the KS_DEBUG_MENU jump from the title into the debug menu.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

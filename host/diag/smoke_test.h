@@ -2,8 +2,8 @@
 // when the title screen is reached (KS_SMOKE).
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -2,8 +2,8 @@
 // the raster timing line (KS_RASTER_TIME) and the tile log (KS_TILELOG).
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 // Link word of an ordering table or of a primitive's tag: 0 ends the chain,
 // 1..65535 index the frame's token registry.

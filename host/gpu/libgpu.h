@@ -4,7 +4,7 @@
 // console's, so game code calls them unchanged.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "host/gpu/ordering_table.h"
 

@@ -4,7 +4,7 @@
 // this module hands tokens out; only DrawOTag resolves them.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 
 namespace KS_EDITION_NS {

@@ -4,7 +4,7 @@
 // textures, palettes, dumps and the present all use this one format.
 #pragma once
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 inline constexpr u16 kPixelMask = 0x8000;    // bit 15
 inline constexpr u16 kPixelColour = 0x7FFF;  // the three channels

@@ -2,7 +2,7 @@
 // of the high-resolution memory and of HD regions share it).
 #pragma once
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 enum class PpmResult { kWritten, kNotCreated, kWriteFailed };
 

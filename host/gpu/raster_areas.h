@@ -5,7 +5,7 @@
 // command reads what one of them writes.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 
 namespace KS_EDITION_NS {

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 
 namespace KS_EDITION_NS {

@@ -4,7 +4,7 @@
 // (the best the processor has, or KS_RASTER_SIMD) and may be forced by tests.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/raster.h"
 
 namespace KS_EDITION_NS {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 inline constexpr char kGpuTraceMagic[4] = {'K', 'S', 'T', '1'};
 // Headers are at most 64 bytes (a RECT or a primitive kind in practice).

@@ -2,8 +2,8 @@
 // KS_VRAM_DUMP_DIR), run at the end of every DrawOTag.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

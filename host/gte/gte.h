@@ -9,9 +9,9 @@
 // them are 32-bit values, sign-extended (OTZ is zero-extended).
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gte/gte_types.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,7 +3,7 @@
 // arithmetic so that the wrap is defined behaviour.
 #pragma once
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace ks::gte {
 

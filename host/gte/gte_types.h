@@ -2,7 +2,7 @@
 // Shared by both editions; they carry no state.
 #pragma once
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 // Short vector: a geometry-space point or offset. `pad` completes the 8-byte
 // record the console interface expects.

@@ -2,8 +2,8 @@
 // the language pack's fonts first, else the game's and the console's.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

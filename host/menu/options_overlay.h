@@ -1,8 +1,8 @@
 // The options overlay as the pads, the event pump and the present see it.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

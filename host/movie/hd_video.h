@@ -3,8 +3,8 @@
 // own size and handed out by picture number.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 struct AVFormatContext;
 struct AVCodecContext;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 
 namespace KS_EDITION_NS {

@@ -4,8 +4,8 @@
 // from the top left; every write is clipped to the width x height given.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -5,8 +5,8 @@
 // with every drawing call; the block only grows and is kept until exit.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,7 +1,7 @@
 // Movie subtitles drawn into the present buffer.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/movie/movie_subs.h"
 
 namespace KS_EDITION_NS {

@@ -6,7 +6,7 @@
 #include "host/sound/vab_bank.h"
 #include "host/sound/voice_slots.h"
 #include "host/start/switches.h"
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 
 namespace KS_EDITION_NS {
 

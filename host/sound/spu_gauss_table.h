@@ -4,7 +4,7 @@
 // to 32639..32641. Process-wide constant shared by both editions.
 #pragma once
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 inline constexpr int SPU_GAUSS_ENTRIES = 512;
 

@@ -5,8 +5,8 @@
 // Main thread only; nothing here allocates.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

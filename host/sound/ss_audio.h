@@ -5,8 +5,8 @@
 
 #include <AL/alc.h>
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -8,7 +8,7 @@
 #include "host/sound/vag_dump.h"
 #include "host/sound/voice_slots.h"
 #include "logic/core/disc_loader.h"
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 
 namespace KS_EDITION_NS {
 

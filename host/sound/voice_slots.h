@@ -3,9 +3,9 @@
 // the gain, pan and pitch rules the sequencer shares.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/sound/spu_voice.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

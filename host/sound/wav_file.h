@@ -2,7 +2,7 @@
 // sound dumps and tools. Process-wide.
 #pragma once
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 inline constexpr int PC_WAV_HEADER_BYTES = 44;
 

@@ -1,8 +1,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editions/edition.h"
-#include "editions/editions.h"
+#include "base/edition.h"
+#include "host/start/bootstrap.h"
+#include "host/gpu/trace.h"
 #include "host/gpu/hires_vram.h"
 #include "host/present/window.h"
 #include "host/start/disc_image.h"

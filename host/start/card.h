@@ -2,8 +2,8 @@
 // the save folder (`saves`, or `saves_tactical` in Tactical Mode).
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -2,8 +2,8 @@
 // synchronous; the drive's time is modelled and reported by CdReadSync.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 

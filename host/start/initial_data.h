@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editions/edition_kind.h"
+#include "base/edition_kind.h"
 
 namespace ks {
 
@@ -39,4 +39,3 @@ int LoadInitialDataFile(const char* path, Edition edition, const InitialDataGlob
 
 // Loads both editions' data files from <deployment directory>/data before the
 // entry runs.
-void PC_LoadInitialData();

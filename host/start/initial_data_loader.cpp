@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "editions/editions.h"
 #include "host/platform/platform.h"
 #include "host/start/deploy_dir.h"
 #include "host/start/initial_data.h"
@@ -132,20 +131,3 @@ int LoadInitialDataFile(const char* path, Edition edition, const InitialDataGlob
 }
 
 }  // namespace ks
-
-void PC_LoadInitialData() {
-  char dir[4096];
-  if (!FindDeployDir(dir, sizeof dir)) {
-    fprintf(stderr, "PC_InitialData: no deployment directory -- the editions' tables start at zero\n");
-    return;
-  }
-  for (ks::Edition e : {ks::Edition::UsaAsia, ks::Edition::Japan}) {
-    std::string path = std::string(dir) + "/" + ks::InitialDataFileName(static_cast<int>(e));
-    std::size_t count = 0;
-    const ks::InitialDataGlobal* g =
-        e == ks::Edition::Japan ? jp::InitialDataGlobals(&count) : us::InitialDataGlobals(&count);
-    ks::LoadInitialDataFile(path.c_str(), e, g, count);
-    if (e == ks::Edition::Japan) jp::FinishInitialData();
-    else us::FinishInitialData();
-  }
-}

@@ -3,8 +3,8 @@
 // time-slice checks, and the console standard library's random numbers.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

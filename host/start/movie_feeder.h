@@ -3,8 +3,8 @@
 // .mp4 file named after the movie's first sector, and handed to the present.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -2,8 +2,8 @@
 // information lines, and the optional CSV log of drawing and window events.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,8 +1,8 @@
 // Battle entry: the handler of primary states 3, 23, 27, 30 and 31.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -2,8 +2,8 @@
 // roster; an in-battle save stores and restores them unchanged.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -6,9 +6,11 @@
 #include "logic/battle/unit_creation.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
-#include "logic/core/story_router.h"
 
 namespace KS_EDITION_NS {
+
+s16 gLineupTypes[LINEUP_SLOTS + 3];
+s16 gLineupSprites[LINEUP_SLOTS];
 
 EnemyPlacement EnemyPlacementTable[PLACEMENT_MAPS][ENEMY_PLACEMENT_ROWS];
 PartyPlacement PartyPlacementTable[PLACEMENT_MAPS][PARTY_PLACEMENT_ROWS];

@@ -3,10 +3,18 @@
 // and party members on their tiles.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
+
+inline constexpr int LINEUP_SLOTS = 20;
+
+// The current line-up: unit types (20, then 3 more the scene set-up clears)
+// and the sprite set of each slot.
+extern s16 gLineupTypes[LINEUP_SLOTS + 3];
+extern s16 gLineupSprites[LINEUP_SLOTS];
+
 
 inline constexpr int PLACEMENT_MAPS = 74;           // maps 0..73
 inline constexpr int ENEMY_PLACEMENT_ROWS = 40;     // per map, the end row included

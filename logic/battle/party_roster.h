@@ -4,10 +4,10 @@
 
 #include <cstddef>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/battle_table.h"
-#include "logic/core/big_number.h"
-#include "logic/core/types.h"
+#include "base/big_number.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

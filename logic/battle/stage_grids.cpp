@@ -7,6 +7,7 @@
 #include "logic/core/disc_loader.h"
 #include "logic/core/service_trace.h"
 #include "logic/core/game_state.h"
+#include "logic/core/battle_units.h"
 #include "logic/core/lz_decode.h"
 
 namespace KS_EDITION_NS {
@@ -333,6 +334,14 @@ void ComputeTileHeight(int row, int column) {
 void ComputeTileHeights() {
   for (int r = MapBounds.minRow; r <= MapBounds.maxRow; ++r)
     for (int c = MapBounds.minColumn; c <= MapBounds.maxColumn; ++c) ComputeTileHeight(r, c);
+}
+
+GameObject* UnitAtTile(u8 row, u8 column) {
+  constexpr int kLastRow = 28, kLastColumn = TILE_MAP_COLUMNS - 1;
+  if (row > kLastRow || column > kLastColumn) return nullptr;
+  u8 id = gTileUnitMap[row * TILE_UNIT_ROW_BYTES + column * 2];
+  if (id < 1 || id >= BATTLE_UNIT_COUNT) return nullptr;
+  return gBattleUnits[id].spriteObject;
 }
 
 }  // namespace KS_EDITION_NS

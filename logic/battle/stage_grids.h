@@ -9,8 +9,8 @@
 
 #include <cstddef>
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 #include "logic/render/map_tiles.h"
 
 namespace KS_EDITION_NS {
@@ -100,5 +100,11 @@ void ComputeTileHeight(int row, int column);
 void ComputeTileHeights();  // every tile of MapBounds
 // The terrain code of a tile whose first face has sprite id t, on map `map`.
 int TerrainCode(int map, int t);
+
+
+struct GameObject;
+// Sprite object of the unit standing on the tile, or null; tiles outside the
+// grid (row above 28, column above 64) hold none.
+GameObject* UnitAtTile(u8 row, u8 column);
 
 }  // namespace KS_EDITION_NS

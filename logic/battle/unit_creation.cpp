@@ -17,7 +17,7 @@
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/core/service_trace.h"
-#include "logic/core/story_router.h"
+#include "logic/battle/deployment.h"
 
 namespace KS_EDITION_NS {
 

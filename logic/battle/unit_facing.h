@@ -1,7 +1,7 @@
 // Which way a unit or actor sprite shows itself to the camera.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

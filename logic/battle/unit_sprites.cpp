@@ -8,7 +8,7 @@
 #include "logic/battle/unit_types.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_state.h"
-#include "logic/core/story_router.h"
+#include "logic/battle/deployment.h"
 #include "logic/render/sprite_tables.h"
 
 namespace KS_EDITION_NS {

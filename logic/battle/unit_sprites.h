@@ -6,11 +6,11 @@
 
 #include <cstddef>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "logic/core/object_views.h"
 #include "logic/render/sprite_tables.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,9 +3,9 @@
 // way); the action hands the total to its unit at its end.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/big_number.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/big_number.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

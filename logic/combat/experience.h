@@ -3,9 +3,9 @@
 
 #include <array>
 
-#include "editions/edition.h"
-#include "logic/core/big_number.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/big_number.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -4,8 +4,8 @@
 // -1..28): range layers 0, 1 and 10 of the stage grids and EnemyThreatGrid.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -12,7 +12,7 @@
 #include "logic/combat/number_text.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
-#include "logic/core/roster_sprites.h"
+#include "logic/render/roster_sprites.h"
 #include "logic/text/windows.h"
 
 namespace KS_EDITION_NS {

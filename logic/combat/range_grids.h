@@ -7,8 +7,8 @@
 // cells holding 0, so the frame keeps every fill on the map.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "logic/battle/stage_grids.h"
 #include "logic/core/game_state.h"
 
 namespace KS_EDITION_NS {
@@ -12,8 +11,6 @@ BattleUnit gBattleUnits[BATTLE_UNIT_COUNT];
 
 namespace {
 
-constexpr int MAX_TILE_ROW = 28;
-constexpr int MAX_TILE_COLUMN = TILE_MAP_COLUMNS - 1;
 constexpr u8 DEMO_BATTLE_MAP = 8;  // no unit counts as the party's there
 constexpr u8 LAST_EARLY_MAP = 7;   // story characters join the party from map 9 on
 
@@ -70,13 +67,6 @@ BattleUnit* AllocUnit(int last) {
 
 BattleUnit* AllocNextUnit() { return AllocUnit(0); }
 BattleUnit* AllocLastUnit() { return AllocUnit(1); }
-
-GameObject* UnitAtTile(u8 row, u8 column) {
-  if (row > MAX_TILE_ROW || column > MAX_TILE_COLUMN) return nullptr;
-  u8 id = gTileUnitMap[row * TILE_UNIT_ROW_BYTES + column * 2];
-  if (id < 1 || id >= BATTLE_UNIT_COUNT) return nullptr;
-  return gBattleUnits[id].spriteObject;
-}
 
 GameObject* FindSpriteObjectById(int id) {
   u8 key = static_cast<u8>(id);

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstddef>
 
-#include "editions/edition.h"
-#include "logic/core/big_number.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/big_number.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 
@@ -100,9 +100,6 @@ BattleUnit* AllocUnit(int last);
 BattleUnit* AllocNextUnit();
 BattleUnit* AllocLastUnit();
 
-// Sprite object of the unit standing on the tile, or null; tiles outside the
-// grid (row above 28, column above 64) hold none.
-GameObject* UnitAtTile(u8 row, u8 column);
 // Sprite object of the first present unit 1..39 whose characterId (unitTag)
 // equals the low byte of the key, or null.
 GameObject* FindSpriteObjectById(int id);
@@ -122,8 +119,5 @@ extern std::array<UnitFrameRect, UNIT_FRAME_RECTS> gUnitFrameRects;      // fram
 extern std::array<UnitFrameRect, UNIT_FRAME_RECTS_ALT> gUnitFrameRectsAlt;  // class frames: 48 x 48 cells, 5 a row
 extern std::array<UnitFrameRect, UNIT_FRAME_RECTS_WIDE> gUnitWideFrameRects;  // 96 x 48 cells, 2 a row
 
-// Texture rectangle of the unit frame a sprite object shows (its spriteId,
-// and for frames from 35 on its graphics slot's pages).
-void GetUnitSpriteRect(const GameObject* sprite, s32* u, s32* v, s32* w, s32* h);
 
 }  // namespace KS_EDITION_NS

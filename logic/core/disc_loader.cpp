@@ -8,9 +8,7 @@
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
-#include "logic/core/loading_screen.h"
 #include "logic/core/service_trace.h"
-#include "logic/core/sound_loaders.h"
 
 namespace KS_EDITION_NS {
 
@@ -18,6 +16,10 @@ DiscFileRow DiscFileTable[DISC_FILE_COUNT];
 DiscFileLayoutRow gDiscFileLayout[DISC_FILE_COUNT];
 alignas(16) u8 gWorkBuffer[WORK_BUFFER_SIZE];
 alignas(16) u8 gSceneBuffer[SCENE_BUFFER_SIZE];
+alignas(16) u8 gSlot0BankHeader[4096];
+alignas(16) u8 gSlot1BankHeader[12288];
+alignas(16) u8 gStageBankHeader[5 * 2048];
+alignas(16) u8 gMusicData[23 * 2048];
 ReadJob gReadJob;
 
 namespace {
@@ -200,8 +202,7 @@ bool DiscFileReadable(s32 file, s32 sectors, const char* caller) {
 
 void StopAllStreams() {
   gReadJob.state = READ_IDLE;
-  gSoundBankLoader.state = LOADER_IDLE;
-  gMusicLoader.state = LOADER_IDLE;
+  gReadJobRiders.stop();
 }
 
 void CdReadStep() {
@@ -210,8 +211,7 @@ void CdReadStep() {
     StepReadJobJapan(row);
   else
     StepReadJobUsaAsia(row);
-  StepSoundBankLoader();
-  StepMusicLoader();
+  gReadJobRiders.step();
 }
 
 void BeginChunkedRead(s32 file, s32 maxChunk) {
@@ -262,7 +262,7 @@ void LoadDiscFile(s32 file, s32 animate) {
     } while (gReadJob.state != READ_IDLE);
     return;
   }
-  RunLoadingScreen();
+  gRunLoadingScreen();
 }
 
 }  // namespace KS_EDITION_NS

@@ -3,9 +3,9 @@
 // the file is in its buffer.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/cdrom.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 
@@ -40,6 +40,11 @@ extern DiscFileRow DiscFileTable[DISC_FILE_COUNT];
 extern DiscFileLayoutRow gDiscFileLayout[DISC_FILE_COUNT];  // initial data
 extern u8 gWorkBuffer[WORK_BUFFER_SIZE];
 extern u8 gSceneBuffer[SCENE_BUFFER_SIZE];
+// The sound loaders' buffers (sound bank headers and music tracks).
+extern u8 gSlot0BankHeader[4096];
+extern u8 gSlot1BankHeader[12288];
+extern u8 gStageBankHeader[5 * 2048];  // shared by the stage banks, rows 2..12
+extern u8 gMusicData[23 * 2048];       // the largest track
 
 inline constexpr s32 READ_CHUNK_DONE = 98;  // a chunk is in, more follow
 inline constexpr s32 READ_IDLE = 99;
@@ -60,10 +65,22 @@ extern ReadJob gReadJob;
 // Builds DiscFileTable from its initial data.
 void BuildDiscFileTable();
 
+// The loaders that ride on the read job (the sound bank and music loaders,
+// in the sound subsystem, which defines this): stepped after every step of
+// the job, stopped with it.
+struct ReadJobRiders {
+  void (*step)();
+  void (*stop)();
+};
+extern const ReadJobRiders gReadJobRiders;
+
 // All three machines (read job, bank loader, music loader) idle.
 void StopAllStreams();
 // Loads one row into its buffer; animate asks for the loading animation.
 void LoadDiscFile(s32 file, s32 animate);
+// The animated wait of LoadDiscFile: the game's loading screen, which runs
+// whole frames and so belongs to the game's flow; it is defined there.
+extern void (*gRunLoadingScreen)();
 // One step of the read job, then of the bank loader and of the music loader.
 void CdReadStep();
 void BeginChunkedRead(s32 file, s32 maxChunk);

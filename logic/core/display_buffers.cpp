@@ -4,12 +4,9 @@
 #include <cstdio>
 
 #include "host/present/present.h"
-#include "host/start/pad.h"
 #include "host/start/vsync.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/frame_trace.h"
-#include "logic/render/map_camera.h"
-#include "logic/saves/card_layer.h"
 
 namespace KS_EDITION_NS {
 
@@ -73,15 +70,7 @@ void LinkPrimQuad(OtToken* entry, POLY_FT4* q) {
   gPrimCount += 1;
 }
 
-void InitGraphics() {
-  ResetCallback();
-  if (kJapanese) {
-    OpenCardEvents();
-    PadInit(0);
-  } else {
-    PadInit(0);
-    OpenCardEvents();
-  }
+void InitDisplay() {
   StopAllStreams();
 
   ResetGraph(0);
@@ -142,11 +131,5 @@ void SetScreenCentre() {
   SetGeomOffset(gScreenCentreX, gScreenCentreY);
 }
 
-void ResetMapLighting() {
-  gLightAngles = {0, 3584, 2560, 0};
-  gMapTint[0] = gMapTint[1] = gMapTint[2] = 128;
-  BuildNormalDirections();
-  ComputeMapNormals();
-}
 
 }  // namespace KS_EDITION_NS

@@ -4,10 +4,10 @@
 // the previous frame.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 
@@ -30,11 +30,13 @@ extern s32 gScreenCentreX;
 extern s32 gScreenCentreY;
 extern RECT gUploadRect;  // scratch rectangle of the start-up and texture loaders
 
-void InitGraphics();
+// The display half of the graphics start-up (InitGraphics runs it after the
+// pad and card services): streams stopped, graphics and geometry reset, both
+// halves set up, ten black frames.
+void InitDisplay();
 // 0: the normal 15-bit display; non-zero: 24-bit display for movie frames.
 void SetDisplayWidth(int rgb24);
 void SetScreenCentre();
-void ResetMapLighting();
 
 // The frame's quad pool is used in two steps: a drawer fills the quad that
 // NextPrimQuad names and, only if it links it, counts it with LinkPrimQuad;

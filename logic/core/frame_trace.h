@@ -3,7 +3,7 @@
 // reach it; nothing listens unless a tool or a test installs a listener.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 

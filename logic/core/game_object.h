@@ -14,9 +14,9 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gte/gte_types.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 
@@ -31,6 +31,8 @@ inline constexpr int OBJECT_BODY_SIZE = OBJECT_SIZE - OBJECT_BODY_OFFSET;
 
 inline constexpr u16 KIND_SPRITE_OBJECT = 1;
 inline constexpr u16 KIND_DECODER = 50;
+// The faded loading sprite: the start menu's and the battle entry's.
+inline constexpr u16 KIND_LOADING_SPRITE_FADED = 6;
 
 struct alignas(8) GameObject {
   // Geometry-space anchor of the object's last 3-D draw. It lies ahead of

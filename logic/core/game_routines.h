@@ -3,10 +3,10 @@
 // stashes are in stash_values.h.)
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 #include "logic/core/object_views.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 
@@ -20,31 +20,6 @@ GameObject* SpawnSceneActor(AnimSet baseAnimSet, AnimSet altAnimSet, const u8* s
 // then along z. `actor` (may be null) keeps the facing when its walkMode
 // is set.
 void StepActorWalk(GameObject* sprite, const GameObject* actor);
-
-struct ListWindow;
-
-inline constexpr int WINDOW_PORTRAIT_SPRITE = 21;
-inline constexpr int WINDOW_PORTRAIT_SLOTS = 61;  // spriteSlots entries searched
-
-// The portrait beside a list window (kinds 447, 448): the spawner sets
-// windowId; the window and the sprite are linked on the first frame.
-struct WindowPortrait {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;  // 0 link and spawn, 1 place and draw, 99 free; others only draw
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
-  s8 windowId;
-  ListWindow* window;
-  GameObject* sprite;
-};
-
-// One frame of a window portrait: the face of gState.selectedMember (its
-// sprite slot's 48 x 48 cell, palette and page), mirrored over the window's
-// centre. Nothing is spawned or drawn while no window has the id.
-void UpdateWindowPortrait(GameObject* o);
 
 // Glyph codes: 1 is the blank; 180..189 and 2..11 are the digits of the two
 // window fonts. Three codes (hundreds, tens, ones; blank leading zeros) of

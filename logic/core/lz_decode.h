@@ -2,8 +2,8 @@
 // between calls, flag bytes read from bit 0 upward, three kinds of copy code.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 #include <cstddef>
 

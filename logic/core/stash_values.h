@@ -3,8 +3,8 @@
 // given values; any other flag gives them back through the pointers.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

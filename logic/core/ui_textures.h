@@ -2,7 +2,7 @@
 // overwrite that memory save first, and that are uploaded again afterwards.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 
 namespace KS_EDITION_NS {

@@ -4,7 +4,7 @@
 // themselves to the service listener.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 

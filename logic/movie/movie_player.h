@@ -6,10 +6,10 @@
 // decides when a movie starts, how long it runs and when it ends.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "host/start/cdrom.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -12,6 +12,7 @@
 namespace KS_EDITION_NS {
 
 MapCameraState MapCamera = {{0, 0, 512, 0}, {}, {}, {}};
+s32 gHighlightPhase;
 s8 gHighlightPulse;
 u8 gSceneCameraLock;
 u8 gMenuCameraLock;

@@ -8,10 +8,10 @@
 // window follow stop, and the window follows the camera instead.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gte/gte.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 #include "logic/render/map_tiles.h"
 
 namespace KS_EDITION_NS {
@@ -25,6 +25,7 @@ struct MapCameraState {
 
 extern MapCameraState MapCamera;
 
+extern s32 gHighlightPhase;    // phase of the highlights' colour pulse (12-bit angle)
 extern s8 gHighlightPulse;     // colour pulse of the tile highlights (read unsigned)
 extern u8 gSceneCameraLock;    // a story scene or map event drives the camera
 extern u8 gMenuCameraLock;     // the battle system menu holds the camera

@@ -155,4 +155,11 @@ void ComputeDirectionShades(int ambient) {
     for (const auto& p : kMirrorShades) DirectionShades[p[1]] = DirectionShades[p[0]];
 }
 
+void ResetMapLighting() {
+  gLightAngles = {0, 3584, 2560, 0};
+  gMapTint[0] = gMapTint[1] = gMapTint[2] = 128;
+  BuildNormalDirections();
+  ComputeMapNormals();
+}
+
 }  // namespace KS_EDITION_NS

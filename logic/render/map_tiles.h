@@ -7,9 +7,9 @@
 
 #include <cstddef>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gte/gte.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 
@@ -55,6 +55,10 @@ int NearestNormalDirection(const SVECTOR& n);
 void ComputeTileFaceNormals(MapTile* tile);
 // Every tile of rows 0..maxRow and columns 0..maxColumn of the stage.
 void ComputeMapNormals();
+
+// The default light (angles 0, 3584, 2560), a neutral tint and the map's
+// normals computed again.
+void ResetMapLighting();
 // ambient 0..128: the shade of a face turned away from the light.
 void ComputeDirectionShades(int ambient);
 

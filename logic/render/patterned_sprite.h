@@ -4,8 +4,8 @@
 // y 256), with that sprite's SpriteRect pointed at it.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

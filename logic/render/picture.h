@@ -2,7 +2,7 @@
 // that shows it; and the sliced picture decoder's busy flag.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "logic/core/game_object.h"
 

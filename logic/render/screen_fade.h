@@ -8,7 +8,7 @@
 // is never the one the previous frame's table still holds.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "logic/core/game_object.h"
 

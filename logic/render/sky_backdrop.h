@@ -3,7 +3,7 @@
 // the camera turns (16 yaw units a pixel) and tilts (32 pitch units a pixel).
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

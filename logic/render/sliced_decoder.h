@@ -6,10 +6,10 @@
 
 #include <cstddef>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 #include "logic/render/picture.h"
 
 namespace KS_EDITION_NS {

@@ -2,7 +2,7 @@
 // frame: the family lives in sprites.h; the unit billboard is here.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "logic/core/game_object.h"
 #include "logic/render/animation.h"  // the steppers every billboard caller runs first

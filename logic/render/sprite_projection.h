@@ -8,12 +8,12 @@
 // entry falls outside that range is not linked and costs no quad.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "host/gte/gte.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -5,8 +5,8 @@
 // page columns into the words the drawers use.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 
@@ -40,5 +40,11 @@ extern s16 SlotPaletteCluts[COLOUR_SET_COUNT];
 inline constexpr int SLOT_PALETTE_COUNT = 75;
 extern u8 gSlotPalettes[SLOT_PALETTE_COUNT];
 extern u16 gTexturePages[TPAGE_COLUMNS];
+
+
+struct GameObject;
+// Texture rectangle of the unit frame a sprite object shows (its spriteId,
+// and for frames from 35 on its graphics slot's pages).
+void GetUnitSpriteRect(const GameObject* sprite, s32* u, s32* v, s32* w, s32* h);
 
 }  // namespace KS_EDITION_NS

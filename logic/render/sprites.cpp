@@ -8,7 +8,6 @@
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/display_buffers.h"
-#include "logic/core/frame_driver.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_tiles.h"

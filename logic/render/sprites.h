@@ -6,7 +6,7 @@
 // range, or whose tile is outside the visible window, draws nothing.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "logic/core/game_object.h"
 

@@ -3,9 +3,9 @@
 // with distance and, on a tile's top face, coloured by the range highlights.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 #include "logic/render/map_tiles.h"
 
 namespace KS_EDITION_NS {

@@ -9,7 +9,6 @@
 #include "logic/battle/graphics_loads.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_state.h"
-#include "logic/core/main_loop.h"
 #include "logic/core/ui_textures.h"
 #include "logic/saves/save_areas.h"
 #include "logic/sound/sound_driver.h"

@@ -7,8 +7,8 @@
 // unformatted card, -5 no room for the file.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 #include "logic/saves/save_file.h"
 
 namespace KS_EDITION_NS {

@@ -6,7 +6,6 @@
 #include "host/balance/tactical_mode.h"
 #include "host/start/pad.h"
 #include "logic/core/game_state.h"
-#include "logic/core/main_loop.h"
 #include "logic/render/picture.h"
 #include "logic/render/screen_fade.h"
 #include "logic/saves/card_layer.h"

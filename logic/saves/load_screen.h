@@ -4,7 +4,7 @@
 // load succeeded, in which case the loaded game has taken the primary state.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

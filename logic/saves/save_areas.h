@@ -9,6 +9,11 @@
 
 namespace KS_EDITION_NS {
 
+// The three areas, set by the boot state.
+extern u8* gSaveBlock;
+extern u8* gBattleBlock;
+extern u8* gSaveDirectory;
+
 inline constexpr std::size_t SAVE_BLOCK_AT = 20480;       // gSaveBlock, 768 bytes
 inline constexpr std::size_t BATTLE_RECORD_AT = 24576;    // gBattleBlock: the BattleSaveRecord
 inline constexpr std::size_t SAVE_DIRECTORY_AT = 40960;   // gSaveDirectory, 128 bytes

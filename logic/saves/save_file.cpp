@@ -10,11 +10,14 @@
 #include "logic/combat/experience.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/core/main_loop.h"
 #include "logic/render/map_camera.h"
 #include "logic/saves/save_areas.h"
 
 namespace KS_EDITION_NS {
+
+u8* gSaveBlock;
+u8* gBattleBlock;
+u8* gSaveDirectory;
 
 // Records are copied byte for byte into little-endian blocks.
 static_assert(std::endian::native == std::endian::little);

@@ -12,11 +12,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/battle_table.h"
 #include "logic/battle/party_roster.h"
 #include "logic/core/battle_units.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 #include "logic/saves/save_file.h"
 
 namespace KS_EDITION_NS {

@@ -3,7 +3,7 @@
 // ends by writing gState.screenDone: 1 nothing saved, 2 saved.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

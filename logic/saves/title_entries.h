@@ -2,7 +2,7 @@
 // overlay's return to the title that every pass of the main loop applies.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 

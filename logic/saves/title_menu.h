@@ -3,7 +3,7 @@
 // that starts after 1,500 idle frames.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

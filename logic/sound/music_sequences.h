@@ -1,7 +1,7 @@
 // Music sequences: the start step reads the tables of music_tables.h.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/sound/music_tables.h"
 
 namespace KS_EDITION_NS {

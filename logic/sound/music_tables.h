@@ -4,7 +4,7 @@
 // so they are process-wide constants.
 #pragma once
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace ks {
 

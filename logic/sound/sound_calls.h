@@ -4,9 +4,9 @@
 // calls a command makes and in what order.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/console_stubs.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -2,8 +2,8 @@
 // from the edition's initial-data file (record "SfxTable").
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -2,7 +2,7 @@
 // service while their speed or mode is set.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 

@@ -2,8 +2,8 @@
 // steps that steer the drive, the end check and the XA volume.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

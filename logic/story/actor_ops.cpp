@@ -6,8 +6,8 @@
 
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/core/roster_sprites.h"
-#include "logic/core/sound_loaders.h"
+#include "logic/render/roster_sprites.h"
+#include "logic/sound/sound_loaders.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/picture.h"

@@ -4,8 +4,8 @@
 // opcode-99 record. Script positions are addresses inside gSceneBuffer.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,7 +3,7 @@
 // events are built: no map has any.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 

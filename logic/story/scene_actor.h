@@ -4,10 +4,10 @@
 // scene globals of gState, above all the cue counter `sceneCue`.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,6 +1,7 @@
 #include "logic/story/scene_helpers.h"
 
 #include "host/gte/gte.h"
+#include "logic/battle/stage_grids.h"
 #include "logic/core/battle_units.h"
 
 namespace KS_EDITION_NS {

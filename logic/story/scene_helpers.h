@@ -1,7 +1,7 @@
 // Placement helpers shared by scene objects, map events and battle effects.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gte/gte_types.h"
 #include "logic/core/game_object.h"
 

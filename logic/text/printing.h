@@ -9,8 +9,8 @@
 // lowest 4 bits; 0 background, inks 1..8 (highlight colour 1 also gives 15).
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 #include "logic/text/builtin_font.h"
 
 namespace KS_EDITION_NS {

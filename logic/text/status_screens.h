@@ -7,7 +7,7 @@
 // closing answer.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

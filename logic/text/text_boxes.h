@@ -5,8 +5,8 @@
 // builds a frame of any size into the run-time rows 200-215.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,7 +3,7 @@
 // Default until the window system builds it: the pop-up ends at once.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

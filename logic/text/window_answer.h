@@ -2,7 +2,7 @@
 // pool slot 3) that publishes it once a frame.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

@@ -5,6 +5,7 @@
 #include "host/start/verbose.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_routines.h"
+#include "logic/text/window_portrait.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/core/service_trace.h"

@@ -1,7 +1,7 @@
 // The camp, town and shop screens' primary-state handlers.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 

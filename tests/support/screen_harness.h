@@ -42,7 +42,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "editions/editions.h"
 #include "host/start/disc_image.h"
 #include "host/start/initial_data.h"
@@ -54,7 +54,7 @@
 #include "logic/core/frame_trace.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/core/main_loop.h"
+#include "logic/flow/main_loop.h"
 #include "logic/core/service_trace.h"
 #include "logic/text/window_answer.h"
 #include "logic/text/windows.h"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editions/edition.h"
-#include "logic/core/frame_driver.h"
+#include "base/edition.h"
+#include "logic/flow/frame_driver.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/core/main_loop.h"
+#include "logic/flow/main_loop.h"
 #include "logic/core/service_trace.h"
 #include "logic/saves/title_entries.h"
 #include "tools/battle/battle_tool.h"

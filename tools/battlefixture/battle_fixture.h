@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

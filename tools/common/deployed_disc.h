@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "editions/editions.h"
 #include "host/start/deploy_dir.h"
 #include "host/start/disc_image.h"

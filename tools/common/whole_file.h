@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace kstools {
 

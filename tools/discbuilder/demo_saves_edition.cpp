@@ -1,7 +1,7 @@
 // One edition's demo save file, compiled once per edition.
 #include <cstring>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/card.h"
 #include "logic/combat/experience.h"
 #include "logic/core/game_state.h"

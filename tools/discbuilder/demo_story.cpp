@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "logic/core/sjis_text.h"
+#include "base/sjis_text.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/tim_writer.h"
 

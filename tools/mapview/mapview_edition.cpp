@@ -3,13 +3,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/ppm_write.h"
 #include "logic/battle/graphics_loads.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/core/display_buffers.h"
-#include "logic/core/frame_driver.h"
+#include "logic/render/map_tiles.h"
+#include "logic/flow/main_loop.h"
+#include "logic/flow/frame_driver.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/lz_decode.h"

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/platform/clock.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/sound/xa_track.h"
 #include "tools/common/deployed_disc.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_state.h"
-#include "logic/core/story_router.h"
+#include "logic/flow/story_router.h"
 #include "tools/story/story_tool.h"
 
 namespace KS_EDITION_NS {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "editions/editions.h"
 #include "host/gpu/libgpu.h"
 #include "host/start/initial_data.h"

@@ -10,7 +10,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace kscapture {
 

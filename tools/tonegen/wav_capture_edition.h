@@ -2,7 +2,7 @@
 // edition this file is compiled for.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/sound/al_backend.h"
 #include "host/sound/xa_stream.h"
 #include "tools/tonegen/wav_capture.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/balance/tactical_mode.h"
 #include "host/start/card.h"
 #include "tests/support/test_support.h"

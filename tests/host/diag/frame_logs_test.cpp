@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/diag/frame_logs.h"
 #include "host/start/kernel.h"
 #include "host/start/vsync.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/diag/frame_meters.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/diag/smoke_test.h"
 #include "logic/core/game_state.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/diag/frame_logs.h"
 #include "host/diag/frame_meters.h"
 #include "host/start/vsync.h"

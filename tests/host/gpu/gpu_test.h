@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/lang/langpack.h"
 #include "host/lang/langpack_state.h"
 #include "host/lang/strings_format.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/movie/hd_video.h"
 #include "host/movie/mdec.h"
 #include "host/movie/movie_subs.h"
@@ -14,7 +14,7 @@
 #include "host/start/cdrom.h"
 #include "host/start/disc_image.h"
 #include "host/start/movie_feeder.h"
-#include "logic/core/movie_state.h"
+#include "logic/flow/movie_state.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/demo_movies.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/movie/hd_video.h"
 #include "host/present/present.h"
 #include "tests/support/test_support.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/movie/mdec.h"
 #include "tools/mdec/mdec_encode.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/movie/movie_subs.h"
 #include "tests/support/test_support.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/present/osd.h"
 #include "host/present/present_buffer.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/present/present.h"
 #include "host/present/present_buffer.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/diag/camera_osd.h"
 #include "host/menu/options_overlay.h"
 #include "host/present/present.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/present/present_buffer.h"
 #include "host/present/subtitle_draw.h"
 

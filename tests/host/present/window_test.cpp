@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/present/window.h"
 #include "tests/support/test_support.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/sound/al_backend.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -14,7 +14,7 @@
 #include "host/sound/seq_tick.h"
 #include "host/sound/spu_voice.h"
 #include "host/sound/voice_slots.h"
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 #include "tests/host/sound/sound_library_fixture.h"
 #include "tests/host/sound/sound_test_helpers.h"
 #include "tests/support/test_support.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "editions/editions.h"
 #include "host/start/verbose.h"
 #include "tests/host/start/disc_fixtures.h"

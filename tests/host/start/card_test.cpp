@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/balance/tactical_mode.h"
 #include "host/start/card.h"
 #include "host/start/kernel.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/cdrom.h"
 #include "host/start/disc_image.h"
 #include "tests/host/start/disc_fixtures.h"

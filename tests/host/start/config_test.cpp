@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/config.h"
 #include "host/start/config_writer.h"
 #include "tests/support/test_support.h"

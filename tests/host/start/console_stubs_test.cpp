@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/console_stubs.h"
 
 #define ConsoleStubs KS_EDITION_NAME(ConsoleStubs)

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/present/present.h"
 #include "host/start/cdrom.h"
 #include "host/start/disc_image.h"

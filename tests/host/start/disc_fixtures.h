@@ -38,7 +38,7 @@ inline std::string Literal(const std::string& text) {
 }  // namespace kstest
 
 #if defined(KS_EDITION_US) || defined(KS_EDITION_JP)
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 // The release whose disc this edition boots.

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/cdrom.h"
 #include "host/start/disc_image.h"
 #include "host/start/movie_feeder.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editions/region_main.h"
 #include "host/start/initial_data.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo.h"

@@ -2,7 +2,7 @@
 // the AI checks' fixed costs, and the random-number generator.
 #include <gtest/gtest.h>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/card.h"
 #include "host/start/kernel.h"
 #include "tests/support/fake_clock.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/lang/lang_glyphs.h"
 #include "host/start/krom.h"
 #include "host/start/krom_layout.h"

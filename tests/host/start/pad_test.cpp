@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/menu/options_overlay.h"
 #include "host/menu/overlay_state.h"
 #include "host/present/window.h"

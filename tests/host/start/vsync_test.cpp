@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/menu/options_overlay.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"

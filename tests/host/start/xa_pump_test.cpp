@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/cdrom.h"
 #include "host/start/disc_image.h"
 #include "host/start/movie_feeder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/balance/tactical_mode.h"
 #include "host/balance/tier_hooks.h"
 #include "host/start/pad.h"
@@ -20,8 +20,8 @@
 #include "logic/core/battle_units.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/object_views.h"
-#include "logic/core/sound_loaders.h"
-#include "logic/core/start_menu.h"
+#include "logic/sound/sound_loaders.h"
+#include "logic/flow/start_menu.h"
 #include "logic/render/map_camera.h"
 #include "logic/saves/save_file.h"
 #include "tests/support/screen_harness.h"

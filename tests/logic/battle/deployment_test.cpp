@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
 #include "logic/battle/deployment.h"
@@ -17,7 +17,7 @@
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/object_views.h"
-#include "logic/core/story_router.h"
+#include "logic/flow/story_router.h"
 
 #define Deployment KS_EDITION_NAME(Deployment)
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "logic/battle/graphics_loads.h"
 #include "logic/render/sprite_tables.h"

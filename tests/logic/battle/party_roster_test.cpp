@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/balance/tactical_mode.h"
 #include "logic/battle/party_roster.h"
 #include "logic/battle/spell_list.h"
@@ -12,7 +12,7 @@
 #include "logic/combat/levels.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
-#include "logic/core/story_router.h"
+#include "logic/flow/story_router.h"
 
 #define PartyRosterOps KS_EDITION_NAME(PartyRosterOps)
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"

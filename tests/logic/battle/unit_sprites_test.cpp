@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "logic/battle/party_roster.h"
 #include "logic/battle/unit_sprites.h"
 #include "logic/battle/unit_types.h"
 #include "logic/core/game_state.h"
-#include "logic/core/story_router.h"
+#include "logic/flow/story_router.h"
 #include "logic/render/sprite_tables.h"
 #include "tests/support/screen_harness.h"
 #include "tools/discbuilder/demo_battle.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
 #include "logic/battle/stage_grids.h"

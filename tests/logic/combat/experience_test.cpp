@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/combat/experience.h"
 #include "logic/combat/number_text.h"
 

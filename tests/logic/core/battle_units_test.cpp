@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"

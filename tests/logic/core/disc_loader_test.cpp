@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/sound/vab_bank.h"
 #include "host/start/disc_image.h"
 #include "logic/core/disc_loader.h"
@@ -17,7 +17,7 @@
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo.h"

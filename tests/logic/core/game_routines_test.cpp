@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/start/pad.h"
-#include "logic/core/camera_follower.h"
+#include "logic/render/camera_follower.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_routines.h"
+#include "logic/text/window_portrait.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
-#include "logic/core/roster_sprites.h"
+#include "logic/render/roster_sprites.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/text/windows.h"

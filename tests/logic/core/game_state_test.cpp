@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_state.h"
 
 namespace KS_EDITION_NS {

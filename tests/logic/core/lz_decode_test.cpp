@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/lz_decode.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/unit_types.h"
@@ -19,7 +19,7 @@
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 #include "logic/effects/dialog_shade.h"
 #include "logic/render/picture.h"
 #include "logic/render/screen_fade.h"

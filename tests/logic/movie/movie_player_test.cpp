@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/movie_feeder.h"
 #include "logic/movie/movie_player.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/render/animation.h"
 #include "logic/render/map_tiles.h"

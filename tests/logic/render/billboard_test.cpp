@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/turn_controller.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"

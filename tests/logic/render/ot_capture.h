@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
 #include "logic/battle/stage_grids.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/start/disc_image.h"
 #include "logic/core/disc_loader.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/platform/clock.h"
 #include "host/start/kernel.h"

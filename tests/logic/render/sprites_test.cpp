@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/turn_controller.h"
-#include "logic/core/frame_driver.h"
+#include "logic/flow/frame_driver.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"

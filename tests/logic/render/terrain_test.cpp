@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/turn_controller.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/party_roster.h"
 #include "logic/core/game_state.h"
 #include "logic/saves/card_layer.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/party_roster.h"
 #include "logic/combat/experience.h"
 #include "logic/core/battle_units.h"

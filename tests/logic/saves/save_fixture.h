@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/disc_loader.h"
-#include "logic/core/main_loop.h"
+#include "logic/flow/main_loop.h"
 #include "logic/saves/save_areas.h"
 #include "logic/saves/save_file.h"
 #include "tests/support/test_support.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/core/game_state.h"
 #include "logic/saves/card_layer.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/core/game_state.h"
 #include "logic/saves/card_layer.h"

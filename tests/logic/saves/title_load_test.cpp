@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/core/game_state.h"
-#include "logic/core/main_loop.h"
+#include "logic/flow/main_loop.h"
 #include "logic/saves/card_layer.h"
 #include "logic/saves/load_screen.h"
 #include "logic/saves/title_menu.h"

@@ -15,7 +15,7 @@
 #include "host/start/xa_pump.h"
 #include "host/sound/voice_slots.h"
 #include "logic/core/game_state.h"
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 #include "logic/sound/sound_calls.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/sound/sound_effects.h"

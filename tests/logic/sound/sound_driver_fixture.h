@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 #include "tests/logic/sound/sound_call_recorder.h"
 
 namespace KS_EDITION_NS {

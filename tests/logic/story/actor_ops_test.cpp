@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "logic/battle/unit_facing.h"
-#include "logic/core/camera_follower.h"
+#include "logic/render/camera_follower.h"
 #include "logic/core/service_trace.h"
 #include "logic/render/battle_camera.h"
 #include "logic/story/script_tiles.h"

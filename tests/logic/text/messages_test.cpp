@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/text/messages.h"
 
 namespace KS_EDITION_NS {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/text/text_boxes.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/battle/party_roster.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/core/types.h"
+#include "base/types.h"
 #include <sstream>
 #include "tests/support/test_support.h"
 

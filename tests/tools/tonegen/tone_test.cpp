@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "logic/core/types.h"
+#include "base/types.h"
 #include "tests/support/test_support.h"
 
 namespace {

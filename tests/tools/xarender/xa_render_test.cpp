@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "logic/core/types.h"
+#include "base/types.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/disc_builder.h"
 #include "tools/discbuilder/xa_audio.h"

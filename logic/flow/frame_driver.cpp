@@ -1,0 +1,84 @@
+// FrameEnd, in the order the game's frame is built: sound and pad first, the
+// camera, the buffer switch, the terrain and the objects into the ordering
+// table, then the wait for the field and the draw.
+#include "logic/flow/frame_driver.h"
+
+#include "host/gte/gte.h"
+#include "host/start/kernel.h"
+#include "host/start/pad.h"
+#include "host/start/vsync.h"
+#include "logic/core/display_buffers.h"
+#include "logic/core/frame_trace.h"
+#include "logic/core/game_object.h"
+#include "logic/core/game_state.h"
+#include "logic/render/map_camera.h"
+#include "logic/sound/sound_driver.h"
+
+namespace KS_EDITION_NS {
+
+FrameStepListener gFrameStepListener;
+
+namespace {
+
+constexpr int kAmbientShade = 56;
+
+}  // namespace
+
+void BeginFrame() {
+  TraceFrameStep("SoundTick");
+  SoundTick();
+  TraceFrameStep("ConsoleRand");
+  ConsoleRand();  // the random sequence advances once a frame
+  gState.frameCounter += gState.frameRateMode == 2 ? 2 : 1;
+  gState.markerAngle = static_cast<u16>(gState.markerAngle + 32);
+  gHighlightPhase = (gHighlightPhase + 256) & 0xfff;
+  gHighlightPulse = static_cast<s8>(((rcos(gHighlightPhase) * 100) >> 12) - 101);
+  gPrimCount = 0;
+  TraceFrameStep("ReadPadRepeat");
+  ReadPadRepeat();
+}
+
+void PrepareMapFrame() {
+  TraceFrameStep("UpdateMapCamera");
+  UpdateMapCamera();
+  ComputeDirectionShades(kAmbientShade);
+
+  SwitchDisplayBuffer();
+
+  TraceFrameStep("KeepCursorInView");
+  KeepCursorInView(0);
+
+  // The rotation UpdateMapCamera loaded, applied to camPos and added to the
+  // current translation, becomes the camera's translation.
+  TraceFrameStep("CameraTranslation");
+  VECTOR translation;
+  long flag;
+  RotTrans(&MapCamera.camPos, &translation, &flag);
+  MapCamera.camera.t[0] = translation.vx;
+  MapCamera.camera.t[1] = translation.vy;
+  MapCamera.camera.t[2] = translation.vz;
+  SetTransMatrix(&MapCamera.camera);
+
+  if (!gState.fieldDis) {
+    TraceFrameStep("DrawTerrain");
+    DrawTerrain();
+  }
+}
+
+void FrameEnd() {
+  BeginFrame();
+  PrepareMapFrame();
+  TraceFrameStep("RunObjects");
+  RunObjects();
+  TraceFrameStep("RunDecoderObject");
+  RunDecoderObject();
+
+  TraceFrameStep("VSync");
+  VSync(gState.frameRateMode);
+  TraceFrameStep("ResetRCnt");
+  ResetRCnt(1);  // root counter 1 measures from the end of the frame
+
+  ShowDisplayBuffer();
+}
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,71 @@
+#include "logic/flow/initial_data_table.h"
+
+#include <cstring>
+
+#include "logic/core/initial_data.h"
+#include "logic/battle/deployment.h"
+#include "logic/battle/party_roster.h"
+#include "logic/battle/unit_setup.h"
+#include "logic/battle/unit_sprites.h"
+#include "logic/flow/event_scene.h"
+#include "logic/flow/start_menu.h"
+#include "logic/battle/unit_types.h"
+#include "logic/core/disc_loader.h"
+#include "logic/render/map_view.h"
+#include "logic/render/sprite_tables.h"
+#include "logic/sound/sound_effects.h"
+#include "logic/sound/xa_track.h"
+#include "logic/text/printing.h"
+#include "logic/text/text_tables.h"
+
+namespace KS_EDITION_NS {
+
+// Every global filled from the data file, by the identifier its record
+// carries. Subsystems add their tables here as they are built.
+static const ks::InitialDataGlobal kGlobals[] = {
+    {"gUiTextures", gUiTextures, sizeof gUiTextures},
+    {"gLoadBuffer.startup", gLoadBuffer + kLoadBufferStartupAt, kLoadBufferStartupSize},
+    {"gStageLineupTypes", gStageLineupTypes, sizeof gStageLineupTypes},
+    {"gStageLineupParams", gStageLineupParams, sizeof gStageLineupParams},
+    {"DiscFileTable", gDiscFileLayout, sizeof gDiscFileLayout},
+    {"gItemNames", gItemNames, sizeof gItemNames},
+    {"gItemNamesSjis", gItemNamesSjis, sizeof gItemNamesSjis},
+    {"gClassAdvancementNames", gClassAdvancementNames, sizeof gClassAdvancementNames},
+    {"gSpellNames", gSpellNames, sizeof gSpellNames},
+    {"UnitPortraitTable", UnitPortraitTable, sizeof UnitPortraitTable},
+    {"gUnitTypePalettes", gUnitTypePalettes, sizeof gUnitTypePalettes},
+    {"UnitTypeRows", UnitTypeRows, sizeof UnitTypeRows},
+    {"DebugLevelTable", DebugLevelTable, sizeof DebugLevelTable},
+    {"DebugEquipTable", DebugEquipTable, sizeof DebugEquipTable},
+    {"EnemyPlacementTable", EnemyPlacementTable, sizeof EnemyPlacementTable},
+    {"PartyPlacementTable", PartyPlacementTable, sizeof PartyPlacementTable},
+    {"PlacementLists", PlacementLists, sizeof PlacementLists},
+    {"PortraitOffsetTable", PortraitOffsetTable, sizeof PortraitOffsetTable},
+    {"SpritePaletteTable", SpritePaletteTable, sizeof SpritePaletteTable},
+    {"StageStartTable", StageStartTable, sizeof StageStartTable},
+    {"SpriteRect", SpriteRect, sizeof SpriteRect},
+    {"gSpriteCluts", gSpriteCluts, sizeof gSpriteCluts},
+    {"gSpriteTpageIndex", gSpriteTpageIndex, sizeof gSpriteTpageIndex},
+    {"SfxTable", SfxTable, sizeof SfxTable},
+    {"XaTrackTable", XaTrackTable, sizeof XaTrackTable},
+    {"gStringTable", gStringTableText, sizeof gStringTableText},
+    {"KromExtraGlyphs", KromExtraGlyphs, sizeof KromExtraGlyphs},
+    {"SceneSpriteRows", SceneSpriteRows, sizeof SceneSpriteRows},
+    {"gSceneCaptions", gSceneCaptions, sizeof gSceneCaptions},
+    {"gSceneSelectTitles", gSceneSelectTitles, sizeof gSceneSelectTitles},
+    {"gSceneSelectTowns", gSceneSelectTowns, sizeof gSceneSelectTowns},
+};
+
+const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {
+  *count = sizeof kGlobals / sizeof kGlobals[0];
+  return kGlobals;
+}
+
+void FinishInitialData() {
+  // The load buffer starts with its own copy of the interface pictures.
+  std::memcpy(gLoadBuffer + kLoadBufferUiCopyAt, gUiTextures, sizeof gUiTextures);
+  BuildDiscFileTable();
+  SetUpStringTable();
+}
+
+}  // namespace KS_EDITION_NS

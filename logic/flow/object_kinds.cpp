@@ -1,0 +1,87 @@
+// The kind handler table. Each subsystem's handlers are entered here as they
+// are built; until then their kinds have empty entries.
+#include "logic/battle/battle_objects.h"
+#include "logic/battle/unit_creation.h"
+#include "logic/render/camera_follower.h"
+#include "logic/flow/debug_menu.h"
+#include "logic/core/game_routines.h"
+#include "logic/text/window_portrait.h"
+#include "logic/core/game_object.h"
+#include "logic/flow/start_menu.h"
+#include "logic/render/battle_camera.h"
+#include "logic/render/map_camera.h"
+#include "logic/render/map_textures.h"
+#include "logic/render/picture.h"
+#include "logic/render/screen_fade.h"
+#include "logic/render/sky_backdrop.h"
+#include "logic/render/sliced_decoder.h"
+#include "logic/render/sprites.h"
+#include "logic/saves/load_screen.h"
+#include "logic/saves/save_screen.h"
+#include "logic/saves/title_menu.h"
+#include "logic/story/scene_actor.h"
+#include "logic/text/messages.h"
+#include "logic/text/status_screens.h"
+#include "logic/text/unit_popup.h"
+#include "logic/text/window_answer.h"
+#include "logic/text/windows.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+// Kind 1: a drawing record; its parent does all the work.
+void RunSpriteObject(GameObject*) {}
+
+constexpr ObjectKindArray BuildKindTable() {
+  ObjectKindArray t{};
+  t[KIND_SPRITE_OBJECT] = RunSpriteObject;
+  t[KIND_WINDOW_ANSWER] = PublishWindowAnswer;
+  t[KIND_LIST_WINDOW] = RunWindow;
+  t[KIND_OWNED_WINDOW] = RunWindow;
+  t[KIND_CLOSING_WINDOW] = RunWindow;
+  t[KIND_SCREEN_FADE] = RunScreenFade;
+  t[KIND_SCREEN_TINT] = RunScreenTint;
+  t[KIND_SKY_BACKDROP] = RunSkyBackdrop;
+  for (u16 k : {KIND_RIPPLE_A, KIND_RIPPLE_B, KIND_RIPPLE_C}) t[k] = RunWaterTexture;
+  for (u16 k : {KIND_SCROLL_DOWN, KIND_SCROLL_STEPS_4, KIND_SCROLL_UP, KIND_SCROLL_BANDS, KIND_SCROLL_STEPS_3,
+                KIND_SCROLL_STEPS_3_PAIR})
+    t[k] = RunTextureScroller;
+  t[KIND_BACKGROUND_PICTURE] = RunBackgroundPicture;
+  t[KIND_MARKER] = RunMarker;
+  t[KIND_DECODER] = RunSlicedPictureDecoder;
+  t[KIND_CAMERA_FOLLOWER] = RunCameraFollower;
+  t[KIND_SCENE_ACTOR] = RunSceneActor;
+  t[KIND_CAMERA_ZOOM] = RunCameraZoom;
+  t[KIND_DEBUG_MENU] = RunDebugMenu;
+  t[KIND_START_MENU] = RunStartMenu;
+  t[KIND_LOADING_SPRITES] = RunLoadingSprites;
+  t[KIND_LOADING_SPRITE_FADED] = RunLoadingSpriteFaded;
+  t[KIND_SCENE_SELECT] = RunSceneSelectMenu;
+  t[KIND_TEXT_WINDOW] = RunTextWindow;
+  t[KIND_PORTRAIT] = RunPortrait;
+  t[KIND_WINDOW_PORTRAIT] = RunWindowPortrait;
+  t[KIND_ICON_SPRITE] = RunIconSprite;
+  t[KIND_STATUS_CHOOSER] = RunStatusChooser;
+  t[KIND_STATUS_MEMBERS] = ListStatusMembers;
+  t[KIND_CAMERA_MOVE] = RunCameraMove;
+  t[KIND_CAMERA_SHAKE] = RunCameraShake;
+  t[KIND_CAMERA_FOCUS] = RunCameraFocus;
+  t[KIND_CAMERA_LOOK_AT_UNIT] = RunCameraLookAtUnit;
+  t[KIND_UNIT_POPUP] = RunUnitPopup;
+  t[KIND_UNIT_POPUP_SECOND] = RunUnitPopup;
+  t[KIND_TURN_CONTROLLER] = RunTurnController;
+  t[KIND_UNIT_MAP_OBJECT] = RunUnitMapObject;
+  for (u16 k : {KIND_SAVE_SCREEN, KIND_BATTLE_SAVE, KIND_SAVE_PROMPT}) t[k] = RunSaveScreen;
+  for (u16 k : {KIND_LOAD_SCREEN, KIND_LOAD_FROM_START, KIND_LOAD_THREE, KIND_LOAD_THREE_B, KIND_LOAD_IN_BATTLE,
+                KIND_LOAD_BATTLE_END})
+    t[k] = RunLoadScreen;
+  t[KIND_TITLE_MENU] = RunTitleMenu;
+  return t;
+}
+
+}  // namespace
+
+constinit ObjectKindArray ObjectKindTable = BuildKindTable();
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,159 @@
+// The line-up's sprite loading on synthetic group files: where the
+// pictures and sheet blocks go, the empty entries, the end at 20 slots,
+// and group files whose counts and lengths point outside the file or the
+// load buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/edition.h"
+#include "host/gpu/libgpu.h"
+#include "logic/core/initial_data.h"
+#include "logic/render/roster_sprites.h"
+#include "logic/flow/story_router.h"
+#include "logic/render/sliced_decoder.h"
+#include "tests/support/screen_harness.h"
+#include "tools/discbuilder/demo_story.h"
+
+namespace KS_EDITION_NS {
+namespace {
+
+void PutWord(std::vector<u8>* f, std::size_t at, u32 v) {
+  for (int i = 0; i < 4; ++i) (*f)[at + i] = static_cast<u8>(v >> (8 * i));
+}
+
+void Lineup(std::initializer_list<s16> sets, s16 staleSlot = -1) {
+  std::memset(gLineupSprites, 0, sizeof gLineupSprites);
+  std::fill(std::begin(gLineupSlot), std::end(gLineupSlot), staleSlot);
+  int j = 0;
+  for (s16 v : sets) gLineupSprites[j++] = v;
+}
+
+u16 PixelAt(const RECT& r) { return gVram[r.y * 1024 + r.x]; }
+
+TEST(KS_EDITION_NAME(RosterSprites), PlacesSetsOfTheGroup) {
+  const std::vector<u8> file = ksdisc::BuildSpriteGroupFile(1, 6, 40);  // sets 7..12
+  std::fill(gVram, gVram + 1024 * 512, 0);
+  Lineup({9, 3, 7, 0, 12});
+  gLineupSlot[3] = 5;  // an empty entry with a stale slot gives it up
+  u8* copyAt = gLoadBuffer + SHEET_AREA_AT;
+  const int slots = PlaceGroupSprites(1, file.data(), file.size(), 0, &copyAt);
+
+  EXPECT_EQ(slots, 4);
+  EXPECT_EQ((std::vector<s16>(gLineupSlot, gLineupSlot + 5)), (std::vector<s16>{0, -1, 1, -1, 3}));
+  EXPECT_EQ(gSlotSheetData[2], nullptr);
+  EXPECT_EQ(PixelAt(LineupSlotRects[0]), 0x8000 | 9);
+  EXPECT_EQ(PixelAt(LineupSlotRects[2]), 0x8000 | 7);
+  EXPECT_EQ(PixelAt(LineupSlotRects[4]), 0x8000 | 12);
+  EXPECT_EQ(PixelAt(LineupSlotRects[1]), 0) << "set 3 waits for its own group";
+  EXPECT_EQ(gVram[(LineupSlotRects[4].y + 47) * 1024 + LineupSlotRects[4].x + 127], 0x8000 | 12);
+  // The blocks follow each other from the start of the area.
+  EXPECT_EQ(gSlotSheetData[0], gLoadBuffer + SHEET_AREA_AT);
+  EXPECT_EQ(gSlotSheetData[1], gLoadBuffer + SHEET_AREA_AT + 40);
+  EXPECT_EQ(gSlotSheetData[0][4], 9);
+  EXPECT_EQ(gSlotSheetData[3][39], 12);
+  EXPECT_EQ(gSlotSheetBytes[3], 40u);
+  EXPECT_EQ(copyAt, gLoadBuffer + SHEET_AREA_AT + 120);
+}
+
+TEST(KS_EDITION_NAME(RosterSprites), EndsAtTwentySlots) {
+  const std::vector<u8> file = ksdisc::BuildSpriteGroupFile(0, 6, 8);
+  Lineup({1, 2, 3}, 7);
+  u8* copyAt = gLoadBuffer + SHEET_AREA_AT;
+  EXPECT_EQ(PlaceGroupSprites(0, file.data(), file.size(), 19, &copyAt), 20);
+  EXPECT_EQ(gLineupSlot[0], 19);
+  EXPECT_EQ(gLineupSlot[1], 7) << "untouched once the slots are used up";
+  EXPECT_EQ(copyAt, gLoadBuffer + SHEET_AREA_AT + 8);
+}
+
+// Each damaged file: the set is skipped (its slot stays -1), nothing is
+// copied, and the other sets of the file still load where they can.
+TEST(KS_EDITION_NAME(RosterSprites), RefusesWhatLiesOutsideTheFile) {
+  struct Case {
+    const char* name;
+    void (*damage)(std::vector<u8>*);
+    std::size_t cut;  // bytes kept (0: all)
+    int copyRoom;     // bytes left in the load buffer (-1: plenty)
+    s16 slotOfSet1, slotOfSet2;
+  };
+  const Case cases[] = {
+      {"no room for the table", [](std::vector<u8>* f) { (*f)[2] = 255, (*f)[3] = 255; }, 600, -1, -1, -1},
+      {"fewer blocks than sets", [](std::vector<u8>* f) { (*f)[2] = 1; }, 0, -1, 0, -1},
+      {"a block length past the file", [](std::vector<u8>* f) { PutWord(f, 4, 0x7FFFFFF0); }, 0, -1, -1, -1},
+      {"a block's own length past the file", [](std::vector<u8>* f) { PutWord(f, 4 + 24, 0xFFFFFFFF); }, 0, -1, -1, 0},
+      {"pictures cut off", nullptr, 4 + 24 + 6 * 16 + 12288 + 100, -1, 0, -1},
+      {"copy past the load buffer", nullptr, 0, 20, 0, -1},
+      {"a file of two bytes", nullptr, 2, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<u8> file = ksdisc::BuildSpriteGroupFile(0, 6, 16);
+    if (c.damage) c.damage(&file);
+    if (c.cut) file.resize(c.cut);
+    Lineup({1, 2});
+    u8* start = c.copyRoom < 0 ? gLoadBuffer + SHEET_AREA_AT : gLoadBuffer + kLoadBufferSize - c.copyRoom;
+    u8* copyAt = start;
+    testing::internal::CaptureStderr();
+    const int slots = PlaceGroupSprites(0, file.data(), file.size(), 0, &copyAt);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gLineupSlot[0], c.slotOfSet1);
+    EXPECT_EQ(gLineupSlot[1], c.slotOfSet2);
+    EXPECT_EQ(slots, (c.slotOfSet1 >= 0) + (c.slotOfSet2 >= 0));
+    EXPECT_LE(copyAt, gLoadBuffer + kLoadBufferSize);
+    EXPECT_EQ(copyAt - start, 16 * slots);
+    EXPECT_NE(err.find("sprite group file 100"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line per file: " << err;
+  }
+}
+
+TEST(KS_EDITION_NAME(RosterSprites), SheetDecodeOfALoadedSlotOnly) {
+  const std::vector<u8> file = ksdisc::BuildSpriteGroupFile(0, 6, 16);
+  Lineup({0, 2});
+  u8* copyAt = gLoadBuffer + SHEET_AREA_AT;
+  PlaceGroupSprites(0, file.data(), file.size(), 0, &copyAt);
+  for (int slot : {0, 1, 2, 22, 255, -5}) {
+    gDecoderObject.kind = 0;
+    StartSpriteSheetDecode(slot);
+    EXPECT_EQ(gDecoderObject.kind, slot == 3 ? KIND_DECODER : 0) << slot;
+  }
+  StartSpriteSheetDecode(3);  // line-up entry 1 holds set 2
+  const DecoderObject* d = ObjectView<DecoderObject>(&gDecoderObject);
+  EXPECT_EQ(gDecoderObject.kind, KIND_DECODER);
+  EXPECT_EQ(d->block, gLoadBuffer + SHEET_AREA_AT);
+  EXPECT_EQ(d->blockBytes, 16u);
+}
+
+// The whole load from the demo disc's group files 100 and 101: each group
+// file once, the pictures in their slots, the blocks from the map's area,
+// and video memory outside the slots as it was.
+TEST(KS_EDITION_NAME(RosterSprites), LoadsTheDemoGroupsFromTheDisc) {
+  for (u8 map : {10, 39}) {
+    SCOPED_TRACE("map " + std::to_string(map));
+    ScreenHarness h;
+    h.Reset();
+    gState.mapNum = map;
+    Lineup({7, 0, 2, 12});
+    const RECT strip{828, 0, 4, 240};
+    static u16 stripPixels[4 * 240];
+    std::fill(std::begin(stripPixels), std::end(stripPixels), 0x4321);
+    LoadImage(&strip, reinterpret_cast<u32*>(stripPixels));
+    LoadRosterSprites();
+    EXPECT_EQ(h.CallsNamed("LoadDiscFile"), (std::vector<std::string>{"LoadDiscFile(100,1)", "LoadDiscFile(101,1)"}));
+    const std::size_t area = map == 39 ? SHEET_AREA_AT_MAP39 : SHEET_AREA_AT;
+    EXPECT_EQ(gSheetDataArea, gLoadBuffer + area);
+    // Group 0 first: set 2 takes slot 0; then group 1: sets 7 and 12.
+    EXPECT_EQ((std::vector<s16>(gLineupSlot, gLineupSlot + 4)), (std::vector<s16>{1, -1, 0, 2}));
+    EXPECT_EQ(gSlotSheetData[0], gLoadBuffer + area);
+    EXPECT_EQ(gSlotSheetData[0][4], 2);
+    EXPECT_EQ(gSlotSheetData[2][4], 12);
+    EXPECT_EQ(PixelAt(LineupSlotRects[0]), 0x8000 | 7);
+    EXPECT_EQ(PixelAt(LineupSlotRects[2]), 0x8000 | 2);
+    EXPECT_EQ(PixelAt(LineupSlotRects[3]), 0x8000 | 12);
+    EXPECT_EQ(PixelAt(strip), 0x4321) << "the strips beside the slots come back";
+  }
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
