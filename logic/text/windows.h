@@ -71,6 +71,30 @@ struct ListWindow {
   u8 noWrap;
 };
 
+// Kind 413, the speaker portrait: a face and its mouth and eye overlays (three
+// sprite objects of its own) in the top or bottom speech box. Whoever puts a
+// speaker in a box fills box, portraitId and, to make the face ride along
+// with a window, follow and followOffset.
+struct Portrait {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;        // 0 first frame, 99 frees it and its sprites
+  u16 step2;       // mouth state; written with `step`
+  u16 blinkState;
+  s16 x, y, z;     // the face's top-left corner on screen
+  s16 portraitId;  // picture id at the spawn; the sprite slot after the first frame
+  u8 box;          // 0 top, 1 bottom
+  u8 mouthTimer;
+  u8 blinkTimer;
+  GameObject* face;
+  GameObject* mouth;
+  GameObject* eyes;
+  GameObject* follow;      // while set, the face is drawn at its x, y plus followOffset
+  s16 followOffset[2];     // dx, dy
+};
+static_assert(IsObjectView<Portrait>());
+
 // Builds the framed box of window 50-70 (and of id + 1 when it is wider than
 // one sprite: 240 pixels, 248 ornate) with its text place at (textX, textY)
 // of video memory, `width` x `height`; boxStyle 0 plain, 1 ornate, others
