@@ -339,9 +339,6 @@ void RestoreFlierMap() {
     }
 }
 
-namespace {
-
-// One step back along a direction code; false when the code leads nowhere.
 bool StepBack(u8 code, int* row, int* column) {
   switch (code) {
     case DIR_FROM_ROW_BEFORE: --*row; break;
@@ -352,6 +349,8 @@ bool StepBack(u8 code, int* row, int* column) {
   }
   return InsideMapBounds(*row, *column);
 }
+
+namespace {
 
 void WritePair(int at, int row, int column) {
   PathBuffer[at] = static_cast<u8>(row);

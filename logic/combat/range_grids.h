@@ -43,6 +43,9 @@ inline constexpr u8 DIR_FROM_COLUMN_BEFORE = 2;
 inline constexpr u8 DIR_FROM_ROW_AFTER = 3;
 inline constexpr u8 DIR_FROM_COLUMN_AFTER = 4;
 inline constexpr u8 DIR_START = 255;
+// One step from (row, column) toward the tile a direction code names; false
+// when the code is not 1..4 or the step leaves MapBounds.
+bool StepBack(u8 code, int* row, int* column);
 
 // A tile of the bounds, which every scan and clear covers.
 bool InsideMapBounds(int row, int column);

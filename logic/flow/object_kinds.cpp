@@ -2,6 +2,8 @@
 // are built; until then their kinds have empty entries.
 #include "logic/battle/battle_objects.h"
 #include "logic/battle/unit_creation.h"
+#include "logic/combat/ai_signals.h"
+#include "logic/combat/enemy_ai.h"
 #include "logic/render/camera_follower.h"
 #include "logic/flow/debug_menu.h"
 #include "logic/core/game_routines.h"
@@ -77,6 +79,13 @@ constexpr ObjectKindArray BuildKindTable() {
                 KIND_LOAD_BATTLE_END})
     t[k] = RunLoadScreen;
   t[KIND_TITLE_MENU] = RunTitleMenu;
+  t[KIND_AI_CONTROLLER] = RunAiController;
+  t[KIND_AI_TARGET_GRID] = RunAiTargetGrid;
+  t[KIND_AI_ENEMY_REACH] = RunAiEnemyReach;
+  t[KIND_AI_SPELL_EVALUATOR] = RunAiSpellEvaluator;
+  t[KIND_AI_ATTACK_EVALUATOR] = RunAiAttackEvaluator;
+  t[KIND_AI_RETREAT_EVALUATOR] = RunAiRetreatEvaluator;
+  t[KIND_AI_ESCAPE_EVALUATOR] = RunAiEscapeEvaluator;
   return t;
 }
 

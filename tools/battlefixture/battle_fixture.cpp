@@ -493,6 +493,7 @@ void BattleFixture::ScanSpawns() {
 void BattleFixture::RunFrames(int frames) {
   for (int f = 0; f < frames; ++f) {
     RunObjects();
+    ResetRCnt(1);  // as the frame end does: each frame's AI budget starts at 0
     ScanSpawns();
   }
 }

@@ -58,7 +58,8 @@ class BattleFixture {
 
   // Starts the counts and records afresh.
   void Mark();
-  // Runs the object pool `frames` times, noting what each frame spawned.
+  // Runs the object pool `frames` times, noting what each frame spawned;
+  // root counter 1 is reset after each pass, as the frame end does.
   void RunFrames(int frames);
 
   int Draws() const;  // ConsoleRand draws since the mark; -1 past a million
