@@ -10,6 +10,9 @@
 // every run: the budget counts fixed costs, not time), "heaviest_ms" the
 // wall time of the heaviest frame (the aim is under 1 ms), "allocs" heap
 // allocations per turn (none expected). The iteration time is the turn.
+// Every turn runs the same frames, so each frame's time is taken as its
+// fastest over the iterations: a frame the system interrupted does not pass
+// for a heavy one ("heaviest_raw_ms" keeps the slowest seen).
 #define KS_EDITION_US 1  // both editions run the same code; measure one copy
 
 #include <benchmark/benchmark.h>
@@ -34,6 +37,9 @@ using namespace KS_EDITION_NS;
 
 constexpr int kEnemies = 20;
 constexpr int kParty = 19;
+constexpr int kMaxTurnFrames = 20000;
+
+double gFrameMs[kMaxTurnFrames];  // each frame of the turn at its fastest
 
 std::string TurnFixture() {
   std::string text;
@@ -90,8 +96,9 @@ void MoveToDestination(BattleUnit* u) {
 void BM_EnemyTurn(benchmark::State& state) {
   static BattleFixture fixture;
   const std::string text = TurnFixture();
-  double heaviest = 0;
+  double heaviestRaw = 0;
   int frames = 0, maxFrames = 0;
+  for (double& t : gFrameMs) t = 1e9;
   long allocs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -111,8 +118,10 @@ void BM_EnemyTurn(benchmark::State& state) {
         RunObjects();
         ResetRCnt(1);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        heaviest = std::max(heaviest, took.count());
-        if (++decisionFrames > 20000) std::abort();
+        heaviestRaw = std::max(heaviestRaw, took.count());
+        if (frames + decisionFrames >= kMaxTurnFrames) std::abort();
+        double& best = gFrameMs[frames + decisionFrames++];
+        best = std::min(best, took.count());
       }
       frames += decisionFrames;
       maxFrames = std::max(maxFrames, decisionFrames);
@@ -123,10 +132,11 @@ void BM_EnemyTurn(benchmark::State& state) {
   }
   state.counters["frames"] = frames;
   state.counters["max_frames"] = maxFrames;
-  state.counters["heaviest_ms"] = heaviest;
+  state.counters["heaviest_ms"] = *std::max_element(gFrameMs, gFrameMs + frames);
+  state.counters["heaviest_raw_ms"] = heaviestRaw;
   state.counters["allocs"] = static_cast<double>(allocs);
 }
-BENCHMARK(BM_EnemyTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemyTurn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
