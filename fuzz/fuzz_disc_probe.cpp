@@ -8,20 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_temp.h"
 #include "host/start/disc_probe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static std::string path;
-  if (path.empty()) {
-    char tmpl[] = "/tmp/ks-fuzz-probe.XXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd < 0) abort();
-    close(fd);
-    path = tmpl;
-  }
+  static const std::string path = fuzztemp::Folder("ks-fuzz-probe") + "/image.bin";
   static const off_t kAt[4] = {54120, 1135049, 35750424, 36841105};
   static const std::size_t kLen[4] = {8, 14, 8, 14};
-  int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) return 0;
   std::size_t used = 0;
   off_t end = 0;

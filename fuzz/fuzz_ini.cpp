@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "fuzz/fuzz_temp.h"
 #include "host/start/config.h"
 #include "host/start/config_writer.h"
 
@@ -20,13 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PC_IniLineHasKey(line.c_str(), "KS_SCALE", &comment);
   PC_IniSectionName(line.c_str(), name);
 
-  static std::string dir;
-  if (dir.empty()) {
-    char tmpl[] = "/tmp/ks-fuzz-ini.XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
-    dir = tmpl;
-    setenv("KS_DEPLOY_DIR", dir.c_str(), 1);
-  }
+  static const std::string& dir = fuzztemp::Folder("ks-fuzz-ini");
+  setenv("KS_DEPLOY_DIR", dir.c_str(), 1);
   std::string path = dir + "/kestrune.ini";
   if (FILE* f = fopen(path.c_str(), "wb")) {
     fwrite(data, 1, size, f);

@@ -34,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gBattleUnits[m].unitCategory = p[5];
   }
   // Gold anywhere in its range, as a damaged save may hold it.
-  gState.gold = static_cast<s32>(static_cast<u32>(Take(p, end)) << 16 | static_cast<u16>(Take(p, end)));
+  // Two statements: the operands of | may be taken in either order.
+  const u32 high = static_cast<u16>(Take(p, end));
+  const u32 low = static_cast<u16>(Take(p, end));
+  gState.gold = static_cast<s32>(high << 16 | low);
   while (end - p >= 6) {
     const int op = *p++ % 8;
     const int item = Take(p, end);

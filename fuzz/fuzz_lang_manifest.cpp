@@ -10,25 +10,14 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_temp.h"
 #include "host/lang/langpack_state.h"
 
 using namespace us;
 
-namespace {
-
-std::string gFolder;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/ks_fuzz_lang.XXXXXX";
-  if (!mkdtemp(tmpl)) std::abort();
-  gFolder = tmpl;
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path = gFolder + "/manifest.json";
+  const std::string& folder = fuzztemp::Folder("ks_fuzz_lang");
+  const std::string path = folder + "/manifest.json";
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();
   std::fwrite(data, 1, size, f);
@@ -37,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s32 format = 77;
   char name[64];
   std::memset(name, 0x55, sizeof name);
-  const int ok = PC_LangReadManifest(gFolder.c_str(), &format, name, sizeof name, 1);
+  const int ok = PC_LangReadManifest(folder.c_str(), &format, name, sizeof name, 1);
   if (ok) {
     if (!std::memchr(name, 0, sizeof name) || format > 2) __builtin_trap();
     const std::string text(reinterpret_cast<const char*>(data), size < 2047 ? size : 2047);

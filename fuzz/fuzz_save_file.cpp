@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/fuzz_temp.h"
 #include "host/start/card.h"
 #include "logic/core/disc_loader.h"
 #include "logic/flow/main_loop.h"
@@ -25,11 +26,7 @@ namespace {
 
 std::string SetUpCard() {
   using namespace us;
-  char dir[] = "/tmp/ks_fuzz_save.XXXXXX";
-  if (!mkdtemp(dir)) abort();
-  static const std::string folder = dir;
-  atexit([] { std::filesystem::remove_all(folder); });
-  setenv("KS_DEPLOY_DIR", dir, 1);
+  setenv("KS_DEPLOY_DIR", fuzztemp::Folder("ks_fuzz_save").c_str(), 1);
   gSaveBlock = gWorkBuffer + SAVE_BLOCK_AT;
   gBattleBlock = gWorkBuffer + BATTLE_RECORD_AT;
   gSaveDirectory = gWorkBuffer + SAVE_DIRECTORY_AT;

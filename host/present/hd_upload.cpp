@@ -58,7 +58,11 @@ const u16* LoadRegionImage(const HdRegion* region, int* width, int* height) {
   return pixels;
 }
 
-bool Publish(HdRegion* region, const u16* pixels, int w, int h) {
+// Loads the region's image and publishes it with its size; false when there
+// is no image. The size is read only after the load has filled it.
+bool LoadAndPublish(HdRegion* region) {
+  int w = 0, h = 0;
+  const u16* pixels = LoadRegionImage(region, &w, &h);
   if (!pixels) return false;
   region->hdWidth = w;
   region->hdHeight = h;
@@ -167,8 +171,7 @@ void PC_HdOnLoadImage(const RECT* rect, const u16* pixels) {
         r->sourceDir = folder;
         counted = true;
         if (gHdUpload.sync) {
-          int iw = 0, ih = 0;
-          if (Publish(r, LoadRegionImage(r, &iw, &ih), iw, ih)) {
+          if (LoadAndPublish(r)) {
             if (PC_Verbose()) PrintReplaced(r, "sync");
           } else {
             gHdReplacementCount--;
@@ -177,8 +180,7 @@ void PC_HdOnLoadImage(const RECT* rect, const u16* pixels) {
             counted = dumping;
           }
         } else if (!QueueLoad(r)) {
-          int iw = 0, ih = 0;
-          Publish(r, LoadRegionImage(r, &iw, &ih), iw, ih);
+          LoadAndPublish(r);
         }
       }
       if (counted) {
@@ -203,8 +205,7 @@ void* PC_HdLoaderThread(void*) {
     HdRegion* r = gHdLoader.stack[--gHdLoader.count];
     gHdLoader.busy = 1;
     pthread_mutex_unlock(&gHdLoader.mutex);
-    int w = 0, h = 0;
-    if (Publish(r, LoadRegionImage(r, &w, &h), w, h)) {
+    if (LoadAndPublish(r)) {
       if (PC_Verbose()) PrintReplaced(r, "async");
     } else {
       fprintf(stderr, "[HD] async load FAILED %016llx (file vanished or bad?)\n", static_cast<unsigned long long>(r->hash));

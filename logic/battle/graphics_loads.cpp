@@ -200,7 +200,8 @@ void UploadColourTables(u8* file, std::size_t bytes) {
 void LoadColourTables() {
   DrawSync(0);
   std::size_t bytes;
-  UploadColourTables(ReadFile(COLOUR_TABLES_FILE, &bytes), bytes);
+  u8* file = ReadFile(COLOUR_TABLES_FILE, &bytes);  // before `bytes` is read
+  UploadColourTables(file, bytes);
 }
 
 

@@ -55,23 +55,27 @@ int RunMapView(const ksmapview::Args& args) {
   InitGraphics();
 
   const bool mounted = MountDeployedDisc(kTool);
+  std::vector<u8> block;
   if (!args.mesh.empty()) {
-    std::vector<u8> block;
     if (!kstools::ReadWholeFile(kTool, args.mesh, &block)) return 1;
-    ApplyStageBounds(args.map, nullptr);
-    SetStageBoundsFromMesh(block.data(), block.size());
-  } else if (mounted) {
-    SetStageBounds();
-  } else {
+  } else if (!mounted) {
     return 1;
   }
+  // The battle's order: the pages pass through the load buffer, which the
+  // mesh is then decoded into, so they come first. The colour tables are a
+  // start-up load before both.
   if (mounted) {
-    // The colour tables are a start-up load; the stage's pages come after.
     LoadColourTables();
     LoadStageTypeFiles();
     LoadStageTextures();
   } else {
     std::fprintf(stderr, "%s: no disc: the terrain is drawn without its textures\n", kTool);
+  }
+  if (!args.mesh.empty()) {
+    ApplyStageBounds(args.map, nullptr);
+    SetStageBoundsFromMesh(block.data(), block.size());
+  } else {
+    SetStageBounds();
   }
   ResetMapLighting();
 

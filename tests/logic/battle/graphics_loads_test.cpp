@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "logic/battle/graphics_loads.h"
 #include "logic/render/sprite_tables.h"
+#include "tests/support/screen_harness.h"
+#include "tools/discbuilder/demo_stage.h"
 
 #define GraphicsLoads KS_EDITION_NAME(GraphicsLoads)
 
@@ -75,6 +78,29 @@ TEST_F(GraphicsLoads, ColourTablesMarkSemiTransparency) {
   EXPECT_EQ(gPaletteCluts[37], GetClut(672, 501));
   EXPECT_EQ(gBlendTpages[2][17], GetTPage(0, 2, 64, 256));
   EXPECT_EQ(SheetTpages[2 * 7 + 1], GetTPage(0, 0, 64 * 13, 0)) << "set 7's second sheet page is column 13";
+}
+
+// The start-up load on the demo disc: the colour-table file is read whole
+// and every loaded row reaches video memory.
+TEST_F(GraphicsLoads, ColourTablesFromTheDisc) {
+  std::vector<std::uint8_t> file;
+  for (const ksdisc::StageFile& f : ksdisc::DemoStageFiles())
+    if (f.row == COLOUR_TABLES_FILE) file = f.bytes;
+  ASSERT_EQ(file.size(), 208u * 32);
+  ScreenHarness h;
+  h.Reset();
+  RECT all = {0, 0, 1024, 512};
+  ClearImage(&all, 0, 0, 0);
+  testing::internal::CaptureStderr();
+  LoadColourTables();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("left out"), std::string::npos) << err;
+  for (int row : {0, 107, 108, 207})
+    for (int colour : {0, 1, 15}) {
+      const u16 word = static_cast<u16>(file[row * 32 + 2 * colour] | file[row * 32 + 2 * colour + 1] << 8);
+      const u16 marked = row < 108 && word != 0 ? static_cast<u16>(word | 0x8000) : word;
+      EXPECT_EQ(Pixel(640 + 16 * (row / 16) + colour, 496 + row % 16), marked) << "row " << row << " colour " << colour;
+    }
 }
 
 TEST_F(GraphicsLoads, InitialSpriteTablesAreConvertedOnce) {

@@ -2,11 +2,15 @@
 // the terrain covers, with nothing left out of the quad budget.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/lz_encode.h"
 
 namespace {
 
@@ -50,6 +54,60 @@ TEST(KsMapView, DemoMapEightInBothEditions) {
     int wholeQuads = 0;
     ASSERT_EQ(std::sscanf(whole.c_str(), "quads=%d dropped=%d", &wholeQuads, &dropped), 2) << whole;
     EXPECT_GT(wholeQuads, quads) << edition;
+  }
+}
+
+// A flat mesh block, every tile at ground level with `faces` copies of its
+// textured top.
+std::string FlatMeshBlock(int rows, int columns, int faces) {
+  constexpr int kTileBytes = 304;
+  std::vector<std::uint8_t> mesh(static_cast<std::size_t>(rows) * columns * kTileBytes, 0);
+  auto put16 = [&](std::size_t at, int v) {
+    mesh[at] = static_cast<std::uint8_t>(v);
+    mesh[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const std::size_t at = (static_cast<std::size_t>(r) * columns + c) * kTileBytes;
+      for (int v = 0; v < 4; ++v) {  // corners 0..3: x grows with bit 0, z with bit 1
+        put16(at + v * 8, (c + (v & 1)) * 32);
+        put16(at + v * 8 + 4, (r + (v >> 1)) * 32);
+      }
+      for (int f = 0; f < faces; ++f) {
+        put16(at + 176 + 2 * f, 5);
+        const std::uint8_t around[4] = {0, 2, 3, 1};  // faces up
+        std::memcpy(&mesh[at + 212 + 4 * f], around, 4);
+      }
+      mesh[at + 302] = static_cast<std::uint8_t>(faces);
+    }
+  const std::vector<std::uint8_t> block = ksdisc::LzBlock(ksdisc::EncodeMeshLz(mesh));
+  return std::string(block.begin(), block.end());
+}
+
+// Map 10's 16 x 28 mesh with its 16 x 16 view, loaded after the stage's
+// pages as the battle loads it: every tile of the view is drawn once, in the
+// window and in the whole-map mode; six faces a tile fill the 1,300-quad
+// pool and the rest are counted as dropped.
+TEST(KsMapView, EveryTileOfAFlatMeshOnce) {
+  kstest::TempDir dir;
+  std::string err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+  const std::string env = "KS_DEPLOY_DIR=" + dir.path();
+  struct Case {
+    int faces, quads, dropped;
+  };
+  for (const Case& c : {Case{1, 256, 0}, Case{6, 1300, 236}}) {
+    const std::string mesh = dir / ("flat" + std::to_string(c.faces) + ".bin");
+    kstest::WriteFile(mesh, FlatMeshBlock(16, 28, c.faces));
+    for (const char* edition : {"us", "jp"})
+      for (const char* mode : {"", " --whole"}) {
+        int status = -1;
+        const std::string args = std::string("--edition ") + edition + " --map 10 --mesh " + mesh + mode;
+        const std::string out = MapView(args, &status, env);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(out, "quads=" + std::to_string(c.quads) + " dropped=" + std::to_string(c.dropped) + "\n")
+            << edition << mode << " with " << c.faces << " faces a tile";
+      }
   }
 }
 

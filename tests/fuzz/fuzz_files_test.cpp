@@ -1,0 +1,33 @@
+// The fuzzers that write files keep them in a folder of their own and remove
+// it when they end, whatever they ran.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+// A fuzzer run with TMPDIR pointing at `tmp`.
+int Fuzz(const std::string& fuzzer, const std::string& tmp, const std::string& corpus, std::string* out) {
+  return kstest::RunCommand("TMPDIR=" + tmp + " " + kstest::BuildDir() + "/fuzz/" + fuzzer +
+                                " -runs=64 -seed=1 -artifact_prefix=" + tmp + "/ " + corpus,
+                            out);
+}
+
+TEST(FuzzFiles, NothingLeftInTheTemporaryFolder) {
+  for (const char* fuzzer : {"fuzz_disc_probe", "fuzz_ini", "fuzz_lang_manifest", "fuzz_save_file"}) {
+    kstest::TempDir tmp, corpus;
+    std::string out;
+    // Its files go under TMPDIR: without a folder there it cannot start.
+    EXPECT_NE(Fuzz(fuzzer, tmp / "missing", corpus.path(), &out), 0) << fuzzer << " ignores TMPDIR";
+    const int status = Fuzz(fuzzer, tmp.path(), corpus.path(), &out);
+    ASSERT_EQ(status, 0) << fuzzer << "\n" << out;
+    EXPECT_NE(out.find("Done 64 runs"), std::string::npos) << fuzzer << "\n" << out;
+    for (const auto& left : std::filesystem::directory_iterator(tmp.path()))
+      ADD_FAILURE() << fuzzer << " left " << left.path().filename();
+  }
+}
+
+}  // namespace
