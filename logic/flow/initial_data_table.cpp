@@ -11,7 +11,6 @@
 #include "logic/flow/start_menu.h"
 #include "logic/battle/unit_types.h"
 #include "logic/core/disc_loader.h"
-#include "logic/render/map_view.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/sound/sound_effects.h"
 #include "logic/sound/xa_track.h"
@@ -42,7 +41,6 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"PlacementLists", PlacementLists, sizeof PlacementLists},
     {"PortraitOffsetTable", PortraitOffsetTable, sizeof PortraitOffsetTable},
     {"SpritePaletteTable", SpritePaletteTable, sizeof SpritePaletteTable},
-    {"StageStartTable", StageStartTable, sizeof StageStartTable},
     {"SpriteRect", SpriteRect, sizeof SpriteRect},
     {"gSpriteCluts", gSpriteCluts, sizeof gSpriteCluts},
     {"gSpriteTpageIndex", gSpriteTpageIndex, sizeof gSpriteTpageIndex},

@@ -1,5 +1,6 @@
 // The kind handler table. Each subsystem's handlers are entered here as they
 // are built; until then their kinds have empty entries.
+#include "logic/battle/battle_maps.h"
 #include "logic/battle/battle_objects.h"
 #include "logic/battle/unit_creation.h"
 #include "logic/combat/ai_signals.h"
@@ -11,6 +12,12 @@
 #include "logic/core/game_object.h"
 #include "logic/flow/start_menu.h"
 #include "logic/render/battle_camera.h"
+#include "logic/render/battle_intro.h"
+#include "logic/render/facing_selector.h"
+#include "logic/render/map_cursor.h"
+#include "logic/render/map_effects.h"
+#include "logic/render/popups.h"
+#include "logic/render/projectile.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_textures.h"
 #include "logic/render/picture.h"
@@ -70,6 +77,28 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_CAMERA_SHAKE] = RunCameraShake;
   t[KIND_CAMERA_FOCUS] = RunCameraFocus;
   t[KIND_CAMERA_LOOK_AT_UNIT] = RunCameraLookAtUnit;
+  t[KIND_STAGE_CAMERA_FOCUS] = RunCameraFocus;
+  t[KIND_CAMERA_TURN_TO_UNIT] = RunCameraTurnToUnit;
+  t[KIND_MAP_OVERVIEW] = RunMapOverview;
+  t[KIND_BATTLE_INTRO] = RunBattleIntro;
+  t[KIND_MAP_CURSOR] = RunMapCursor;
+  t[KIND_TILE_HIGHLIGHT] = RunTileHighlight;
+  t[KIND_MAP_COMPASS] = RunMapCompass;
+  t[KIND_FACING_SELECTOR] = RunFacingSelector;
+  t[KIND_PROJECTILE_AT_UNIT] = RunProjectile;
+  t[KIND_PROJECTILE_AT_TILE] = RunProjectile;
+  t[KIND_NUMBER_POPUP] = RunNumberPopup;
+  t[KIND_WORD_POPUP] = RunWordPopup;
+  t[KIND_DISPLAY_AREA_TOOL] = RunDisplayAreaTool;
+  for (u16 k : {KIND_FLARE, KIND_FLARE_HIGH, KIND_FLARE_EFFECT}) t[k] = RunFlare;
+  t[KIND_SHIMMER_BURST] = RunShimmerBurst;
+  t[KIND_PARTICLE] = RunParticle;
+  t[KIND_PUFF] = RunPuff;
+  t[KIND_PUFF_EMITTER] = RunPuffEmitter;
+  t[KIND_RISING_PARTICLE] = RunRisingParticle;
+  t[KIND_PARTICLE_EMITTER] = RunParticleEmitter;
+  t[KIND_DELAYED_SOUND] = RunDelayedSound;
+  t[KIND_IDLE] = RunIdleKind;
   t[KIND_UNIT_POPUP] = RunUnitPopup;
   t[KIND_UNIT_POPUP_SECOND] = RunUnitPopup;
   t[KIND_TURN_CONTROLLER] = RunTurnController;

@@ -1,5 +1,5 @@
 // Arc lines: the tiles an arcing shot can reach along one straight line,
-// marked in a range layer.
+// marked in a range layer, and the arc measure of one shot.
 #pragma once
 
 #include "base/edition.h"
@@ -18,5 +18,12 @@ int ArcTileLevel(int row, int column);
 // ends at the first tile the arc cannot clear, at a cell already marked and
 // at the edge of MapBounds. Obstacles block and shadow but are never marked.
 void MarkArcLine(int row, int column, int rowStep, int columnStep, int length, int layer);
+
+// The arc measure of a shot from (column0, row0) to (column1, row1), in
+// 1/256 world unit: the rise from the start tile to the highest tile on
+// the way, plus half a tile per tile of distance. The tiles lie on one row,
+// column or diagonal; for any other pair the walk stops after the larger of
+// the two distances, so it always ends.
+s32 MeasureTileLine(int column0, int row0, int column1, int row1);
 
 }  // namespace KS_EDITION_NS

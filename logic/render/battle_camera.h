@@ -1,7 +1,29 @@
-// The battle camera objects that actions and effects spawn, and the camera
-// handshake byte.
-// Defaults until the battle camera is built: every camera object ends its
-// handshake at once and leaves the camera where it is.
+// The battle camera objects: short-lived objects that write the live map
+// camera (MapCamera) directly for a moment -- a close-up of a unit that has
+// levelled up, a move to the acting unit held until the action releases it,
+// a jolt of the distance, a plain move to a unit, a change of distance for
+// story scenes, a turn toward a shooting unit and the whole-map overview --
+// and the camera handshake byte.
+//
+// Spawning (all from SpawnObject or SpawnAt; fields the spawner sets before
+// the first frame):
+//   kind 571  target = the levelled unit's sprite object. Waits for
+//             effectDone after posting command 21 on the unit's tile;
+//             cameraCue 100 when the camera is back.
+//   kind 17   target = the acting unit's sprite object; chooser non-zero
+//             picks the quadrant a quarter turn forward (fixed 0), zero a
+//             quarter turn back (fixed 1). cameraCue 1 when in place; the
+//             action writes 99 to release it, 100 when restored.
+//   kind 24   strength 0 strong, non-zero weak. Jolts camZoom for 10 frames.
+//   kind 26 / 588  target (may be null: position 0, tile 0,0), quadrantMode
+//             0..3 (any other value: the spawner's yawTarget), optional
+//             distanceOverride, chooser flag. Moves and stays; no handshake.
+//   kind 410  target distance (CameraZoom view).
+//   kind 23   target = a unit's sprite object; turns the yaw only.
+//   kind 25   the terrain window sets uiBusy 2 and spawns it; triangle or
+//             cross ends the overview; uiBusy 99 when restored (it leaves
+//             battleEventBusy set for the terrain window to clear).
+// A null target reads as position 0 on tile (0, 0) in both editions.
 #pragma once
 
 #include "base/edition.h"
@@ -11,12 +33,79 @@
 namespace KS_EDITION_NS {
 
 // 0 the camera is moving, 1 in place, 99 release asked (by the action),
-// 100 restored.
+// 100 restored; the event camera uses 2 and 3.
 extern u8 cameraCue;
 
+inline constexpr u16 KIND_CAMERA_TURN_TO_UNIT = 23;
 inline constexpr u16 KIND_CAMERA_SHAKE = 24;
+inline constexpr u16 KIND_MAP_OVERVIEW = 25;
 inline constexpr u16 KIND_CAMERA_LOOK_AT_UNIT = 571;
 inline constexpr u16 KIND_CAMERA_ZOOM = 410;
+// Kinds 17, 26 and 588 are named in map_camera.h, which the frame logs share.
+
+// Distances of the whole-map overview, per battle map 0..43.
+inline constexpr int OVERVIEW_MAPS = 44;
+extern const s16 MapOverviewDistance[OVERVIEW_MAPS];
+
+// Kinds 571, 17, 26, 588 and 23. `target` is the record's link field (at 96,
+// as CameraMover in map_camera.h has it).
+struct CameraObject {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;
+  u16 step2;
+  u16 param;
+  s16 x, y, z;
+  u8 chooser;        // kind 17: quadrant chooser byte; 26/588: chooser flag (toggled)
+  u8 quadrantMode;   // 26/588: 0..3, other: keep yawTarget
+  s16 distanceOverride;  // 26/588: 0 = the kind's own distance
+  s16 savedPosX, savedPosZ, savedPosY;
+  s16 savedPitch, savedRoll, savedYaw;
+  s16 savedDistance;  // low half of camZoom
+  s16 distanceTarget;
+  s16 yawTarget;
+  s16 countdown;
+  s16 savedCentreY;
+  s16 centreY;
+  s16 centreYTarget;
+  u8 unused[42];
+  GameObject* target;
+};
+static_assert(IsObjectView<CameraObject>());
+static_assert(offsetof(CameraObject, target) == 96, "the target is the record's link field");
+
+// Kind 24.
+struct CameraShake {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;
+  u16 step2;
+  u16 param;
+  s16 x, y, z;
+  u16 strength;  // 0 strong, non-zero weak
+  s16 envelope;
+  s16 amplitude;
+  s16 oscillation;
+  s16 recordedDistance;
+};
+static_assert(IsObjectView<CameraShake>());
+
+// Kind 25.
+struct MapOverview {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;
+  u16 step2;
+  u16 param;
+  s16 x, y, z;
+  s16 savedPitch, savedYaw, savedDistance;
+  s16 savedPosX, savedPosY, savedPosZ;
+  u8 countdown;
+};
+static_assert(IsObjectView<MapOverview>());
 
 // Kind 410: eases the viewing distance a quarter of the way to `target`
 // each frame for 34 frames, then frees itself.
@@ -32,15 +121,16 @@ struct CameraZoom {
 static_assert(IsObjectView<CameraZoom>());
 inline constexpr u16 CAMERA_ZOOM_FRAMES = 34;
 
-// Kind 17: in place at once (1); when the action asks for the release (99),
-// restored (100) and freed.
-void RunCameraMove(GameObject* o);
-// Kind 24: frees itself.
-void RunCameraShake(GameObject* o);
-// Kind 26: frees itself.
-void RunCameraFocus(GameObject* o);
-// Kind 571: restored (100) and freed on its first call.
-void RunCameraLookAtUnit(GameObject* o);
-void RunCameraZoom(GameObject* o);
+// The yaw target t, moved by a whole turn when the yaw would otherwise turn
+// more than half a turn to reach it (a difference of exactly 2048 stays).
+s16 ShortestTurnTarget(s16 target, s16 yaw);
+
+void RunCameraLookAtUnit(GameObject* o);  // 571
+void RunCameraMove(GameObject* o);        // 17
+void RunCameraShake(GameObject* o);       // 24
+void RunCameraFocus(GameObject* o);       // 26, 588
+void RunCameraZoom(GameObject* o);        // 410
+void RunCameraTurnToUnit(GameObject* o);  // 23
+void RunMapOverview(GameObject* o);       // 25
 
 }  // namespace KS_EDITION_NS

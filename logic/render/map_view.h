@@ -12,7 +12,7 @@ namespace KS_EDITION_NS {
 inline constexpr int STAGE_COUNT = 44;  // maps 0..43
 
 // Per map: the cursor's start row and start column, and the start camera
-// quadrant 0..3 (the camera starts at yaw quadrant x 1024 + 512). Initial data.
+// quadrant 0..3 (the camera starts at yaw quadrant x 1024 + 512). Built in.
 struct StageStart {
   u8 row;
   u8 column;

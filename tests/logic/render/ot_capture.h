@@ -53,6 +53,16 @@ inline void StartCaptureFrame() {
   gPrimCount = 0;
 }
 
+// The geometry screen and start shapes with a camera that puts the world
+// origin at depth otz, leaving the pool and state alone (for fixtures).
+inline void SetUpCaptureCamera(int otz) {
+  InitGeom();
+  SetGeomOffset(160, 120);
+  SetGeomScreen(512);
+  ResetSpriteShapes();
+  CameraAtDepth(otz);
+}
+
 // A drawer's world: empty pool and state, the geometry screen, start
 // shapes, a flat camera and a 4 x 4 map of `tiles` all in the view window.
 inline void SetUpDrawerScene(MapTile* tiles) {

@@ -194,7 +194,7 @@ TEST(KS_EDITION_NAME(BattleFixtureRecording), DrawsSoundsWindowsSpawnsAndTileCom
   ASSERT_EQ(f.Spawns().size(), 1u);
   EXPECT_EQ(f.Spawns()[0].kind, KIND_CAMERA_MOVE);
   EXPECT_EQ(f.Spawns()[0].x, camera->x);
-  EXPECT_EQ(cameraCue, 1);
+  EXPECT_EQ(cameraCue, 0);  // on its way to the unit
 
   f.Mark();
   EXPECT_EQ(f.Draws(), 0);

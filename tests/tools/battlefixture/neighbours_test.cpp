@@ -123,23 +123,27 @@ TEST(KS_EDITION_NAME(BattleFixtureNeighbours), CameraAndPopupObjectsFinishTheirH
 
   cameraCue = 0;
   GameObject* move = SpawnAt(unit, KIND_CAMERA_MOVE);
-  f.RunFrames(1);
+  ObjectView<CameraObject>(move)->target = unit;
+  f.RunFrames(35);
   EXPECT_EQ(cameraCue, 1);
   EXPECT_EQ(move->kind, KIND_CAMERA_MOVE);
   cameraCue = 99;
-  f.RunFrames(1);
+  f.RunFrames(21);
   EXPECT_EQ(cameraCue, 100);
   EXPECT_EQ(move->kind, 0);
 
   cameraCue = 1;
   GameObject* look = SpawnAt(unit, KIND_CAMERA_LOOK_AT_UNIT);
-  f.RunFrames(1);
+  ObjectView<CameraObject>(look)->target = unit;
+  f.RunFrames(45);
+  effectDone = 1;  // the unit's celebration has ended
+  f.RunFrames(27);
   EXPECT_EQ(cameraCue, 100);
   EXPECT_EQ(look->kind, 0);
 
   for (u16 kind : {KIND_CAMERA_SHAKE, KIND_CAMERA_FOCUS, KIND_UNIT_POPUP, KIND_UNIT_POPUP_SECOND}) {
     GameObject* o = SpawnAt(unit, kind);
-    f.RunFrames(2);
+    f.RunFrames(40);
     EXPECT_EQ(o->kind, 0) << kind;
   }
 }
