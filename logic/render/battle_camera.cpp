@@ -118,6 +118,16 @@ bool RestoreStep(CameraObject* c) {
   return true;
 }
 
+// The way back of the holding movers; on its last frame the handshake says
+// restored and the object ends.
+bool RestoreAndEnd(GameObject* o, CameraObject* c) {
+  if (!RestoreStep(c)) return false;
+  cameraCue = 100;
+  battleEventBusy = 0;
+  o->kind = 0;
+  return true;
+}
+
 // The first frame shared by the movers: pose saved, the yaw target the
 // short way round, the centre starting where it is.
 void BeginApproach(CameraObject* c, int distance, int centreTarget, int frames) {
@@ -170,11 +180,7 @@ void RunCameraLookAtUnit(GameObject* o) {
       c->step = 4;
       break;
     default:
-      if (!RestoreStep(c)) break;
-      cameraCue = 100;
-      battleEventBusy = 0;
-      o->kind = 0;
-      IssueSoundCommand(kSoundRestoreMusic);
+      if (RestoreAndEnd(o, c)) IssueSoundCommand(kSoundRestoreMusic);
       break;
   }
 }
@@ -207,10 +213,7 @@ void RunCameraMove(GameObject* o) {
       c->step = 3;
       break;
     default:
-      if (!RestoreStep(c)) break;
-      cameraCue = 100;
-      battleEventBusy = 0;
-      o->kind = 0;
+      RestoreAndEnd(o, c);
       break;
   }
 }

@@ -7,9 +7,9 @@
 // actionDone 1 (circle: confirmed) or 2 (cross: cancelled), freeing itself.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

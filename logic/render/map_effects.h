@@ -15,9 +15,9 @@
 //   581 DelayedSound: DelayedSoundView::sound and ::delay (frames, low byte).
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

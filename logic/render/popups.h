@@ -14,9 +14,9 @@
 // buffers back and ends it.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -8,7 +8,6 @@
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
-#include "logic/core/main_loop.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/arc_line.h"
@@ -141,10 +140,10 @@ void RunProjectile(GameObject* o) {
                            ? UnitAtTile(static_cast<u8>(actionTargetRow), static_cast<u8>(actionTargetColumn))
                            : nullptr;
   if (!target) {
-    // A tile target (or a unit that is gone): the centre of the tile, in
-    // the borrowed sprite record (a spare one before the game's reset).
-    static GameObject spare;
-    target = gScratchSprite ? gScratchSprite : &spare;
+    // A tile target (or a unit that is gone): the centre of the tile, in a
+    // record of the projectile's own.
+    static GameObject tileTarget;
+    target = &tileTarget;
     target->x = static_cast<s16>((actionTargetColumn << 8) | 0x80);
     target->z = static_cast<s16>((actionTargetRow << 8) | 0x80);
     target->y = TileHeightAt(actionTargetRow, actionTargetColumn);

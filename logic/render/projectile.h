@@ -10,9 +10,9 @@
 // the distance to 250 and the pitch to 384, and frees itself and its sprite.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -8,9 +8,9 @@
 //   tile's height, z).
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

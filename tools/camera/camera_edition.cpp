@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_maps.h"

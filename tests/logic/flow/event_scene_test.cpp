@@ -138,11 +138,11 @@ TEST(KS_EDITION_NAME(EventScene), SpawnsTheSceneObjectAndFadesIn) {
   EXPECT_EQ(h.calls().front().text, "FadeScreenOut(2,255)");
 
   // Kind 0 stays a free slot: the screen fades in and of the battle objects
-  // only the turn controller stands, beside the fade object that lives for
-  // the whole run.
+  // the turn controller and the map cursor, its marker and the compass
+  // stand, beside the fade object that lives for the whole run.
   RunEntry(h, 4, 2, 0);
   ASSERT_NE(gState.fadeObject, nullptr);
-  EXPECT_EQ(CountFreeObjects(), OBJECT_POOL_SIZE - FIRST_SPAWN_SLOT - 2);
+  EXPECT_EQ(CountFreeObjects(), OBJECT_POOL_SIZE - FIRST_SPAWN_SLOT - 5);
   EXPECT_EQ(h.CallsNamed("FadeScreenIn").back(), "FadeScreenIn(2,6)");
   EXPECT_EQ(gState.primary, 4u);
 }

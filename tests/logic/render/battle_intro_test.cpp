@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_maps.h"
 #include "logic/battle/turn_controller.h"

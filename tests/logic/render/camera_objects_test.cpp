@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gte/gte.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_maps.h"

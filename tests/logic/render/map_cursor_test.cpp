@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/turn_controller.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/kernel.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/effect_handshake.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/core/display_buffers.h"
 #include "logic/render/map_camera.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "host/gte/gte.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
