@@ -206,7 +206,7 @@ void BeginEntry() {
     PackSaveData();
   }
   LoadMessageFile(600 + gState.mapNum, gMessageText, &gMessageTable);
-  gState.messageTable = &gMessageTable;
+  gState.messageTable = &gMessageTable.entry[1];  // message 0 is the file's first
   if (gState.primary < kSceneFollowState) gState.noLoadAnim = gState.mapNum == 35 || gState.mapNum == 38;
   gState.state3 = 2;
   gState.state4 = 2;

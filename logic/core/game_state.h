@@ -13,7 +13,6 @@
 namespace KS_EDITION_NS {
 
 struct GameObject;
-struct MessageTable;
 
 inline constexpr int ITEM_TABLE_SIZE = 150;
 inline constexpr int SPRITE_SLOT_COUNT = 150;
@@ -78,7 +77,7 @@ struct GameState {
   GameObject* followActor;
   u8 textWindowFlags[2];  // [0] text window closed, [1] its page signal
   u8 scriptSignal;
-  const MessageTable* messageTable;
+  const char* const* messageTable;  // the MessageTable entry that message number 0 selects
   u8 terrainInfoShown;
   u8 zoomChoice;        // 0 close, 1 medium, 2 distant
   u16 markerAngle;

@@ -8,7 +8,6 @@
 #include "logic/render/camera_follower.h"
 #include "logic/flow/debug_menu.h"
 #include "logic/core/game_routines.h"
-#include "logic/text/window_portrait.h"
 #include "logic/core/game_object.h"
 #include "logic/flow/start_menu.h"
 #include "logic/render/battle_camera.h"
@@ -30,6 +29,7 @@
 #include "logic/saves/title_menu.h"
 #include "logic/story/scene_actor.h"
 #include "logic/text/messages.h"
+#include "logic/text/portraits.h"
 #include "logic/text/status_screens.h"
 #include "logic/text/unit_popup.h"
 #include "logic/text/window_answer.h"
@@ -68,8 +68,14 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_LOADING_SPRITE_FADED] = RunLoadingSpriteFaded;
   t[KIND_SCENE_SELECT] = RunSceneSelectMenu;
   t[KIND_TEXT_WINDOW] = RunTextWindow;
+  t[KIND_CLEAR_PAD_EDGES] = RunClearPadEdges;
   t[KIND_PORTRAIT] = RunPortrait;
+  t[KIND_PANEL_TAIL_TOP] = RunPanelTail;
+  t[KIND_PANEL_TAIL_BOTTOM] = RunPanelTail;
+  t[KIND_WINDOW_FACE] = RunWindowFace;
   t[KIND_WINDOW_PORTRAIT] = RunWindowPortrait;
+  t[KIND_WINDOW_PORTRAIT_B] = RunWindowPortrait;
+  t[KIND_FIXED_PORTRAIT] = RunFixedPortrait;
   t[KIND_ICON_SPRITE] = RunIconSprite;
   t[KIND_STATUS_CHOOSER] = RunStatusChooser;
   t[KIND_STATUS_MEMBERS] = ListStatusMembers;

@@ -25,12 +25,8 @@ constexpr int kStandardPitch = 384;
 constexpr int kStandardDistance = 640;
 
 // The battle's message 0 (the stage's name): the first message of the
-// battle's file, one entry past the table's start.
-const char* StageName() {
-  const MessageTable* table = gState.messageTable;
-  const char* text = table ? table->entry[1] : nullptr;
-  return text ? text : "";
-}
+// battle's file.
+const char* StageName() { return MessageText(0); }
 
 // The wait of the current step: true on the frame it runs out.
 bool WaitOver(BattleIntro* b) { return --b->countdown == 0; }

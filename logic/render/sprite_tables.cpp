@@ -20,7 +20,14 @@ s16 SheetPageIndex[SHEET_PAGE_ENTRIES] = {
     30, 31, 30, 31, 30, 31, 30, 31, 30, 31};        // 20..24
 s16 SheetTpages[SHEET_PAGE_ENTRIES];
 u8 gSlotPalettes[SLOT_PALETTE_COUNT];
-u16 gTexturePages[TPAGE_COLUMNS];
 s16 SlotPaletteCluts[COLOUR_SET_COUNT];
+
+void PointSpriteAt(int spriteId, int u, int v, int page) {
+  if (spriteId < 0 || spriteId >= SPRITE_ID_COUNT || page < 0 || page >= TPAGE_COLUMNS) return;
+  SpriteRect[spriteId].u = static_cast<u8>(u);
+  SpriteRect[spriteId].v = static_cast<u8>(v);
+  gSpriteTpageIndex[spriteId] = static_cast<s16>(page);
+  gSpriteTpages[spriteId] = gBlendTpages[0][page];
+}
 
 }  // namespace KS_EDITION_NS

@@ -39,7 +39,11 @@ extern s16 SlotPaletteCluts[COLOUR_SET_COUNT];
 // slot, and the texture-page word of each page number.
 inline constexpr int SLOT_PALETTE_COUNT = 75;
 extern u8 gSlotPalettes[SLOT_PALETTE_COUNT];
-extern u16 gTexturePages[TPAGE_COLUMNS];
+
+// Points sprite `spriteId` at (u, v) of page column `page` (its opaque page
+// word from gBlendTpages), keeping its size: the drawers that show changing
+// pictures through one sprite id (faces, text boxes) point it before they draw.
+void PointSpriteAt(int spriteId, int u, int v, int page);
 
 
 struct GameObject;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_state.h"
@@ -129,21 +130,15 @@ void LoadMessageFile(int file, char* textBuffer, MessageTable* table) {
   DecodeMessageFile(gWorkBuffer, size, textBuffer, MESSAGE_TEXT_SIZE, table);
 }
 
-// Default until the text window is built (see messages.h).
-void OpenTextWindow(int layout, int line, int flags) {
-  TraceService("OpenTextWindow", {layout, line, flags});
-  // No window types the text: it has closed as soon as it opened.
-  gState.textWindowFlags[0] = 1;
+const char* MessageText(int number) {
+  const char* const* base = gState.messageTable;
+  const char* const* first = gMessageTable.entry;
+  // Only a pointer into the one table can be bounded.
+  const std::less<const char* const*> before;
+  if (!base || before(base, first) || !before(base, first + MESSAGE_ENTRIES)) return "";
+  const long at = (base - first) + static_cast<long>(number);
+  if (at < 0 || at >= MESSAGE_ENTRIES || !gMessageTable.entry[at]) return "";
+  return gMessageTable.entry[at];
 }
-
-int IsTextDone() { return gState.textWindowFlags[0] ? 1 : 0; }
-
-int TakeScriptSignal() {
-  if (!gState.textWindowFlags[1]) return 0;
-  gState.textWindowFlags[1] = 0;
-  return 1;
-}
-
-void RunTextWindow(GameObject* o) { o->kind = 0; }
 
 }  // namespace KS_EDITION_NS

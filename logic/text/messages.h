@@ -1,12 +1,11 @@
-// Message files and the typewriter text window: a screen loads its message
-// file into the one MessageTable, points gState.messageTable at it, and
-// shows a line with OpenTextWindow or prints lines itself.
+// Message files: a screen loads its message file into the one MessageTable,
+// points gState.messageTable at the entry that message number 0 selects
+// (gMessageTable.entry + 0 or + 1), and shows a message with the text window
+// (text_window.h, included here for its callers) or prints lines itself.
 //
 // Stored form: every byte complemented; lines end in CR LF. An empty line
 // opens the next message, a line starting "END" ends the file, a line whose
 // first character is a two-byte one with second byte 0x94 is a comment.
-//
-// Default until the text window is built: a text window closes at once.
 #pragma once
 
 #include <cstddef>
@@ -14,12 +13,12 @@
 #include "base/edition.h"
 #include "logic/core/game_object.h"
 #include "base/types.h"
+#include "logic/text/text_window.h"
 
 namespace KS_EDITION_NS {
 
 inline constexpr int MESSAGE_ENTRIES = 101;  // entries 0..100; a load fills 1..100
 inline constexpr int MESSAGE_TEXT_SIZE = 10928;
-inline constexpr u16 KIND_TEXT_WINDOW = 351;
 inline constexpr int MESSAGE_LINE_MAX = 1003;  // a decoded line, "\n" and zero included
 inline constexpr int MESSAGE_LINE_BROKEN = 999;  // a line result above this breaks the file
 
@@ -49,14 +48,9 @@ int DecodeMessageLine(const u8* stored, std::size_t available, char* out);
 // whole; answers the bytes copied. A lead byte before the zero is copied
 // alone.
 int CopyMessageLine(const char* line, char* dest);
-// Closes a text window that is open (setting textWindowFlags[0]) and opens
-// one that types line `line` of the current message table; layouts 3, 5
-// and 6 print in the top speech box, 4 in the bottom one.
-void OpenTextWindow(int layout, int line, int flags);
-// 1 while textWindowFlags[0] (a text window has closed) is set; not cleared.
-int IsTextDone();
-// 1, clearing it, when textWindowFlags[1] (the text window's page signal) is set.
-int TakeScriptSignal();
-void RunTextWindow(GameObject* o);  // kind 351
+// The text of message `number` through gState.messageTable: the empty
+// text when the table is not pointed into gMessageTable, or the entry is
+// outside it or has no text.
+const char* MessageText(int number);
 
 }  // namespace KS_EDITION_NS

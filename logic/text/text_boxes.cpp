@@ -218,14 +218,6 @@ bool WritePart(const u8 (*grid)[BOX_ROW_BYTES], int rows, int from, int count, i
   return true;
 }
 
-// Points a sprite at (u, v) of a page, keeping its size.
-void PointSprite(int id, int u, int v, int page) {
-  SpriteRect[id].u = static_cast<u8>(u);
-  SpriteRect[id].v = static_cast<u8>(v);
-  gSpriteTpageIndex[id] = static_cast<s16>(page);
-  gSpriteTpages[id] = gBlendTpages[0][page];
-}
-
 void SetSprite(int id, int u, int v, int w, int h, int page) {
   SpriteRect[id] = {static_cast<u8>(u), static_cast<u8>(v), static_cast<u8>(w), static_cast<u8>(h)};
   gSpriteTpageIndex[id] = static_cast<s16>(page);
@@ -341,13 +333,13 @@ void OpenTextBox(int windowId, int textX, int textY, int width, int height, int 
 
   // Compose through the scratch sprites, then record the window's sprites
   // (for windows 50 and 51 the scratch sprites are their own).
-  PointSprite(BOX_SCRATCH_SPRITE, u, textY, isSplit ? 8 : page);
+  PointSpriteAt(BOX_SCRATCH_SPRITE, u, textY, isSplit ? 8 : page);
   ComposeWindowText(gBoxLists[0], BOX_SCRATCH_SPRITE);
   if (isSplit) {
-    PointSprite(BOX_SCRATCH_SPRITE + 1, 0, textY, 9);
+    PointSpriteAt(BOX_SCRATCH_SPRITE + 1, 0, textY, 9);
     ComposeWindowText(gBoxLists[1], BOX_SCRATCH_SPRITE + 1);
   }
-  PointSprite(BOX_SCRATCH_SPRITE, u, textY, 8);
+  PointSpriteAt(BOX_SCRATCH_SPRITE, u, textY, 8);
   const int sprite = WINDOW_SPRITE_BASE + windowId;
   if (isSplit) {
     SetSprite(sprite, u, textY, split * 8, height, 8);

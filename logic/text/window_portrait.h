@@ -1,5 +1,6 @@
 // The portrait beside a list window (kinds 447, 448): the face of the
-// selected member next to the window that shows it.
+// selected member next to the window that shows it. Built with the other
+// faces in portraits.cpp.
 #pragma once
 
 #include "base/edition.h"
@@ -12,7 +13,7 @@ namespace KS_EDITION_NS {
 struct ListWindow;
 
 inline constexpr int WINDOW_PORTRAIT_SPRITE = 21;
-inline constexpr int WINDOW_PORTRAIT_SLOTS = 61;  // spriteSlots entries searched
+inline constexpr int WINDOW_PORTRAIT_SLOTS = 61;  // spriteSlots searched: also the class faces of 50..60
 
 // The portrait beside a list window (kinds 447, 448): the spawner sets
 // windowId; the window and the sprite are linked on the first frame.
@@ -31,7 +32,8 @@ struct WindowPortrait {
 
 // One frame of a window portrait: the face of gState.selectedMember (its
 // sprite slot's 48 x 48 cell, palette and page), mirrored over the window's
-// centre. Nothing is spawned or drawn while no window has the id.
+// centre. Nothing is spawned or drawn while no window has the id. Step 99
+// frees the object and its sprite.
 void UpdateWindowPortrait(GameObject* o);
 
 }  // namespace KS_EDITION_NS

@@ -5,7 +5,6 @@
 #include "host/start/verbose.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_routines.h"
-#include "logic/text/window_portrait.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/core/service_trace.h"
@@ -426,10 +425,6 @@ void DrawUnitPanel(const BattleUnit*, const BattleUnit*, int mode) { TraceServic
 
 void RemoveIconSprites() { KillKind(KIND_ICON_SPRITE); }
 
-void RunPortrait(GameObject*) {}
-void RunWindowPortrait(GameObject* o) {
-  if (gState.selectedMember != 0) UpdateWindowPortrait(o);
-}
 void RunIconSprite(GameObject*) {}
 
 }  // namespace KS_EDITION_NS

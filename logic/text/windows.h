@@ -5,7 +5,7 @@
 //
 // Every window call reports itself to the service listener
 // (logic/core/service_trace.h). Defaults until their owners are built: the
-// member panels, portraits and icons.
+// member panels and icons. Portraits: portraits.h.
 #pragma once
 
 #include "base/edition.h"
@@ -19,8 +19,8 @@ struct BattleUnit;
 inline constexpr u16 KIND_LIST_WINDOW = 4;      // composes its preset text when it opens
 inline constexpr u16 KIND_OWNED_WINDOW = 5;     // ids 3 and 50-70: its owner composed it
 inline constexpr u16 KIND_CLOSING_WINDOW = 408;
-inline constexpr u16 KIND_PORTRAIT = 413;         // RunPortrait
-inline constexpr u16 KIND_WINDOW_PORTRAIT = 447;  // WindowPortrait
+inline constexpr u16 KIND_PORTRAIT = 413;         // RunPortrait (portraits.h)
+inline constexpr u16 KIND_WINDOW_PORTRAIT = 447;  // RunWindowPortrait (portraits.h)
 inline constexpr u16 KIND_ICON_SPRITE = 574;      // IconSprite
 
 // The list window that takes the pad (0 = none), and its cursor line + 1,
@@ -74,7 +74,8 @@ struct ListWindow {
 // Kind 413, the speaker portrait: a face and its mouth and eye overlays (three
 // sprite objects of its own) in the top or bottom speech box. Whoever puts a
 // speaker in a box fills box, portraitId and, to make the face ride along
-// with a window, follow and followOffset.
+// with a window, follow and followOffset (SpawnPortrait, portraits.h, does
+// the rest; RunPortrait runs it).
 struct Portrait {
   SVECTOR gtePos;
   u16 kind;
@@ -138,8 +139,6 @@ void DrawUnitPanel(const BattleUnit* unit, const BattleUnit* other, int mode);
 // Frees every item icon (kind 574).
 void RemoveIconSprites();
 
-void RunPortrait(GameObject* o);        // kind 413: the speaker portrait
-void RunWindowPortrait(GameObject* o);  // kind 447: UpdateWindowPortrait while selectedMember is set
 void RunIconSprite(GameObject* o);      // kind 574: a 16 x 16 item icon
 
 }  // namespace KS_EDITION_NS

@@ -73,7 +73,7 @@ int RunIntro(const kscamera::Args& a) {
   gState.mapNum = static_cast<u8>(a.map);
   static char name[] = "SYNTHETIC STAGE";
   gMessageTable.entry[1] = name;
-  gState.messageTable = &gMessageTable;
+  gState.messageTable = &gMessageTable.entry[1];
   SetCamera(384, a.yaw, 640);
   gInputLocked = 1;
   uiBusy = 0;

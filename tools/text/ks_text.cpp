@@ -9,6 +9,12 @@
 //       "#n" reads the string table of KS_DEPLOY_DIR's data file, if any.
 //   ks-text box [--edition us|jp] ID TEXTX TEXTY W H SX SY STYLE LINES
 //       builds a framed box and lists its sprites, glyph rows and positions.
+//   ks-text type [--edition us|jp] [--speed S] [--fps 30|60]
+//                [--press F:circle|cross]... TEXT
+//       types TEXT ("\n" a new line) as message 0 in a text window of
+//       layout 1, the button newly pressed on frame F, and prints after each
+//       frame `frame F step S column C line L printed N signal G`, then
+//       `closed frame F`; 600 frames at most.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,8 +31,35 @@ int Usage() {
                "usage: ks-text message [--edition us|jp] FILE\n"
                "       ks-text print [--edition us] [--layout L] [--columns C] [--gap G] [--colour K] [--words] X Y "
                "TEXT\n"
-               "       ks-text box [--edition us|jp] ID TEXTX TEXTY W H SX SY STYLE LINES\n");
+               "       ks-text box [--edition us|jp] ID TEXTX TEXTY W H SX SY STYLE LINES\n"
+               "       ks-text type [--edition us|jp] [--speed S] [--fps 30|60] [--press F:circle|cross]... TEXT\n");
   return 2;
+}
+
+// "F:circle" or "F:cross".
+bool ParsePress(const std::string& text, kstext::Press* out) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  const std::string button = text.substr(colon + 1);
+  if (!ParseInt(text.substr(0, colon).c_str(), 1, 600, &out->frame)) return false;
+  if (button == "circle") out->buttons = 0x20;
+  else if (button == "cross") out->buttons = 0x40;
+  else return false;
+  return true;
+}
+
+// "\n" in the argument is a new line.
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -38,8 +71,10 @@ int main(int argc, char** argv) {
   if (mode == "message") args.command = kstext::Command::kMessage;
   else if (mode == "print") args.command = kstext::Command::kPrint;
   else if (mode == "box") args.command = kstext::Command::kBox;
+  else if (mode == "type") args.command = kstext::Command::kType;
   else return Usage();
   const bool print = args.command == kstext::Command::kPrint;
+  const bool type = args.command == kstext::Command::kType;
   bool japanese = false;
   std::vector<std::string> rest;
   for (int i = 2; i < argc; ++i) {
@@ -49,8 +84,16 @@ int main(int argc, char** argv) {
     else if (print && a == "--columns") option = &args.columns;
     else if (print && a == "--gap") option = &args.gap;
     else if (print && a == "--colour") option = &args.colour;
+    else if (type && a == "--speed") option = &args.speed;
     if (option) {
       if (i + 1 >= argc || !ParseInt(argv[++i], option)) return Usage();
+    } else if (type && a == "--fps") {
+      if (i + 1 >= argc || !ParseInt(argv[++i], 30, 60, &args.fps) || (args.fps != 30 && args.fps != 60))
+        return Usage();
+    } else if (type && a == "--press") {
+      kstext::Press press;
+      if (i + 1 >= argc || !ParsePress(argv[++i], &press)) return Usage();
+      args.presses.push_back(press);
     } else if (a == "--edition" && i + 1 < argc) {
       if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
     } else if (print && a == "--words") {
@@ -80,6 +123,10 @@ int main(int argc, char** argv) {
         if (!ParseInt(r.c_str(), &v)) return Usage();
         args.box.push_back(v);
       }
+      break;
+    case kstext::Command::kType:
+      if (rest.size() != 1) return Usage();
+      args.text = Unescaped(rest[0]);
       break;
   }
   return japanese ? jp::RunTextTool(args) : us::RunTextTool(args);

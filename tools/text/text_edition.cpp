@@ -11,8 +11,12 @@
 #include "host/gpu/libgpu.h"
 #include "host/start/initial_data.h"
 #include "host/start/initial_data_format.h"
-#include "logic/core/initial_data.h"
+#include "host/start/pad.h"
 #include "logic/core/disc_loader.h"
+#include "logic/core/display_buffers.h"
+#include "logic/core/game_object.h"
+#include "logic/core/game_state.h"
+#include "logic/core/initial_data.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/text/messages.h"
 #include "logic/text/printing.h"
@@ -125,6 +129,40 @@ int Box(const kstext::Args& args) {
   return 0;
 }
 
+int gPrinted;
+void CountPrinted(int, int) { ++gPrinted; }
+
+// The text window alone, unpaced: the object pass once a frame.
+int Type(const kstext::Args& args) {
+  LoadDeployedStrings();
+  ClearAllObjects();
+  gState.textSpeed = static_cast<u8>(args.speed);
+  gState.frameRateMode = args.fps == 30 ? 2 : 0;
+  gMessageTable.entry[0] = args.text.c_str();
+  gState.messageTable = gMessageTable.entry;
+  gPrimBuffer = &PrimBuffer[0];
+  gTextWindowGlyphObserver = CountPrinted;
+  OpenTextWindow(1, 0, 256);
+  constexpr int kFrames = 600;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    u32 buttons = 0;
+    for (const kstext::Press& p : args.presses)
+      if (p.frame == frame) buttons |= p.buttons;
+    gPadPressed = gPadHeld = buttons;
+    gPrimCount = 0;
+    RunObjects();
+    GameObject* o = FindKind(KIND_TEXT_WINDOW);
+    if (IsDummyObject(o)) {
+      std::printf("closed frame %d\n", frame);
+      return 0;
+    }
+    const TextWindow* w = ObjectView<TextWindow>(o);
+    std::printf("frame %d step %d column %d line %d printed %d signal %d\n", frame, w->step, w->column, w->line,
+                gPrinted, gState.textWindowFlags[1]);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunTextTool(const kstext::Args& args) {
@@ -132,6 +170,7 @@ int RunTextTool(const kstext::Args& args) {
     case kstext::Command::kMessage: return Message(args);
     case kstext::Command::kPrint: return Print(args);
     case kstext::Command::kBox: return Box(args);
+    case kstext::Command::kType: return Type(args);
   }
   return 2;
 }

@@ -8,7 +8,12 @@
 
 namespace kstext {
 
-enum class Command { kMessage, kPrint, kBox };
+enum class Command { kMessage, kPrint, kBox, kType };
+
+struct Press {
+  int frame;
+  unsigned buttons;
+};
 
 struct Args {
   Command command = Command::kMessage;
@@ -18,6 +23,8 @@ struct Args {
   int x = 0, y = 0;
   std::string text;
   std::vector<int> box;              // ID TEXTX TEXTY W H SX SY STYLE LINES
+  int speed = 0, fps = 60;           // type
+  std::vector<Press> presses;
 };
 
 }  // namespace kstext

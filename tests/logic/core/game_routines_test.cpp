@@ -19,6 +19,7 @@
 #include "logic/render/roster_sprites.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/sprite_tables.h"
+#include "logic/text/portraits.h"
 #include "logic/text/windows.h"
 
 namespace KS_EDITION_NS {
@@ -251,7 +252,7 @@ ListWindow* PlaceListWindow(int x, int y) {
   return w;
 }
 
-WindowPortrait* SpawnPortrait() {
+WindowPortrait* SpawnWindowPortraitObject() {
   GameObject* o = SpawnObject();
   o->kind = KIND_WINDOW_PORTRAIT;
   WindowPortrait* p = ObjectView<WindowPortrait>(o);
@@ -271,7 +272,7 @@ TEST(KS_EDITION_NAME(WindowPortrait), ShowsTheSelectedMembersFaceBesideTheWindow
       {38, 144, 96, 7, 138}, {55, 0, 48, 5, 155}, {60, 0, 96, 5, 160},     {-1, 0, 0, 10, 100},
   };
   for (int i = 0; i < SLOT_PALETTE_COUNT; ++i) gSlotPalettes[i] = static_cast<u8>(100 + i);
-  for (int page = 0; page < TPAGE_COLUMNS; ++page) gTexturePages[page] = static_cast<u16>(0x40 + page);
+  for (int page = 0; page < TPAGE_COLUMNS; ++page) gBlendTpages[0][page] = static_cast<s16>(0x40 + page);
   for (const Case& c : cases) {
     SCOPED_TRACE("slot " + std::to_string(c.slot));
     std::memset(&gState, 0, sizeof gState);
@@ -281,7 +282,7 @@ TEST(KS_EDITION_NAME(WindowPortrait), ShowsTheSelectedMembersFaceBesideTheWindow
     gState.spriteSlots[70] = 9;  // past the searched entries
     SpriteRect[WINDOW_PORTRAIT_SPRITE] = {1, 1, 47, 47};
     PlaceListWindow(100, 80);
-    WindowPortrait* p = SpawnPortrait();
+    WindowPortrait* p = SpawnWindowPortraitObject();
     RunWindowPortrait(AsObject(p));
     ASSERT_EQ(p->step, 1);
     ASSERT_NE(p->sprite, nullptr);
@@ -301,7 +302,7 @@ TEST(KS_EDITION_NAME(WindowPortrait), ShowsTheSelectedMembersFaceBesideTheWindow
 TEST(KS_EDITION_NAME(WindowPortrait), FollowsItsWindowAndFreesItsSprite) {
   std::memset(&gState, 0, sizeof gState);
   ClearObjects();
-  WindowPortrait* p = SpawnPortrait();
+  WindowPortrait* p = SpawnWindowPortraitObject();
   gState.selectedMember = 0;
   RunWindowPortrait(AsObject(p));
   EXPECT_EQ(p->step, 0) << "no member: the object waits";

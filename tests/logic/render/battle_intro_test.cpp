@@ -37,7 +37,7 @@ class BattleIntroTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(f.Load("0\n")) << f.Error();
     gMessageTable.entry[1] = gIntroStageName;
-    gState.messageTable = &gMessageTable;
+    gState.messageTable = &gMessageTable.entry[1];
     gInputLocked = 1;
   }
 

@@ -67,4 +67,38 @@ TEST(KsText, BoxListsSpritesRowsAndPositions) {
   EXPECT_NE(status, 0);
 }
 
+// The first line that holds `needle`, or "".
+std::string LineWith(const std::string& out, const std::string& needle) {
+  std::size_t at = out.find(needle);
+  if (at == std::string::npos) return "";
+  const std::size_t start = out.rfind('\n', at) + 1;
+  return out.substr(start, out.find('\n', at) - start);
+}
+
+TEST(KsText, TypeFollowsTheWindowFrameByFrame) {
+  int status = -1;
+  const std::string slow = RunText("type --speed 0 --fps 60 ABCDEFGHIJ", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(LineWith(slow, "printed 1 "), "frame 5 step 2 column 1 line 0 printed 1 signal 0");
+  EXPECT_EQ(LineWith(slow, "printed 10 "), "frame 41 step 2 column 10 line 0 printed 10 signal 0");
+  EXPECT_EQ(LineWith(slow, "step 5"), "frame 45 step 5 column 10 line 0 printed 10 signal 1");
+  EXPECT_EQ(LineWith(slow, "frame 600 "), "frame 600 step 5 column 10 line 0 printed 10 signal 1")
+      << "without a press the end waits";
+  const std::string thirty = RunText("type --fps 30 ABCDEFGHIJ", &status);
+  EXPECT_EQ(LineWith(thirty, "printed 1 ").substr(0, 8), "frame 3 ");
+  EXPECT_EQ(LineWith(thirty, "printed 10 ").substr(0, 9), "frame 21 ");
+  EXPECT_EQ(LineWith(RunText("type --press 3:cross ABCDEFGHIJ", &status), "printed 10 ").substr(0, 8), "frame 3 ");
+  // Two lines, a press to end, and the close.
+  EXPECT_EQ(RunText("type --speed 2 --press 4:circle 'A\\nB'", &status),
+            "frame 1 step 1 column 0 line 0 printed 0 signal 0\n"
+            "frame 2 step 2 column 1 line 1 printed 2 signal 0\n"
+            "frame 3 step 5 column 1 line 1 printed 2 signal 1\n"
+            "frame 4 step 6 column 1 line 1 printed 2 signal 1\n"
+            "closed frame 5\n");
+  RunText("type --press 3:square AB", &status);
+  EXPECT_EQ(status, 2);
+  RunText("type --fps 50 AB", &status);
+  EXPECT_EQ(status, 2);
+}
+
 }  // namespace
