@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/discbuilder/demo_cursor.h"
 #include "tools/discbuilder/demo_sky.h"
 #include "tools/discbuilder/lz_encode.h"
 
@@ -143,6 +144,7 @@ std::vector<StageFile> DemoStageFiles() {
     files.push_back({m.pageFile, TexturePage(m.map), kLoad});
     files.push_back({m.typeFile, TexturePage(m.map + 1), kLoad});
     PaintDemoSky(&files.back().bytes);
+    PaintDemoCursor(&files.back().bytes);
   }
   files.push_back({200, StageRecords(), kLoad});
   files.push_back({646, ColourTables(), kWork});
@@ -169,6 +171,7 @@ void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* byt
     for (std::size_t s = 400; s <= 656 && 2 * s + 1 < bytes->size(); ++s) Put16(*bytes, 2 * s, 5);
   }
   DemoSkySpriteRows(id, bytes);
+  DemoCursorSpriteRows(id, bytes);
 }
 
 }  // namespace ksdisc

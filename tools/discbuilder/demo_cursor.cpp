@@ -1,0 +1,74 @@
+#include "tools/discbuilder/demo_cursor.h"
+
+#include <cstdlib>
+
+namespace ksdisc {
+
+namespace {
+
+constexpr int kCell = 16;
+constexpr int kRowBytes = 128;       // a 4-bit page row
+constexpr int kStageTypeColumn = 6;  // the page at video-memory x 384
+constexpr int kMarkerFirst = 46;     // 46..51 in the top row of cells
+constexpr int kMarkerFrames = 6;
+constexpr int kCompassFirst = 58;    // 58..62 in the second row
+constexpr int kCompassSprites = 5;
+constexpr int kMarkerPalette = 1;    // a green row of the demo colour tables
+constexpr int kCompassPalette = 0;   // a red one
+
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// Colour index 0..15 (0 transparent) of texel (x, y) of a cell.
+int MarkerTexel(int frame, int x, int y) {
+  const int edge = x < 2 || x > 13 || y < 2 || y > 13;
+  return edge ? 9 + frame : 0;
+}
+
+int CompassTexel(int sprite, int x, int y) {
+  const int dx = 2 * x - 15, dy = 2 * y - 15;  // twice the offset from the centre
+  if (sprite == 0) {
+    const int r2 = dx * dx + dy * dy;
+    return r2 < 15 * 15 ? (r2 > 11 * 11 ? 15 : 5) : 0;
+  }
+  // The marks: a triangle pointing up, the first brighter.
+  const bool inside = y >= 2 && y <= 13 && 2 * std::abs(dx) <= (y - 1) * 2;
+  return inside ? (sprite == 1 ? 15 : 10) : 0;
+}
+
+void PaintCell(std::vector<std::uint8_t>* page, int u0, int v0, int (*texel)(int, int, int), int which) {
+  for (int y = 0; y < kCell; ++y)
+    for (int x = 0; x < kCell; x += 2) {
+      const std::size_t at = static_cast<std::size_t>(v0 + y) * kRowBytes + (u0 + x) / 2;
+      if (at >= page->size()) return;
+      (*page)[at] = static_cast<std::uint8_t>(texel(which, x, y) | texel(which, x + 1, y) << 4);
+    }
+}
+
+}  // namespace
+
+void PaintDemoCursor(std::vector<std::uint8_t>* page) {
+  for (int f = 0; f < kMarkerFrames; ++f) PaintCell(page, f * kCell, 0, MarkerTexel, f);
+  for (int s = 0; s < kCompassSprites; ++s) PaintCell(page, s * kCell, kCell, CompassTexel, s);
+}
+
+void DemoCursorSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  auto row = [&](int sprite, int u, int v, int palette) {
+    const std::size_t i = static_cast<std::size_t>(sprite);
+    if (id == "SpriteRect" && 4 * i + 3 < bytes->size()) {
+      (*bytes)[4 * i] = static_cast<std::uint8_t>(u);
+      (*bytes)[4 * i + 1] = static_cast<std::uint8_t>(v);
+      (*bytes)[4 * i + 2] = (*bytes)[4 * i + 3] = kCell - 1;
+    } else if (id == "gSpriteCluts" && 2 * i + 1 < bytes->size()) {
+      Put16(*bytes, 2 * i, palette);
+    } else if (id == "gSpriteTpageIndex" && 2 * i + 1 < bytes->size()) {
+      Put16(*bytes, 2 * i, kStageTypeColumn);
+    }
+  };
+  for (int f = 0; f < kMarkerFrames; ++f) row(kMarkerFirst + f, f * kCell, 0, kMarkerPalette);
+  for (int s = 0; s < kCompassSprites; ++s) row(kCompassFirst + s, s * kCell, kCell, kCompassPalette);
+}
+
+}  // namespace ksdisc
