@@ -68,7 +68,7 @@ class CameraObjects : public ::testing::Test {
   GameObject* unit = nullptr;
 };
 
-TEST(KS_EDITION_NAME(CameraTurns), TheShortWayRoundKeepsExactlyHalfATurnForward) {
+TEST(KS_EDITION_NAME(CameraObjectsTurns), TheShortWayRoundKeepsExactlyHalfATurnForward) {
   struct Case {
     int target, yaw, expected;
   } cases[] = {

@@ -18,7 +18,7 @@
 namespace KS_EDITION_NS {
 namespace {
 
-class KS_EDITION_NAME(PopupTest) : public ::testing::Test {
+class KS_EDITION_NAME(PopupsOverUnits) : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(f.Load("0 0 0\n0 0^1@1 0\n0 0 0\n")) << f.Error();
@@ -27,7 +27,7 @@ class KS_EDITION_NAME(PopupTest) : public ::testing::Test {
   BattleFixture f;
 };
 
-TEST_F(KS_EDITION_NAME(PopupTest), NumbersSplitIntoTouchingDigitsCentredOverTheUnit) {
+TEST_F(KS_EDITION_NAME(PopupsOverUnits), NumbersSplitIntoTouchingDigitsCentredOverTheUnit) {
   struct Case {
     int value;
     std::vector<int> sprites;  // ones first
@@ -66,7 +66,7 @@ TEST_F(KS_EDITION_NAME(PopupTest), NumbersSplitIntoTouchingDigitsCentredOverTheU
   }
 }
 
-TEST_F(KS_EDITION_NAME(PopupTest), GrowHoldAndEndTimings) {
+TEST_F(KS_EDITION_NAME(PopupsOverUnits), GrowHoldAndEndTimings) {
   struct Case {
     u16 kind;
     int value;
@@ -97,7 +97,7 @@ TEST_F(KS_EDITION_NAME(PopupTest), GrowHoldAndEndTimings) {
   }
 }
 
-TEST_F(KS_EDITION_NAME(PopupTest), PopupWithoutAUnitFreesItselfAtOnce) {
+TEST_F(KS_EDITION_NAME(PopupsOverUnits), PopupWithoutAUnitFreesItselfAtOnce) {
   for (u16 kind : {KIND_NUMBER_POPUP, KIND_WORD_POPUP}) {
     const int before = CountFreeObjects();
     GameObject* o = SpawnObject();

@@ -161,7 +161,7 @@ TEST(KS_EDITION_NAME(Projectile), PictureShapeTurnsWithTheAngles) {
   EXPECT_EQ(std::abs(s.corners[0].vy), 15);
 }
 
-class KS_EDITION_NAME(FacingSelectorTest) : public ::testing::Test {
+class KS_EDITION_NAME(ProjectileFacingSelector) : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(f.Load("0 0 0\n0 0@1 0\n0 0 0\nunit 1 facing=2048\n")) << f.Error();
@@ -181,7 +181,7 @@ class KS_EDITION_NAME(FacingSelectorTest) : public ::testing::Test {
   GameObject* selector = nullptr;
 };
 
-TEST_F(KS_EDITION_NAME(FacingSelectorTest), DirectionsTurnWithTheCameraQuadrant) {
+TEST_F(KS_EDITION_NAME(ProjectileFacingSelector), DirectionsTurnWithTheCameraQuadrant) {
   struct Case {
     int yaw;
     u32 pad;
@@ -201,7 +201,7 @@ TEST_F(KS_EDITION_NAME(FacingSelectorTest), DirectionsTurnWithTheCameraQuadrant)
   EXPECT_EQ(actionDone, 0);
 }
 
-TEST_F(KS_EDITION_NAME(FacingSelectorTest), CrossCancelsWithThePressedFacingCircleConfirms) {
+TEST_F(KS_EDITION_NAME(ProjectileFacingSelector), CrossCancelsWithThePressedFacingCircleConfirms) {
   MapCamera.camRot.vy = 512;
   EXPECT_EQ(Frame(PAD_CROSS | PAD_RIGHT), 1024);
   EXPECT_EQ(actionDone, 2);
