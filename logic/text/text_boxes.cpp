@@ -74,11 +74,13 @@ constexpr FixedRow kFixedRows[] = {
     {104, 0, {{0x9F, 1}, {0x01, 27}, {0xA0, 1}}},
 };
 constexpr int kFixedRowCount = sizeof kFixedRows / sizeof kFixedRows[0];
-// Rows 2, 4, 6, 8, 10 repeat row 2 and rows 3, 5, 7, 9, 11 row 3.
+// Rows 4, 6, 8, 10 start as copies of row 2 and rows 5, 7, 9, 11 of row 3;
+// each has its own bytes, as the member panel writes a different item into each.
 constexpr int kRepeatOfRow2[] = {4, 6, 8, 10};
 constexpr int kRepeatOfRow3[] = {5, 7, 9, 11};
 
 u8 gFixedRowBytes[kFixedRowCount][BOX_ROW_BYTES];
+u8 gRepeatRowBytes[8][BOX_ROW_BYTES];
 
 constexpr u8 kList1[] = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0};
 constexpr u8 kList2[] = {1, 81, 87, 88, 89, 86, 0};
@@ -117,8 +119,15 @@ bool SetUpRows() {
     BuildFixedRow(kFixedRows[i], gFixedRowBytes[i]);
     gGlyphRows[kFixedRows[i].id] = gFixedRowBytes[i];
   }
-  for (int id : kRepeatOfRow2) gGlyphRows[id] = gGlyphRows[2];
-  for (int id : kRepeatOfRow3) gGlyphRows[id] = gGlyphRows[3];
+  int copy = 0;
+  for (int id : kRepeatOfRow2) {
+    std::memcpy(gRepeatRowBytes[copy], gGlyphRows[2], BOX_ROW_BYTES);
+    gGlyphRows[id] = gRepeatRowBytes[copy++];
+  }
+  for (int id : kRepeatOfRow3) {
+    std::memcpy(gRepeatRowBytes[copy], gGlyphRows[3], BOX_ROW_BYTES);
+    gGlyphRows[id] = gRepeatRowBytes[copy++];
+  }
   for (int i = 0; i < 16; ++i) {
     gBoxRows[i][0] = 0;
     gBoxRows[i][1] = GLYPH_ROW_END;

@@ -10,6 +10,10 @@ char gClassAdvancementNames[CLASS_NAME_COUNT][CLASS_NAME_SIZE];
 char gSpellNames[SPELL_NAME_COUNT][SPELL_NAME_SIZE];
 char gCharacterNames[CHARACTER_NAME_COUNT][CHARACTER_NAME_SIZE];
 char gUnitTypeNames[UNIT_TYPE_NAME_COUNT][UNIT_TYPE_NAME_SIZE];
+s8 gItemStatBonus[ITEM_STAT_BONUS_COUNT];
+u8 gItemSpell[ITEM_SPELL_COUNT];
+
+int ItemSpellOf(int item) { return item >= 0 && item < ITEM_SPELL_COUNT ? gItemSpell[item] : 0; }
 
 namespace {
 

@@ -26,6 +26,8 @@ inline constexpr int SPELL_NAME_COUNT = 72;
 inline constexpr int SPELL_NAME_SIZE = 21;
 inline constexpr int UNIT_TYPE_NAME_COUNT = 86;
 inline constexpr int UNIT_TYPE_NAME_SIZE = 11;
+inline constexpr int ITEM_STAT_BONUS_COUNT = 104;
+inline constexpr int ITEM_SPELL_COUNT = 101;
 
 extern char gItemNames[ITEM_NAME_COUNT][ITEM_NAME_SIZE];
 // 16 bytes of full-width text (one-byte text while a language pack replaced them).
@@ -33,10 +35,16 @@ extern char gItemNamesSjis[ITEM_NAME_SJIS_COUNT][ITEM_NAME_SJIS_SIZE];
 extern char gClassAdvancementNames[CLASS_NAME_COUNT][CLASS_NAME_SIZE];
 // Spell and item names by spell id (initial data).
 extern char gSpellNames[SPELL_NAME_COUNT][SPELL_NAME_SIZE];
-// Names by characterId and by unitTag: empty until their screens are built;
-// a language pack may fill them.
+// Names by characterId and by unitTag (initial data; a language pack may
+// replace them). Japanese names are kana codes ended by 0xFF.
 extern char gCharacterNames[CHARACTER_NAME_COUNT][CHARACTER_NAME_SIZE];
 extern char gUnitTypeNames[UNIT_TYPE_NAME_COUNT][UNIT_TYPE_NAME_SIZE];
+// Per item id (initial data): the statistic bonus an equipped item gives,
+// and the spell an item casts in battle (0: not usable in battle).
+extern s8 gItemStatBonus[ITEM_STAT_BONUS_COUNT];
+extern u8 gItemSpell[ITEM_SPELL_COUNT];
+// The spell of an item; 0 for an item outside the table.
+int ItemSpellOf(int item);
 // Spell descriptions and one-line item descriptions: every entry the empty
 // text until their screens are built; a language pack may point them elsewhere.
 extern std::array<const char*, SPELL_NAME_COUNT> gSpellDescriptions;

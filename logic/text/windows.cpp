@@ -419,12 +419,4 @@ void RunWindow(GameObject* o) {
   Answer(w);
 }
 
-void DrawMemberAttributes(int member) { TraceService("DrawMemberAttributes", {member}); }
-
-void DrawUnitPanel(const BattleUnit*, const BattleUnit*, int mode) { TraceService("DrawUnitPanel", {mode}); }
-
-void RemoveIconSprites() { KillKind(KIND_ICON_SPRITE); }
-
-void RunIconSprite(GameObject*) {}
-
 }  // namespace KS_EDITION_NS

@@ -4,12 +4,13 @@
 // follow windows, and the member panels.
 //
 // Every window call reports itself to the service listener
-// (logic/core/service_trace.h). Defaults until their owners are built: the
-// member panels and icons. Portraits: portraits.h.
+// (logic/core/service_trace.h). Panels and icons: unit_panels.h; portraits:
+// portraits.h.
 #pragma once
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
+#include "logic/text/unit_panels.h"  // the panels and icons its callers fill and show
 #include "base/types.h"
 
 namespace KS_EDITION_NS {
@@ -21,7 +22,6 @@ inline constexpr u16 KIND_OWNED_WINDOW = 5;     // ids 3 and 50-70: its owner co
 inline constexpr u16 KIND_CLOSING_WINDOW = 408;
 inline constexpr u16 KIND_PORTRAIT = 413;         // RunPortrait (portraits.h)
 inline constexpr u16 KIND_WINDOW_PORTRAIT = 447;  // RunWindowPortrait (portraits.h)
-inline constexpr u16 KIND_ICON_SPRITE = 574;      // IconSprite
 
 // The list window that takes the pad (0 = none), and its cursor line + 1,
 // refreshed by it every frame.
@@ -131,14 +131,5 @@ void RunWindow(GameObject* o);
 void PrintWindowText(int x, int y, int columns, int lineSpacing, int colour, const char* text);
 void PrintWindowSjisText(int x, int y, int columns, int lineSpacing, int colour, const char* text);
 
-// The member attribute panel (window 1) for member 1..12; the unit panel
-// (window 2) of a battle unit.
-void DrawMemberAttributes(int member);
-void DrawUnitPanel(const BattleUnit* unit, const BattleUnit* other, int mode);
-
-// Frees every item icon (kind 574).
-void RemoveIconSprites();
-
-void RunIconSprite(GameObject* o);      // kind 574: a 16 x 16 item icon
 
 }  // namespace KS_EDITION_NS

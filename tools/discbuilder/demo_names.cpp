@@ -33,6 +33,22 @@ void FullWidthNames(std::vector<std::uint8_t>* bytes, std::size_t width, const c
   }
 }
 
+// Japanese name records are kana codes ended by 0xFF; codes below 154 are
+// the glyph codes themselves, so "<prefix><nn>" is written in the font's
+// capitals (68 + letter) and digits (2 + digit).
+void KanaNames(std::vector<std::uint8_t>* bytes, std::size_t width, const char* prefix) {
+  const std::size_t count = bytes->size() / width;
+  for (std::size_t i = 1; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02zu", prefix, i);
+    std::uint8_t* out = bytes->data() + i * width;
+    std::size_t c = 0;
+    for (; name[c] && c + 1 < width; ++c)
+      out[c] = static_cast<std::uint8_t>(name[c] >= '0' && name[c] <= '9' ? 2 + (name[c] - '0') : 68 + (name[c] - 'A'));
+    out[c] = 0xFF;
+  }
+}
+
 }  // namespace
 
 bool DemoNameRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes) {
@@ -43,6 +59,21 @@ bool DemoNameRecord(const std::string& id, int edition, std::vector<std::uint8_t
   } else if (id == "gClassAdvancementNames") {
     if (edition == 2) FullWidthNames(bytes, 17, "CLASS");
     else OneByteNames(bytes, 17, "CLASS");
+  } else if (id == "gCharacterNames") {
+    if (edition == 2) KanaNames(bytes, 7, "NAME");
+    else OneByteNames(bytes, 7, "NAME");
+  } else if (id == "gUnitTypeNames") {
+    if (edition == 2) KanaNames(bytes, 11, "TYPE");
+    else OneByteNames(bytes, 11, "TYPE");
+  } else if (id == "gSpellNames") {
+    if (edition == 2) FullWidthNames(bytes, 21, "SPELL");
+    else OneByteNames(bytes, 21, "SPELL");
+  } else if (id == "gItemStatBonus") {
+    // Synthetic: item n adds n mod 7.
+    for (std::size_t item = 1; item < bytes->size(); ++item) (*bytes)[item] = static_cast<std::uint8_t>(item % 7);
+  } else if (id == "gItemSpell") {
+    // Synthetic: items 80 and up cast spells 1, 2, ... in battle; the others cannot be used there.
+    for (std::size_t item = 80; item < bytes->size(); ++item) (*bytes)[item] = static_cast<std::uint8_t>(item - 79);
   } else if (id == "UnitPortraitTable") {
     // The party's unit types 1..60 show their member's base portrait
     // (7n - 6 for member n); the other types keep portrait 0.

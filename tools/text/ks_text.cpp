@@ -15,6 +15,17 @@
 //       layout 1, the button newly pressed on frame F, and prints after each
 //       frame `frame F step S column C line L printed N signal G`, then
 //       `closed frame F`; 600 frames at most.
+//   ks-text gauge [--edition us|jp] health|exp VALUE
+//       the ten gauge cells of a health ratio or an expPercent:
+//       `cells` and ` %02X` per cell.
+//   ks-text panel [--edition us|jp] [--variant V] HP MAX RATIO LEVEL
+//       the unit panel of a side-1 unit (on plains; off the map for variant
+//       2): `row R:` and ` %02X` per cell of each row it writes.
+//   ks-text popup [--edition us|jp] BEFORE AFTER MAX VBEFORE VAFTER [--damage D]
+//       the unit pop-up over unit 1 on tile (0, 0) with the stashes as the
+//       actions set them: `frame F shown S bar B` while it lives (S the
+//       shown value, B the bar's right end minus its left), `spawn 51` when
+//       the number appears, `end frame F`.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,7 +43,10 @@ int Usage() {
                "       ks-text print [--edition us] [--layout L] [--columns C] [--gap G] [--colour K] [--words] X Y "
                "TEXT\n"
                "       ks-text box [--edition us|jp] ID TEXTX TEXTY W H SX SY STYLE LINES\n"
-               "       ks-text type [--edition us|jp] [--speed S] [--fps 30|60] [--press F:circle|cross]... TEXT\n");
+               "       ks-text type [--edition us|jp] [--speed S] [--fps 30|60] [--press F:circle|cross]... TEXT\n"
+               "       ks-text gauge [--edition us|jp] health|exp VALUE\n"
+               "       ks-text panel [--edition us|jp] [--variant V] HP MAX RATIO LEVEL\n"
+               "       ks-text popup [--edition us|jp] BEFORE AFTER MAX VBEFORE VAFTER [--damage D]\n");
   return 2;
 }
 
@@ -72,6 +86,9 @@ int main(int argc, char** argv) {
   else if (mode == "print") args.command = kstext::Command::kPrint;
   else if (mode == "box") args.command = kstext::Command::kBox;
   else if (mode == "type") args.command = kstext::Command::kType;
+  else if (mode == "gauge") args.command = kstext::Command::kGauge;
+  else if (mode == "panel") args.command = kstext::Command::kPanel;
+  else if (mode == "popup") args.command = kstext::Command::kPopup;
   else return Usage();
   const bool print = args.command == kstext::Command::kPrint;
   const bool type = args.command == kstext::Command::kType;
@@ -85,6 +102,8 @@ int main(int argc, char** argv) {
     else if (print && a == "--gap") option = &args.gap;
     else if (print && a == "--colour") option = &args.colour;
     else if (type && a == "--speed") option = &args.speed;
+    else if (args.command == kstext::Command::kPanel && a == "--variant") option = &args.variant;
+    else if (args.command == kstext::Command::kPopup && a == "--damage") option = &args.damage;
     if (option) {
       if (i + 1 >= argc || !ParseInt(argv[++i], option)) return Usage();
     } else if (type && a == "--fps") {
@@ -128,6 +147,22 @@ int main(int argc, char** argv) {
       if (rest.size() != 1) return Usage();
       args.text = Unescaped(rest[0]);
       break;
+    case kstext::Command::kGauge:
+      if (rest.size() != 2 || (rest[0] != "health" && rest[0] != "exp")) return Usage();
+      args.experience = rest[0] == "exp";
+      rest.erase(rest.begin());
+      [[fallthrough]];
+    case kstext::Command::kPanel:
+    case kstext::Command::kPopup: {
+      const std::size_t want = args.command == kstext::Command::kGauge ? 1 : args.command == kstext::Command::kPanel ? 4 : 5;
+      if (rest.size() != want) return Usage();
+      for (const std::string& r : rest) {
+        int v;
+        if (!ParseInt(r.c_str(), -32768, 32767, &v)) return Usage();
+        args.values.push_back(v);
+      }
+      break;
+    }
   }
   return japanese ? jp::RunTextTool(args) : us::RunTextTool(args);
 }

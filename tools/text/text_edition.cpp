@@ -21,6 +21,13 @@
 #include "logic/text/messages.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_boxes.h"
+#include "host/gte/gte.h"
+#include "logic/battle/stage_grids.h"
+#include "logic/core/battle_units.h"
+#include "logic/core/stash_values.h"
+#include "logic/render/popups.h"
+#include "logic/text/unit_panels.h"
+#include "logic/text/unit_popup.h"
 #include "logic/text/windows.h"
 #include "tools/text/text_tool.h"
 
@@ -163,6 +170,99 @@ int Type(const kstext::Args& args) {
   return 0;
 }
 
+void PrintCells(const char* label, const u8* cells, int count) {
+  std::printf("%s", label);
+  for (int i = 0; i < count; ++i) std::printf(" %02X", cells[i]);
+  std::printf("\n");
+}
+
+int Gauge(const kstext::Args& args) {
+  u8 cells[GAUGE_CELLS];
+  if (args.experience) ExperienceGaugeCells(args.values[0], cells);
+  else HealthGaugeCells(args.values[0], cells);
+  PrintCells("cells", cells, GAUGE_CELLS);
+  return 0;
+}
+
+// Unit 1 of side 1, its sprite on tile (0, 0) unless it is off the map.
+BattleUnit* PlaceUnit(bool onMap) {
+  ClearAllObjects();
+  ClearUnits();
+  BattleUnit* u = &gBattleUnits[1];
+  u->id = 1;
+  u->side = 1;
+  if (!onMap) return u;
+  GameObject* sprite = SpawnObject();
+  sprite->kind = KIND_SPRITE_OBJECT;
+  sprite->x = 128;
+  sprite->z = 128;
+  u->spriteObject = sprite;
+  gTileUnitMap[0] = 1;
+  gTileUnitMap[1] = 1;
+  return u;
+}
+
+int Panel(const kstext::Args& args) {
+  LoadDeployedStrings();
+  BattleUnit* u = PlaceUnit(args.variant != 2);
+  u->shownStats[0] = static_cast<s16>(args.values[0]);
+  u->shownStats[1] = static_cast<s16>(args.values[1]);
+  u->healthRatio = static_cast<s16>(args.values[2]);
+  u->level = static_cast<u8>(args.values[3]);
+  DrawUnitPanel(u, args.variant);
+  const int first = args.variant == 0 ? 82 : 87;
+  for (int row = first; row < first + 3; ++row) {
+    const u8* bytes = gGlyphRows[row];
+    int n = 0;
+    while (bytes[1 + n] != GLYPH_ROW_END) ++n;
+    char label[16];
+    std::snprintf(label, sizeof label, "row %d:", row);
+    PrintCells(label, bytes + 1, n);
+  }
+  return 0;
+}
+
+// The pop-up over unit 1, its screen point where the geometry screen's
+// centre puts the world origin.
+int PopupRun(const kstext::Args& args) {
+  PlaceUnit(true);
+  InitGeom();
+  SetGeomOffset(160, 120);
+  SetGeomScreen(512);
+  MATRIX m = {};
+  m.m[0][0] = m.m[1][1] = m.m[2][2] = 4096;
+  m.t[2] = 512;
+  SetRotMatrix(&m);
+  SetTransMatrix(&m);
+  gPrimBuffer = &PrimBuffer[0];
+  s16 damage = static_cast<s16>(args.damage), before = static_cast<s16>(args.values[0]),
+      after = static_cast<s16>(args.values[1]), valueBefore = static_cast<s16>(args.values[3]);
+  u16 maximum = static_cast<u16>(args.values[2]), valueAfter = static_cast<u16>(args.values[4]);
+  StashOneValue(&damage, 0);
+  StashTwoValues(&before, &after, 0);
+  StashThreeValues(&maximum, &valueBefore, &valueAfter, 0);
+  GameObject* o = SpawnObject();
+  o->kind = KIND_UNIT_POPUP;
+  const UnitPopup* p = ObjectView<UnitPopup>(o);
+  bool numberSeen = false;
+  for (int frame = 1; frame <= 600; ++frame) {
+    gPrimCount = 0;
+    RunObjects();
+    if (o->kind != KIND_UNIT_POPUP) {
+      std::printf("end frame %d\n", frame);
+      return 0;
+    }
+    const int left = p->gaugeFrame ? Drawn(p->gaugeFrame)->x : 0;
+    const int right = p->bar ? Drawn(p->bar)->right : left;
+    std::printf("frame %d shown %d bar %d\n", frame, p->shown >> 16, right - left);
+    if (!numberSeen && !IsDummyObject(FindKind(KIND_NUMBER_POPUP))) {
+      numberSeen = true;
+      std::printf("spawn 51\n");
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunTextTool(const kstext::Args& args) {
@@ -171,6 +271,9 @@ int RunTextTool(const kstext::Args& args) {
     case kstext::Command::kPrint: return Print(args);
     case kstext::Command::kBox: return Box(args);
     case kstext::Command::kType: return Type(args);
+    case kstext::Command::kGauge: return Gauge(args);
+    case kstext::Command::kPanel: return Panel(args);
+    case kstext::Command::kPopup: return PopupRun(args);
   }
   return 2;
 }

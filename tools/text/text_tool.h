@@ -8,7 +8,7 @@
 
 namespace kstext {
 
-enum class Command { kMessage, kPrint, kBox, kType };
+enum class Command { kMessage, kPrint, kBox, kType, kGauge, kPanel, kPopup };
 
 struct Press {
   int frame;
@@ -25,6 +25,10 @@ struct Args {
   std::vector<int> box;              // ID TEXTX TEXTY W H SX SY STYLE LINES
   int speed = 0, fps = 60;           // type
   std::vector<Press> presses;
+  bool experience = false;           // gauge: exp rather than health
+  int variant = 0;                   // panel
+  int damage = 0;                    // popup
+  std::vector<int> values;           // gauge VALUE; panel HP MAX RATIO LEVEL; popup BEFORE AFTER MAX VBEFORE VAFTER
 };
 
 }  // namespace kstext

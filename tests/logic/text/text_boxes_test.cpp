@@ -166,7 +166,11 @@ TEST_F(TextBoxes, StatusRowsNarrowInTheJapaneseEdition) {
     EXPECT_EQ(cells[kJapanese ? 14 : 11], row == 95 ? 0xD9 : row == 97 ? 0xDA : 0xDB);
   }
   EXPECT_EQ(Cells(gGlyphRows[80]).size(), 7u);
-  EXPECT_EQ(gGlyphRows[4], gGlyphRows[2]);
+  // Rows 4..11 repeat rows 2 and 3 but are rows of their own: the member
+  // panel writes a different item into each.
+  EXPECT_EQ(Cells(gGlyphRows[4]), Cells(gGlyphRows[2]));
+  EXPECT_EQ(Cells(gGlyphRows[11]), Cells(gGlyphRows[3]));
+  EXPECT_NE(gGlyphRows[5], gGlyphRows[3]);
 }
 
 }  // namespace

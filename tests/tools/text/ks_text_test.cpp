@@ -101,4 +101,38 @@ TEST(KsText, TypeFollowsTheWindowFrameByFrame) {
   EXPECT_EQ(status, 2);
 }
 
+TEST(KsText, GaugeAndPanelPrintTheirCells) {
+  int status = -1;
+  EXPECT_EQ(RunText("gauge health 999", &status), "cells C7 BF BF BF BF BF BF BF BF BF\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(RunText("gauge exp 699", &status), "cells D0 D0 D0 D0 D0 D0 D0 D0 D0 CF\n");
+  RunText("gauge mana 5", &status);
+  EXPECT_EQ(status, 2);
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    const std::string out = RunText(std::string("panel --edition ") + edition + " --variant 2 45 1200 5000 12", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(LineWith(out, "row 89:"),
+              "row 89: 9F 01 01 02 63 01 4B 53 C7 C7 C7 C7 C7 BF BF BF BF BF 01 06 07 65 03 04 02 02");
+    EXPECT_NE(LineWith(out, "row 87:"), "");
+    EXPECT_NE(LineWith(out, "row 88:").find(std::string(" 4F") + (std::string(edition) == "jp" ? " 59" : "") + " 03 04"),
+              std::string::npos)
+        << "the level after its letter";
+  }
+}
+
+TEST(KsText, PopupEasesAndEnds) {
+  int status = -1;
+  const std::string out = RunText("popup 40 50 100 40 50", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(LineWith(out, "frame 1 "), "frame 1 shown 42 bar 34");
+  EXPECT_EQ(LineWith(out, "shown 50").substr(0, 9), "frame 11 ");
+  EXPECT_EQ(LineWith(out, "bar 39").substr(0, 8), "frame 5 ");
+  EXPECT_EQ(LineWith(out, "end"), "end frame 40");
+  EXPECT_EQ(out.find("spawn 51"), std::string::npos);
+  const std::string hit = RunText("popup 40 20 100 40 20 --damage 20", &status);
+  EXPECT_EQ(hit.substr(0, hit.find('\n', hit.find('\n') + 1)), "frame 1 shown 35 bar 28\nspawn 51");
+}
+
 }  // namespace
+
