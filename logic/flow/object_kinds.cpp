@@ -29,6 +29,7 @@
 #include "logic/saves/title_menu.h"
 #include "logic/story/scene_actor.h"
 #include "logic/text/messages.h"
+#include "logic/text/pickers.h"
 #include "logic/text/portraits.h"
 #include "logic/text/status_screens.h"
 #include "logic/text/unit_popup.h"
@@ -79,6 +80,8 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_ICON_SPRITE] = RunIconSprite;
   t[KIND_STATUS_CHOOSER] = RunStatusChooser;
   t[KIND_STATUS_MEMBERS] = ListStatusMembers;
+  t[KIND_ITEM_PICKER] = RunItemPicker;
+  t[KIND_SPELL_PICKER] = RunSpellPicker;
   t[KIND_CAMERA_MOVE] = RunCameraMove;
   t[KIND_CAMERA_SHAKE] = RunCameraShake;
   t[KIND_CAMERA_FOCUS] = RunCameraFocus;
