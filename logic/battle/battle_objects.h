@@ -4,7 +4,8 @@
 // zoom 640; a resumed battle keeps its saved camera) and frees itself once
 // the battle has an outcome; the unit map
 // object (kind 14, unit_map_object.cpp) stays alive, so its unit's
-// mapObject stays valid.
+// mapObject stays valid, and answers the requests posted in its unit's cell
+// at once (AnswerUnitRequest, command_responder.h).
 #pragma once
 
 #include "base/edition.h"

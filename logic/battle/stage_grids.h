@@ -72,6 +72,30 @@ static_assert(sizeof(TileCommand) == 4);
 extern TileCommand gTileCommandGridBuffer[1 + TILE_MAP_CELLS];
 extern TileCommand* gTileCommandGrid;
 inline TileCommand* TileCommandAt(int row, int column) { return gTileCommandGrid + row * TILE_MAP_COLUMNS + column; }
+// Request codes of a TileCommand cell: what the battle commands ask of the
+// unit map object (or, for 18-20, of the map object) on the tile.
+enum TileRequest : u8 {
+  REQUEST_HIT = 1,             // hit reaction: the shown hit points fell
+  REQUEST_NO_DAMAGE = 2,       // miss, guard or no change of the shown hit points
+  REQUEST_DEFEAT = 3,          // defeat of a unit that is not a party character
+  REQUEST_STRIKE = 5,          // weapon strike
+  REQUEST_CAST = 8,            // cast; the unit answers effectDone 2 at the release point
+  REQUEST_ARCHER_STRIKE = 10,  // weapon strike of a unitCategory-3 unit
+  REQUEST_REST = 11,           // back to rest, facing the unit's own facing
+  REQUEST_SPELL_DEFEAT = 12,   // defeat by a spell, once its effect has ended
+  REQUEST_SPELL_HIT = 13,      // hit by a spell
+  REQUEST_ITEM_HANDOVER = 18,  // the tile's object hands its item over (argument 1: hands were full)
+  REQUEST_ITEM = 19,           // the tile's object answers its item id in the argument
+  REQUEST_FACE_OPENER = 20,    // the tile's object turns toward the examining unit
+  REQUEST_LEVEL_UP = 21,       // level-up celebration
+  REQUEST_CHARACTER_DEFEAT = 23,        // defeat of a party character
+  REQUEST_CHARACTER_SPELL_DEFEAT = 24,  // the same by a spell
+  REQUEST_REINFORCEMENT = 25,  // a reinforcement was placed
+  REQUEST_POSE = 30,           // recovery or arrival display (argument: the animation)
+  REQUEST_BRACE = 31,          // watch a spell of one's own side
+};
+// The second byte of a TileUnitMap cell without a unit: a closed chest.
+inline constexpr u8 TILE_INFO_CHEST = 101;
 // Posts a request to the unit map object or tile object of (row, column):
 // the cell's command and argument (its facing stays). Reported to the
 // service listener, so tests and tools can follow an action's requests.

@@ -25,6 +25,8 @@ inline constexpr u8 TERRAIN_BOUNDARY = 7;
 inline constexpr u8 TERRAIN_OBSTACLE = 8;
 inline constexpr u8 TERRAIN_FLIER_BOUNDARY = 10;
 inline constexpr u8 UNIT_CATEGORY_FLIER = 4;
+// Archers strike (and strike back) along straight lines.
+inline constexpr u8 UNIT_CATEGORY_ARCHER = 3;
 
 extern const u8 TerrainCostTable[MOVE_TYPE_COUNT][TERRAIN_CODE_COUNT];
 extern const u8 ClimbCostTable[MOVE_TYPE_COUNT][HEIGHT_STEP_COUNT];

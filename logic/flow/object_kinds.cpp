@@ -5,11 +5,15 @@
 #include "logic/battle/unit_creation.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/combat/enemy_ai.h"
+#include "logic/combat/attack_action.h"
+#include "logic/combat/examine_action.h"
 #include "logic/render/camera_follower.h"
 #include "logic/flow/debug_menu.h"
 #include "logic/core/game_routines.h"
 #include "logic/core/game_object.h"
 #include "logic/flow/start_menu.h"
+#include "logic/effects/signal_objects.h"
+#include "logic/effects/spell_use_start.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/battle_intro.h"
 #include "logic/render/facing_selector.h"
@@ -124,6 +128,18 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_AI_ATTACK_EVALUATOR] = RunAiAttackEvaluator;
   t[KIND_AI_RETREAT_EVALUATOR] = RunAiRetreatEvaluator;
   t[KIND_AI_ESCAPE_EVALUATOR] = RunAiEscapeEvaluator;
+  t[KIND_ATTACK_ACTION] = RunAttackAction;
+  t[KIND_EXAMINE_ACTION] = RunExamineAction;
+  for (u16 k = KIND_SPELL_USE_START; k <= KIND_SPELL_USE_START_LAST; ++k) t[k] = RunSpellUseStart;
+  t[KIND_SKIP_CAST] = SkipCastEffect;
+  t[KIND_HELD_ITEM_PICTURE] = RunHeldItemPicture;
+  t[KIND_TINT_RED_RESET] = RunTintRedReset;
+  t[KIND_INERT_MARKER] = RunInertMarker;
+  t[KIND_INERT_MARKER_B] = RunInertMarker;
+  for (u16 k = KIND_MARKER_RELAY; k <= KIND_MARKER_RELAY_LAST; ++k) t[k] = RunMarkerRelay;
+  t[KIND_DONE_SIGNAL] = RunDoneSignal;
+  t[KIND_GLOW_RELAY] = RunSpawnRelay197;
+  t[KIND_RAISE_THREE_FACES] = RunRaiseThreeFaces;
   return t;
 }
 

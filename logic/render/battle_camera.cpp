@@ -141,6 +141,45 @@ void BeginApproach(CameraObject* c, int distance, int centreTarget, int frames) 
 
 }  // namespace
 
+namespace {
+
+GameObject* SpawnCameraObject(u16 kind, GameObject* target) {
+  GameObject* o = SpawnObject();
+  o->kind = kind;
+  ObjectView<CameraObject>(o)->target = target;
+  return o;
+}
+
+}  // namespace
+
+bool SpawnCameraMove(GameObject* target, u8 chooser) {
+  GameObject* o = SpawnCameraObject(KIND_CAMERA_MOVE, target);
+  ObjectView<CameraObject>(o)->chooser = chooser;
+  cameraCue = IsDummyObject(o) ? 1 : 0;
+  return !IsDummyObject(o);
+}
+
+void ReleaseCameraMove(bool moveRuns) { cameraCue = moveRuns ? 99 : 100; }
+
+void SpawnCameraLookAtUnit(GameObject* target) {
+  cameraCue = IsDummyObject(SpawnCameraObject(KIND_CAMERA_LOOK_AT_UNIT, target)) ? 100 : 0;
+}
+
+GameObject* SpawnCameraFocus(GameObject* target, u8 quadrantMode, u8 chooser) {
+  GameObject* o = SpawnCameraObject(KIND_CAMERA_FOCUS, target);
+  CameraObject* c = ObjectView<CameraObject>(o);
+  c->quadrantMode = quadrantMode;
+  c->chooser = chooser;
+  return o;
+}
+
+GameObject* SpawnCameraShake(u16 strength) {
+  GameObject* o = SpawnObject();
+  o->kind = KIND_CAMERA_SHAKE;
+  ObjectView<CameraShake>(o)->strength = strength;
+  return o;
+}
+
 s16 ShortestTurnTarget(s16 target, s16 yaw) {
   const s16 d = static_cast<s16>(target - yaw);
   if (d > 2048) return static_cast<s16>(target - 4096);

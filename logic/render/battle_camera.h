@@ -121,6 +121,24 @@ struct CameraZoom {
 static_assert(IsObjectView<CameraZoom>());
 inline constexpr u16 CAMERA_ZOOM_FRAMES = 34;
 
+// How the battle commands start the camera objects. A move or look-at
+// clears cameraCue, so a stale answer is never taken for its own; one that
+// finds the pool full would never run, so its handshake is completed at
+// once instead.
+//
+// Kind 17 on `target` with its chooser byte. False when the pool was full;
+// cameraCue is then 1 already, and the release must be told so.
+bool SpawnCameraMove(GameObject* target, u8 chooser);
+// Asks the move for the camera back: cameraCue 99, which a running move
+// answers with 100; 100 at once when the move never ran.
+void ReleaseCameraMove(bool moveRuns);
+// Kind 571 on `target`; cameraCue 100 at once when the pool is full.
+void SpawnCameraLookAtUnit(GameObject* target);
+// Kind 26 on `target` with its quadrant mode and chooser flag.
+GameObject* SpawnCameraFocus(GameObject* target, u8 quadrantMode, u8 chooser);
+// Kind 24 of `strength`.
+GameObject* SpawnCameraShake(u16 strength);
+
 // The yaw target t, moved by a whole turn when the yaw would otherwise turn
 // more than half a turn to reach it (a difference of exactly 2048 stays).
 s16 ShortestTurnTarget(s16 target, s16 yaw);

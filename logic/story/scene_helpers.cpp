@@ -24,6 +24,12 @@ GameObject* SnapToUnit(GameObject* o) {
   return unit;
 }
 
+void AddFaceHeight(MapTile* tile, int face, int delta) {
+  if (!tile || face < 0 || face >= TILE_FACES) return;
+  for (u8 v : tile->faceVertices[face])
+    if (v < TILE_VERTICES) tile->vertices[v].vy = static_cast<s16>(tile->vertices[v].vy + delta);
+}
+
 SVECTOR* VectorFromAngles(SVECTOR* out, int length, int elevation, int heading) {
   // 32-bit products, arithmetic shifts (toward minus infinity).
   const s32 h = static_cast<s32>(static_cast<u32>(rcos(elevation)) * static_cast<u32>(length)) >> 12;

@@ -4,6 +4,7 @@
 #include "base/edition.h"
 #include "host/gte/gte_types.h"
 #include "logic/core/game_object.h"
+#include "logic/render/map_tiles.h"
 
 namespace KS_EDITION_NS {
 
@@ -14,6 +15,10 @@ GameObject* SpawnAt(const GameObject* source, u16 kind);
 // unit's drawing object. With no unit there the object stays where it is
 // and the dummy object is returned, so a caller's writes go nowhere.
 GameObject* SnapToUnit(GameObject* o);
+// Adds `delta` to the y of each vertex that face `face` of the tile lists
+// (a vertex listed twice gets it twice). Nothing for a null tile or a face
+// or vertex outside the record.
+void AddFaceHeight(MapTile* tile, int face, int delta);
 // y = length x sin(elevation); the rest, length x cos(elevation), split by
 // heading into x (cos) and z (sin); 12-bit angles, pad 0.
 SVECTOR* VectorFromAngles(SVECTOR* out, int length, int elevation, int heading);

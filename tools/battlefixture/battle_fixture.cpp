@@ -9,6 +9,8 @@
 #include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
 #include "logic/battle/battle_entry.h"
+#include "logic/battle/command_responder.h"
+#include "logic/battle/unit_creation.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/combat/experience.h"
 #include "logic/combat/spells.h"
@@ -325,6 +327,7 @@ bool BattleFixture::Load(std::string_view text) {
   mapLines_.clear();
   mapText_.clear();
   std::memset(placed_, 0, sizeof placed_);
+  chests_.clear();
   std::memset(&gState, 0, sizeof gState);
   ClearAllObjects();
   std::memset(gBattleUnits, 0, sizeof gBattleUnits);
@@ -350,7 +353,7 @@ bool BattleFixture::Load(std::string_view text) {
     line = Trim(line);
     if (line.empty()) continue;
     const std::vector<std::string_view> words = Words(line);
-    if (words[0] == "unit" || words[0] == "state" || words[0] == "seed") {
+    if (words[0] == "unit" || words[0] == "state" || words[0] == "seed" || words[0] == "chest") {
       others.push_back({lineNo, line});
     } else {
       mapCells_.push_back(words);
@@ -432,6 +435,17 @@ bool BattleFixture::ApplyLine(int line, std::string_view text) {
     PC_SetRandSeed(static_cast<u32>(seed));
     return true;
   }
+  if (words[0] == "chest") {
+    long long row, column, item;
+    if (words.size() != 4 || !ParseInt(words[1], 0, rows_ - 1, &row) || !ParseInt(words[2], 0, columns_ - 1, &column) ||
+        !ParseInt(words[3], 0, 255, &item))
+      return Fail(line, text, "chest needs a row and column on the map and an item 0..255");
+    u8* cell = gTileUnitMap + row * TILE_UNIT_ROW_BYTES + column * 2;
+    if (cell[0] != 0) return Fail(line, text, "chest on a unit's tile");
+    cell[1] = TILE_INFO_CHEST;
+    chests_.push_back({static_cast<int>(row), static_cast<int>(column), static_cast<int>(item)});
+    return true;
+  }
   u8* unitBase = nullptr;
   std::size_t first = 1;
   if (words[0] == "unit") {
@@ -493,9 +507,50 @@ void BattleFixture::ScanSpawns() {
 void BattleFixture::RunFrames(int frames) {
   for (int f = 0; f < frames; ++f) {
     RunObjects();
+    Respond();
     ResetRCnt(1);  // as the frame end does: each frame's AI budget starts at 0
     ScanSpawns();
   }
+}
+
+GameObject* BattleFixture::SpawnCommand(u16 kind, int row, int column, int targetRow, int targetColumn) {
+  GameObject* o = SpawnObjectTop();
+  o->kind = kind;
+  o->x = static_cast<s16>((column << 8) + 128);
+  o->z = static_cast<s16>((row << 8) + 128);
+  o->y = TileHeightAt(row, column);
+  actionTargetRow = static_cast<s16>(targetRow);
+  actionTargetColumn = static_cast<s16>(targetColumn);
+  actionDone = 0;
+  return o;
+}
+
+int BattleFixture::RunUntilDone(int limit) {
+  for (int frame = 1; frame <= limit; ++frame) {
+    RunFrames(1);
+    if (actionDone == 99) return frame;
+  }
+  return -1;
+}
+
+void BattleFixture::Respond() {
+  for (int row = MapBounds.minRow; row <= MapBounds.maxRow; ++row)
+    for (int column = MapBounds.minColumn; column <= MapBounds.maxColumn; ++column) {
+      TileCommand* cell = TileCommandAt(row, column);
+      if (cell->command == 0) continue;
+      const u8* unitCell = gTileUnitMap + row * TILE_UNIT_ROW_BYTES + column * 2;
+      if (unitCell[0] >= 1 && unitCell[0] < BATTLE_UNIT_COUNT) {
+        const GameObject* own = gBattleUnits[unitCell[0]].mapObject;
+        if (!own || own->kind != KIND_UNIT_MAP_OBJECT) AnswerUnitRequest(row, column);
+        continue;
+      }
+      if (unitCell[1] != TILE_INFO_CHEST) continue;
+      for (const Chest& chest : chests_) {
+        if (chest.row != row || chest.column != column) continue;
+        if (cell->command == REQUEST_ITEM) cell->argument = static_cast<u8>(chest.item);
+        if (cell->command >= REQUEST_ITEM_HANDOVER && cell->command <= REQUEST_FACE_OPENER) cell->command = 0;
+      }
+    }
 }
 
 const std::vector<FixtureSpawn>& BattleFixture::Spawns() {

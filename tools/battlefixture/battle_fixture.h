@@ -58,9 +58,22 @@ class BattleFixture {
 
   // Starts the counts and records afresh.
   void Mark();
-  // Runs the object pool `frames` times, noting what each frame spawned;
-  // root counter 1 is reset after each pass, as the frame end does.
+  // Runs the object pool `frames` times, each pass followed by Respond(),
+  // noting what each frame spawned; root counter 1 is reset after each
+  // pass, as the frame end does.
   void RunFrames(int frames);
+  // A battle command of `kind` as its spawners start it: at the top of the
+  // pool, on the centre of (row, column), aimed at (targetRow, targetColumn)
+  // through actionTargetRow/Column, with actionDone 0.
+  GameObject* SpawnCommand(u16 kind, int row, int column, int targetRow, int targetColumn);
+  // RunFrames until actionDone is 99: the frames that took, or -1 when it
+  // is not 99 after `limit` frames.
+  int RunUntilDone(int limit);
+  // The units' and chests' answers to the requests in the tile cells, over
+  // MapBounds in row order: a unit without a live unit map object answers
+  // through AnswerUnitRequest (logic/battle/command_responder.h); a chest
+  // answers 19 with its item in the cell's argument and clears 18, 19 and 20.
+  void Respond();
 
   int Draws() const;  // ConsoleRand draws since the mark; -1 past a million
   const std::vector<s32>& SoundWords() const { return sounds_; }
@@ -83,6 +96,10 @@ class BattleFixture {
   std::vector<std::string_view> mapText_;
   std::vector<int> mapLines_;
   bool placed_[BATTLE_UNIT_COUNT] = {};
+  struct Chest {
+    int row, column, item;
+  };
+  std::vector<Chest> chests_;
   u32 markSeed_ = 0;
   u16 seenKinds_[OBJECT_POOL_SIZE] = {};
   std::vector<s32> sounds_;

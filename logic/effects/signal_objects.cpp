@@ -1,0 +1,27 @@
+#include "logic/effects/signal_objects.h"
+
+#include "logic/battle/stage_grids.h"
+#include "logic/core/object_views.h"
+#include "logic/effects/effect_handshake.h"
+#include "logic/story/scene_helpers.h"
+
+namespace KS_EDITION_NS {
+
+void RunDoneSignal(GameObject* o) {
+  effectDone = 1;
+  o->kind = 0;
+}
+
+void RunSpawnRelay197(GameObject* o) {
+  LinkedEffect* glow = ObjectView<LinkedEffect>(SpawnAt(o, KIND_CAST_SPARKLE_GLOW));
+  glow->mode = 1;
+  glow->link = ObjectView<LinkedEffect>(o)->link;
+  o->kind = 0;
+}
+
+void RunRaiseThreeFaces(GameObject* o) {
+  for (int row : {5, 6, 7}) AddFaceHeight(MapTileAt(row, 20), 1, 64);
+  o->kind = 0;
+}
+
+}  // namespace KS_EDITION_NS
