@@ -4,7 +4,7 @@
 // map object (kind 14) answers its own unit's cell through it.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 
 namespace KS_EDITION_NS {
 

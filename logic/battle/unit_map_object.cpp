@@ -1,5 +1,6 @@
 #include "logic/battle/battle_objects.h"
 #include "logic/battle/command_responder.h"
+#include "logic/battle/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/object_views.h"
 

@@ -3,9 +3,9 @@
 // end.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -13,7 +13,7 @@
 #include "logic/combat/strike.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
-#include "logic/core/roster_sprites.h"
+#include "logic/render/roster_sprites.h"
 #include "logic/core/stash_values.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/battle_camera.h"

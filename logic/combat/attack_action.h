@@ -11,9 +11,9 @@
 // are spawned at the top of the pool, after the objects they wait on.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

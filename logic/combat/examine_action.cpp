@@ -9,11 +9,12 @@
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/battle_camera.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/town/item_rules.h"
 
 namespace KS_EDITION_NS {
 
 namespace {
+
+constexpr u16 kWagonCountMax = 32767;  // a wagon count stays a positive 16-bit value
 
 bool HoldsChest(int row, int column) {
   if (row < -1 || row > TILE_MAP_LAST_ROW || column < -1 || column >= TILE_MAP_COLUMNS) return false;
@@ -51,8 +52,8 @@ void TakeItem(ExamineAction* e) {
     hands[0] = static_cast<u16>(item);
   else if (hands[1] == 0)
     hands[1] = static_cast<u16>(item);
-  else
-    DepotAdd(item);
+  else if (gState.itemTable[item] < kWagonCountMax)
+    ++gState.itemTable[item];
   IssueSoundCommand(SOUND_ITEM_FOUND);
 }
 

@@ -9,9 +9,9 @@
 // bytes and the examined tile in actionTargetRow/Column.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

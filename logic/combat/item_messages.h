@@ -4,8 +4,8 @@
 // clears gInputLocked again.
 #pragma once
 
-#include "editions/edition.h"
-#include "logic/core/types.h"
+#include "base/edition.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,7 +3,7 @@
 // unit (727), raise three tile faces of one map (682).
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

@@ -1,6 +1,7 @@
 #include "logic/effects/spell_use_start.h"
 
 #include "logic/combat/spells.h"
+#include "logic/battle/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/map_markers.h"

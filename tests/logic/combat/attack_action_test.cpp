@@ -19,23 +19,13 @@
 #include "logic/render/map_camera.h"
 #include "logic/render/map_markers.h"
 #include "logic/text/unit_popup.h"
+#include "tests/logic/combat/combat_fixture.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {
 namespace {
 
 constexpr int kAttackLimit = 2000;
-
-// The posted requests as "R,C:CODE" (with ":ARG" when the argument is set).
-std::string Posts(const BattleFixture& f) {
-  std::string out;
-  for (const FixtureTileWrite& w : f.TileWrites()) {
-    if (!out.empty()) out += ' ';
-    out += std::to_string(w.row) + "," + std::to_string(w.column) + ":" + std::to_string(w.command);
-    if (w.argument) out += ":" + std::to_string(w.argument);
-  }
-  return out;
-}
 
 int CountSpawns(BattleFixture& f, u16 kind) {
   int n = 0;
@@ -92,7 +82,7 @@ TEST(KS_EDITION_NAME(AttackAction), CounterattackRules) {
     ASSERT_TRUE(f.Load(std::string(kField) + c.lines)) << c.name << ": " << f.Error();
     f.SpawnCommand(KIND_ATTACK_ACTION, c.row, c.column, c.targetRow, c.targetColumn);
     EXPECT_GT(f.RunUntilDone(kAttackLimit), 0) << c.name;
-    EXPECT_EQ(Posts(f), c.posts) << c.name;
+    EXPECT_EQ(PostedRequests(f), c.posts) << c.name;
     EXPECT_EQ(RangeLayer(0)[c.row * TILE_MAP_COLUMNS + c.column], 0) << c.name << ": the reach is cleared";
   }
 }

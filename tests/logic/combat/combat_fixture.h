@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 
 #include "base/edition.h"
 #include "host/balance/tactical_mode.h"
@@ -56,6 +57,18 @@ class CombatField {
     HeightCell(row, column)[1] = static_cast<u8>(terrain);
   }
 };
+
+// The requests a fixture recorded, "R,C:CODE" each (":ARG" when the
+// argument is set), blank-separated.
+inline std::string PostedRequests(const BattleFixture& f) {
+  std::string out;
+  for (const FixtureTileWrite& w : f.TileWrites()) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(w.row) + "," + std::to_string(w.column) + ":" + std::to_string(w.command);
+    if (w.argument) out += ":" + std::to_string(w.argument);
+  }
+  return out;
+}
 
 using u128 = unsigned __int128;
 

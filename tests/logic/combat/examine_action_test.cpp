@@ -10,22 +10,13 @@
 #include "logic/battle/stage_grids.h"
 #include "logic/combat/examine_action.h"
 #include "logic/core/game_state.h"
+#include "tests/logic/combat/combat_fixture.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {
 namespace {
 
 constexpr int kExamineLimit = 500;
-
-std::string ExaminePosts(const BattleFixture& f) {
-  std::string out;
-  for (const FixtureTileWrite& w : f.TileWrites()) {
-    if (!out.empty()) out += ' ';
-    out += std::to_string(w.row) + "," + std::to_string(w.column) + ":" + std::to_string(w.command);
-    if (w.argument) out += ":" + std::to_string(w.argument);
-  }
-  return out;
-}
 
 const char* const kRoom =
     "0 0   0\n"
@@ -65,7 +56,7 @@ TEST(KS_EDITION_NAME(ExamineAction), TheItemGoesToAFreeHandOrTheWagon) {
     for (u16 n : gState.itemTable) wagon += n;
     EXPECT_EQ(wagon, c.wagon57) << c.name;
     EXPECT_EQ(f.SoundWords(), std::vector<s32>{c.sound}) << c.name;
-    EXPECT_EQ(ExaminePosts(f), c.posts) << c.name;
+    EXPECT_EQ(PostedRequests(f), c.posts) << c.name;
   }
 }
 
