@@ -9,18 +9,14 @@ namespace KS_EDITION_NS {
 
 namespace {
 
+// The TileUnitMap cell of a tile of the grid (row -1 and column -1
+// included), else null.
 const u8* UnitCell(int row, int column) {
   if (row < -1 || row > TILE_MAP_LAST_ROW || column < -1 || column >= TILE_MAP_COLUMNS) return nullptr;
   return gTileUnitMap + row * TILE_UNIT_ROW_BYTES + column * 2;
 }
 
 }  // namespace
-
-BattleUnit* UnitOnTile(int row, int column) {
-  const u8* cell = UnitCell(row, column);
-  if (!cell || cell[0] < 1 || cell[0] >= BATTLE_UNIT_COUNT) return nullptr;
-  return &gBattleUnits[cell[0]];
-}
 
 u16 FacingToward(u16 facing, int row, int column, int toRow, int toColumn) {
   if (toColumn > column) facing = 1024;

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "base/edition.h"
-#include "logic/core/game_object.h"
 #include "base/types.h"
+#include "logic/combat/ai_work.h"
+#include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {
 
@@ -14,11 +15,8 @@ struct BattleUnit;
 // The value of actionDone with which a command reports its end.
 inline constexpr s32 ACTION_FINISHED = 99;
 
-// The unit standing on (row, column), or null (also off the grid).
-BattleUnit* UnitOnTile(int row, int column);
-// The tile of an object: the high bytes of its z (row) and x (column).
-inline int TileRow(const GameObject* o) { return o->z >> 8; }
-inline int TileColumn(const GameObject* o) { return o->x >> 8; }
+// UnitOnTile, TileRowOf and TileColumnOf (logic/combat/ai_work.h) find the
+// units and tiles.
 
 // A facing from `facing` turned toward (toRow, toColumn) from (row,
 // column): by the column first (higher 1024, lower 3072), then by the row

@@ -13,11 +13,11 @@
 #include "logic/combat/strike.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
-#include "logic/render/roster_sprites.h"
 #include "logic/core/stash_values.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/picture.h"
+#include "logic/render/roster_sprites.h"
 #include "logic/text/unit_popup.h"
 #include "logic/text/windows.h"
 
@@ -41,10 +41,9 @@ bool CountDown(AttackAction* a) {
   return a->counter == 0;
 }
 
-u8 StrikeRequest(const BattleUnit* unit) { return unit->unitCategory == UNIT_CATEGORY_ARCHER ? REQUEST_ARCHER_STRIKE : REQUEST_STRIKE; }
-
-int Row(const GameObject* sprite) { return TileRow(sprite); }
-int Column(const GameObject* sprite) { return TileColumn(sprite); }
+u8 StrikeRequest(const BattleUnit* unit) {
+  return unit->unitCategory == UNIT_CATEGORY_ARCHER ? REQUEST_ARCHER_STRIKE : REQUEST_STRIKE;
+}
 
 void OpenPanel(int windowId, const BattleUnit* unit) {
   if (unit->side == 1)
@@ -56,7 +55,7 @@ void OpenPanel(int windowId, const BattleUnit* unit) {
 bool BothAnswered() { return effectDone == 1 && gState.unitSignal == 1; }
 
 void Begin(GameObject* o, AttackAction* a) {
-  BattleUnit* striker = UnitOnTile(TileRow(o), TileColumn(o));
+  BattleUnit* striker = UnitOnTile(TileRowOf(o), TileColumnOf(o));
   BattleUnit* target = UnitOnTile(actionTargetRow, actionTargetColumn);
   // Nothing to strike with or at: the command ends before it asks for
   // anything, so its spawner never waits on a unit that is not there.
@@ -73,8 +72,8 @@ void Begin(GameObject* o, AttackAction* a) {
   a->targetSprite = target->spriteObject;
   a->cameraRuns = SpawnCameraMove(a->strikerSprite, striker->unitCategory != UNIT_CATEGORY_ARCHER);
   SpriteDrawFields* s = Drawn(a->strikerSprite);
-  s->facing = FacingToward(s->facing, Row(a->strikerSprite), Column(a->strikerSprite), Row(a->targetSprite),
-                           Column(a->targetSprite));
+  s->facing = FacingToward(s->facing, TileRowOf(a->strikerSprite), TileColumnOf(a->strikerSprite),
+                           TileRowOf(a->targetSprite), TileColumnOf(a->targetSprite));
   striker->facing = s->facing;
   if (enemyPhase) {
     DrawUnitPanel(striker, target, 0);
@@ -99,8 +98,8 @@ void ToStep(AttackAction* a, u16 step, u8 counter = 0) {
 
 // Counterattack: the target strikes back when the striker stands in its reach.
 void RunCounter(AttackAction* a) {
-  const int sRow = Row(a->strikerSprite), sColumn = Column(a->strikerSprite);
-  const int tRow = Row(a->targetSprite), tColumn = Column(a->targetSprite);
+  const int sRow = TileRowOf(a->strikerSprite), sColumn = TileColumnOf(a->strikerSprite);
+  const int tRow = TileRowOf(a->targetSprite), tColumn = TileColumnOf(a->targetSprite);
   BattleUnit* target = a->target;
   switch (a->step2) {
     case 0: {
@@ -153,7 +152,7 @@ BattleUnit* Collector(const AttackAction* a) {
 }
 
 void RestIfStanding(const GameObject* sprite) {
-  const int row = Row(sprite), column = Column(sprite);
+  const int row = TileRowOf(sprite), column = TileColumnOf(sprite);
   if (UnitOnTile(row, column)) PostTileCommand(row, column, REQUEST_REST);
 }
 
@@ -225,15 +224,16 @@ StrikeOutcome StrikeUnit(BattleUnit* striker, BattleUnit* unit) {
 
   const GameObject* sprite = unit->spriteObject;
   if (unit->shownStats[0] == 0) {
-    PostTileCommand(Row(sprite), Column(sprite), IsPartyCharacter(unit) ? REQUEST_CHARACTER_DEFEAT : REQUEST_DEFEAT);
+    PostTileCommand(TileRowOf(sprite), TileColumnOf(sprite),
+                    IsPartyCharacter(unit) ? REQUEST_CHARACTER_DEFEAT : REQUEST_DEFEAT);
     return STRIKE_DEFEATED;
   }
   if (loss == 0) {
-    PostTileCommand(Row(sprite), Column(sprite), REQUEST_NO_DAMAGE);
+    PostTileCommand(TileRowOf(sprite), TileColumnOf(sprite), REQUEST_NO_DAMAGE);
     ObjectView<CameraShake>(shake)->strength = 1;
     return STRIKE_UNHARMED;
   }
-  PostTileCommand(Row(sprite), Column(sprite), REQUEST_HIT);
+  PostTileCommand(TileRowOf(sprite), TileColumnOf(sprite), REQUEST_HIT);
   return STRIKE_HURT;
 }
 
@@ -246,7 +246,7 @@ void RunAttackAction(GameObject* o) {
     case 1: {
       const bool wasWaiting = a->counter > 0;
       if (CountDown(a) && wasWaiting) {
-        MarkSupporters(actionTargetRow, actionTargetColumn, Row(a->strikerSprite), Column(a->strikerSprite),
+        MarkSupporters(actionTargetRow, actionTargetColumn, TileRowOf(a->strikerSprite), TileColumnOf(a->strikerSprite),
                        a->striker->side);
         viewColumns = static_cast<s16>(std::min<int>(viewColumns, kViewLimit));
         viewRows = static_cast<s16>(std::min<int>(viewRows, kViewLimit));
@@ -267,7 +267,7 @@ void RunAttackAction(GameObject* o) {
       break;
     case 3:
       if (!CountDown(a)) break;
-      PostTileCommand(Row(a->strikerSprite), Column(a->strikerSprite), StrikeRequest(a->striker));
+      PostTileCommand(TileRowOf(a->strikerSprite), TileColumnOf(a->strikerSprite), StrikeRequest(a->striker));
       effectDone = 0;
       gState.unitSignal = 0;
       a->step = 4;

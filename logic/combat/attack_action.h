@@ -12,8 +12,8 @@
 #pragma once
 
 #include "base/edition.h"
-#include "logic/core/game_object.h"
 #include "base/types.h"
+#include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {
 
@@ -32,13 +32,13 @@ struct AttackAction {
   u16 step;
   u16 step2;  // the phase of steps 8 and 99
   u16 param;
-  s16 x, y, z;   // the striker's tile in the high bytes of x and z
-  u8 counter;    // frames left of the step's wait; stops at 0
+  s16 x, y, z;  // the striker's tile in the high bytes of x and z
+  u8 counter;   // frames left of the step's wait; stops at 0
   u8 savedViewColumns;
   u8 savedViewRows;
-  u8 countered;  // the target struck back
-  u8 levelUps;   // levels the collecting unit gained
-  u8 cameraRuns; // 0: the camera move never ran (pool full)
+  u8 countered;   // the target struck back
+  u8 levelUps;    // levels the collecting unit gained
+  u8 cameraRuns;  // 0: the camera move never ran (pool full)
   u8 pad[2];
   BattleUnit* striker;
   BattleUnit* target;

@@ -22,7 +22,7 @@ bool HoldsChest(int row, int column) {
 }
 
 void Begin(GameObject* o, ExamineAction* e) {
-  BattleUnit* unit = UnitOnTile(TileRow(o), TileColumn(o));
+  BattleUnit* unit = UnitOnTile(TileRowOf(o), TileColumnOf(o));
   const int row = actionTargetRow, column = actionTargetColumn;
   // Without a unit to examine, or with nothing on the tile that could answer
   // (no unit, no chest), the command ends before it asks for anything.
@@ -60,7 +60,7 @@ void TakeItem(ExamineAction* e) {
 // The unit turns toward the object; the object is told which way to open.
 void FaceEachOther(ExamineAction* e) {
   SpriteDrawFields* s = Drawn(e->sprite);
-  s->facing = FacingToward(s->facing, TileRow(e->sprite), TileColumn(e->sprite), e->targetRow, e->targetColumn);
+  s->facing = FacingToward(s->facing, TileRowOf(e->sprite), TileColumnOf(e->sprite), e->targetRow, e->targetColumn);
   e->unit->facing = s->facing;
   u8 side;
   s16 direction;
@@ -96,7 +96,7 @@ void RunExamineAction(GameObject* o) {
       if (cameraCue == 1) e->step = 3;
       break;
     case 3:
-      PostTileCommand(TileRow(e->sprite), TileColumn(e->sprite),
+      PostTileCommand(TileRowOf(e->sprite), TileColumnOf(e->sprite),
                       e->unit->unitCategory == UNIT_CATEGORY_ARCHER ? REQUEST_ARCHER_STRIKE : REQUEST_STRIKE);
       effectDone = 0;
       gState.unitSignal = 0;

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "base/edition.h"
-#include "logic/core/game_object.h"
 #include "base/types.h"
+#include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {
 
@@ -28,11 +28,11 @@ struct ExamineAction {
   u16 step;
   u16 step2;  // step 99: 1 once the camera was released
   u16 param;
-  s16 x, y, z;  // the unit's tile in the high bytes of x and z
+  s16 x, y, z;   // the unit's tile in the high bytes of x and z
   s8 targetRow;  // the examined tile
   s8 targetColumn;
-  u8 handsFull;  // both carried items were set when the command began
-  u8 cameraRuns; // 0: the camera move never ran (pool full)
+  u8 handsFull;   // both carried items were set when the command began
+  u8 cameraRuns;  // 0: the camera move never ran (pool full)
   u8 pad[4];
   BattleUnit* unit;
   GameObject* sprite;

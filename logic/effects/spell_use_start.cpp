@@ -1,7 +1,7 @@
 #include "logic/effects/spell_use_start.h"
 
-#include "logic/combat/spells.h"
 #include "logic/battle/stage_grids.h"
+#include "logic/combat/spells.h"
 #include "logic/core/battle_units.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/map_markers.h"
@@ -13,7 +13,7 @@ namespace KS_EDITION_NS {
 const std::array<s16, ITEM_ICON_LAST - ITEM_ICON_FIRST + 1> ItemIconSprites = [] {
   std::array<s16, ITEM_ICON_LAST - ITEM_ICON_FIRST + 1> t{};
   constexpr s16 kFirst[] = {728, 729, 732, 730, 731, 734, 733, 735, 736, 737, 738};  // items 49..59
-  constexpr s16 kSecond[] = {815, 816, 817, 818, 819, 820, 821, 822, 823};          // items 63..71
+  constexpr s16 kSecond[] = {815, 816, 817, 818, 819, 820, 821, 822, 823};           // items 63..71
   for (int i = 0; i < 11; ++i) t[49 - ITEM_ICON_FIRST + i] = kFirst[i];
   for (int i = 0; i < 9; ++i) t[63 - ITEM_ICON_FIRST + i] = kSecond[i];
   return t;

@@ -8,8 +8,8 @@
 #include <array>
 
 #include "base/edition.h"
-#include "logic/core/game_object.h"
 #include "base/types.h"
+#include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {
 

@@ -36,10 +36,10 @@
 #include "logic/combat/experience.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
-#include "logic/flow/frame_driver.h"
-#include "logic/flow/main_loop.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/effect_handshake.h"
+#include "logic/flow/frame_driver.h"
+#include "logic/flow/main_loop.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_tiles.h"
 #include "logic/render/map_view.h"
@@ -111,8 +111,8 @@ void PrintOutcome(ed::BattleFixture& f, int frames) {
     std::printf(
         "unit %d health %d hp %d/%d level %d mp %d facing %d poison %d bound %d guard %d bonus %d %d items %d %d "
         "experience %s\n",
-        id, u->healthRatio, u->shownStats[0], u->shownStats[1], u->level, u->mp, u->facing, u->poisonCounter,
-        u->bound, u->guard, u->levelBonus[0], u->levelBonus[1], u->carriedItems[0], u->carriedItems[1],
+        id, u->healthRatio, u->shownStats[0], u->shownStats[1], u->level, u->mp, u->facing, u->poisonCounter, u->bound,
+        u->guard, u->levelBonus[0], u->levelBonus[1], u->carriedItems[0], u->carriedItems[1],
         ed::DecimalText(ed::BigNumberValue(u->experience)).c_str());
   }
   for (int item = 0; item < ed::ITEM_TABLE_SIZE; ++item)

@@ -1,6 +1,8 @@
 // The attack command on small battle fixtures: the requests it posts, the
 // counterattack rules, who collects the experience, the panels, facings and
 // what it hands the pop-up, and its ends when something is missing.
+#include "logic/combat/attack_action.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/turn_controller.h"
-#include "logic/combat/attack_action.h"
 #include "logic/combat/examine_action.h"
 #include "logic/combat/experience.h"
 #include "logic/core/stash_values.h"
@@ -66,14 +67,14 @@ TEST(KS_EDITION_NAME(AttackAction), CounterattackRules) {
       {"reach 0 marks nothing", "unit 2 side=2 attackRangeKind=0\n", 1, 1, 2, 1, "1,1:5 2,1:1 1,1:11 2,1:11"},
       {"a defeated target has left", "unit 2 side=2 attackRangeKind=1 healthRatio=100\n", 1, 1, 2, 1,
        "1,1:5 2,1:3 1,1:11"},
-      {"a party character falls with its own request", "unit 2 side=2 attackRangeKind=1 healthRatio=100 characterId=1\n",
-       1, 1, 2, 1, "1,1:5 2,1:23 1,1:11"},
+      {"a party character falls with its own request",
+       "unit 2 side=2 attackRangeKind=1 healthRatio=100 characterId=1\n", 1, 1, 2, 1, "1,1:5 2,1:23 1,1:11"},
       {"but not on the first battle map", "unit 2 side=2 healthRatio=100 characterId=1\nstate mapNum=8\n", 1, 1, 2, 1,
        "1,1:5 2,1:3 1,1:11"},
       {"an archer strikes back along its lines", "unit 3 side=2 unitCategory=3 attackRangeKind=3\n", 2, 1, 2, 2,
        "2,1:5 2,2:1 2,2:10 2,1:1 2,1:11 2,2:11"},
-      {"an archer striker asks for its own strike", "unit 1 unitCategory=3\nunit 2 side=2 attackRangeKind=1\n", 1, 1,
-       2, 1, "1,1:10 2,1:1 2,1:5 1,1:1 1,1:11 2,1:11"},
+      {"an archer striker asks for its own strike", "unit 1 unitCategory=3\nunit 2 side=2 attackRangeKind=1\n", 1, 1, 2,
+       1, "1,1:10 2,1:1 2,1:5 1,1:1 1,1:11 2,1:11"},
       {"off its lines an archer stays still", "unit 3 side=2 unitCategory=3 attackRangeKind=3\n", 1, 1, 2, 2,
        "1,1:5 2,2:1 1,1:11 2,2:11"},
   };
@@ -104,7 +105,8 @@ TEST(KS_EDITION_NAME(AttackAction), TheSideOneUnitThatEarnedItCollectsTheExperie
   for (const Case& c : cases) {
     BattleFixture f;
     ASSERT_TRUE(f.Load(std::string(kField) + c.lines)) << c.name << ": " << f.Error();
-    const unsigned __int128 before[3] = {0, BigNumberValue(f.Unit(1)->experience), BigNumberValue(f.Unit(2)->experience)};
+    const unsigned __int128 before[3] = {0, BigNumberValue(f.Unit(1)->experience),
+                                         BigNumberValue(f.Unit(2)->experience)};
     f.SpawnCommand(KIND_ATTACK_ACTION, 1, 1, 2, 1);
     EXPECT_GT(f.RunUntilDone(kAttackLimit), 0) << c.name;
     for (int id : {1, 2}) {
@@ -143,8 +145,8 @@ TEST(KS_EDITION_NAME(AttackAction), TheMessageWaitsAndALevelGainedIsShown) {
 
 TEST(KS_EDITION_NAME(AttackAction), FacingsPanelsAndTheAmountsForThePopup) {
   struct Case {
-    int row, column;   // the striker's tile; the target stands on (2, 2)
-    u16 facing;        // the striker's facing after the turn
+    int row, column;  // the striker's tile; the target stands on (2, 2)
+    u16 facing;       // the striker's facing after the turn
     bool enemyPhase;
   } cases[] = {{1, 2, 0, false}, {3, 2, 2048, false}, {2, 1, 1024, true}, {2, 3, 3072, true}};
   for (const Case& c : cases) {
@@ -160,8 +162,9 @@ TEST(KS_EDITION_NAME(AttackAction), FacingsPanelsAndTheAmountsForThePopup) {
     EXPECT_GT(f.RunUntilDone(kAttackLimit), 0);
     EXPECT_EQ(Drawn(f.Unit(2)->spriteObject)->facing, (c.facing + 2048) & 4095) << "the target turned to the striker";
     EXPECT_EQ(f.Unit(2)->facing, 1024) << "its own facing stays";
-    const std::vector<std::string> panels = {"DrawUnitPanel(0)", "OpenWindow(29,0,1,0,0,0,0)", "DrawUnitPanel(1)",
-                                             "OpenWindow(30,0,1,0,0,23,0)", "CloseWindow(29)", "CloseWindow(30)"};
+    const std::vector<std::string> panels = {"DrawUnitPanel(0)", "OpenWindow(29,0,1,0,0,0,0)",
+                                             "DrawUnitPanel(1)", "OpenWindow(30,0,1,0,0,23,0)",
+                                             "CloseWindow(29)",  "CloseWindow(30)"};
     for (const std::string& p : panels) EXPECT_EQ(HasCall(f, p), c.enemyPhase) << p;
     enemyPhase = 0;
   }

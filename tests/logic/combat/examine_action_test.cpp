@@ -1,6 +1,8 @@
 // The examine command on small battle fixtures with a chest: where the item
 // goes, what it sounds like, the requests to the chest and the unit, the
 // facing handed to the chest, and its end when something is missing.
+#include "logic/combat/examine_action.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/stage_grids.h"
-#include "logic/combat/examine_action.h"
 #include "logic/core/game_state.h"
 #include "tests/logic/combat/combat_fixture.h"
 #include "tools/battlefixture/battle_fixture.h"
@@ -39,8 +40,8 @@ TEST(KS_EDITION_NAME(ExamineAction), TheItemGoesToAFreeHandOrTheWagon) {
       {"both hands full", "chest 2 1 57\nunit 1 carriedItems[0]=3 carriedItems[1]=4\n", 3, 4, 1, SOUND_ITEM_FOUND,
        "2,1:19 2,1:20:1 1,1:5 2,1:18:1"},
       {"an empty chest", "chest 2 1 0\n", 0, 0, 0, SOUND_NOTHING_FOUND, "2,1:19 2,1:20:1 1,1:5 2,1:18"},
-      {"an item outside the party's table", "chest 2 1 200\nunit 1 carriedItems[0]=3 carriedItems[1]=4\n", 3, 4,
-       0, SOUND_NOTHING_FOUND, "2,1:19 2,1:20:1 1,1:5 2,1:18:1"},
+      {"an item outside the party's table", "chest 2 1 200\nunit 1 carriedItems[0]=3 carriedItems[1]=4\n", 3, 4, 0,
+       SOUND_NOTHING_FOUND, "2,1:19 2,1:20:1 1,1:5 2,1:18:1"},
       {"an archer", "chest 2 1 57\nunit 1 unitCategory=3\n", 57, 0, 0, SOUND_ITEM_FOUND,
        "2,1:19 2,1:20:1 1,1:10 2,1:18"},
   };

@@ -1,5 +1,7 @@
 // The received-item message boxes and the name length they measure, in each
 // edition's form.
+#include "logic/combat/item_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "host/start/pad.h"
-#include "logic/combat/item_messages.h"
 #include "logic/text/text_tables.h"
 #include "tools/battlefixture/battle_fixture.h"
 
@@ -31,8 +32,8 @@ TEST(KS_EDITION_NAME(ExamineItemTexts), JapaneseNameLength) {
   } cases[] = {
       {"", 0},
       {kFour, 4},
-      {kFour + kPad + kPad, 4},                        // padded with full-width spaces
-      {kFour + kFour + "\x8C", 8},                     // all 17 bytes used: eight at most
+      {kFour + kPad + kPad, 4},                          // padded with full-width spaces
+      {kFour + kFour + "\x8C", 8},                       // all 17 bytes used: eight at most
       {std::string("\x8C\x95") + kPad + "\x8C\x95", 1},  // the first space ends it
   };
   for (const Case& c : cases) {

@@ -98,9 +98,15 @@ TEST(KS_EDITION_NAME(SpellUse), LifetimesAndTheHandshake) {
     u16 kind;
     int freed, done;  // frames; done 0: never
   } cases[] = {
-      {KIND_SKIP_CAST, 1, 1},       {KIND_HELD_ITEM_PICTURE, 96, 96}, {715, 32, 32}, {716, 32, 32},
-      {717, 32, 32},                {718, 32, 32},                    {KIND_TINT_RED_RESET, 1, 0},
-      {KIND_INERT_MARKER, 0, 0},    {KIND_INERT_MARKER_B, 0, 0},
+      {KIND_SKIP_CAST, 1, 1},
+      {KIND_HELD_ITEM_PICTURE, 96, 96},
+      {715, 32, 32},
+      {716, 32, 32},
+      {717, 32, 32},
+      {718, 32, 32},
+      {KIND_TINT_RED_RESET, 1, 0},
+      {KIND_INERT_MARKER, 0, 0},
+      {KIND_INERT_MARKER_B, 0, 0},
   };
   for (const Case& c : cases) {
     BattleFixture f;

@@ -24,13 +24,20 @@ TEST(KS_EDITION_NAME(BattleFixtureResponder), EachRequestGetsItsAnswer) {
     u32 effect, signal;  // the words after the answer (both 0 before)
     bool leaves;         // the unit left the map
   } cases[] = {
-      {REQUEST_STRIKE, 1, 1, false},           {REQUEST_ARCHER_STRIKE, 1, 1, false},
-      {REQUEST_HIT, 1, 0, false},              {REQUEST_NO_DAMAGE, 1, 0, false},
-      {REQUEST_POSE, 1, 0, false},             {REQUEST_LEVEL_UP, 1, 0, false},
-      {REQUEST_CAST, 2, 0, false},             {REQUEST_DEFEAT, 1, 0, true},
-      {REQUEST_CHARACTER_DEFEAT, 1, 0, true},  {REQUEST_REST, 0, 0, false},
-      {REQUEST_SPELL_HIT, 0, 0, false},        {REQUEST_BRACE, 0, 0, false},
-      {REQUEST_ITEM, 0, 0, false},             {77, 0, 0, false},
+      {REQUEST_STRIKE, 1, 1, false},
+      {REQUEST_ARCHER_STRIKE, 1, 1, false},
+      {REQUEST_HIT, 1, 0, false},
+      {REQUEST_NO_DAMAGE, 1, 0, false},
+      {REQUEST_POSE, 1, 0, false},
+      {REQUEST_LEVEL_UP, 1, 0, false},
+      {REQUEST_CAST, 2, 0, false},
+      {REQUEST_DEFEAT, 1, 0, true},
+      {REQUEST_CHARACTER_DEFEAT, 1, 0, true},
+      {REQUEST_REST, 0, 0, false},
+      {REQUEST_SPELL_HIT, 0, 0, false},
+      {REQUEST_BRACE, 0, 0, false},
+      {REQUEST_ITEM, 0, 0, false},
+      {77, 0, 0, false},
   };
   for (const Case& c : cases) {
     BattleFixture f;
