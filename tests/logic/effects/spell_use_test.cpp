@@ -68,7 +68,7 @@ TEST(KS_EDITION_NAME(SpellUse), AnItemUseRaisesItsPictureAndASpellNone) {
         continue;
       }
       ASSERT_NE(picture, nullptr) << c.spell;
-      EXPECT_EQ(Drawn(const_cast<GameObject*>(picture))->palette, c.sprite) << c.spell;
+      EXPECT_EQ(ObjectView<MapEffect>(picture)->childSprite, c.sprite) << c.spell;
       const GameObject* unit = f.Unit(1)->spriteObject;
       EXPECT_EQ(picture->x, unit->x);  // at the user, not at the tile's corner
       EXPECT_EQ(picture->y, unit->y);
@@ -123,7 +123,8 @@ TEST(KS_EDITION_NAME(SpellUse), RelaysShowTheirMarkerOrNone) {
   struct Case {
     u16 kind;
     bool shown;
-    s16 picture, palette;
+    s16 picture;
+    u16 palette;
   } cases[] = {{715, false, 0, 0}, {716, true, 0, 0}, {717, false, 0, 0}, {718, true, 0, 8}};
   for (const Case& c : cases) {
     BattleFixture f;
@@ -133,8 +134,8 @@ TEST(KS_EDITION_NAME(SpellUse), RelaysShowTheirMarkerOrNone) {
     const GameObject* marker = Live(KIND_WORD_POPUP);
     EXPECT_EQ(marker != nullptr, c.shown) << c.kind;
     if (!marker) continue;
-    EXPECT_EQ(ObjectView<WordPopup>(marker)->picture, c.picture);
-    EXPECT_EQ(ObjectView<WordPopup>(marker)->palette, c.palette);
+    EXPECT_EQ(ObjectView<Popup>(marker)->value, c.picture);
+    EXPECT_EQ(ObjectView<Popup>(marker)->colour, c.palette);
     EXPECT_EQ(marker->x, relay->x);
     EXPECT_EQ(marker->z, relay->z);
   }
@@ -146,7 +147,7 @@ TEST(KS_EDITION_NAME(SpellUse), TheHeldPictureAndTheTintReset) {
   RunHeldItemPicture(SpawnEffect(KIND_HELD_ITEM_PICTURE, 0, 0));
   const GameObject* picture = Live(KIND_ITEM_PICTURE);
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(Drawn(const_cast<GameObject*>(picture))->palette, HELD_ITEM_SPRITE);
+  EXPECT_EQ(ObjectView<MapEffect>(picture)->childSprite, HELD_ITEM_SPRITE);
 
   gMapTint[0] = 40;
   gMapTint[1] = 50;

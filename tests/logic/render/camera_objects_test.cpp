@@ -11,6 +11,7 @@
 #include "host/start/pad.h"
 #include "logic/battle/battle_maps.h"
 #include "logic/battle/turn_controller.h"
+#include "logic/battle/unit_creation.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/effect_handshake.h"
@@ -112,6 +113,12 @@ TEST_F(CameraObjects, MoveHoldsUntilReleasedThenRestoresTheAnglesExactly) {
 }
 
 TEST_F(CameraObjects, LevelUpCloseUpPostsTheCelebrationAndComesBackExactly) {
+  // The unit's own map object, which celebrates as long as the test likes
+  // (the fixture would answer for a unit without one at once).
+  GameObject* own = SpawnObjectTop();
+  own->kind = KIND_UNIT_MAP_OBJECT;
+  ObjectKindTable[KIND_UNIT_MAP_OBJECT] = [](GameObject*) {};
+  f.Unit(1)->mapObject = own;
   const Pose before = CurrentPose();
   GameObject* look = Spawn(KIND_CAMERA_LOOK_AT_UNIT, unit);
   f.RunFrames(1);
