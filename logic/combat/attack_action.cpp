@@ -18,6 +18,7 @@
 #include "logic/render/battle_camera.h"
 #include "logic/render/picture.h"
 #include "logic/render/roster_sprites.h"
+#include "logic/text/unit_panels.h"
 #include "logic/text/unit_popup.h"
 #include "logic/text/windows.h"
 
@@ -76,9 +77,9 @@ void Begin(GameObject* o, AttackAction* a) {
                            TileRowOf(a->targetSprite), TileColumnOf(a->targetSprite));
   striker->facing = s->facing;
   if (enemyPhase) {
-    DrawUnitPanel(striker, target, 0);
+    DrawUnitPanel(striker, 0);
     OpenPanel(kStrikerPanel, striker);
-    DrawUnitPanel(target, striker, 1);
+    DrawUnitPanel(target, 1);
     OpenPanel(kTargetPanel, target);
   }
   a->counter = kFirstCounter;
