@@ -107,6 +107,7 @@ TEST(KS_EDITION_NAME(SpellUse), LifetimesAndTheHandshake) {
       {KIND_TINT_RED_RESET, 1, 0},
       {KIND_INERT_MARKER, 0, 0},
       {KIND_INERT_MARKER_B, 0, 0},
+      {143, 1, 0},  // the defeat kind of spells 1, 4 and 32 has no handler: freed unrun
   };
   for (const Case& c : cases) {
     BattleFixture f;
