@@ -14,6 +14,7 @@
 #include "host/lang/langpack_state.h"
 #include "host/lang/strings_format.h"
 #include "host/movie/movie_subs.h"
+#include "host/platform/platform.h"
 #include "host/start/deploy_dir.h"
 #include "host/start/verbose.h"
 #include "logic/text/text_tables.h"
@@ -47,13 +48,29 @@ u32 ReadU32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u3
 u16 ReadU16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
 u64 ReadU64(const u8* p) { return ReadU32(p) | static_cast<u64>(ReadU32(p + 4)) << 32; }
 
-// A held block that lives until exit; null when memory runs out.
+// A held block that lives until exit or until Release; null when memory
+// runs out.
 void* Hold(std::size_t size) {
   auto* block = static_cast<LangBlock*>(std::malloc(sizeof(LangBlock) + size));
   if (!block) return nullptr;
   block->next = gLangPack.blocks;
+  block->prev = nullptr;
+  block->size = size;
+  if (gLangPack.blocks) gLangPack.blocks->prev = block;
   gLangPack.blocks = block;
   return block + 1;
+}
+
+// Frees a held copy that a later section has replaced (null: nothing).
+void Release(const void* held) {
+  if (!held) return;
+  auto* block = static_cast<LangBlock*>(const_cast<void*>(held)) - 1;
+  if (block->prev)
+    block->prev->next = block->next;
+  else
+    gLangPack.blocks = block->next;
+  if (block->next) block->next->prev = block->prev;
+  std::free(block);
 }
 
 const u8* HoldCopy(const u8* bytes, std::size_t size) {
@@ -105,6 +122,7 @@ void ApplyFixed(u32 id, const u8* payload, u32 n, bool* itemNamesApplied) {
   if (id == static_cast<u32>(ks::kLangTerrainTextId)) {
     const u8* copy = HoldCopy(payload, n);
     if (!copy) return;
+    Release(gLangPack.terrainText);
     gLangPack.terrainText = copy;
     gLangPack.terrainTextSize = n;
     if (PC_Verbose()) std::fprintf(stderr, "[lang] %-18s %5u B held for the battle hook\n", "terrainText", n);
@@ -136,16 +154,27 @@ void ApplyPtr(u32 id, const u8* payload, u32 n) {
   if (n < 4) return;
   const LangFixedTable& row = kFixedTables[id];
   const u32 count = ReadU32(payload);
+  // A later record for an entry replaces an earlier one: only the last of
+  // each entry is copied, so a section of many records costs no more memory
+  // than one of a record per entry.
+  u32 last[kLangPtrEntriesMax];
+  std::fill(last, last + kLangPtrEntriesMax, 0u);  // 0: no record (records start at 4)
   u32 pos = 4;
   for (u32 done = 0; done < count && n - pos >= 4; ++done) {
     const u16 index = ReadU16(payload + pos);
     const u16 length = ReadU16(payload + pos + 2);
-    pos += 4;
-    if (length > n - pos) break;
-    if (index < row.entries) {
-      if (const char* text = HoldText(payload + pos, length)) row.pointers[index] = text;
-    }
-    pos += length;
+    if (length > n - pos - 4) break;
+    if (index < row.entries) last[index] = pos;
+    pos += 4 + length;
+  }
+  const char** held = gLangPack.ptrTexts[id - 3];
+  for (int index = 0; index < row.entries; ++index) {
+    if (!last[index]) continue;
+    const char* text = HoldText(payload + last[index] + 4, ReadU16(payload + last[index] + 2));
+    if (!text) continue;
+    Release(held[index]);
+    held[index] = text;
+    row.pointers[index] = text;
   }
   if (PC_Verbose()) std::fprintf(stderr, "[lang] %-18s %5u entries re-pointed\n", row.name, count);
 }
@@ -195,6 +224,7 @@ const Entry* LoadGlyphs(const u8* payload, u32 n, std::size_t record, int codeBy
 void ApplyCharmap(const u8* payload, u32 n) {
   const u8* copy = HoldCopy(payload, n);
   if (!copy) return;
+  Release(gLangPack.charmap);
   gLangPack.charmap = copy;
   gLangPack.charmapSize = n;
   if (PC_Verbose())
@@ -208,28 +238,45 @@ void ApplyLiterals(const u8* payload, u32 n) {
     std::fprintf(stderr, "[lang] literal section truncated (%u records, %u B) -- skipped\n", count, n);
     return;
   }
-  auto* table = static_cast<LangLiteral*>(Hold(sizeof(LangLiteral) * count));
-  auto* index = static_cast<u32*>(Hold(sizeof(u32) * count));
-  if ((!table || !index) && count) return;
-  u32 stored = 0;
-  u32 pos = 4;
-  while (stored < count && n - pos >= ks::kLangLiteralMinRecord) {
-    const u64 key = ReadU64(payload + pos);
+  // First the records that are whole and the bytes of their texts, so that
+  // the texts share one block (a block each cost several times the record).
+  u32 whole = 0;
+  std::size_t textBytes = 0;
+  for (u32 pos = 4; whole < count && n - pos >= ks::kLangLiteralMinRecord; ++whole) {
     const u16 length = ReadU16(payload + pos + 8);
-    pos += 10;
-    if (length > n - pos) break;
-    const char* text = HoldText(payload + pos, length);
-    if (!text) break;
-    table[stored] = {key, text};
+    if (length > n - pos - 10) break;
+    textBytes += length + 1u;
+    pos += 10 + length;
+  }
+  auto* table = static_cast<LangLiteral*>(Hold(sizeof(LangLiteral) * whole));
+  auto* index = static_cast<u32*>(Hold(sizeof(u32) * whole));
+  auto* texts = static_cast<char*>(Hold(textBytes));
+  if (!table || !index || !texts) {
+    Release(table);
+    Release(index);
+    Release(texts);
+    return;
+  }
+  u32 stored = 0;
+  char* text = texts;
+  for (u32 pos = 4; stored < whole; ++stored) {
+    const u16 length = ReadU16(payload + pos + 8);
+    std::memcpy(text, payload + pos + 10, length);
+    text[length] = '\0';
+    table[stored] = {ReadU64(payload + pos), text};
     index[stored] = stored;
-    ++stored;
-    pos += length;
+    text += length + 1;
+    pos += 10 + length;
   }
   // The index finds the first literal of a key in file order, as a scan would.
   std::sort(index, index + stored,
             [table](u32 a, u32 b) { return table[a].key != table[b].key ? table[a].key < table[b].key : a < b; });
+  Release(gLangPack.literals);
+  Release(gLangPack.literalIndex);
+  Release(gLangPack.literalTexts);
   gLangPack.literals = table;
   gLangPack.literalIndex = index;
+  gLangPack.literalTexts = texts;
   gLangPack.literalCount = static_cast<int>(stored);
   if (PC_Verbose()) std::fprintf(stderr, "[lang] %d code literal(s) replaced\n", static_cast<int>(stored));
 }
@@ -244,6 +291,7 @@ void ApplySection(u32 type, u32 id, const u8* payload, u32 n, bool* itemNamesApp
       if (const LangFontGlyph* t = LoadGlyphs<LangFontGlyph>(payload, n, ks::kLangFontRecord, 4,
                                                              "[lang] font section truncated (%u glyphs, %u bytes)\n",
                                                              "[lang] font: %d glyph(s) loaded\n", &count)) {
+        Release(gLangPack.font);
         gLangPack.font = t;
         gLangPack.fontCount = count;
       }
@@ -255,7 +303,10 @@ void ApplySection(u32 type, u32 id, const u8* payload, u32 n, bool* itemNamesApp
       if (const LangKromRecord* t = LoadGlyphs<LangKromRecord>(payload, n, ks::kLangKromRecord, 2,
                                                                "[lang] krom section truncated (%u glyphs, %u B)\n",
                                                                "[lang] krom: %d wide glyph(s) loaded\n", &count))
+      {
+        Release(gLangKromGlyphs.records);
         gLangKromGlyphs = {t, count};
+      }
       break;
     }
     case ks::kLangLiterals: ApplyLiterals(payload, n); break;
@@ -265,6 +316,7 @@ void ApplySection(u32 type, u32 id, const u8* payload, u32 n, bool* itemNamesApp
       if (const LangFont16Glyph* t = LoadGlyphs<LangFont16Glyph>(
               payload, n, ks::kLangFont16Record, 4, "[lang] font16 section truncated (%u glyphs, %u bytes)\n",
               "[lang] font16: %d glyph(s) loaded\n", &count)) {
+        Release(gLangPack.font16);
         gLangPack.font16 = t;
         gLangPack.font16Count = count;
       }
@@ -327,7 +379,11 @@ int PC_JsonStringField(const char* text, const char* key, char* out, int size) {
 int PC_LangReadManifest(const char* folder, s32* format, char* name, int nameSize, int quiet) {
   char path[640];
   const int made = std::snprintf(path, sizeof path, "%s/manifest.json", folder);
-  FILE* f = made > 0 && made < static_cast<int>(sizeof path) ? std::fopen(path, "rb") : nullptr;
+  // Only the first bytes are read, whatever the size; a FIFO or a device is
+  // refused rather than waited on.
+  FILE* f = made > 0 && made < static_cast<int>(sizeof path)
+                ? platform::OpenInputFile(path, platform::InputKind::RegularFile)
+                : nullptr;
   if (!f) {
     if (!quiet)
       std::fprintf(stderr,
@@ -422,14 +478,12 @@ void PC_LangPackLoad() {
 
   char path[600];
   std::snprintf(path, sizeof path, "%s/strings.bin", folder);
-  FILE* f = std::fopen(path, "rb");
-  struct stat st;
-  if (!f || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (f) std::fclose(f);
+  std::int64_t size = 0;
+  FILE* f = platform::OpenInputFile(path, platform::InputKind::RegularFile, &size);
+  if (!f) {
     std::fprintf(stderr, "[lang] no pack at %s\n", path);
     return;
   }
-  const long long size = st.st_size;
   if (size < static_cast<long long>(ks::kLangHeaderSize)) {
     std::fclose(f);
     std::fprintf(stderr, "[lang] %s is too small to be a pack\n", path);
@@ -441,11 +495,20 @@ void PC_LangPackLoad() {
                  static_cast<long>(size));
     return;
   }
-  auto* data = static_cast<u8*>(std::malloc(static_cast<std::size_t>(size)));
-  const bool whole = data && std::fread(data, 1, static_cast<std::size_t>(size), f) == static_cast<std::size_t>(size);
+  // Read whole into a block of its own, which goes straight back to the
+  // system after the walk: nothing of the file stays resident.
+  const auto bytes = static_cast<std::size_t>(size);
+  auto* data = static_cast<u8*>(platform::AllocateBlock(bytes));
+  const bool whole = data && std::fread(data, 1, bytes, f) == bytes;
   std::fclose(f);
-  if (whole) PC_LangApplyStrings(data, static_cast<std::size_t>(size), path);
-  std::free(data);
+  if (whole) PC_LangApplyStrings(data, bytes, path);
+  platform::ReleaseBlock(data, bytes);
+}
+
+std::size_t PC_LangHeldBytes() {
+  std::size_t bytes = 0;
+  for (const LangBlock* b = gLangPack.blocks; b; b = b->next) bytes += b->size;
+  return bytes;
 }
 
 const LangFontGlyph* PC_LangFontGlyph(u32 code) { return LangFindGlyph(gLangPack.font, gLangPack.fontCount, code); }

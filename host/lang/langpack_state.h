@@ -46,10 +46,16 @@ struct LangFont16Glyph {
   u8 rows[LANG_WIDE_GLYPH_BYTES];
 };
 
-// Every held copy lives in blocks chained here until exit (or a reset).
+// Every held copy lives in blocks chained here until exit (or a reset); a
+// copy that a later section replaces is released at once, so what is held
+// follows what the pack finally says, not how many sections say it.
 struct LangBlock {
   LangBlock* next;
+  LangBlock* prev;
+  std::size_t size;  // bytes after the header
 };
+// The largest PTR table (entries).
+inline constexpr int kLangPtrEntriesMax = 101;
 
 struct LangPackState {
   int loadTried;
@@ -64,6 +70,7 @@ struct LangPackState {
   const LangLiteral* literals;  // in file order
   int literalCount;
   const u32* literalIndex;  // literal positions sorted by key, then position
+  const char* literalTexts;  // every literal's text, one block
   LangTextFile textFiles[MAX_TEXT_FILES];
   int textFileCount;
   int textFilesOverflowReported;
@@ -71,6 +78,7 @@ struct LangPackState {
   int fontCount;
   const LangFont16Glyph* font16;
   int font16Count;
+  const char* ptrTexts[4][kLangPtrEntriesMax];  // PTR rows 3..6: the pack's text each entry points at
   LangBlock* blocks;
 };
 extern LangPackState gLangPack;
@@ -108,6 +116,9 @@ const Entry* LangFindGlyph(const Entry* table, int count, u32 code) {
 }
 const LangFontGlyph* PC_LangFontGlyph(u32 code);
 const LangFont16Glyph* PC_LangFont16Glyph(u32 code);
+
+// Bytes of every copy held now (the tests' measure of what a pack keeps).
+std::size_t PC_LangHeldBytes();
 
 // Drops every held copy and starts again from "not tried" (tests and fuzzing:
 // the game tables a pack re-pointed must be set up again after it).

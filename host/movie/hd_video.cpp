@@ -1,8 +1,11 @@
-// HD movies on FFmpeg. Only the mov/mp4 demuxer and the plain-file protocol
-// may open a movie, so a pack's file cannot be a playlist or a concat script
-// that pulls in other files or URLs.
+// HD movies on FFmpeg. Only the mov/mp4 demuxer may read a movie, and only
+// from the file opened here (a regular file, checked, read through our own
+// reader), so a pack's file cannot be a playlist or a concat script that
+// pulls in other files or URLs, nor a FIFO or a device that never ends.
 #include "host/movie/hd_video.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,12 +17,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "host/platform/platform.h"
 #include "host/present/present.h"
 #include "host/start/verbose.h"
 
 namespace KS_EDITION_NS {
 
-HdVideoState gHdVideo = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, 0, 0, -1, 0, 0};
+HdVideoState gHdVideo = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, 0, 0, -1, 0, 0, nullptr, 0, nullptr};
 
 namespace {
 
@@ -33,6 +37,55 @@ void DropPixels() {
   std::free(gHdVideo.pixels);
   gHdVideo.pixels = nullptr;
   gHdVideo.width = gHdVideo.height = 0;
+}
+
+constexpr int kIoBufferBytes = 1 << 16;
+
+int ReadMovieBytes(void*, u8* buffer, int size) {
+  const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(size), gHdVideo.file);
+  return n > 0 ? static_cast<int>(n) : AVERROR_EOF;
+}
+
+int64_t SeekMovie(void*, int64_t offset, int whence) {
+  if (whence & AVSEEK_SIZE) return gHdVideo.fileSize;
+  if (fseeko(gHdVideo.file, offset, whence & ~AVSEEK_FORCE) != 0) return -1;
+  return ftello(gHdVideo.file);
+}
+
+// The movie file and FFmpeg's reader on it; false (and a line) when the file
+// is not one to play.
+bool OpenFile(const char* path) {
+  std::int64_t size = 0;
+  gHdVideo.file = platform::OpenInputFile(path, platform::InputKind::RegularFile, &size);
+  if (!gHdVideo.file) {
+    // A missing file is the usual case (no HD movie for this one): no line.
+    if (errno == EINVAL) std::fprintf(stderr, "[HDvideo] %s is not a regular file -- the disc's movie plays\n", path);
+    return false;
+  }
+  gHdVideo.fileSize = size;
+  if (size > HD_VIDEO_MAX_BYTES) {
+    std::fprintf(stderr, "[HDvideo] %s is larger than %lld GiB -- the disc's movie plays\n", path,
+                 static_cast<long long>(HD_VIDEO_MAX_BYTES >> 30));
+    return false;
+  }
+  auto* buffer = static_cast<u8*>(av_malloc(kIoBufferBytes));
+  if (!buffer) return false;
+  gHdVideo.io = avio_alloc_context(buffer, kIoBufferBytes, 0, nullptr, ReadMovieBytes, nullptr, SeekMovie);
+  if (!gHdVideo.io) {
+    av_free(buffer);
+    return false;
+  }
+  return true;
+}
+
+void CloseFile() {
+  if (gHdVideo.io) {
+    av_freep(&gHdVideo.io->buffer);
+    avio_context_free(&gHdVideo.io);
+  }
+  if (gHdVideo.file) std::fclose(gHdVideo.file);
+  gHdVideo.file = nullptr;
+  gHdVideo.fileSize = 0;
 }
 
 int FailOpen() {
@@ -84,6 +137,7 @@ void PC_HdVideoFree() {
   if (gHdVideo.packet) av_packet_free(&gHdVideo.packet);
   if (gHdVideo.codecContext) avcodec_free_context(&gHdVideo.codecContext);
   if (gHdVideo.formatContext) avformat_close_input(&gHdVideo.formatContext);
+  CloseFile();  // after the demuxer, which reads through it to the end
   gHdVideo.streamIndex = -1;
   gHdVideo.decodedIndex = -1;
   gHdVideo.ended = 0;
@@ -99,15 +153,19 @@ int PC_HdVideoOpen(const char* path) {
   PC_HdVideoFree();
   DropPixels();
   if (!path) return 0;
+  if (!OpenFile(path)) return FailOpen();
 
+  gHdVideo.formatContext = avformat_alloc_context();
+  if (!gHdVideo.formatContext) return FailOpen();
+  gHdVideo.formatContext->pb = gHdVideo.io;
   AVDictionary* opts = nullptr;
   av_dict_set(&opts, "format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2", 0);
   av_dict_set(&opts, "protocol_whitelist", "file", 0);
   const int opened = avformat_open_input(&gHdVideo.formatContext, path, nullptr, &opts);
   av_dict_free(&opts);
   if (opened < 0) {
-    gHdVideo.formatContext = nullptr;
-    return 0;
+    gHdVideo.formatContext = nullptr;  // freed by the failed open; the file is ours to close
+    return FailOpen();
   }
   if (avformat_find_stream_info(gHdVideo.formatContext, nullptr) < 0) return FailOpen();
   const AVCodec* codec = nullptr;

@@ -3,6 +3,8 @@
 // own size and handed out by picture number.
 #pragma once
 
+#include <cstdio>
+
 #include "base/edition.h"
 #include "base/types.h"
 
@@ -11,10 +13,13 @@ struct AVCodecContext;
 struct SwsContext;
 struct AVFrame;
 struct AVPacket;
+struct AVIOContext;
 
 namespace KS_EDITION_NS {
 
 inline constexpr int HD_VIDEO_MAX_SIDE = 8192;
+// A larger movie file is not opened (docs/hd-packs.md).
+inline constexpr s64 HD_VIDEO_MAX_BYTES = s64{4} << 30;
 
 struct HdVideoState {
   AVFormatContext* formatContext;  // null when closed
@@ -30,11 +35,17 @@ struct HdVideoState {
   s32 decodedIndex;  // last picture converted into `pixels`; -1 before the first
   s32 ended;  // no further picture will come
   s32 isOpen;
+  // The file, opened by us and read through `io`: FFmpeg never opens a path
+  // itself, so what it reads is the regular file that was checked.
+  std::FILE* file;
+  s64 fileSize;
+  AVIOContext* io;
 };
 
 extern HdVideoState gHdVideo;
 
-// Opens an .mp4 (or .mov) file: 1 when ready, 0 otherwise.
+// Opens an .mp4 (or .mov) file: 1 when ready, 0 otherwise. Anything but a
+// regular file of at most HD_VIDEO_MAX_BYTES is refused with one line.
 int PC_HdVideoOpen(const char* path);
 // Decodes forward to picture n (0 = the first) and returns the RGB24 picture
 // with its size; a request at or below the last picture returns that one.

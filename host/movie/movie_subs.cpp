@@ -1,8 +1,11 @@
 #include "host/movie/movie_subs.h"
 
+#include "host/platform/platform.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +70,14 @@ u16 ReadU16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
 }  // namespace
 
 void PC_MovieSubsLoadFile(const char* path, s32 movieId) {
-  FILE* f = std::fopen(path, "r");
+  // A FIFO or a device (KS_MOVIE_SUBS=/dev/zero) would block or never end;
+  // a file past the limit is no cue file.
+  std::int64_t size = 0;
+  FILE* f = platform::OpenInputFile(path, platform::InputKind::RegularFile, &size);
+  if (f && size > SUBTITLE_FILE_MAX_BYTES) {
+    std::fclose(f);
+    f = nullptr;
+  }
   if (!f) {
     std::fprintf(stderr, "PC_MovieSubs: cannot open %s\n", path);
     return;
@@ -75,7 +85,7 @@ void PC_MovieSubsLoadFile(const char* path, s32 movieId) {
   SubtitleCue* cues = nullptr;
   int count = 0, room = 0;
   SubtitleCue open{};
-  bool cueOpen = false, lbaSeen = false, discard = false;
+  bool cueOpen = false, lbaSeen = false, discard = false, full = false;
   char line[kReadChars + 1];
   int lineNo = 0;
   while (ReadLine(f, line, sizeof line)) {
@@ -119,6 +129,12 @@ void PC_MovieSubsLoadFile(const char* path, s32 movieId) {
       if (!cueOpen) continue;
       cueOpen = false;
       if (open.lineCount == 0) continue;
+      if (count == SUBTITLE_FILE_MAX_CUES) {
+        if (!full) std::fprintf(stderr, "PC_MovieSubs: %s:%d: more than %d cues -- the rest ignored\n", path, lineNo,
+                                SUBTITLE_FILE_MAX_CUES);
+        full = true;
+        continue;
+      }
       if (count == room) {
         const int bigger = room ? room * 2 : kFirstCueRoom;
         void* grown = std::realloc(cues, sizeof(SubtitleCue) * static_cast<std::size_t>(bigger));
@@ -176,6 +192,52 @@ void PC_MovieSubsSelect(s32 movieId) {
   }
 }
 
+namespace {
+
+// One cue record of a pack section at `pos`, into `cue` (null: only checked).
+// False with the offset of the fault in *bad.
+bool ReadPackCue(const u8* payload, u32 size, u32* pos, SubtitleCue* cue, u32* bad) {
+  const u32 at = *pos;
+  if (size - at < 17) {
+    *bad = at;
+    return false;
+  }
+  const u8* r = payload + at;
+  SubtitleCue c{};
+  c.startFrame = static_cast<s32>(ReadU32(r));
+  c.endFrame = static_cast<s32>(ReadU32(r + 4));
+  c.x = ReadU16(r + 8);
+  c.y = ReadU16(r + 10);
+  c.w = ReadU16(r + 12);
+  c.h = ReadU16(r + 14);
+  c.lineCount = r[16];
+  if (c.lineCount < 1 || c.lineCount > SUBTITLE_LINES || c.startFrame < 1 || c.endFrame < c.startFrame ||
+      c.x + c.w > 320 || c.y + c.h > 240) {
+    *bad = at + 17;
+    return false;
+  }
+  u32 p = at + 17;
+  for (int l = 0; l < c.lineCount; ++l) {
+    if (p >= size) {
+      *bad = p;
+      return false;
+    }
+    const u32 len = payload[p];
+    if (len > SUBTITLE_LINE_BYTES - 1 || len > size - p - 1) {
+      *bad = p + 1;
+      return false;
+    }
+    std::memcpy(c.lines[l], payload + p + 1, len);
+    c.lines[l][len] = '\0';
+    p += 1 + len;
+  }
+  if (cue) *cue = c;
+  *pos = p;
+  return true;
+}
+
+}  // namespace
+
 void PC_MovieSubsLoadPackSection(const u8* payload, u32 size) {
   if (!payload || size <= 3) return;
   const u32 movies = ReadU32(payload);
@@ -184,7 +246,6 @@ void PC_MovieSubsLoadPackSection(const u8* payload, u32 size) {
     return;
   }
   u32 pos = 4;
-  SubtitleCue* cues = nullptr;
   u32 bad = 0;
   bool malformed = false;
   for (u32 m = 0; m < movies && !malformed; ++m) {
@@ -202,54 +263,17 @@ void PC_MovieSubsLoadPackSection(const u8* payload, u32 size) {
       break;
     }
     pos += 8;
-    cues = static_cast<SubtitleCue*>(std::calloc(cueCount, sizeof(SubtitleCue)));
-    if (!cues) return;  // out of memory: the rest of the section is dropped
-    for (u32 c = 0; c < cueCount && !malformed; ++c) {
-      const u32 at = pos;
-      if (size - pos < 17) {
-        bad = at;
-        malformed = true;
-        break;
-      }
-      const u8* r = payload + pos;
-      SubtitleCue& cue = cues[c];
-      cue.startFrame = static_cast<s32>(ReadU32(r));
-      cue.endFrame = static_cast<s32>(ReadU32(r + 4));
-      cue.x = ReadU16(r + 8);
-      cue.y = ReadU16(r + 10);
-      cue.w = ReadU16(r + 12);
-      cue.h = ReadU16(r + 14);
-      cue.lineCount = r[16];
-      if (cue.lineCount < 1 || cue.lineCount > SUBTITLE_LINES || cue.startFrame < 1 || cue.endFrame < cue.startFrame ||
-          cue.x + cue.w > 320 || cue.y + cue.h > 240) {
-        bad = at + 17;
-        malformed = true;
-        break;
-      }
-      pos += 17;
-      for (int l = 0; l < cue.lineCount; ++l) {
-        if (pos >= size) {
-          bad = pos;
-          malformed = true;
-          break;
-        }
-        const u32 len = payload[pos];
-        if (len > SUBTITLE_LINE_BYTES - 1 || len > size - pos - 1) {
-          bad = pos + 1;
-          malformed = true;
-          break;
-        }
-        std::memcpy(cue.lines[l], payload + pos + 1, len);
-        cue.lines[l][len] = '\0';
-        pos += 1 + len;
-      }
-    }
+    // The cues are checked before their array is taken, so a count that the
+    // section's bytes cannot hold costs no memory.
+    u32 end = pos;
+    for (u32 c = 0; c < cueCount && !malformed; ++c) malformed = !ReadPackCue(payload, size, &end, nullptr, &bad);
     if (malformed) break;
+    auto* cues = static_cast<SubtitleCue*>(std::calloc(cueCount, sizeof(SubtitleCue)));
+    if (!cues) return;  // out of memory: the rest of the section is dropped
+    for (u32 c = 0; c < cueCount; ++c) ReadPackCue(payload, size, &pos, &cues[c], &bad);
     gPackSubtitles[gPackSubtitleCount++] = SubtitleMovie{static_cast<s32>(movieId), cues, static_cast<s32>(cueCount)};
-    cues = nullptr;
   }
   if (malformed) {
-    std::free(cues);
     std::fprintf(stderr, "[lang] cues: malformed section at byte %u -- remaining movies ignored\n", bad);
     return;
   }

@@ -13,6 +13,10 @@ inline constexpr int SUBTITLE_LINES = 4;
 inline constexpr int SUBTITLE_LINE_BYTES = 160;
 inline constexpr int SUBTITLE_PACK_MOVIES = 32;
 inline constexpr int SUBTITLE_PACK_MAX_CUES = 512;
+// A cue file holds at most as many cues as a pack's movie, and is at most
+// this large (docs/movie-subtitles.md).
+inline constexpr int SUBTITLE_FILE_MAX_CUES = SUBTITLE_PACK_MAX_CUES;
+inline constexpr s64 SUBTITLE_FILE_MAX_BYTES = 1 << 20;
 
 // One subtitle: a box in 320 x 240 units and up to four UTF-8 lines, shown
 // from startFrame to endFrame inclusive (movie frames count from 1).

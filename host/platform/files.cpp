@@ -52,6 +52,24 @@ std::FILE* OpenInputFile(const char* path, InputKind kind, std::int64_t* size) {
 
 int SetEnv(const char* name, const char* value) { return setenv(name, value, 1); }
 
+void AddEnvEntries(char* const* entries, std::size_t count) {
+  // The array made by the last call, freed when it is replaced (setenv copies
+  // an array it did not make before it changes it, so it never keeps ours).
+  static char** made = nullptr;
+  if (count == 0) return;
+  std::size_t old = 0;
+  while (environ && environ[old]) ++old;
+  auto** grown = static_cast<char**>(std::malloc((old + count + 1) * sizeof(char*)));
+  if (!grown) return;
+  if (old) std::memcpy(grown, environ, old * sizeof(char*));
+  std::memcpy(grown + old, entries, count * sizeof(char*));
+  grown[old + count] = nullptr;
+  char** previous = environ;
+  environ = grown;
+  if (previous == made) std::free(made);
+  made = grown;
+}
+
 int MakeDir(const char* path) {
   if (mkdir(path, 0755) == 0 || errno == EEXIST) return 0;
   return -1;

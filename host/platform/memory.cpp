@@ -37,4 +37,16 @@ void* AllocateLarge(std::size_t size) {
   return got;
 }
 
+void* AllocateBlock(std::size_t size) {
+  if (size == 0) size = 1;
+  // Populated at once: the caller fills the whole block, and one call costs
+  // less than a fault per page.
+  void* got = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  return got == MAP_FAILED ? nullptr : got;
+}
+
+void ReleaseBlock(void* block, std::size_t size) {
+  if (block) munmap(block, size == 0 ? 1 : size);
+}
+
 }  // namespace platform

@@ -22,6 +22,14 @@ ReserveOutcome ReserveFixed(std::uintptr_t address, std::size_t size, int* err);
 // picture whose rows lie far apart); null when the memory is not there.
 void* AllocateLarge(std::size_t size);
 
+// `size` zero-filled bytes straight from the system, for a large buffer that
+// is read once or cached: ReleaseBlock gives the memory back to the system at
+// once, so none of it stays resident in the allocator. Null when the memory is
+// not there.
+void* AllocateBlock(std::size_t size);
+// Gives back a block of AllocateBlock (null: nothing); `size` as it was asked.
+void ReleaseBlock(void* block, std::size_t size);
+
 // Full path of the running executable; false when unknown or it does not fit.
 bool SelfExePath(char* buf, std::size_t size);
 
@@ -30,6 +38,12 @@ void ErrorDialog(const char* title, const char* text);
 
 // setenv with overwrite; 0 on success.
 int SetEnv(const char* name, const char* value);
+
+// Adds `count` "NAME=VALUE" entries, none of whose names is set yet, to the
+// environment in one step: setenv searches the whole environment on every
+// call, so importing many variables one by one takes quadratic time. The
+// entries must live for the rest of the process.
+void AddEnvEntries(char* const* entries, std::size_t count);
 
 // The kinds of file an input may be: a FIFO, a terminal or a device such as
 // /dev/zero would block start-up or never end.

@@ -1,25 +1,14 @@
 #include "host/present/hd_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdarg>
+#include <cstdint>
+
+#include "host/platform/platform.h"
 
 FILE* PC_HdOpenRegular(const char* path, std::size_t* size) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
-  FILE* f = fdopen(fd, "rb");
-  if (!f) {
-    close(fd);
-    return nullptr;
-  }
-  *size = static_cast<std::size_t>(st.st_size);
+  std::int64_t bytes = 0;
+  FILE* f = platform::OpenInputFile(path, platform::InputKind::RegularFile, &bytes);
+  if (f) *size = static_cast<std::size_t>(bytes);
   return f;
 }
 

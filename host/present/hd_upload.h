@@ -17,24 +17,37 @@ inline constexpr int kHdMaxSide = 8192;             // an HD image's width or he
 inline constexpr s64 kHdMaxPixels = 0x2000000;      // and their product
 inline constexpr int kHdImagePathSize = 1088;
 inline constexpr int kHdDumpPathSize = 600;
+// The bytes of decoded images held at once (docs/hd-packs.md).
+inline constexpr s64 kHdHeldBytesMax = s64{256} << 20;
 
-// One distinct uploaded picture. Records are never removed or moved.
+// One distinct uploaded picture. A record stays where it is while its region
+// lives; once the table is full, the record of a retired region (oldest
+// first) is taken for a new picture.
 struct HdRegion {
   u64 hash;                // upload hash; also its image's file name
   s32 x, y, w, h;          // the first upload's rectangle in video memory
   // hdWidth x hdHeight console pixels, or null while none is loaded. Stored
-  // with release after the size, loaded with acquire before it is read; once
-  // set never changed or freed.
+  // with release after the size, loaded with acquire before it is read. Only
+  // a retired region's image is released (the drawing threads sample live
+  // regions only, and liveness changes only at an upload, never while they
+  // draw).
   std::atomic<const u16*> hdPixels;
   s32 hdWidth, hdHeight;
   std::atomic<s32> dumped;  // claimed by exchange: one dump per region
   s32 live;                 // the rectangle still holds the uploaded picture
   const char* sourceDir;    // folder its image was found in, or null
+  // Under the loader's lock:
+  s32 loading;     // queued for the loader thread or being read by it
+  s32 failed;      // its image could not be read: never tried again
+  s64 lastLive;    // the upload that last made it live: retired regions go oldest first
+  s64 wantBytes;   // an image read but not kept (the bound was full): its size
 };
 
 extern HdRegion gHdRegions[HD_MAX_REGIONS];
 extern s32 gHdRegionCount;
 extern s32 gHdReplacementCount;  // regions for which an image file was found
+// The bound of decoded image bytes held at once (kHdHeldBytesMax; tests lower it).
+extern s64 gHdHeldLimit;
 
 // Switches read once, and the one-time flags of this module.
 struct HdUploadSettings {
@@ -44,6 +57,7 @@ struct HdUploadSettings {
   s32 sync;             // KS_HD_SYNC: -1 not read, 0 asynchronous, 1 synchronous
   s32 capWarned;
   s32 dumpDirMade;
+  s32 boundWarned;
 };
 extern HdUploadSettings gHdUpload;
 
@@ -82,6 +96,23 @@ inline constexpr s64 kHdWebpMaxBytes = kHdMaxPixels * 4 + (1 << 20);
 // RGBA words to a new block (malloc) of console pixels: alpha below 128 is
 // transparent (0), opaque black becomes 0x0421; null when memory runs out.
 u16* PC_HdConvertRgba(const u32* rgba, s32 count);
+
+// Bytes of decoded images held now.
+s64 PC_HdHeldBytes();
+// Releases every region's image and empties the table (tests; the loader
+// must be idle).
+void PC_HdForgetRegions();
+
+// The hash's image from `dir` (".webp" first, then ".hdi") as console pixels
+// in a block of PC_HdAllocatePixels; null on any failure. Nothing of the
+// files or of an RGBA copy stays allocated.
+const u16* PC_HdLoadImage(const char* dir, u64 hash, int* width, int* height);
+// Pixel blocks straight from the system: a released image gives its memory
+// back at once.
+u16* PC_HdAllocatePixels(int width, int height);
+void PC_HdReleasePixels(const u16* pixels, int width, int height);
+// PC_HdConvertRgba into a block of `count` pixels the caller has.
+void PC_HdConvertRgbaInto(const u32* rgba, s64 count, u16* out);
 
 // Regions queued for the loader thread or being loaded by it (0 once it has
 // finished everything asked and its messages are out).

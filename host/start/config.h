@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 
 // Imports the keys of kestrune.ini that the environment lacks.
 void PC_Config();
@@ -26,3 +28,33 @@ int PC_IniSplitKeyLine(const char* line, char* key, std::size_t keySize, char* v
                        std::size_t valueSize);
 
 inline constexpr int kIniLineSize = 512;
+// The longest line either side takes as a setting, its line break not
+// counted; a longer line carries nothing (docs/configuration.md).
+inline constexpr int kIniLineMax = kIniLineSize - 1;
+// A larger kestrune.ini is not read at all.
+inline constexpr std::int64_t kIniMaxBytes = std::int64_t{16} << 20;
+
+// Reads kestrune.ini a whole line at a time, in time linear in the file's
+// size; each line is kept with its line break (the writer copies lines
+// unchanged, NUL bytes included).
+class IniLineReader {
+ public:
+  explicit IniLineReader(std::FILE* f) : f_(f) {}
+  ~IniLineReader();
+  IniLineReader(const IniLineReader&) = delete;
+  IniLineReader& operator=(const IniLineReader&) = delete;
+  // The next line; false at the end of the file.
+  bool Next();
+  // The line, NUL-terminated (a NUL inside ends it early for the helpers above).
+  const char* text() const { return buf_; }
+  std::size_t size() const { return size_; }
+  // Longer than kIniLineMax characters without its line break: such a line
+  // carries nothing, for the reader and the writer alike.
+  bool TooLong() const;
+
+ private:
+  std::FILE* f_;
+  char* buf_ = nullptr;
+  std::size_t cap_ = 0;
+  std::size_t size_ = 0;
+};

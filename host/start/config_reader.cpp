@@ -1,11 +1,131 @@
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 #include "host/platform/platform.h"
 #include "host/start/config.h"
 #include "host/start/deploy_dir.h"
+
+namespace {
+
+// Keys imported are listed one a line up to this many; a file of thousands of
+// keys gets one line for the rest.
+constexpr std::size_t kListedKeys = 100;
+
+// Names seen: kept in order, found through one open-addressed table of small
+// slots (part of the hash and the name's position; linear probing, at most
+// half full), so a lookup touches one slot and, on a match, one name.
+class NameSet {
+ public:
+  explicit NameSet(std::size_t expected) {
+    std::size_t size = 64;
+    while (size < 2 * expected) size *= 2;
+    slots_.resize(size);
+    names_.reserve(expected);
+  }
+  // False when the name was there already.
+  bool Insert(std::string_view name) {
+    if (2 * (names_.size() + 1) > slots_.size()) Grow();
+    const std::size_t hash = std::hash<std::string_view>()(name);
+    const std::size_t mask = slots_.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.position == 0) {
+        names_.push_back(name);
+        slot = {tag, static_cast<std::uint32_t>(names_.size())};
+        return true;
+      }
+      if (slot.tag == tag && names_[slot.position - 1] == name) return false;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag;
+    std::uint32_t position;  // in names_, from 1; 0: empty
+  };
+  void Grow() {
+    std::vector<Slot> bigger(slots_.size() * 2);
+    const std::size_t mask = bigger.size() - 1;
+    for (std::size_t n = 0; n < names_.size(); ++n) {
+      const std::size_t hash = std::hash<std::string_view>()(names_[n]);
+      std::size_t i = hash & mask;
+      while (bigger[i].position != 0) i = (i + 1) & mask;
+      bigger[i] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(n + 1)};
+    }
+    slots_.swap(bigger);
+  }
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> names_;
+};
+
+// The keys the environment has, and the entries the file adds, gathered so
+// that the whole file goes into the environment in one step: each lookup and
+// each addition costs the same however many keys there are.
+class EnvImport {
+ public:
+  explicit EnvImport(std::size_t expectedKeys) : names_(expectedKeys) {
+    for (char** e = environ; e && *e; ++e) {
+      const char* eq = std::strchr(*e, '=');
+      const std::string_view name(*e, eq ? static_cast<std::size_t>(eq - *e) : std::strlen(*e));
+      if (!name.empty()) names_.Insert(name);
+    }
+  }
+  // False when the key is set already (or was earlier in the file).
+  bool Add(const char* key, const char* value) {
+    const std::size_t keyLength = std::strlen(key), valueLength = std::strlen(value);
+    char* entry = Take(keyLength + valueLength + 2);
+    if (!entry) return false;
+    std::memcpy(entry, key, keyLength);
+    if (keyLength == 0 || !names_.Insert(std::string_view(entry, keyLength))) {
+      Give(keyLength + valueLength + 2);
+      return false;
+    }
+    entry[keyLength] = '=';
+    std::memcpy(entry + keyLength + 1, value, valueLength + 1);
+    entries_.push_back(entry);
+    return true;
+  }
+  std::size_t Count() const { return entries_.size(); }
+  // Hands the entries to the environment, which keeps them (and their blocks).
+  void Commit() { platform::AddEnvEntries(entries_.data(), entries_.size()); }
+
+ private:
+  // Entries are carved from blocks kept for the process: one allocation per
+  // block rather than per key.
+  char* Take(std::size_t bytes) {
+    if (bytes > left_) {
+      const std::size_t size = bytes > kBlockBytes ? bytes : kBlockBytes;
+      block_ = static_cast<char*>(std::malloc(size));
+      if (!block_) return nullptr;
+      left_ = size;
+    }
+    char* at = block_;
+    block_ += bytes;
+    left_ -= bytes;
+    return at;
+  }
+  // Hands back the last Take (the key was set already).
+  void Give(std::size_t bytes) {
+    block_ -= bytes;
+    left_ += bytes;
+  }
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+  NameSet names_;
+  std::vector<char*> entries_;
+  char* block_ = nullptr;
+  std::size_t left_ = 0;
+};
+
+}  // namespace
 
 void PC_ConfigOnce() {
   static bool done = false;
@@ -19,19 +139,37 @@ void PC_Config() {
   if (!FindDeployDir(dir, sizeof dir)) return;
   char path[4096 + 16];
   snprintf(path, sizeof path, "%s/kestrune.ini", dir);
-  FILE* f = platform::OpenInputFile(path, platform::InputKind::RegularFile);
+  std::int64_t size = 0;
+  FILE* f = platform::OpenInputFile(path, platform::InputKind::RegularFile, &size);
   if (!f) {
     if (errno == EINVAL) fprintf(stderr, "PC_Config: '%s' is not a regular file -- ignored\n", path);
     return;
   }
-  char line[kIniLineSize];
+  if (size > kIniMaxBytes) {
+    fclose(f);
+    fprintf(stderr, "PC_Config: '%s' is larger than %lld MiB -- ignored\n", path,
+            static_cast<long long>(kIniMaxBytes >> 20));
+    return;
+  }
+  // A key line takes eight bytes at least: room for every key at once.
+  EnvImport import(static_cast<std::size_t>(size / 8));
+  IniLineReader line(f);
   char key[kIniLineSize];
   char value[kIniLineSize];
-  while (fgets(line, sizeof line, f)) {
-    if (!PC_IniSplitKeyLine(line, key, sizeof key, value, sizeof value)) continue;
-    if (strncmp(key, "KS_", 3) != 0 || value[0] == '\0' || getenv(key)) continue;
-    platform::SetEnv(key, value);
-    fprintf(stderr, "PC_Config: %s=%s (from kestrune.ini)\n", key, value);
+  for (long number = 1; line.Next(); ++number) {
+    if (line.TooLong()) {
+      // Taken in pieces, its tail would read as a line of its own and its
+      // value would be cut to another path.
+      fprintf(stderr, "PC_Config: kestrune.ini line %ld is longer than %d characters -- ignored\n", number,
+              kIniLineMax);
+      continue;
+    }
+    if (!PC_IniSplitKeyLine(line.text(), key, sizeof key, value, sizeof value)) continue;
+    if (strncmp(key, "KS_", 3) != 0 || value[0] == '\0' || !import.Add(key, value)) continue;
+    if (import.Count() <= kListedKeys) fprintf(stderr, "PC_Config: %s=%s (from kestrune.ini)\n", key, value);
   }
   fclose(f);
+  import.Commit();
+  if (import.Count() > kListedKeys)
+    fprintf(stderr, "PC_Config: %zu more keys from kestrune.ini (not listed)\n", import.Count() - kListedKeys);
 }

@@ -24,16 +24,18 @@ struct Out {
   FILE* f;
   bool ok = true;
   bool lastHadBreak = true;
-  void Put(const char* s) {
-    if (!*s) return;
-    if (fputs(s, f) == EOF) ok = false;
-    lastHadBreak = s[strlen(s) - 1] == '\n';
+  void Put(const char* s) { PutBytes(s, strlen(s)); }
+  void PutBytes(const char* s, std::size_t n) {
+    if (n == 0) return;
+    if (fwrite(s, 1, n, f) != n) ok = false;
+    lastHadBreak = s[n - 1] == '\n';
   }
   void StartOwnLine() {
     if (!lastHadBreak) Put("\n");
   }
 };
 
+// The comment is kept only while the line stays short enough to be read.
 std::string KeyLine(const std::string& key, const std::string& value, const char* comment) {
   std::string line = key + "=" + value;
   if (comment) {
@@ -41,7 +43,7 @@ std::string KeyLine(const std::string& key, const std::string& value, const char
     std::size_t end = c.find_first_of("\r\n");
     if (end != std::string::npos) c.resize(end);
     while (!c.empty() && (c.back() == ' ' || c.back() == '\t')) c.pop_back();
-    line += "    " + c;
+    if (line.size() + 4 + c.size() <= static_cast<std::size_t>(kIniLineMax)) line += "    " + c;
   }
   return line + "\n";
 }
@@ -50,46 +52,68 @@ std::string KeyLine(const std::string& key, const std::string& value, const char
 
 int PC_ConfigWriteKeyView(std::string_view sectionView, std::string_view keyView, std::string_view valueView) {
   if (keyView.empty() || !SafeText(sectionView) || !SafeText(keyView) || !SafeText(valueView)) return 0;
+  // A longer line would be ignored whole at the next start.
+  if (keyView.size() + 1 + valueView.size() > static_cast<std::size_t>(kIniLineMax)) return 0;
   const std::string section(sectionView), key(keyView), value(valueView);
   char dir[4096];
   if (!FindDeployDir(dir, sizeof dir)) return 0;
   const std::string path = std::string(dir) + "/kestrune.ini";
   const std::string tmp = std::string(dir) + "/kestrune.ini.tmp";
 
-  char line[kIniLineSize];
   char name[128];
   std::string wanted = section.substr(0, 127);
   bool keyFound = false, sectionFound = false;
-  if (FILE* in = fopen(path.c_str(), "r")) {
-    while (fgets(line, sizeof line, in)) {
-      if (PC_IniSectionName(line, name)) {
+  // A file that is there but cannot be read as one (a FIFO, a device, one
+  // past the reader's limit) is not replaced by a file of one key.
+  std::int64_t size = 0;
+  FILE* in = platform::OpenInputFile(path.c_str(), platform::InputKind::RegularFile, &size);
+  if (!in && errno != ENOENT) return 0;
+  if (in && size > kIniMaxBytes) {
+    fclose(in);
+    return 0;
+  }
+  if (in) {
+    // Lines too long for the reader carry nothing for the writer either: they
+    // are copied as they are.
+    IniLineReader line(in);
+    while (line.Next()) {
+      if (line.TooLong()) continue;
+      if (PC_IniSectionName(line.text(), name)) {
         if (!wanted.empty() && strcasecmp(name, wanted.c_str()) == 0) sectionFound = true;
-      } else if (PC_IniLineHasKey(line, key.c_str(), nullptr)) {
+      } else if (PC_IniLineHasKey(line.text(), key.c_str(), nullptr)) {
         keyFound = true;
       }
     }
-    fclose(in);
+    if (ferror(in) || fseeko(in, 0, SEEK_SET) != 0) {
+      fclose(in);
+      return 0;
+    }
   }
 
   FILE* outFile = fopen(tmp.c_str(), "w");
-  if (!outFile) return 0;
+  if (!outFile) {
+    if (in) fclose(in);
+    return 0;
+  }
   Out out{outFile};
   const std::string header = section.empty() ? std::string() : "\n[" + section + "]\n";
-  FILE* in = fopen(path.c_str(), "r");
   if (!in) {
     out.Put(header.empty() ? "" : header.c_str());
     out.Put(KeyLine(key, value, nullptr).c_str());
   } else {
     bool written = false, inside = false;
-    while (fgets(line, sizeof line, in)) {
+    IniLineReader line(in);
+    while (line.Next()) {
+      const bool carries = !line.TooLong();
       if (keyFound) {
         const char* comment = nullptr;
-        if (!written && !PC_IniSectionName(line, name) && PC_IniLineHasKey(line, key.c_str(), &comment)) {
+        if (carries && !written && !PC_IniSectionName(line.text(), name) &&
+            PC_IniLineHasKey(line.text(), key.c_str(), &comment)) {
           out.Put(KeyLine(key, value, comment).c_str());
           written = true;
           continue;
         }
-      } else if (sectionFound && PC_IniSectionName(line, name)) {
+      } else if (sectionFound && carries && PC_IniSectionName(line.text(), name)) {
         if (inside && !written) {
           out.StartOwnLine();
           out.Put(KeyLine(key, value, nullptr).c_str());
@@ -97,7 +121,7 @@ int PC_ConfigWriteKeyView(std::string_view sectionView, std::string_view keyView
         }
         inside = strcasecmp(name, wanted.c_str()) == 0;
       }
-      out.Put(line);
+      out.PutBytes(line.text(), line.size());
     }
     if (ferror(in)) out.ok = false;
     fclose(in);

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -20,6 +22,21 @@ void CopyCut(char* out, std::size_t size, const char* from, std::size_t n) {
 }
 
 }  // namespace
+
+IniLineReader::~IniLineReader() { std::free(buf_); }
+
+bool IniLineReader::Next() {
+  const ssize_t n = getline(&buf_, &cap_, f_);
+  size_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+  return n > 0;
+}
+
+bool IniLineReader::TooLong() const {
+  std::size_t n = size_;
+  if (n > 0 && buf_[n - 1] == '\n') --n;
+  if (n > 0 && buf_[n - 1] == '\r') --n;
+  return n > static_cast<std::size_t>(kIniLineMax);
+}
 
 int PC_IniLineHasKey(const char* line, const char* key, const char** comment) {
   if (comment) *comment = nullptr;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -183,6 +184,70 @@ TEST(LangStrings, BrokenFilesLeaveThePackPresentWithNothingLoaded) {
   EXPECT_EQ(gLangPack.packPresent, 0);
 }
 
+// A FIFO or a device where a pack file should be would block the start or
+// never end: each is refused at once with the message of a missing file.
+TEST(LangStrings, FifosAndDevicesAreRefusedLikeMissingFiles) {
+  PackFolder pack;
+  kstest::WriteFile(pack.path() + "/manifest.json", UsaManifest());
+  const std::string manifest = pack.path() + "/manifest.json", bin = pack.path() + "/strings.bin";
+  const std::string noManifest =
+      "[lang] " + pack.path() + ": no manifest.json -- not a language pack (or built by a pre-manifest tool; rebuild it)\n";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    int present;  // the manifest was accepted
+    std::string said;
+  } cases[] = {
+      {"strings.bin a FIFO", [&] { ASSERT_EQ(mkfifo(bin.c_str(), 0644), 0); }, 1,
+       "[lang] pack \"Test pack\"\n[lang] no pack at " + bin + "\n"},
+      {"strings.bin /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", bin.c_str()), 0); }, 1,
+       "[lang] pack \"Test pack\"\n[lang] no pack at " + bin + "\n"},
+      {"manifest a FIFO", [&] { std::remove(manifest.c_str()); ASSERT_EQ(mkfifo(manifest.c_str(), 0644), 0); }, 0,
+       noManifest},
+      {"manifest /dev/zero", [&] { std::remove(manifest.c_str()); ASSERT_EQ(symlink("/dev/zero", manifest.c_str()), 0); },
+       0, noManifest},
+  };
+  for (const Case& c : cases) {
+    std::remove(bin.c_str());
+    c.make();
+    const std::string said = pack.Reload();
+    if (kJapanese) {
+      // No pack loads; the manifest reader, which the pack list uses, refuses the same way.
+      EXPECT_EQ(said, "") << c.name;
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(PC_LangReadManifest(pack.path().c_str(), nullptr, nullptr, 0, 0), c.present) << c.name;
+      const std::string line = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(line, c.present ? "[lang] pack \"Test pack\"\n" : noManifest) << c.name;
+      continue;
+    }
+    EXPECT_EQ(said, c.said) << c.name;
+    EXPECT_EQ(gLangPack.packPresent, c.present) << c.name;
+  }
+}
+
+// A 128 MiB strings.bin of zeros behind one section header: a pointer
+// section that claims four thousand million records of entry 0. Only the
+// last text of each entry is kept, and the file itself is not held after the
+// walk: a few bytes stay, where a copy per record held more than a gigabyte.
+TEST(LangStrings, ZeroFilledPackOf128MiBKeepsAlmostNothing) {
+  if (kJapanese) GTEST_SKIP() << "no packs load in the Japanese edition";
+  PackFolder pack;
+  const std::string bin = pack.path() + "/strings.bin";
+  std::string head = std::string("KSLANG\x01\0", 8) + std::string("\x01\0\0\0", 4);
+  const u32 payload = ks::kLangMaxFileSize - 24;
+  const u32 words[] = {ks::kLangPtr, 3, payload, 0xFFFFFFFFu};
+  head.append(reinterpret_cast<const char*>(words), sizeof words);
+  kstest::WriteFile(pack.path() + "/manifest.json", UsaManifest());
+  kstest::WriteFile(bin, head);
+  ASSERT_EQ(truncate(bin.c_str(), ks::kLangMaxFileSize), 0);  // the zeros: a sparse file
+  gStringTable[0] = "before";
+  const long long before = kstest::ResidentBytes();
+  EXPECT_EQ(pack.Reload(), "[lang] pack \"Test pack\"\n");
+  EXPECT_LT(kstest::ResidentBytes() - before, 64ll << 20);
+  EXPECT_LT(PC_LangHeldBytes(), 64u);
+  EXPECT_STREQ(gStringTable[0], "");  // the last record: entry 0, no text
+}
+
 TEST(LangStrings, LoadsOnceAndOnlyInTheUsaEdition) {
   PackFolder pack;
   const std::string said = pack.Load({kslang::PtrSection(3, {{5, "Five"}})});
@@ -342,6 +407,35 @@ TEST_F(LangSections, WalkEndsAtTheFilesEnd) {
   // Unknown types are stepped over.
   pack_.Load({{0, 0, {1, 2}}, {10, 3, {}}, kslang::PtrSection(3, {{2, "after"}})});
   EXPECT_STREQ(gStringTable[2], "after");
+}
+
+// Sections that replace what earlier ones held: the earlier copies are let
+// go, so a pack of thousands of sections holds what one of each would.
+TEST_F(LangSections, LaterSectionsReleaseWhatTheyReplace) {
+  const auto pack = [](int repeats) {
+    std::vector<kslang::Section> s;
+    for (int i = 0; i < repeats; ++i) {
+      const std::string n = std::to_string(i);
+      s.push_back(kslang::PtrSection(3, {{5, "five " + n}, {6, "six"}, {5, "five again " + n}}));
+      s.push_back(kslang::CharmapSection({{'~', 150, kslang::Bytes(9, static_cast<u8>(i))}}));
+      s.push_back(kslang::LiteralSection({{"Yes", "Oui " + n}, {"No", "Non"}}));
+      s.push_back(kslang::GlyphSection(ks::kLangFont, {{0xE9, 0, kslang::Bytes(9, 1)}}));
+      s.push_back(kslang::GlyphSection(ks::kLangKrom, {{0x8140, 0, kslang::Bytes(30, 1)}}));
+      s.push_back(kslang::GlyphSection(ks::kLangFont16, {{0xE9, 0, kslang::Bytes(30, 1)}}));
+      s.push_back(kslang::FixedSection(10, kslang::Bytes(120, 't')));
+    }
+    return s;
+  };
+  pack_.Load(pack(1));
+  const std::size_t once = PC_LangHeldBytes();
+  pack_.Load(pack(3000));
+  EXPECT_STREQ(gStringTable[5], "five again 2999");
+  EXPECT_STREQ(gStringTable[6], "six");
+  EXPECT_STREQ(PC_LangLiteral("Yes"), "Oui 2999");
+  EXPECT_EQ(gLangPack.charmap[4 + 2], static_cast<u8>(2999));
+  EXPECT_EQ(gLangPack.fontCount + gLangPack.font16Count + gLangKromGlyphs.count, 3);
+  // The same tables, only the numbers in the texts are longer.
+  EXPECT_LE(PC_LangHeldBytes(), once + 32);
 }
 
 TEST_F(LangSections, OnlyFormatTwoSwitchesItemNames) {

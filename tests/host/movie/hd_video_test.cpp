@@ -1,5 +1,7 @@
 // HD movies on movie files made at test time.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -150,6 +152,40 @@ TEST_F(HdVideo, FilesThatAreNotPlayed) {
       EXPECT_EQ(PC_HdVideoFrame(0, nullptr, nullptr), nullptr) << c.path;
     }
   }
+}
+
+// A FIFO would block the movie's start for good and a device would never
+// end; a file past the limit is not a movie of this game. Each is refused at
+// once with one line, and the disc's movie plays. A missing file (no HD
+// movie for this one) says nothing.
+TEST_F(HdVideo, FifosDevicesAndOversizedFilesAreRefusedWithOneLine) {
+  const std::string fifo = dir_ / "fifo.mp4", zero = dir_ / "zero.mp4", huge = Movie("huge.mp4", 32, 32, 2);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  ASSERT_EQ(truncate(huge.c_str(), HD_VIDEO_MAX_BYTES + 1), 0);  // sparse
+  const std::string playsDisc = " -- the disc's movie plays\n";
+  struct Case {
+    std::string path;
+    std::string said;
+  } cases[] = {
+      {fifo, "[HDvideo] " + fifo + " is not a regular file" + playsDisc},
+      {zero, "[HDvideo] " + zero + " is not a regular file" + playsDisc},
+      {huge, "[HDvideo] " + huge + " is larger than 4 GiB" + playsDisc},
+      {dir_ / "missing.mp4", ""},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(PC_HdVideoOpen(c.path.c_str()), 0) << c.path;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(gHdVideo.isOpen, 0);
+    EXPECT_EQ(gHdVideo.file, nullptr);
+  }
+  // Exactly at the limit the file is opened (and found not to be a movie past its start).
+  const std::string limit = Movie("limit.mp4", 32, 32, 2);
+  ASSERT_EQ(truncate(limit.c_str(), HD_VIDEO_MAX_BYTES), 0);
+  ::testing::internal::CaptureStderr();
+  PC_HdVideoOpen(limit.c_str());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("larger than"), std::string::npos);
 }
 
 TEST_F(HdVideo, ClosedMoviesKeepTheirLastPicture) {

@@ -2,7 +2,11 @@
 // between them and the cues active on a frame.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +137,52 @@ TEST_F(MovieSubs, CueFiles) {
     ASSERT_EQ(gSubtitles.cueCount, c.cues) << c.name;
     for (int i = 0; i < c.cues; ++i) EXPECT_EQ(gSubtitles.cues[i].lineCount, c.lineCounts[i]) << c.name;
   }
+}
+
+// What cannot be a cue file is refused at once with the usual line: a FIFO
+// (in the folder or named directly) would block the movie's start, a device
+// would never end, and a file past 1 MiB, such as one of 2,000,000 cues
+// (54 MB, which held 1.36 GB), is not read at all.
+TEST_F(MovieSubs, FifosDevicesAndOversizedFilesAreRefused) {
+  const std::string folder = dir_ / "subs";
+  const std::string fifo = folder + "/1fded.txt";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string huge = dir_ / "huge.txt";
+  {
+    std::string thousand;
+    for (int i = 0; i < 1000; ++i) thousand += "cue 1 2 0 0 10 10\ntext " + std::to_string(i) + "\nend\n";
+    std::ofstream f(huge, std::ios::binary);
+    f << "lba 1fded\n";
+    for (int i = 0; i < 2000; ++i) f << thousand;
+  }
+  struct Case {
+    std::string source;  // KS_MOVIE_SUBS
+    std::string refused;
+  } cases[] = {
+      {folder, fifo}, {fifo, fifo}, {"/dev/zero", "/dev/zero"}, {huge, huge},
+  };
+  for (const Case& c : cases) {
+    PC_MovieSubsReset();
+    kstest::ScopedEnv env("KS_MOVIE_SUBS", c.source.c_str());
+    const long long before = kstest::ResidentBytes();
+    ::testing::internal::CaptureStderr();
+    PC_MovieSubsSelect(kMovie);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "PC_MovieSubs: cannot open " + c.refused + "\n") << c.source;
+    EXPECT_LT(kstest::ResidentBytes() - before, 64ll << 20) << c.source;
+    EXPECT_EQ(PC_MovieSubsPresent(), 0) << c.source;
+  }
+}
+
+// A cue file keeps at most as many cues as a pack's movie may have.
+TEST_F(MovieSubs, CueFileKeepsAtMost512Cues) {
+  std::string text = "lba 1fded\n";
+  for (int i = 1; i <= 600; ++i) text += "cue " + std::to_string(i) + " " + std::to_string(i) + " 0 0 10 10\ntext c\nend\n";
+  const std::string out = Load(text);
+  EXPECT_EQ(out, "PC_MovieSubs: " + path_ + ":" + std::to_string(1 + 3 * 513) +
+                     ": more than 512 cues -- the rest ignored\nPC_MovieSubs: 512 cues loaded for movie 1fded\n");
+  ASSERT_EQ(gSubtitles.cueCount, SUBTITLE_FILE_MAX_CUES);
+  EXPECT_EQ(gSubtitles.cues[511].startFrame, 512);
 }
 
 TEST_F(MovieSubs, CueFieldsAndTextsAreKept) {

@@ -105,6 +105,38 @@ TEST_F(HdLoaderFixture, PublishesOffTheMainThread) {
   }
 }
 
+// Uploads go on while the thread publishes: it releases retired images to
+// keep within the bound, and records are taken again past 512 while some
+// are still queued (a queued record is never taken). At the end the live
+// regions hold their images and the bound holds.
+TEST_F(HdLoaderFixture, ReleasesRetiredImagesWhileUploadsGoOn) {
+  kstest::ScopedEnv sync("KS_HD_SYNC", nullptr);
+  constexpr int kUploads = 600, kSlots = 3;
+  gHdHeldLimit = 4 * 16 * 8 * 2;  // four of the 16 x 8 images
+  for (int i = 0; i < kUploads; i++) AddWebp(Words(8, 4, static_cast<u16>(i + 1)), 16, 8, Rgba(8, 8 * (i % 31), 0));
+  StderrFile err(dir_ / "stderr.txt");
+  for (int i = 0; i < kUploads; i++) Upload(16 * (i % kSlots), 0, 8, 4, Words(8, 4, static_cast<u16>(i + 1)));
+  ASSERT_TRUE(LoaderDone());
+  EXPECT_EQ(gHdRegionCount, HD_MAX_REGIONS);
+  EXPECT_LE(PC_HdHeldBytes(), gHdHeldLimit);
+  s64 held = 0;
+  int live = 0;
+  for (int i = 0; i < gHdRegionCount; i++) {
+    const HdRegion& r = gHdRegions[i];
+    if (const u16* p = r.hdPixels.load()) {
+      held += static_cast<s64>(r.hdWidth) * r.hdHeight * 2;
+      EXPECT_EQ(p[r.hdWidth * r.hdHeight - 1] & 0x1F, 1) << i;  // readable to its end, and whole
+    }
+    if (r.live) {
+      ++live;
+      EXPECT_NE(r.hdPixels.load(), nullptr) << i;
+    }
+  }
+  EXPECT_EQ(live, kSlots);
+  EXPECT_EQ(held, PC_HdHeldBytes());
+  EXPECT_EQ(err.Text().find("FAILED"), std::string::npos) << err.Text();
+}
+
 struct SyncCase {
   const char* value;  // KS_HD_SYNC, or null
   bool sync;

@@ -22,18 +22,9 @@ namespace hdtest {
 inline void ResetHd() {
   gHdPack = {};
   gHdPackOption = 0;
-  gHdUpload = {0, nullptr, 0, -1, 0, 0};
-  for (HdRegion& r : gHdRegions) {
-    r.hash = 0;
-    r.x = r.y = r.w = r.h = 0;
-    r.hdPixels.store(nullptr);
-    r.hdWidth = r.hdHeight = 0;
-    r.dumped.store(0);
-    r.live = 0;
-    r.sourceDir = nullptr;
-  }
-  gHdRegionCount = 0;
-  gHdReplacementCount = 0;
+  gHdUpload = {0, nullptr, 0, -1, 0, 0, 0};
+  PC_HdForgetRegions();
+  gHdHeldLimit = kHdHeldBytesMax;
 }
 
 inline u32 Rgba(u32 r, u32 g, u32 b, u32 a = 255) { return r | g << 8 | b << 16 | a << 24; }

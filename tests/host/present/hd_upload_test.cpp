@@ -129,18 +129,21 @@ TEST_F(HdFixture, WithNoSourceUploadsOnlyRetire) {
   EXPECT_NE(rp->hdPixels.load(), nullptr);  // kept from before
 }
 
-TEST_F(HdFixture, RegionCapWarnsOnceAndUploadsStillRetire) {
+TEST_F(HdFixture, RegionCapWarnsOnceWhenEveryRegionIsLiveAndUploadsStillRetire) {
   kstest::ScopedEnv dump("KS_HD_DUMP", (dir_ / "dump").c_str());
   for (int i = 0; i < HD_MAX_REGIONS; i++) Upload(i % 1000, i / 1000, 1, 1, Words(1, 1, static_cast<u16>(i + 1)));
   ASSERT_EQ(gHdRegionCount, HD_MAX_REGIONS);
   testing::internal::CaptureStderr();
-  Upload(0, 0, 1, 1, Words(1, 1, 9000));
-  Upload(1, 0, 1, 1, Words(1, 1, 9001));
+  const u64 none = Upload(0, 0, 1, 1, Words(1, 1, 9000));  // every region live: no record to take
+  const u64 taken = Upload(1, 0, 1, 1, Words(1, 1, 9001));  // region 0 is retired now: its record is taken
   Upload(2, 0, 1, 1, Words(1, 1, 3));  // region 3 exists: found, no warning
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "[HD] region cap 512 hit -- raise HD_MAX_REGIONS\n");
   EXPECT_EQ(gHdRegionCount, HD_MAX_REGIONS);
-  EXPECT_EQ(gHdRegions[0].live, 0);  // retired by a content that got no region
-  EXPECT_EQ(gHdRegions[1].live, 0);
+  EXPECT_EQ(RegionOf(none), nullptr);
+  EXPECT_EQ(RegionOf(taken), &gHdRegions[0]);
+  EXPECT_EQ(gHdRegions[0].live, 1);
+  EXPECT_EQ(gHdRegions[0].x, 1);
+  EXPECT_EQ(gHdRegions[1].live, 0);  // retired by the upload that took region 0's record
   EXPECT_EQ(gHdRegions[2].live, 1);
 }
 
@@ -165,6 +168,78 @@ TEST_F(HdFixture, FailedSynchronousLoadLeavesNoRegion) {
   EXPECT_EQ(gHdReplacementCount, 0);
 }
 
+// ---- memory held by images ----
+
+// Decoded images stay within the bound: retired regions give theirs up
+// first, the longest retired first; live regions keep theirs, and an image
+// that does not fit beside them waits until it does.
+TEST_F(HdFixture, RetiredImagesMakeRoomAndLiveOnesKeepTheirs) {
+  constexpr int kSide = 32;  // 2 KiB of console pixels an image
+  gHdHeldLimit = 3 * kSide * kSide * 2;
+  std::vector<std::vector<u16>> p;
+  for (u16 i = 0; i < 7; i++) {
+    p.push_back(Words(16, 16, static_cast<u16>(100 + i)));
+    AddImage(HashOf(p[i]), kSide, kSide, Solid(kSide, kSide, Rgba(8 * i, 0, 0)), "hdi");
+  }
+  const auto loaded = [](u64 hash) {
+    const HdRegion* r = RegionOf(hash);
+    return r && r->hdPixels.load() != nullptr;
+  };
+  testing::internal::CaptureStderr();
+  const u64 h0 = Upload(0, 0, 16, 16, p[0]), h1 = Upload(100, 0, 16, 16, p[1]), h2 = Upload(200, 0, 16, 16, p[2]);
+  const u64 h3 = Upload(0, 0, 16, 16, p[3]);    // retires P0, whose image makes room
+  const u64 h4 = Upload(100, 0, 16, 16, p[4]);  // the same for P1
+  EXPECT_FALSE(loaded(h0));
+  EXPECT_FALSE(loaded(h1));
+  EXPECT_TRUE(loaded(h2) && loaded(h3) && loaded(h4));
+  const u64 h5 = Upload(300, 0, 16, 16, p[5]);  // three live images fill the bound: P5 waits
+  EXPECT_FALSE(loaded(h5));
+  EXPECT_TRUE(loaded(h2) && loaded(h3) && loaded(h4));
+  EXPECT_EQ(RegionOf(h5)->live, 1);
+  Upload(0, 0, 16, 16, p[0]);  // P0 again: read again, in place of the retired P3
+  EXPECT_TRUE(loaded(h0));
+  EXPECT_FALSE(loaded(h3));
+  Upload(200, 0, 16, 16, Words(16, 16, 7));  // a picture without an image retires P2
+  Upload(300, 0, 16, 16, p[5]);              // now P5 fits
+  EXPECT_TRUE(loaded(h5) && loaded(h0) && loaded(h4));
+  EXPECT_FALSE(loaded(h2));
+  EXPECT_LE(PC_HdHeldBytes(), gHdHeldLimit);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[HD] decoded images reached 0 MiB -- releasing retired images first\n");
+}
+
+// Six hundred distinct uploads, each with a 2048 x 2048 image: past 512 the
+// table takes retired regions' records, the images held stay within the
+// documented bound (resident memory with them), and every live region keeps
+// its image.
+TEST_F(HdFixture, SixHundredLargeImagesStayWithinTheBound) {
+  constexpr int kUploads = 600, kSlots = 16, kSide = 2048;
+  // One image file; every upload's name is a link to it.
+  const std::string image = dir_ / "large.hdi";
+  kstest::WriteFile(image, HdiBytes(kSide, kSide, Solid(kSide, kSide, Rgba(200, 100, 50))));
+  std::vector<u64> hashes;
+  for (int i = 0; i < kUploads; i++) {
+    const auto words = Words(16, 16, static_cast<u16>(1000 + i));
+    hashes.push_back(HashOf(words));
+    ASSERT_EQ(symlink(image.c_str(), (images_ + "/" + HashName(hashes.back()) + ".hdi").c_str()), 0);
+  }
+  const long long before = kstest::ResidentBytes();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < kUploads; i++) Upload(64 * (i % kSlots), 0, 16, 16, Words(16, 16, static_cast<u16>(1000 + i)));
+  const std::string said = testing::internal::GetCapturedStderr();
+  const long long grown = kstest::ResidentBytes() - before;
+  EXPECT_LE(PC_HdHeldBytes(), kHdHeldBytesMax);
+  EXPECT_LT(grown, kHdHeldBytesMax + (16 << 20)) << grown / (1 << 20) << " MiB";
+  EXPECT_EQ(gHdRegionCount, HD_MAX_REGIONS);
+  for (int i = kUploads - kSlots; i < kUploads; i++) {
+    const HdRegion* r = RegionOf(hashes[i]);
+    ASSERT_NE(r, nullptr) << i;
+    EXPECT_EQ(r->live, 1) << i;
+    EXPECT_NE(r->hdPixels.load(), nullptr) << i;
+    EXPECT_EQ(r->hdWidth, kSide) << i;
+  }
+  EXPECT_EQ(said, "[HD] decoded images reached 256 MiB -- releasing retired images first\n");
+}
+
 // ---- lookup ----
 
 // One loaded, live region at words (64..95, 0..15): texels 128..191 of the
@@ -186,6 +261,11 @@ class KS_EDITION_NAME(HdLookup) : public HdFixture, public testing::WithParamInt
     r.sourceDir = images_.c_str();
     if (loaded) r.hdPixels.store(pixels_.data());
     gHdReplacementCount++;
+  }
+  // The regions hold this test's own pixels, which the reset must not release.
+  void TearDown() override {
+    for (HdRegion& r : gHdRegions) r.hdPixels.store(nullptr);
+    HdFixture::TearDown();
   }
   std::vector<u16> pixels_ = std::vector<u16>(128 * 32, 0x1234);
 };
@@ -274,11 +354,14 @@ TEST(KS_EDITION_NAME(HdConvert), AlphaAndBlack) {
       {Rgba(248, 0, 0), 31},         {Rgba(0, 8, 0, 200), 1 << 5},     {Rgba(0, 0, 255), 31 << 10},
       {Rgba(200, 100, 50), MakePixel(25, 12, 6)},
   };
+  // The cases four times over: the converter's wide steps and its tail.
   std::vector<u32> in;
-  for (const auto& c : cases) in.push_back(c.rgba);
+  for (int round = 0; round < 4; round++)
+    for (const auto& c : cases) in.push_back(c.rgba);
   u16* out = PC_HdConvertRgba(in.data(), static_cast<s32>(in.size()));
   ASSERT_NE(out, nullptr);
-  for (size_t i = 0; i < in.size(); i++) EXPECT_EQ(out[i], cases[i].pixel) << std::hex << cases[i].rgba;
+  const size_t n = std::size(cases);
+  for (size_t i = 0; i < in.size(); i++) EXPECT_EQ(out[i], cases[i % n].pixel) << i << " " << std::hex << cases[i % n].rgba;
   free(out);
 }
 

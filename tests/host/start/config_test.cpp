@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,78 @@ TEST_F(Ini, LineHelpers) {
   EXPECT_EQ(std::string(name).size(), 127u);
 }
 
+// A line longer than the reader takes is ignored whole, with one line naming
+// it: read in pieces, the tail of a comment became a setting and a long value
+// was cut to another path.
+TEST_F(Ini, ReaderIgnoresLongLinesWholeAndNamesThem) {
+  ScopedEnv a("KS_SMOKE_LINGER", nullptr), b("KS_LANGPACK", nullptr), c("KS_SCALE", nullptr), d("KS_HD_PACK", nullptr);
+  const std::string longComment = "; " + std::string(1990, 'x') + " KS_SMOKE_LINGER=150\n";
+  const std::string longValue = "KS_LANGPACK=/packs/" + std::string(2000, 'p') + "\n";
+  const std::string limit = "KS_HD_PACK=" + std::string(kIniLineMax - 11, 'h') + "\r\n";  // exactly the limit
+  const std::string out = Import("KS_SCALE=2\n" + longComment + longValue + limit + "[" + std::string(600, 's') + "]\n");
+  EXPECT_EQ(Env("KS_SMOKE_LINGER"), "<unset>");
+  EXPECT_EQ(Env("KS_LANGPACK"), "<unset>");
+  EXPECT_EQ(Env("KS_SCALE"), "2");
+  EXPECT_EQ(Env("KS_HD_PACK"), std::string(kIniLineMax - 11, 'h'));
+  EXPECT_EQ(out,
+            "PC_Config: KS_SCALE=2 (from kestrune.ini)\n"
+            "PC_Config: kestrune.ini line 2 is longer than 511 characters -- ignored\n"
+            "PC_Config: kestrune.ini line 3 is longer than 511 characters -- ignored\n"
+            "PC_Config: KS_HD_PACK=" + std::string(kIniLineMax - 11, 'h') + " (from kestrune.ini)\n"
+            "PC_Config: kestrune.ini line 5 is longer than 511 characters -- ignored\n");
+}
+
+// A million keys: every one imported, the first of a repeated key winning, in
+// time linear in the file (setenv per key made it quadratic: minutes).
+TEST_F(Ini, ReaderImportsAMillionKeysInUnderASecondOfCpu) {
+  constexpr int kKeys = 1000000;
+  std::string text;
+  text.reserve(kKeys * 14);
+  for (int i = 0; i < kKeys; ++i) text += "KS_K" + std::to_string(i) + "=" + std::to_string(i % 7 + 1) + "\n";
+  text += "KS_K0=9\n";
+  WriteFile(Path(), text);
+  timespec before{}, after{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+  testing::internal::CaptureStderr();
+  PC_Config();
+  const std::string out = testing::internal::GetCapturedStderr();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+  const double seconds = static_cast<double>(after.tv_sec - before.tv_sec) + (after.tv_nsec - before.tv_nsec) * 1e-9;
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_EQ(Env("KS_K0"), "1");
+  EXPECT_EQ(Env("KS_K999998"), "7");
+  EXPECT_NE(out.find("PC_Config: KS_K99=2 (from kestrune.ini)\nPC_Config: 999900 more keys from kestrune.ini (not listed)\n"),
+            std::string::npos);
+  // The environment still takes changes as usual.
+  ScopedEnv later("KS_K5", "x");
+  EXPECT_EQ(Env("KS_K5"), "x");
+}
+
+// Files the reader must not take: a FIFO would block the start, a file past
+// the limit would be read for minutes. The writer leaves both alone.
+TEST_F(Ini, SpecialAndOversizedFilesAreRefusedByBothSides) {
+  ScopedEnv a("KS_SCALE", nullptr);
+  ASSERT_EQ(mkfifo(Path().c_str(), 0644), 0);
+  testing::internal::CaptureStderr();
+  PC_Config();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "PC_Config: '" + Path() + "' is not a regular file -- ignored\n");
+  EXPECT_EQ(PC_ConfigWriteKey("video", "KS_SCALE", "2"), 0);
+  struct stat st{};
+  ASSERT_EQ(stat(Path().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  unlink(Path().c_str());
+
+  WriteFile(Path(), "KS_SCALE=3\n");
+  ASSERT_EQ(truncate(Path().c_str(), kIniMaxBytes + 1), 0);  // sparse: costs no disk
+  testing::internal::CaptureStderr();
+  PC_Config();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "PC_Config: '" + Path() + "' is larger than 16 MiB -- ignored\n");
+  EXPECT_EQ(Env("KS_SCALE"), "<unset>");
+  EXPECT_EQ(PC_ConfigWriteKey("video", "KS_SCALE", "2"), 0);
+  ASSERT_EQ(stat(Path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, kIniMaxBytes + 1);
+}
+
 struct WriteCase {
   const char* name;
   const char* before;  // null: no file
@@ -118,6 +191,18 @@ struct WriteCase {
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kLongCommented = "; KS_SCALE=2 ; " + std::string(600, 'c') + "\n";
+const std::string kLongSection = "[video" + std::string(600, ' ') + "]\n";
+const std::string kLongLinesBeforeText = "[video]\n" + kLongCommented + kLongSection + "KS_A=1";
+const std::string kLongLinesAfterText = "[video]\n" + kLongCommented + kLongSection + "KS_A=1\nKS_SCALE=5\n";
+const char* const kLongLinesBefore = kLongLinesBeforeText.c_str();
+const char* const kLongLinesAfter = kLongLinesAfterText.c_str();
+const std::string kLongCommentValueText(480, '5');
+const char* const kLongCommentValue = kLongCommentValueText.c_str();
+const char* const kLongCommentBefore = "KS_SCALE=2 ; a comment of some forty characters or so\n";
+const std::string kLongCommentAfterText = "KS_SCALE=" + kLongCommentValueText + "\n";
+const char* const kLongCommentAfter = kLongCommentAfterText.c_str();
 
 class IniWriter : public Ini, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -144,7 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"MissingFileNoSection", nullptr, nullptr, "KS_SCALE", "5", "KS_SCALE=5\n"},
         WriteCase{"NewSectionAfterUnterminatedLastLine", "KS_A=1", "region", "KS_REGION", "jp",
                   "KS_A=1\n\n[region]\nKS_REGION=jp\n"},
-        WriteCase{"EmptySectionNameIsNeverFound", "[]\nKS_A=1\n", "", "KS_B", "2", "[]\nKS_A=1\nKS_B=2\n"}),
+        WriteCase{"EmptySectionNameIsNeverFound", "[]\nKS_A=1\n", "", "KS_B", "2", "[]\nKS_A=1\nKS_B=2\n"},
+        // Lines the reader ignores are copied whole and never matched.
+        WriteCase{"LongLinesCopiedNotMatched", kLongLinesBefore, "video", "KS_SCALE", "5", kLongLinesAfter},
+        WriteCase{"CommentDroppedWhenTheLineWouldGrowTooLong", kLongCommentBefore, "video", "KS_SCALE",
+                  kLongCommentValue, kLongCommentAfter}),
     [](const ::testing::TestParamInfo<WriteCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Ini, WriterRefusesLineBreaksAndNulAndKeepsTheFile) {
@@ -156,7 +245,11 @@ TEST_F(Ini, WriterRefusesLineBreaksAndNulAndKeepsTheFile) {
   EXPECT_EQ(PC_ConfigWriteKeyView("video", "KS_A", std::string_view("2\0x", 3)), 0);
   EXPECT_EQ(PC_ConfigWriteKey("video", nullptr, "2"), 0);
   EXPECT_EQ(PC_ConfigWriteKey("video", "KS_A", nullptr), 0);
+  // A value whose line the reader would ignore at the next start.
+  EXPECT_EQ(PC_ConfigWriteKey("video", "KS_A", std::string(kIniLineMax - 4, '9').c_str()), 0);
   EXPECT_EQ(ReadFile(Path()), "KS_A=1\n");
+  EXPECT_EQ(PC_ConfigWriteKey("video", "KS_A", std::string(kIniLineMax - 5, '9').c_str()), 1);
+  EXPECT_EQ(ReadFile(Path()), "KS_A=" + std::string(kIniLineMax - 5, '9') + "\n");
 }
 
 TEST_F(Ini, WriterInAReadOnlyFolderFailsAndKeepsTheFile) {
@@ -178,7 +271,7 @@ TEST_F(Ini, WriterOnAFullDiskKeepsTheOldFile) {
   WriteFile(Path(), "KS_A=1\n");
   // The temporary file is a link to /dev/full: every write fails.
   ASSERT_EQ(symlink("/dev/full", (dir / "kestrune.ini.tmp").c_str()), 0);
-  EXPECT_EQ(PC_ConfigWriteKey("video", "KS_A", std::string(8192, '9').c_str()), 0);
+  EXPECT_EQ(PC_ConfigWriteKey("video", "KS_A", std::string(500, '9').c_str()), 0);
   EXPECT_EQ(ReadFile(Path()), "KS_A=1\n");
 }
 

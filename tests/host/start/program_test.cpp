@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/host/start/disc_fixtures.h"
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_hdpack.h"
+#include "tools/discbuilder/demo_langpack.h"
 #include "tools/discbuilder/demo_movies.h"
 
 namespace {
@@ -129,6 +133,75 @@ TEST(Program, FifosAndDevicesAreRefusedWithoutHanging) {
   // Without the variable the FIFO in the game folder is probed, and refused, the same way.
   EXPECT_EQ(RunProgram(dir.path(), "", &out), 1) << out;
   EXPECT_NE(out.find("*** Kestrune - no disc image found ***"), std::string::npos) << out;
+}
+
+// How often `line` is in `text`.
+int Count(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++n;
+  return n;
+}
+
+// The readers of a movie's start and of the language pack, fed FIFOs and a
+// device: the pack's manifest and strings.bin, the HD movie, the cue file in
+// the cue folder, and /dev/zero as the cue source. Each would block the start
+// or the movie, or never end; each is refused with one line, the disc's
+// movie plays and the run reaches the title.
+TEST(Program, FifosForPackMovieAndCueFilesAreRefusedAndTheDemoMoviePlays) {
+  kstest::TempDir dir;
+  std::string err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err,
+                                      /*movies=*/true, /*movieFrames=*/1) &&
+              ksdisc::WriteDemoMovieExtras(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err, 1))
+      << err;
+  const std::string packs = dir / "langpacks/";
+  std::filesystem::copy(packs + ksdisc::kDemoLangPackName, packs + "fifo-strings");
+  std::filesystem::copy(packs + ksdisc::kDemoLangPackName, packs + "fifo-manifest");
+  for (const std::string& fifo : {packs + "fifo-strings/strings.bin", packs + "fifo-manifest/manifest.json"}) {
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0) << fifo;
+  }
+  struct Edition {
+    const char* region;
+    int edition;
+  };
+  for (const Edition e : {Edition{"us", 1}, Edition{"jp", 2}}) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", ksdisc::DemoMovieFirstSector(e.edition, 0));
+    const std::string movie = ksdisc::DemoHdPackDir(dir.path(), e.edition) + "/videos/" + hex + ".mp4";
+    const std::string cues = dir / (std::string(ksdisc::kDemoSubtitlesDir) + "/" + hex + ".txt");
+    for (const std::string& fifo : {movie, cues}) {
+      std::filesystem::remove(fifo);
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0) << fifo;
+    }
+    const bool usa = e.edition == 1;
+    struct Run {
+      std::string env;
+      std::vector<std::string> refusals;
+    } runs[] = {
+        {"KS_LANG=fifo-strings KS_MOVIE_SUBS='" + (dir / ksdisc::kDemoSubtitlesDir) + "'",
+         {"PC_MovieSubs: cannot open " + cues + "\n"}},
+        {"KS_LANG=fifo-manifest KS_MOVIE_SUBS=/dev/zero", {"PC_MovieSubs: cannot open /dev/zero\n"}},
+    };
+    if (usa) {
+      runs[0].refusals.push_back("[lang] no pack at " + packs + "fifo-strings/strings.bin\n");
+      runs[1].refusals.push_back("[lang] " + packs +
+                                 "fifo-manifest: no manifest.json -- not a language pack (or built by a "
+                                 "pre-manifest tool; rebuild it)\n");
+    }
+    for (Run& run : runs) {
+      run.refusals.push_back("[HDvideo] " + movie + " is not a regular file -- the disc's movie plays\n");
+      std::string out;
+      const int status = kstest::RunCommand("cd '" + dir.path() + "' && env -u KS_DISC_IMAGE -u KS_SMOKE_LINGER -u KS_LANGPACK -u KS_HD_VIDEOS KS_REGION=" +
+                                                e.region + " KS_DEPLOY_DIR='" + dir.path() + "' KS_SMOKE=1 KS_VERBOSE=1 " +
+                                                run.env + " timeout 120 " + Program(),
+                                            &out);
+      EXPECT_EQ(status, 0) << out;
+      for (const std::string& line : run.refusals) EXPECT_EQ(Count(out, line), 1) << line << out;
+      EXPECT_EQ(Count(out, std::string("[HDvideo] movie baseLBA=0x") + hex + " -> native MDEC\n"), 1) << out;
+      EXPECT_NE(out.find("SMOKE: reached the title screen after "), std::string::npos) << out;
+    }
+  }
 }
 
 // kestrune.ini beside the program moves the deployment folder: the editions'
