@@ -1,6 +1,7 @@
 // Text: a 10 KB message file decoded into the table; one 40-character
 // menu line printed glyph by glyph (one upload each); the 16-row status
-// window composed out of the font sheet; a framed box built and composed.
+// window composed out of the font sheet; a framed box built and composed;
+// the text window's frame that a cross press makes print 64 characters.
 #define KS_EDITION_US 1  // both editions run the same code; measure one copy
 
 #include <benchmark/benchmark.h>
@@ -8,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "host/start/pad.h"
+#include "logic/core/display_buffers.h"
+#include "logic/core/game_object.h"
+#include "logic/core/game_state.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/text/messages.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_boxes.h"
+#include "logic/text/text_window.h"
 #include "logic/text/windows.h"
 
 namespace {
@@ -57,6 +63,30 @@ void BM_OpenTextBox(benchmark::State& state) {
   for (auto _ : state) OpenTextBox(56, 0, 0, 176, 144, 62, 50, static_cast<int>(state.range(0)), 7);
 }
 BENCHMARK(BM_OpenTextBox)->Arg(0)->Arg(1);
+
+// Each iteration opens a window on 64 characters in three lines (a line
+// holds 26), runs its two quiet frames untimed, then times the frame in
+// which a cross press prints all 64.
+void BM_TextWindowFrame(benchmark::State& state) {
+  static const std::string line = std::string(26, 'A') + "\n" + std::string(26, 'B') + "\n" + std::string(12, 'C');
+  gMessageTable.entry[0] = line.c_str();
+  gState.messageTable = gMessageTable.entry;
+  gPrimBuffer = &PrimBuffer[0];
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearAllObjects();
+    GameObject* w = OpenTextWindow(1, 0, 256);
+    gPadPressed = gPadHeld = 0;
+    RunTextWindow(w);
+    RunTextWindow(w);
+    gPadPressed = gPadHeld = PAD_CROSS;
+    state.ResumeTiming();
+    RunTextWindow(w);
+    benchmark::DoNotOptimize(ObjectView<TextWindow>(w)->line);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 64));
+}
+BENCHMARK(BM_TextWindowFrame);
 
 }  // namespace
 

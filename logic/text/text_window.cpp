@@ -255,7 +255,18 @@ void Printing(TextWindow* w) {
     budget = static_cast<s16>(budget + w->rate);
   }
   w->budget = budget;
+  // Substitutions and codes cost no budget: a string-table entry that names
+  // itself would loop for ever. Past the printers' step budget in one frame
+  // the message counts as ended.
+  int steps = PRINT_STEP_BUDGET;
   while (w->budget >= kCharCost) {
+    if (--steps < 0) {
+      std::fprintf(stderr, "TextWindow: message %d goes on past %d steps in a frame; it ends here\n",
+                   w->messageNumber, PRINT_STEP_BUDGET);
+      Signal(false);
+      w->step = kEndWait;
+      return;
+    }
     const u8 ch = static_cast<u8>(*w->position);
     if (ch == 0) {
       if (w->substituting) {

@@ -15,6 +15,7 @@
 #include "logic/text/text_tables.h"
 #include "logic/text/text_window.h"
 #include "tests/logic/render/ot_capture.h"
+#include "tools/discbuilder/demo_battle.h"
 
 #define TextWindowTest KS_EDITION_NAME(TextWindow)
 
@@ -428,6 +429,21 @@ TEST_F(TextWindowTest, ALeadByteAtTheTextsEndIsNotReadPast) {
   EXPECT_EQ(gCells.size(), kJapanese ? 0u : 1u);
 }
 
+TEST_F(TextWindowTest, AnEntryThatNamesItselfEndsTheMessageInsteadOfLoopingForEver) {
+  static char loop[] = "#9";  // a language pack's entry 9 that names itself
+  gStringTable[9] = loop;
+  gState.textSpeed = 2;
+  Say(kJapanese ? "\x82\x60#9" : "A#9");
+  testing::internal::CaptureStderr();
+  Frames(2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("steps in a frame"), std::string::npos);
+  EXPECT_EQ(Step(), 5);
+  EXPECT_EQ(gCells.size(), 1u);
+  Frame(PAD_CROSS);
+  Frame();
+  EXPECT_EQ(IsTextDone(), 1);
+}
+
 TEST_F(TextWindowTest, TwoByteTextBreaksPastTheLastColumn) {
   std::string text;
   for (int i = 0; i < 30; ++i) text += "\x82\x60";
@@ -472,6 +488,25 @@ TEST_F(TextWindowTest, ClearPadEdgesHidesTheButtonsFromLaterObjects) {
   EXPECT_TRUE(gCells.empty()) << "the window runs after the clearing object";
   EXPECT_EQ(gPadPressed, 0u);
   EXPECT_EQ(gPadHeld, 0u);
+}
+
+TEST_F(TextWindowTest, TheDemoBattlesCarryTalkLinesThatFitThePortraitBoxes) {
+  for (const ksdisc::StageFile& f : ksdisc::DemoBattleFiles()) {
+    if (f.row != 608 && f.row != 610) continue;
+    SCOPED_TRACE(f.row);
+    DecodeMessageFile(f.bytes.data(), f.bytes.size(), gMessageText, MESSAGE_TEXT_SIZE, &gMessageTable);
+    gState.messageTable = &gMessageTable.entry[1];  // as the battle entry points it
+    const std::string map = std::to_string(f.row - 600);
+    EXPECT_EQ(std::string(MessageText(0)), "Synthetic battle message, map " + map + "\n");
+    EXPECT_EQ(std::string(MessageText(13)), "Synthetic talk line 13\nof map " + map + ".\n");
+    EXPECT_EQ(std::string(MessageText(35)), "Synthetic talk line 35\nof map " + map + ".\n");
+    for (int n = 1; n <= 35; ++n) {  // message 0 is the stage name of the intro's own box
+      const std::string text = MessageText(n);
+      std::size_t start = 0;
+      for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 26u) << "message " << n;
+    }
+  }
 }
 
 }  // namespace
