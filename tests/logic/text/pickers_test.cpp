@@ -210,6 +210,22 @@ TEST_F(Pickers, ItemsPastTheTablesAreNeitherNamedNorUsable) {
   EXPECT_TRUE(emptyIcon);
 }
 
+TEST_F(Pickers, ANameThatFillsItsRecordIsReadOnlyThatFar) {
+  // A full-width name without its end, the next record right behind it.
+  for (int i = 0; i < ITEM_NAME_SJIS_SIZE; i += 2) {
+    gItemNamesSjis[81][i] = '\x82';
+    if (i + 1 < ITEM_NAME_SJIS_SIZE) gItemNamesSjis[81][i + 1] = '\x60';
+  }
+  std::memcpy(gItemNamesSjis[82], "\x82\x61\x82\x61", 5);
+  u->carriedItems[0] = 81;
+  ObjectView<Picker>(Spawn(KIND_ITEM_PICKER))->unit = u;
+  Frame();
+  const std::vector<Call> names = CallsNamed(kItemPrinter);
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names[0].text.size(), static_cast<std::size_t>(ITEM_NAME_SJIS_SIZE));
+  EXPECT_EQ(names[0].text.find("\x82\x61"), std::string::npos) << "nothing of the next record";
+}
+
 TEST_F(Pickers, SpellListsSitLowerTheShorterTheyAre) {
   struct Case {
     int spells;
