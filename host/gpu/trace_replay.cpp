@@ -12,6 +12,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
+#include "host/platform/platform.h"
 #include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
@@ -241,7 +242,8 @@ int PC_GpuTraceReplayFile(FILE* file, const char* path) {
 }
 
 int PC_GpuTraceReplay(const char* path) {
-  FILE* file = fopen(path, "rb");
+  // Read frame by frame, whatever its size; a FIFO or a device is refused.
+  FILE* file = platform::OpenInputFile(path, platform::InputKind::RegularFile);
   if (!file) {
     fprintf(stderr, "[replay] cannot open '%s'\n", path);
     return 2;

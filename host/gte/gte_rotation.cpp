@@ -8,6 +8,7 @@
 
 #include "host/gte/gte.h"
 #include "host/gte/gte_fixed.h"
+#include "host/platform/platform.h"
 #include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
@@ -93,7 +94,7 @@ int PC_GteLoadSinCosTable(const char* path) {
   RotationState& s = gRotation;
   if (s.loaded) return 1;
   if (!path || !*path) return 0;
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = platform::OpenInputFile(path, platform::InputKind::RegularFile);  // only its first bytes are read
   if (!f) {
     std::fprintf(stderr, "PC_Gte: cannot open sin/cos table '%s' -- staying on the float path\n", path);
     return 0;

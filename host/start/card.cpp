@@ -83,7 +83,7 @@ bool CopyFileContents(FILE* from, FILE* to) {
 // Opens `path` for writing as a temporary copy of it; null when the file
 // cannot be read or the copy cannot be made.
 FILE* OpenCopy(const char* dir, const char* fileName, const char* path, char* tempPath) {
-  FILE* original = fopen(path, "rb");
+  FILE* original = platform::OpenInputFile(path, platform::InputKind::RegularFile);
   if (!original) return nullptr;
   FILE* copy = CreateTemp(dir, fileName, tempPath);
   const bool ok = copy && CopyFileContents(original, copy);
@@ -217,7 +217,7 @@ s32 CardOpen(const char* name, s32 flags) {
   snprintf(h.targetPath, sizeof h.targetPath, "%s", path);
   if (create) h.file = CreateTemp(dir, fileName, h.tempPath);
   else if (flags & kCardWrite) h.file = OpenCopy(dir, fileName, path, h.tempPath);
-  else h.file = fopen(path, "rb");
+  else h.file = platform::OpenInputFile(path, platform::InputKind::RegularFile);  // a FIFO would block
   if (!h.file) {
     PC_DeliverCardEvent(kEventIoEnd);
     return -1;

@@ -1,9 +1,8 @@
 #include "tools/battlefixture/battle_fixture.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 
 #include "host/balance/tactical_mode.h"
@@ -19,6 +18,7 @@
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/tile_height.h"
+#include "tools/common/input_file.h"
 
 namespace KS_EDITION_NS {
 
@@ -309,15 +309,19 @@ bool BattleFixture::Fail(int line, std::string_view text, const std::string& why
   return false;
 }
 
+namespace {
+constexpr std::int64_t kMaxFixtureBytes = std::int64_t{1} << 20;
+}  // namespace
+
 bool BattleFixture::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error_ = "cannot read " + path;
+  // A fixture is a page of text; far larger is no fixture (docs/battle-fixture.md).
+  kstools::Input in = kstools::OpenInput(path, kMaxFixtureBytes);
+  std::vector<std::uint8_t> bytes;
+  if (!in.file || !kstools::ReadAll(in, &bytes)) {
+    error_ = "cannot read " + path + (in.status == kstools::InputStatus::Refused ? ": " + in.reason : "");
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Load(text.str());
+  return Load(std::string(bytes.begin(), bytes.end()));
 }
 
 bool BattleFixture::Load(std::string_view text) {

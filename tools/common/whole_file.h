@@ -1,32 +1,34 @@
 // For the tools that read an input file whole (a mesh block, a sheet block).
 #pragma once
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/types.h"
+#include "tools/common/input_file.h"
 
 namespace kstools {
 
-// False, with a line naming `tool` on standard error, when the file cannot be
-// opened or read.
-inline bool ReadWholeFile(const char* tool, const std::string& path, std::vector<u8>* out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    std::fprintf(stderr, "%s: cannot open %s: %s\n", tool, path.c_str(), std::strerror(errno));
-    return false;
+// A block is read into the game's 512 KiB load buffer; a file twice that is
+// none (docs/input-files.md).
+inline constexpr std::int64_t kBlockFileMaxBytes = std::int64_t{1} << 20;
+
+// 0 with the whole file in `out`; otherwise the tool's exit status (2 for a
+// FIFO, a device or a file past the bound, 1 when it cannot be opened or
+// read), after a line naming `tool` on standard error.
+inline int ReadWholeFile(const char* tool, const std::string& path, std::vector<u8>* out) {
+  Input in = OpenInput(path, kBlockFileMaxBytes);
+  if (!in.file) {
+    std::fprintf(stderr, "%s: cannot open %s: %s\n", tool, path.c_str(), in.reason.c_str());
+    return InputFailure(in, 1);
   }
-  out->clear();
-  u8 buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) std::fprintf(stderr, "%s: cannot read %s\n", tool, path.c_str());
-  return ok;
+  if (!ReadAll(in, out)) {
+    std::fprintf(stderr, "%s: cannot read %s\n", tool, path.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace kstools

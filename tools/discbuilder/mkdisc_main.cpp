@@ -1,6 +1,7 @@
 // ks-mkdisc: writes synthetic disc images, initial-data files and the demo
 // deployment folder.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_movies.h"
+#include "tools/common/input_file.h"
 #include "tools/discbuilder/disc_builder.h"
 
 namespace {
@@ -44,16 +46,8 @@ bool ParseSectorPrefix(const std::string& text, std::uint32_t* lba, std::string*
   return true;
 }
 
-bool ReadHostFile(const std::string& path, std::vector<std::uint8_t>* out) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::uint8_t buf[65536];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  const bool ok = !ferror(f);
-  fclose(f);
-  return ok;
-}
+// No file put on a disc is larger than a disc (docs/input-files.md).
+constexpr std::int64_t kMaxHostFileBytes = std::int64_t{1} << 30;
 
 }  // namespace
 
@@ -141,9 +135,11 @@ int main(int argc, char** argv) {
   }
   for (const auto& [lba, path] : files) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadHostFile(path, &bytes)) {
-      fprintf(stderr, "ks-mkdisc: cannot read %s\n", path.c_str());
-      return 1;
+    kstools::Input in = kstools::OpenInput(path, kMaxHostFileBytes);
+    if (!in.file || !kstools::ReadAll(in, &bytes)) {
+      fprintf(stderr, "ks-mkdisc: cannot read %s%s%s\n", path.c_str(), in.reason.empty() ? "" : ": ",
+              in.reason.c_str());
+      return kstools::InputFailure(in, 1);
     }
     disc.PutFile(lba, bytes);
   }

@@ -2,6 +2,7 @@
 // 16-dot JIS X 0208 BDF font. Each 16 x 16 cell becomes 16 x 15: a blank
 // bottom (or else top) row is dropped; a glyph inked on both has its two
 // bottom rows merged.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,17 +13,23 @@
 #include <vector>
 
 #include "host/start/krom_layout.h"
+#include "tools/common/input_file.h"
 
 namespace {
 
 using Cell = std::vector<unsigned>;  // 16 rows of 16 bits, bit 15 leftmost
 
+// A 16-dot font of the whole character set takes a few megabytes.
+constexpr std::int64_t kMaxFontBytes = std::int64_t{64} << 20;
+
 bool ReadBdf(const char* path, int* ascent, std::map<int, Cell>* glyphs, std::string* err) {
-  std::ifstream in(path);
-  if (!in) {
-    *err = std::string("cannot open ") + path;
+  kstools::Input file = kstools::OpenInput(path, kMaxFontBytes);
+  std::vector<std::uint8_t> bytes;
+  if (!file.file || !kstools::ReadAll(file, &bytes)) {
+    *err = std::string("cannot open ") + path + (file.reason.empty() ? "" : ": " + file.reason);
     return false;
   }
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   int encoding = -1, w = 0, h = 0, xoff = 0, yoff = 0;
   *ascent = 14;

@@ -2,13 +2,13 @@
 // sections given on the command line, in their order; or prints the key of
 // a literal.
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "host/lang/strings_format.h"
+#include "tools/common/input_file.h"
 #include "tools/langpack/langpack_writer.h"
 
 namespace {
@@ -29,13 +29,16 @@ int Usage() {
   return 2;
 }
 
+// No section can be larger than the strings.bin it goes into.
+constexpr std::int64_t kMaxInputBytes = std::int64_t{128} << 20;
+
 bool ReadBytes(const std::string& path, kslang::Bytes* out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    std::fprintf(stderr, "ks-mklang: cannot read %s\n", path.c_str());
+  kstools::Input in = kstools::OpenInput(path, kMaxInputBytes);
+  if (!in.file || !kstools::ReadAll(in, out)) {
+    std::fprintf(stderr, "ks-mklang: cannot read %s%s%s\n", path.c_str(), in.reason.empty() ? "" : ": ",
+                 in.reason.c_str());
     return false;
   }
-  out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   return true;
 }
 

@@ -57,7 +57,7 @@ int RunMapView(const ksmapview::Args& args) {
   const bool mounted = MountDeployedDisc(kTool);
   std::vector<u8> block;
   if (!args.mesh.empty()) {
-    if (!kstools::ReadWholeFile(kTool, args.mesh, &block)) return 1;
+    if (const int status = kstools::ReadWholeFile(kTool, args.mesh, &block)) return status;
   } else if (!mounted) {
     return 1;
   }

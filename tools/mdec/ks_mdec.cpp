@@ -3,17 +3,20 @@
 // picture as a binary PPM whose channels are the 5-bit values x 8.
 // Exit status 0 only for result 0.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "host/movie/mdec.h"
+#include "tools/common/input_file.h"
 
 namespace {
 
 constexpr int kMaxSide = 4096;
+// A compressed frame of the largest picture stays far below this
+// (docs/input-files.md).
+constexpr std::int64_t kMaxFrameBytes = std::int64_t{64} << 20;
 
 bool ParseSide(const char* s, int* out) {
   char* end = nullptr;
@@ -32,14 +35,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: ks-mdec FRAME W H OUT.ppm  (W and H 1..%d)\n", kMaxSide);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "ks-mdec: cannot open %s\n", argv[1]);
+  kstools::Input in = kstools::OpenInput(argv[1], kMaxFrameBytes);
+  if (!in.file) {
+    std::fprintf(stderr, "ks-mdec: cannot open %s: %s\n", argv[1], in.reason.c_str());
     return 2;
   }
-  const std::vector<unsigned char> frame((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (frame.size() > static_cast<std::size_t>(1) << 30) {
-    std::fprintf(stderr, "ks-mdec: %s is too large\n", argv[1]);
+  std::vector<unsigned char> frame;
+  if (!kstools::ReadAll(in, &frame)) {
+    std::fprintf(stderr, "ks-mdec: cannot read %s\n", argv[1]);
     return 2;
   }
   std::vector<unsigned short> pixels(static_cast<std::size_t>(w) * h, 0);

@@ -9,17 +9,14 @@
 // block). The edition comes from the header's icon flag unless given. Exit
 // 0 once the file was read; 1 with one line on standard error when it cannot
 // be read or is shorter than its header; 2 for a bad command line.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "logic/saves/save_dump.h"
+#include "tools/common/input_file.h"
 
 namespace {
 
@@ -32,35 +29,20 @@ int Usage() {
   return 2;
 }
 
-// A regular file, read without blocking on anything else.
+// The first kMaxRead bytes of a regular file; a FIFO or a device is refused.
 bool ReadSaveFile(const char* path, std::vector<unsigned char>* out, std::string* err) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *err = std::strerror(errno);
-    return false;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    *err = "not a regular file";
+  kstools::Input in = kstools::OpenInput(path, INT64_MAX);
+  if (!in.file) {
+    *err = in.reason;
     return false;
   }
   out->resize(kMaxRead);
-  std::size_t got = 0;
-  while (got < out->size()) {
-    const ssize_t n = read(fd, out->data() + got, out->size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *err = std::strerror(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  close(fd);
+  const std::size_t got = std::fread(out->data(), 1, out->size(), in.file);
+  const bool ok = !std::ferror(in.file);
+  std::fclose(in.file);
+  if (!ok) *err = "read error";
   out->resize(got);
-  return true;
+  return ok;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 //   frame F actor A at X Z          then each actor's sprite position
 // Frames count from 1. A file that cannot be read or is too large: a line
 // on standard error, status 1. Bad arguments: usage, status 2.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +26,7 @@
 #include "logic/story/actor_scripts.h"
 #include "logic/story/scene_actor.h"
 #include "tools/common/cli_args.h"
+#include "tools/common/input_file.h"
 
 namespace ed = KS_EDITION_NS;
 
@@ -49,9 +51,11 @@ void PrintFetch(const ed::GameObject* actor, u16 op, s16 arg) {
 }
 
 bool ReadSceneFile(const char* path) {
-  FILE* f = std::fopen(path, "rb");
+  // One byte more than the buffer is read, to tell a file too large.
+  kstools::Input in = kstools::OpenInput(path, INT64_MAX);
+  FILE* f = in.file;
   if (!f) {
-    std::fprintf(stderr, "ks-scene-trace: cannot read %s\n", path);
+    std::fprintf(stderr, "ks-scene-trace: cannot read %s: %s\n", path, in.reason.c_str());
     return false;
   }
   std::vector<unsigned char> bytes(ed::SCENE_BUFFER_SIZE + 1);

@@ -11,6 +11,7 @@
 // stereo, 44,100 Hz). Without --seconds the render ends when the sequence has
 // ended and its voices have fallen silent (a sequence without end: 30 s).
 // KS_SEQ_LOG and the other sound switches work as in the game.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "host/sound/spu_voice.h"
 #include "host/sound/ss_audio.h"
 #include "host/sound/vab_bank.h"
+#include "tools/common/input_file.h"
 #include "tools/tonegen/wav_capture.h"
 
 using namespace KS_EDITION_NS;
@@ -36,15 +38,19 @@ int Usage() {
   return 2;
 }
 
-bool ReadFile(const char* path, std::vector<u8>* out) {
-  FILE* f = fopen(path, "rb");
-  if (!f) return false;
-  u8 buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  const bool ok = !ferror(f);
-  fclose(f);
-  return ok;
+// A bank or a sequence is far smaller than this (docs/input-files.md).
+constexpr std::int64_t kMaxInputBytes = std::int64_t{16} << 20;
+
+// 0 with the file in `out`, else the exit status after a line.
+int ReadInput(const char* path, std::vector<u8>* out) {
+  kstools::Input in = kstools::OpenInput(path, kMaxInputBytes);
+  if (!in.file) {
+    fprintf(stderr, "ks-seqrender: cannot read %s: %s\n", path, in.reason.c_str());
+    return kstools::InputFailure(in, 1);
+  }
+  if (kstools::ReadAll(in, out)) return 0;
+  fprintf(stderr, "ks-seqrender: cannot read %s\n", path);
+  return 1;
 }
 
 bool Number(const char* text, long long* out) {
@@ -88,10 +94,7 @@ int main(int argc, char** argv) {
 
   std::vector<u8> header, body, seq;
   for (auto [path, data] : {std::pair{paths[0], &header}, std::pair{paths[1], &body}, std::pair{paths[2], &seq}}) {
-    if (!ReadFile(path, data)) {
-      fprintf(stderr, "ks-seqrender: cannot read %s\n", path);
-      return 1;
-    }
+    if (const int status = ReadInput(path, data)) return status;
   }
   if (static_cast<size_t>(offset) >= seq.size()) {
     fprintf(stderr, "ks-seqrender: --offset %lld lies past the end of %s (%zu bytes)\n", offset, paths[2], seq.size());

@@ -6,6 +6,7 @@
 
 #include "base/edition.h"
 #include "host/platform/clock.h"
+#include "host/platform/platform.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
 #include "logic/sound/sound_loaders.h"
@@ -33,7 +34,7 @@ constexpr int kBootSoundBanks = 3;
 void CopyLogsToStderr() {
   std::fflush(nullptr);
   for (const char* name : {"ks_sfx_log.txt", "ks_seq_log.txt", "ks_xa_log.txt"}) {
-    FILE* f = std::fopen(name, "rb");
+    FILE* f = platform::OpenInputFile(name, platform::InputKind::RegularFile);
     if (!f) continue;
     char buf[65536];
     std::size_t n;

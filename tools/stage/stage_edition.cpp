@@ -54,7 +54,7 @@ int RunStageTool(const ksstage::Args& args) {
   gState.noLoadAnim = 1;
   if (args.sheet) {
     std::vector<u8> block;
-    if (!kstools::ReadWholeFile("ks-stage", args.block, &block)) return 1;
+    if (const int status = kstools::ReadWholeFile("ks-stage", args.block, &block)) return status;
     StartSheetDecode(block.data(), block.size());
     int frames = 0;
     while (gDecoderObject.kind != 0) {
@@ -77,7 +77,7 @@ int RunStageTool(const ksstage::Args& args) {
   gState.mapNum = static_cast<u8>(args.map);
   if (!args.mesh.empty()) {
     std::vector<u8> block;
-    if (!kstools::ReadWholeFile("ks-stage", args.mesh, &block)) return 1;
+    if (const int status = kstools::ReadWholeFile("ks-stage", args.mesh, &block)) return status;
     ApplyStageBounds(args.map, nullptr);
     SetStageBoundsFromMesh(block.data(), block.size());
   } else {

@@ -1,5 +1,6 @@
 // The edition side of ks-text.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,19 +30,22 @@
 #include "logic/text/unit_panels.h"
 #include "logic/text/unit_popup.h"
 #include "logic/text/windows.h"
+#include "tools/common/input_file.h"
 #include "tools/text/text_tool.h"
 
 namespace KS_EDITION_NS {
 
 namespace {
 
-bool ReadStored(const std::string& path, std::vector<u8>* out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+// 0 with the file's first bytes in `out`, else the exit status.
+int ReadStored(const std::string& path, std::vector<u8>* out) {
+  // Only what a load into the work buffer holds is read, whatever the size.
+  kstools::Input in = kstools::OpenInput(path, INT64_MAX);
+  FILE* f = in.file;
   if (!f) {
-    std::fprintf(stderr, "ks-text: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
+    std::fprintf(stderr, "ks-text: cannot open %s: %s\n", path.c_str(), in.reason.c_str());
+    return kstools::InputFailure(in, 1);
   }
-  // As much as a load into the work buffer holds.
   out->assign(WORK_BUFFER_SIZE, 0);
   const std::size_t n = std::fread(out->data(), 1, out->size(), f);
   const bool more = std::fgetc(f) != EOF;
@@ -49,7 +53,7 @@ bool ReadStored(const std::string& path, std::vector<u8>* out) {
   out->resize(n);
   if (more) std::fprintf(stderr, "ks-text: %s is larger than the %zu-byte work buffer; the rest is left out\n",
                          path.c_str(), WORK_BUFFER_SIZE);
-  return true;
+  return 0;
 }
 
 std::string Escaped(const char* s) {
@@ -71,7 +75,7 @@ std::string Escaped(const char* s) {
 
 int Message(const kstext::Args& args) {
   std::vector<u8> stored;
-  if (!ReadStored(args.file, &stored)) return 1;
+  if (const int status = ReadStored(args.file, &stored)) return status;
   MessageTable table{};
   DecodeMessageFile(stored.data(), stored.size(), gMessageText, MESSAGE_TEXT_SIZE, &table);
   for (int e = 0; e < MESSAGE_ENTRIES; ++e)

@@ -13,11 +13,15 @@
 #include <cstring>
 
 #include "host/sound/xa_stream.h"
+#include "tools/common/input_file.h"
 #include "tools/tonegen/wav_capture.h"
 
 using namespace KS_EDITION_NS;
 
 namespace {
+
+// More sectors than a disc holds (docs/input-files.md).
+constexpr std::int64_t kMaxInputBytes = std::int64_t{1} << 30;
 
 int Usage() {
   fprintf(stderr, "usage: ks-xa-render IN OUT.wav [--file F] [--channel C]\n");
@@ -49,10 +53,11 @@ int main(int argc, char** argv) {
   }
   if (npaths != 2) return Usage();
 
-  FILE* in = fopen(paths[0], "rb");
+  kstools::Input input = kstools::OpenInput(paths[0], kMaxInputBytes);
+  FILE* in = input.file;
   if (!in) {
-    fprintf(stderr, "ks-xa-render: cannot read %s\n", paths[0]);
-    return 1;
+    fprintf(stderr, "ks-xa-render: cannot read %s: %s\n", paths[0], input.reason.c_str());
+    return kstools::InputFailure(input, 1);
   }
   if (!kscapture::BeginXa(paths[1])) {
     fprintf(stderr, "ks-xa-render: cannot create %s\n", paths[1]);

@@ -38,6 +38,11 @@ TEST(MdecTool, FailuresAndBadArguments) {
   kstest::WriteFile(dir / "bad.bin", badMagic);
   kstest::WriteFile(dir / "short.bin", kTenBitFrame.substr(0, 7));
   kstest::WriteFile(dir / "good.bin", kTenBitFrame);
+  // A FIFO and a device would block the tool or grow it without end; a frame
+  // past 64 MiB is none (sparse here). Each is refused at once.
+  ASSERT_EQ(mkfifo((dir / "fifo.bin").c_str(), 0644), 0);
+  kstest::WriteFile(dir / "huge.bin", kTenBitFrame);
+  ASSERT_EQ(truncate((dir / "huge.bin").c_str(), (64 << 20) + 1), 0);
   struct Case {
     std::string args;
     int status;
@@ -49,11 +54,16 @@ TEST(MdecTool, FailuresAndBadArguments) {
       {(dir / "good.bin") + " 16 x " + (dir / "o4.ppm"), 2, ""},
       {(dir / "missing.bin") + " 16 16 " + (dir / "o5.ppm"), 2, ""},
       {(dir / "good.bin") + " 16 16", 2, ""},
+      {"/dev/zero 16 16 " + (dir / "o7.ppm"), 2, "ks-mdec: cannot open /dev/zero: not a regular file"},
+      {(dir / "fifo.bin") + " 16 16 " + (dir / "o8.ppm"), 2,
+       "ks-mdec: cannot open " + (dir / "fifo.bin") + ": not a regular file"},
+      {(dir / "huge.bin") + " 16 16 " + (dir / "o9.ppm"), 2,
+       "ks-mdec: cannot open " + (dir / "huge.bin") + ": larger than 67108864 bytes"},
   };
   int n = 0;
   for (const Case& c : cases) {
     std::string out;
-    EXPECT_EQ(kstest::RunCommand(Tool() + " " + c.args, &out), c.status) << c.args << "\n" << out;
+    EXPECT_EQ(kstest::RunCommand("timeout 60 " + Tool() + " " + c.args, &out), c.status) << c.args << "\n" << out;
     if (!c.firstLine.empty()) EXPECT_EQ(out.substr(0, out.find('\n')), c.firstLine) << c.args;
     EXPECT_FALSE(kstest::FileExists(dir / ("o" + std::to_string(++n) + ".ppm"))) << c.args;
   }

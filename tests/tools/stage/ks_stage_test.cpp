@@ -127,6 +127,31 @@ TEST(KsStage, SheetBlock) {
   EXPECT_EQ(got, sheet);
 }
 
+// A FIFO or a device as the input would block the tool or grow it by
+// gigabytes; a block past 1 MiB is none (sparse here). Refused at once.
+TEST(KsStage, RefusesFifosDevicesAndOversizedBlocksAtOnce) {
+  kstest::TempDir dir;
+  const std::string fifo = dir / "fifo", huge = dir / "huge";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  WriteFile(huge, ksdisc::LzBlock(ksdisc::EncodeMeshLz(ksdisc::DemoMapMesh(10))));
+  ASSERT_EQ(truncate(huge.c_str(), (1 << 20) + 1), 0);
+  struct Case {
+    std::string args, line;
+  } cases[] = {
+      {"map 10 --mesh /dev/zero", "ks-stage: cannot open /dev/zero: not a regular file"},
+      {"map 10 --mesh " + fifo, "ks-stage: cannot open " + fifo + ": not a regular file"},
+      {"map 10 --mesh " + huge, "ks-stage: cannot open " + huge + ": larger than 1048576 bytes"},
+      {"sheet /dev/zero " + (dir / "out.bin"), "ks-stage: cannot open /dev/zero: not a regular file"},
+      {"sheet " + fifo + " " + (dir / "out.bin"), "ks-stage: cannot open " + fifo + ": not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(kstest::RunCommand("timeout 60 " + Tool() + " " + c.args, &out), 2) << c.args;
+    EXPECT_EQ(out, c.line + "\n") << c.args;
+  }
+  EXPECT_FALSE(kstest::FileExists(dir / "out.bin"));
+}
+
 TEST(KsStage, RefusesBadArguments) {
   for (const char* args : {"", "map", "map x", "map 10 --tile 3", "map --edition xx 10", "sheet a", "stage 3"}) {
     int status = -1;

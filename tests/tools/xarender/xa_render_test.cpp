@@ -67,19 +67,24 @@ TEST(XaRenderTool, RefusesWhatItCannotRender) {
   none.PutData(0, "data", 4);
   kstest::TempDir dir2;
   const std::string noneIn = WriteSectors(dir2, none);
+  const std::string fifo = dir / "fifo.raw";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   const struct {
     std::string args;
     int status;
-    const char* line;
+    std::string line;
   } cases[] = {
       {mixedIn + " " + (dir / "a.wav"), 1, "sector 1 is 37800 Hz mono, the file is 37800 Hz stereo: stopped"},
       {noneIn + " " + (dir / "b.wav"), 1, "ks-xa-render: 0 sectors decoded, 1 refused"},
       {noneIn + " " + (dir / "c.wav") + " --channel 9x", 2, "usage: ks-xa-render"},
       {(dir / "missing.raw") + " " + (dir / "d.wav"), 1, "cannot read"},
+      // A device would never end, a FIFO would block: refused at once.
+      {"/dev/zero " + (dir / "e.wav"), 2, "ks-xa-render: cannot read /dev/zero: not a regular file"},
+      {fifo + " " + (dir / "f.wav"), 2, "ks-xa-render: cannot read " + fifo + ": not a regular file"},
   };
   for (const auto& c : cases) {
     std::string out;
-    EXPECT_EQ(kstest::RunCommand(Tool() + " " + c.args + " 2>&1", &out), c.status) << c.args;
+    EXPECT_EQ(kstest::RunCommand("timeout 60 " + Tool() + " " + c.args + " 2>&1", &out), c.status) << c.args;
     EXPECT_NE(out.find(c.line), std::string::npos) << out;
   }
 }
