@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,7 @@ struct Child {
   std::string output;
   double started = 0;
   bool timedOut = false;
+  std::string tmp;  // the test's own TMPDIR, removed when it ends
 };
 
 // Selected tests in gtest's order, with its sharding applied (ctest may run
@@ -112,7 +114,31 @@ std::vector<std::string> SelectedTests() {
   return names;
 }
 
-[[noreturn]] void RunInChild(const std::string& name, int outFd) {
+// A folder of the test's own for TMPDIR: whatever the test leaves there (a
+// death test's child, a test that ends the process without unwinding) goes
+// with it when the test ends.
+std::string MakeTestTmp() {
+  const char* base = std::getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/kstest-run.XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
+}
+
+void RemoveTestTmp(const std::string& dir) {
+  if (dir.empty()) return;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // A test may have taken the permissions away from a folder it made.
+  for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(dir, ec);
+}
+
+[[noreturn]] void RunInChild(const std::string& name, const std::string& tmp, int outFd) {
+  if (!tmp.empty()) setenv("TMPDIR", tmp.c_str(), 1);
   dup2(outFd, STDOUT_FILENO);
   dup2(outFd, STDERR_FILENO);
   close(outFd);
@@ -129,6 +155,7 @@ std::vector<std::string> SelectedTests() {
 bool Start(Child* c) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  c->tmp = MakeTestTmp();
   std::fflush(nullptr);
   // _Fork skips the fork handlers: the sanitizers' handler locks and walks
   // their whole stack-trace table on every fork, which costs more than most
@@ -137,11 +164,12 @@ bool Start(Child* c) {
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
+    RemoveTestTmp(c->tmp);
     return false;
   }
   if (pid == 0) {
     close(fds[0]);
-    RunInChild(c->name, fds[1]);
+    RunInChild(c->name, c->tmp, fds[1]);
   }
   close(fds[1]);
   fcntl(fds[0], F_SETFL, O_NONBLOCK);
@@ -216,6 +244,7 @@ int RunEachTestForked() {
       // grandchild that kept it open must not hold this loop up.
       Drain(&c);
       close(c.out);
+      RemoveTestTmp(c.tmp);
       const long ms = static_cast<long>((NowSeconds() - c.started) * 1000.0);
       const bool ok = done == c.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !c.timedOut;
       if (ok && c.output.find("[  SKIPPED ] 1 test") != std::string::npos) ++skipped;
