@@ -14,6 +14,7 @@
 #include "logic/render/sprite_tables.h"
 #include "logic/sound/sound_effects.h"
 #include "logic/sound/xa_track.h"
+#include "logic/story/scene_rows.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_tables.h"
 
@@ -56,6 +57,7 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"gSceneCaptions", gSceneCaptions, sizeof gSceneCaptions},
     {"gSceneSelectTitles", gSceneSelectTitles, sizeof gSceneSelectTitles},
     {"gSceneSelectTowns", gSceneSelectTowns, sizeof gSceneSelectTowns},
+    {"gSceneAnimSets", &gSceneAnimSetData, SCENE_ANIM_RECORD_BYTES},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {
@@ -68,6 +70,7 @@ void FinishInitialData() {
   std::memcpy(gLoadBuffer + kLoadBufferUiCopyAt, gUiTextures, sizeof gUiTextures);
   BuildDiscFileTable();
   SetUpStringTable();
+  BuildSceneAnimSets();
 }
 
 }  // namespace KS_EDITION_NS

@@ -32,6 +32,7 @@
 #include "logic/saves/save_screen.h"
 #include "logic/saves/title_menu.h"
 #include "logic/story/scene_actor.h"
+#include "logic/story/scene_setup.h"
 #include "logic/text/messages.h"
 #include "logic/text/pickers.h"
 #include "logic/text/portraits.h"
@@ -66,6 +67,8 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_DECODER] = RunSlicedPictureDecoder;
   t[KIND_CAMERA_FOLLOWER] = RunCameraFollower;
   t[KIND_SCENE_ACTOR] = RunSceneActor;
+  for (u16 k : SCENE_SETUP_KIND_LIST) t[k] = RunSceneSetUp;
+  t[KIND_IDLE_SETUP] = RunIdleSetUp;
   t[KIND_CAMERA_ZOOM] = RunCameraZoom;
   t[KIND_DEBUG_MENU] = RunDebugMenu;
   t[KIND_START_MENU] = RunStartMenu;

@@ -71,20 +71,50 @@ constexpr std::array<ActorOpHandler, ACTOR_OP_COUNT> BuildOpTable() {
   set(Op::FIXED_SIZE_OFF, FixedSizeOff);
   set(Op::LOOK_AT_ACTOR_HEIGHT, LookAtActorHeight);
   set(Op::SET_PITCH, SetPitch);
-  // Dialogue windows, portraits, fades, tints and the map view.
-  for (Op op : {Op::OPEN_PORTRAIT_PANEL, Op::CLOSE_PORTRAIT_PANEL, Op::TEXT_WINDOW_1, Op::TEXT_WINDOW_2,
-                Op::WAIT_TEXT_CLOSED, Op::WAIT_TEXT_SIGNAL, Op::PORTRAIT_UPPER, Op::PORTRAIT_LOWER,
-                Op::OPEN_PORTRAIT_PANEL_BARE, Op::ASK, Op::NOTICE, Op::WAIT_BUTTON_CLOSE, Op::CLOSE_NOTICE,
-                Op::OPEN_LOWER_PANEL_WINDOWS, Op::TEXT_WINDOW_TOP})
-    set(op, RunDialogueOp);
-  for (int op = static_cast<int>(Op::FADE_TO_BLACK); op <= static_cast<int>(Op::FADE_FROM_WHITE); ++op)
-    t[op] = RunDialogueOp;
-  for (int op = static_cast<int>(Op::SET_FIRST_COLUMN); op <= static_cast<int>(Op::SET_ROWS); ++op)
-    t[op] = RunDialogueOp;
-  for (int op = static_cast<int>(Op::FADE_RAMP); op <= static_cast<int>(Op::SET_FADE_B); ++op) t[op] = RunDialogueOp;
-  for (int op = static_cast<int>(Op::SET_FADE_STEP_R); op <= static_cast<int>(Op::CLEAR_RANGE_LAYER); ++op)
-    t[op] = RunDialogueOp;
-  for (int op = static_cast<int>(Op::SPAWN_TINT); op <= static_cast<int>(Op::KILL_TINT); ++op) t[op] = RunDialogueOp;
+  set(Op::OPEN_PORTRAIT_PANEL, OpenPanel);
+  set(Op::CLOSE_PORTRAIT_PANEL, ClosePanel);
+  set(Op::TEXT_WINDOW_1, TextWindow1);
+  set(Op::TEXT_WINDOW_2, TextWindow2);
+  set(Op::WAIT_TEXT_CLOSED, WaitTextClosed);
+  set(Op::WAIT_TEXT_SIGNAL, WaitTextSignal);
+  set(Op::PORTRAIT_UPPER, PortraitUpper);
+  set(Op::PORTRAIT_LOWER, PortraitLower);
+  set(Op::OPEN_PORTRAIT_PANEL_BARE, OpenPanelBare);
+  set(Op::FADE_TO_BLACK, FadeToBlack);
+  set(Op::FADE_FROM_BLACK, FadeFromBlack);
+  set(Op::FADE_TO_WHITE, FadeToWhite);
+  set(Op::FADE_FROM_WHITE, FadeFromWhite);
+  set(Op::ASK, Ask);
+  set(Op::NOTICE, Notice);
+  set(Op::WAIT_BUTTON_CLOSE, WaitButtonClose);
+  set(Op::SET_FIRST_COLUMN, SetFirstColumn);
+  set(Op::SET_FIRST_ROW, SetFirstRow);
+  set(Op::SET_COLUMNS, SetColumns);
+  set(Op::SET_ROWS, SetRows);
+  set(Op::CLOSE_NOTICE, CloseNotice);
+  set(Op::OPEN_LOWER_PANEL_WINDOWS, OpenLowerPanelWindows);
+  set(Op::FADE_RAMP, FadeRamp);
+  set(Op::FADE_STOP, FadeStop);
+  set(Op::SET_FADE_DEPTH, FadeDepth);
+  set(Op::SET_FADE_BLEND, FadeBlend);
+  for (Op op : {Op::SET_FADE_R, Op::SET_FADE_G, Op::SET_FADE_B}) set(op, FadeColour);
+  for (Op op : {Op::SET_FADE_STEP_R, Op::SET_FADE_STEP_G, Op::SET_FADE_STEP_B}) set(op, FadeStep);
+  for (Op op : {Op::SET_FADE_TARGET_R, Op::SET_FADE_TARGET_G, Op::SET_FADE_TARGET_B}) set(op, FadeTarget);
+  set(Op::SET_MAP_TINT, SetMapTint);
+  set(Op::ADD_MAP_TINT, AddMapTint);
+  set(Op::SET_FADE_GREY, FadeGrey);
+  set(Op::SET_FADE_STEP_GREY, FadeStepGrey);
+  set(Op::SET_FADE_TARGET_GREY, FadeTargetGrey);
+  set(Op::SET_FADE_TRANSLUCENT, FadeTranslucent);
+  set(Op::SET_FADE_TRANSLUCENT_2, FadeTranslucent);
+  set(Op::CLEAR_RANGE_LAYER, ClearRangeLayer);
+  set(Op::SPAWN_TINT, SpawnTint);
+  set(Op::TINT_UP_ADD, TintUpAdd);
+  set(Op::TINT_DOWN_ADD, TintDownAdd);
+  set(Op::TINT_UP_SUB, TintUpSub);
+  set(Op::TINT_DOWN_SUB, TintDownSub);
+  set(Op::KILL_TINT, KillTint);
+  set(Op::TEXT_WINDOW_TOP, TextWindowTop);
   return t;
 }
 
@@ -115,6 +145,18 @@ constexpr bool AllNamed() {
   return true;
 }
 static_assert(AllNamed(), "every opcode has its mnemonic");
+
+constexpr bool EveryInstructionHandled() {
+  const auto t = BuildOpTable();
+  for (int op = 0; op < ACTOR_OP_COUNT; ++op) {
+    const bool halt = op == static_cast<int>(Op::HALT_0) || op == static_cast<int>(Op::HALT_97) ||
+                      op == static_cast<int>(Op::HALT_98) || op == static_cast<int>(Op::END) ||
+                      op == static_cast<int>(Op::HALT_100);
+    if ((t[op] == nullptr) != halt) return false;
+  }
+  return true;
+}
+static_assert(EveryInstructionHandled(), "every opcode but the halts has its handler");
 
 }  // namespace
 

@@ -204,9 +204,50 @@ ActorStep FixedSizeOff(SceneActor*, SpriteObject*, s16);
 ActorStep LookAtActorHeight(SceneActor*, SpriteObject*, s16);
 ActorStep SetPitch(SceneActor*, SpriteObject*, s16);
 
-// The dialogue, screen and map-view instructions (actor_dialogue_ops.cpp).
-// Until they are built each completes at once and says so once on
-// standard error.
-ActorStep RunDialogueOp(SceneActor*, SpriteObject*, s16);
+// Handlers of the dialogue, screen and map-view instructions
+// (actor_dialogue_ops.cpp).
+ActorStep TextWindow1(SceneActor*, SpriteObject*, s16);
+ActorStep TextWindow2(SceneActor*, SpriteObject*, s16);
+ActorStep TextWindowTop(SceneActor*, SpriteObject*, s16);
+ActorStep WaitTextClosed(SceneActor*, SpriteObject*, s16);
+ActorStep WaitTextSignal(SceneActor*, SpriteObject*, s16);
+ActorStep Ask(SceneActor*, SpriteObject*, s16);
+ActorStep Notice(SceneActor*, SpriteObject*, s16);
+ActorStep WaitButtonClose(SceneActor*, SpriteObject*, s16);
+ActorStep CloseNotice(SceneActor*, SpriteObject*, s16);
+ActorStep OpenPanel(SceneActor*, SpriteObject*, s16);
+ActorStep OpenPanelBare(SceneActor*, SpriteObject*, s16);
+ActorStep ClosePanel(SceneActor*, SpriteObject*, s16);
+ActorStep PortraitUpper(SceneActor*, SpriteObject*, s16);
+ActorStep PortraitLower(SceneActor*, SpriteObject*, s16);
+ActorStep OpenLowerPanelWindows(SceneActor*, SpriteObject*, s16);
+ActorStep FadeToBlack(SceneActor*, SpriteObject*, s16);
+ActorStep FadeFromBlack(SceneActor*, SpriteObject*, s16);
+ActorStep FadeToWhite(SceneActor*, SpriteObject*, s16);
+ActorStep FadeFromWhite(SceneActor*, SpriteObject*, s16);
+ActorStep FadeDepth(SceneActor*, SpriteObject*, s16);
+ActorStep FadeRamp(SceneActor*, SpriteObject*, s16);
+ActorStep FadeStop(SceneActor*, SpriteObject*, s16);
+ActorStep FadeBlend(SceneActor*, SpriteObject*, s16);
+ActorStep FadeTranslucent(SceneActor*, SpriteObject*, s16);
+ActorStep FadeColour(SceneActor*, SpriteObject*, s16);
+ActorStep FadeStep(SceneActor*, SpriteObject*, s16);
+ActorStep FadeTarget(SceneActor*, SpriteObject*, s16);
+ActorStep FadeGrey(SceneActor*, SpriteObject*, s16);
+ActorStep FadeStepGrey(SceneActor*, SpriteObject*, s16);
+ActorStep FadeTargetGrey(SceneActor*, SpriteObject*, s16);
+ActorStep SpawnTint(SceneActor*, SpriteObject*, s16);
+ActorStep TintUpAdd(SceneActor*, SpriteObject*, s16);
+ActorStep TintDownAdd(SceneActor*, SpriteObject*, s16);
+ActorStep TintUpSub(SceneActor*, SpriteObject*, s16);
+ActorStep TintDownSub(SceneActor*, SpriteObject*, s16);
+ActorStep KillTint(SceneActor*, SpriteObject*, s16);
+ActorStep SetMapTint(SceneActor*, SpriteObject*, s16);
+ActorStep AddMapTint(SceneActor*, SpriteObject*, s16);
+ActorStep ClearRangeLayer(SceneActor*, SpriteObject*, s16);
+ActorStep SetFirstColumn(SceneActor*, SpriteObject*, s16);
+ActorStep SetFirstRow(SceneActor*, SpriteObject*, s16);
+ActorStep SetColumns(SceneActor*, SpriteObject*, s16);
+ActorStep SetRows(SceneActor*, SpriteObject*, s16);
 
 }  // namespace KS_EDITION_NS

@@ -15,6 +15,7 @@
 #include "logic/flow/event_scene.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
+#include "logic/story/scene_rows.h"
 #include "tests/support/screen_harness.h"
 
 namespace KS_EDITION_NS {
@@ -24,8 +25,9 @@ constexpr int kSceneMap = 10;  // a map with stage files on the demo discs
 
 // Runs the entry from its first frame to the frame that spawns the scene;
 // the entry's own set-up clears what an earlier entry left (the harness is
-// reset once per test: a boot costs more than the entry).
-void RunEntry(ScreenHarness& h, u32 primary, u8 scene, u32 kind = 416) {
+// reset once per test: a boot costs more than the entry). The scene object
+// is the set-up kind that does nothing, so only the entry's own work shows.
+void RunEntry(ScreenHarness& h, u32 primary, u8 scene, u32 kind = KIND_IDLE_SETUP) {
   h.Clear();
   gState.scene = scene;
   gState.mapNum = kSceneMap;
@@ -130,9 +132,9 @@ TEST(KS_EDITION_NAME(EventScene), SceneBanks) {
 TEST(KS_EDITION_NAME(EventScene), SpawnsTheSceneObjectAndFadesIn) {
   ScreenHarness h;
   h.Reset();
-  RunEntry(h, 4, 2, 416);
+  RunEntry(h, 4, 2, KIND_IDLE_SETUP);
   ASSERT_FALSE(h.spawned().empty());
-  EXPECT_EQ(h.spawned().back().kind, 416);
+  EXPECT_EQ(h.spawned().back().kind, KIND_IDLE_SETUP);
   EXPECT_EQ(h.CallsNamed("SpawnBattleObjects").size(), 1u);
   EXPECT_EQ(h.CallsNamed("FadeScreenIn").back(), "FadeScreenIn(2,6)");
   EXPECT_EQ(h.calls().front().text, "FadeScreenOut(2,255)");

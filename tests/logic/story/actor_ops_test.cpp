@@ -352,16 +352,5 @@ TEST(KS_EDITION_NAME(ActorOps), GraphicsSlots) {
   EXPECT_EQ(rig.Sprite(0)->colourSet, 9);
 }
 
-TEST(KS_EDITION_NAME(ActorOps), DialogueInstructionsCompleteUntilBuilt) {
-  SceneRig rig;
-  rig.Play({{R(Op::TEXT_WINDOW_1, 3), R(Op::WAIT_TEXT_CLOSED), R(Op::TEXT_WINDOW_1, 4), R(Op::HIDE)}});
-  testing::internal::CaptureStderr();
-  rig.Frame();
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(rig.Sprite(0)->hidden, 1);
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;  // once per instruction
-  EXPECT_NE(err.find("TEXT_WINDOW_1"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace KS_EDITION_NS
