@@ -105,7 +105,7 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (StageFile& f : DemoStoryFiles()) add(f.row, std::move(f.bytes), f.buffer);
   for (StageFile& f : DemoBattleFiles()) add(f.row, std::move(f.bytes), f.buffer);  // sprite banks, battle messages  // sprite groups, scene banks, pictures
   for (StageFile& f : DemoPictureFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // full-screen pictures
-  for (StageFile& f : DemoSceneFiles()) add(f.row, std::move(f.bytes), f.buffer);  // story step 0's scene file
+  for (StageFile& f : DemoSceneFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // story scenes, their messages
   return files;
 }
 
@@ -166,7 +166,7 @@ bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& release
     if (!disc.Write(dir + "/game/" + DemoImageName(r), err)) return false;
   }
   if (!WriteDemoSamples(dir, err)) return false;
-  if (!WriteDemoSceneSample(dir, err)) return false;
+  if (!WriteDemoSceneSamples(dir, err)) return false;
   for (int edition : {1, 2}) {
     std::string path = dir + "/" + ks::InitialDataFileName(edition);
     if (!WriteDataFile(path, edition, kSyntheticLabel, DemoDataRecords(edition), err)) return false;

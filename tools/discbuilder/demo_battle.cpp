@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tools/discbuilder/message_file.h"
+
 namespace ksdisc {
 
 namespace {
@@ -51,18 +53,16 @@ void PutLe16(std::uint8_t* p, std::uint32_t v) {
   p[1] = (v >> 8) & 0xff;
 }
 
-// The battle message file, stored complemented: message 0 (the file's
-// first, the stage's name), synthetic messages 1..12 and the synthetic talk
-// lines 13..35 of the units, each line short enough for a portrait box.
+// The battle message file: message 0 (the file's first, the stage's name),
+// synthetic messages 1..12 and the synthetic talk lines 13..35 of the units,
+// each line short enough for a portrait box.
 std::vector<std::uint8_t> MessageFile(int map) {
   const std::string m = std::to_string(map);
-  std::string text = "\r\nSynthetic battle message, map " + m + "\r\n";
-  for (int n = 1; n <= 12; ++n) text += "\r\nSynthetic message " + std::to_string(n) + "\r\n";
-  for (int n = 13; n <= 35; ++n)
-    text += "\r\nSynthetic talk line " + std::to_string(n) + "\r\nof map " + m + ".\r\n";
-  text += "\r\nEND\r\n";
-  std::vector<std::uint8_t> bytes((text.size() + 2047) / 2048 * 2048, 0);
-  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<std::uint8_t>(~text[i]);
+  std::vector<std::string> messages = {"Synthetic battle message, map " + m};
+  for (int n = 1; n <= 12; ++n) messages.push_back("Synthetic message " + std::to_string(n));
+  for (int n = 13; n <= 35; ++n) messages.push_back("Synthetic talk line " + std::to_string(n) + "\nof map " + m + ".");
+  std::vector<std::uint8_t> bytes = BuildMessageFile(messages);
+  bytes.resize((bytes.size() + 2047) / 2048 * 2048, 0);
   return bytes;
 }
 

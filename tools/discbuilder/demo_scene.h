@@ -1,6 +1,13 @@
-// The demo discs' story scene: the scene file of story step 0 (disc file
-// 376, loaded into the scene buffer), also copied to DIR/samples/ for
-// ks-scene-trace. Synthetic.
+// The demo discs' story scenes: the scene files of story steps 0, 1 and 2
+// (disc files 376, 500 and 501, loaded into the scene buffer) with their
+// message files (351, 400 and 401; Shift-JIS on the Japanese disc), also
+// copied to DIR/samples/ for ks-scene-trace. Synthetic.
+//
+// Adding a scene: give its scene file a row here (kDemoSceneRows, a case in
+// DemoSceneFile) with one script per actor of the step's list or cast
+// (ks-story row STEP prints the count), and its message file to
+// DemoSceneFiles; put the stage files of the step's map on the disc
+// (demo_stage.cpp) when they are not there yet.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +18,22 @@
 
 namespace ksdisc {
 
-inline constexpr int kDemoSceneFileRow = 376;
+inline constexpr int kDemoSceneFileRow = 376;  // story step 0
+inline constexpr int kDemoSceneRows[] = {376, 500, 501};
 
-// Three actors: two walk to meet, waiting on each other's cues, while the
-// camera follows, turns and draws back; effect words mark the meeting, and
-// the first actor ends the scene.
-std::vector<std::uint8_t> DemoSceneFile();
-std::vector<StageFile> DemoSceneFiles();
-// DIR/samples/scene_376.bin.
-bool WriteDemoSceneSample(const std::string& dir, std::string* err);
+// The scene file of disc file `row` (one of kDemoSceneRows); empty for any
+// other row.
+//   376 (step 0, six actors): two meet while the camera follows, speak in
+//       portrait panels, ask a question whose answer picks the next line,
+//       others join under a screen tint, the music changes, a fade ends it.
+//   500 (step 1, fourteen actors): raiders close in on three heroes, words
+//       are exchanged, a notice announces the battle, a fade to white.
+//   501 (step 2, six actors): after the battle two speak and the villagers
+//       come back.
+std::vector<std::uint8_t> DemoSceneFile(int row = kDemoSceneFileRow);
+// The scene files and the message files of an edition's disc (1 USA/Asia, 2 Japan).
+std::vector<StageFile> DemoSceneFiles(int edition);
+// DIR/samples/scene_<row>.bin for every demo scene.
+bool WriteDemoSceneSamples(const std::string& dir, std::string* err);
 
 }  // namespace ksdisc

@@ -19,7 +19,9 @@ constexpr int kPageBytes = 64 * 256 * 2;
 struct DemoMap {
   int map, rows, columns, meshFile, pageFile, typeFile;
 };
-constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277}, {10, 16, 28, 150, 216, 276}};
+// Maps 8 and 10 are battle maps; 44 serves story step 0's scene only.
+constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277}, {10, 16, 28, 150, 216, 276}, {44, 22, 28, 284, 221, 282}};
+constexpr int kRecordMaps = 45;  // stage records 0..44
 
 void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
   b[at] = static_cast<std::uint8_t>(v);
@@ -32,6 +34,8 @@ constexpr int kTopTexture[5] = {55, 5, 25, 51, 60};
 constexpr int kSideTexture = 30;
 
 int HeightStep(int map, int r, int c) {
+  // A village square of steps 0 and 1 with a raised rim.
+  if (map == 44) return (r < 6 || r > 16 || c < 6 || c > 22) ? 1 + (r + c) % 2 : (r * c) % 7 == 0;
   // Rolling hills of steps 0..4, a different landscape per map.
   const int a = map == 8 ? (r / 3 + c / 4) : (r / 4 + (c * 2) / 5);
   const int h = (a + (r * c) % 3) % 8;
@@ -74,7 +78,7 @@ void WriteTile(std::vector<std::uint8_t>& mesh, std::size_t at, int map, int r, 
 }
 
 std::vector<std::uint8_t> StageRecords() {
-  std::vector<std::uint8_t> file(11 * kRecordBytes, 0);
+  std::vector<std::uint8_t> file(kRecordMaps * kRecordBytes, 0);
   for (const DemoMap& m : kMaps) {
     std::uint8_t* rec = &file[static_cast<std::size_t>(m.map) * kRecordBytes];
     for (int n = 0; n <= 256; ++n) {

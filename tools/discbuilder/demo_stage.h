@@ -1,5 +1,7 @@
-// The demo discs' battle stages: maps 8 and 10 with their meshes, stage
-// records, texture pages and the shared colour tables and interface pages; and the sprite-table rows of the demo data files. Synthetic.
+// The demo discs' stages: battle maps 8 and 10 and scene map 44 with their
+// meshes, stage records, texture pages and the shared colour tables and
+// interface pages; and the sprite-table rows of the demo data files.
+// Synthetic.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,7 @@ struct StageFile {
 };
 
 // The decoded mesh of a demo map (304-byte tiles, row after row), and every
-// stage file of both demo maps.
+// stage file of the demo maps.
 std::vector<std::uint8_t> DemoMapMesh(int map);
 // The same landscape generator on any mesh size (benchmarks, tests).
 std::vector<std::uint8_t> SyntheticMapMesh(int map, int rows, int columns);

@@ -18,6 +18,10 @@ constexpr int kSetsPerGroup = 6;
 
 // The demo line-up: unit types whose sprite sets lie in groups 0 and 1.
 constexpr std::int16_t kDemoLineup[] = {1, 2, 3, 7, 0, 12};
+// The scene-only rows of steps 0 and 2 fill every slot their casts use.
+constexpr std::int16_t kSceneCastTypes[] = {1, 2, 3, 7, 12};
+constexpr std::size_t kSceneOnlyRows[] = {0, 2};
+
 
 void PutLe16(std::uint8_t* p, std::uint32_t v) {
   p[0] = v & 0xff;
@@ -26,6 +30,41 @@ void PutLe16(std::uint8_t* p, std::uint32_t v) {
 
 void PutLe32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;
+}
+
+// The scene animation sets (record "gSceneAnimSets"): per set a count and 30
+// offsets into the pool, then the pool. Each set has four animations, front
+// and back view each: a slow idle cycle, a walk cycle, a gesture that holds
+// its last frame, and a bow; durations differ a little from set to set.
+constexpr std::size_t kAnimSets = 34;
+constexpr std::size_t kAnimRowBytes = 62;
+constexpr std::size_t kAnimPoolBytes = 8192;
+
+void PutSceneAnimSets(std::vector<std::uint8_t>* bytes) {
+  if (bytes->size() != kAnimSets * kAnimRowBytes + kAnimPoolBytes) return;
+  std::uint8_t* pool = bytes->data() + kAnimSets * kAnimRowBytes;
+  std::size_t used = 0;
+  for (std::size_t set = 0; set < kAnimSets; ++set) {
+    const std::uint8_t d = static_cast<std::uint8_t>(6 + set % 4 * 2);
+    const std::vector<std::vector<std::uint8_t>> sequences = {
+        {1, static_cast<std::uint8_t>(4 * d), 2, static_cast<std::uint8_t>(4 * d), 0, 1},  // idle, front
+        {5, static_cast<std::uint8_t>(4 * d), 6, static_cast<std::uint8_t>(4 * d), 0, 1},  // idle, back
+        {1, d, 2, d, 3, d, 4, d, 0, 1},                                                    // walk
+        {5, d, 6, d, 7, d, 8, d, 0, 1},
+        {3, d, 4, static_cast<std::uint8_t>(3 * d), 0, 0},  // gesture, held
+        {7, d, 8, static_cast<std::uint8_t>(3 * d), 0, 0},
+        {2, static_cast<std::uint8_t>(5 * d), 0, 0},  // bow
+        {6, static_cast<std::uint8_t>(5 * d), 0, 0},
+    };
+    std::uint8_t* row = bytes->data() + set * kAnimRowBytes;
+    PutLe16(row, static_cast<std::uint32_t>(sequences.size()));
+    for (std::size_t e = 0; e < 30; ++e) PutLe16(row + 2 + 2 * e, 0xFFFF);
+    for (std::size_t e = 0; e < sequences.size(); ++e) {
+      PutLe16(row + 2 + 2 * e, static_cast<std::uint32_t>(used));
+      std::copy(sequences[e].begin(), sequences[e].end(), pool + used);
+      used += sequences[e].size();
+    }
+  }
 }
 
 // A 256 x 192 8-bit TIM for (320, 256) with its colour table at (768, 248):
@@ -93,11 +132,16 @@ bool DemoStoryRecord(const std::string& id, int edition, std::vector<std::uint8_
     const std::size_t rowBytes = 20 * 2;
     for (std::size_t at = 0; at + rowBytes <= bytes->size(); at += rowBytes)
       for (std::size_t j = 0; j < std::size(kDemoLineup); ++j) PutLe16(bytes->data() + at + 2 * j, kDemoLineup[j] & 0xffff);
+    for (std::size_t row : kSceneOnlyRows)
+      for (std::size_t j = std::size(kDemoLineup); j < 20 && (row + 1) * rowBytes <= bytes->size(); ++j)
+        PutLe16(bytes->data() + row * rowBytes + 2 * j, static_cast<std::uint32_t>(kSceneCastTypes[j % std::size(kSceneCastTypes)]));
   } else if (id == "SceneSpriteRows") {
     // 26 ids a row: the step's number in the first, then a few cast ids.
     const std::size_t rowBytes = 26 * 2;
     for (std::size_t row = 0; (row + 1) * rowBytes <= bytes->size(); ++row)
       for (int i = 0; i < 4; ++i) PutLe16(bytes->data() + row * rowBytes + 2 * i, static_cast<std::uint32_t>(i == 0 ? row + 1 : 60 + i));
+  } else if (id == "gSceneAnimSets") {
+    PutSceneAnimSets(bytes);
   } else if (id == "gSceneCaptions") {
     const std::size_t width = bytes->size() / 2;
     PutText(bytes, 0, width, jp ? kssjis::FullWidth("YEAR 0\nDEMO ISLAND\nSYNTHETIC SITE") : "YEAR 0 (synthetic)\nDemo Island\n\"Test Site\"");

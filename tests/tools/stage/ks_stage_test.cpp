@@ -66,9 +66,12 @@ TEST(KsStage, DemoMapsInBothEditions) {
   struct Case {
     int map, columns;
     const char* bounds;
+    const char* normals;  // of tile 0,0's faces
   } cases[] = {
-      {10, 28, "bounds maxRow=15 maxColumn=15 centreRow=7 centreColumn=7 mesh=16x28 view=16x16"},
-      {8, 24, "bounds maxRow=23 maxColumn=23 centreRow=10 centreColumn=10 mesh=24x24 view=21x21"},
+      {10, 28, "bounds maxRow=15 maxColumn=15 centreRow=7 centreColumn=7 mesh=16x28 view=16x16", "0,0,0"},
+      {8, 24, "bounds maxRow=23 maxColumn=23 centreRow=10 centreColumn=10 mesh=24x24 view=21x21", "0,0,0"},
+      // A scene map; its corner tile stands a step high, with two walls.
+      {44, 28, "bounds maxRow=21 maxColumn=27 centreRow=13 centreColumn=13 mesh=22x28 view=22x28", "0,3,2,0,0"},
   };
   for (const Case& c : cases) {
     std::string first;
@@ -86,7 +89,7 @@ TEST(KsStage, DemoMapsInBothEditions) {
       EXPECT_EQ(lines[1], frame);
       EXPECT_EQ(lines[30].rfind("row 28: 127/255", 0), 0u);
       // Tile 0,0: its top and an untextured triangle, both facing up; a degenerate face.
-      EXPECT_EQ(lines[31], ExpectedTile(c.map, c.columns, 0, 0, "0,0,0"));
+      EXPECT_EQ(lines[31], ExpectedTile(c.map, c.columns, 0, 0, c.normals));
       EXPECT_EQ(lines[32].rfind("tile 3,5 faces=", 0), 0u);
       if (first.empty()) first = out;
       EXPECT_EQ(out, first) << "both editions load the same stage";

@@ -1,0 +1,90 @@
+// The story road on the demo disc, through the real main loop: the scene
+// states load and play the demo scenes of steps 0, 1 and 2 to their end,
+// and the story router takes the game on from each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "logic/core/game_object.h"
+#include "logic/core/game_state.h"
+#include "logic/core/sjis_text.h"
+#include "logic/text/windows.h"
+#include "tests/support/screen_harness.h"
+
+namespace KS_EDITION_NS {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+bool Made(const ScreenHarness& h, const std::string& call) {
+  const Strings all = h.CallTexts();
+  return std::find(all.begin(), all.end(), call) != all.end();
+}
+
+// The position of a call among the recorded ones (past the end: not made).
+std::size_t At(const ScreenHarness& h, const std::string& call) {
+  const Strings all = h.CallTexts();
+  return static_cast<std::size_t>(std::find(all.begin(), all.end(), call) - all.begin());
+}
+
+int Spawned(const ScreenHarness& h, u16 kind) {
+  const std::vector<u16> kinds = h.SpawnedKinds();
+  return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
+}
+
+TEST(KS_EDITION_NAME(SceneRoad), TheFirstSceneAsksThenTheRouterPlaysTheNextMovie) {
+  ScreenHarness h;
+  h.Reset();
+  gState.scene = 0;
+  h.Enter(26);  // as the end of movie 2 enters it
+  ASSERT_TRUE(h.RunUntil([] { return focusWindow == 52 && FindListWindow(52) != nullptr; }, 400));
+  EXPECT_EQ(gState.mapNum, 44);
+  EXPECT_EQ(Spawned(h, KIND_SCENE_ACTOR), 6);
+  EXPECT_LT(At(h, "LoadMessageFile(351)"), At(h, "LoadDiscFile(376,0)"));
+  EXPECT_LT(At(h, "LoadDiscFile(376,0)"), At(h, "SetMusicTrack(31)"));
+  EXPECT_TRUE(Made(h, "OpenPortraitPanel(0,0)"));
+  EXPECT_TRUE(Made(h, "SpawnPortrait(2,1)"));
+  EXPECT_TRUE(Made(h, "OpenTextWindow(2,2,256)"));
+  EXPECT_TRUE(Made(h, "OpenTextBox(52,0,170,240,54,40,93,0,2)"));
+  EXPECT_EQ(gState.messageTable, &gMessageTable);
+  const std::string first = "Aren: We made it to the square. (synthetic)";
+  EXPECT_EQ(std::string(gMessageTable.entry[1]), (kJapanese ? kssjis::FullWidth(first) : first) + "\n");
+  h.RunFrames(1);  // the box takes the focus; an answer before that is dropped
+  h.Answer(52, 2);
+  ASSERT_TRUE(h.RunUntil([] { return gState.primary == 10; }, 400));
+  EXPECT_EQ(gState.sceneEndFlag, 1);
+  EXPECT_TRUE(Made(h, "OpenTextWindow(1,6,256)"));
+  EXPECT_FALSE(Made(h, "OpenTextWindow(1,5,256)"));
+  EXPECT_TRUE(Made(h, "SetMusicTrack(30)"));
+  EXPECT_TRUE(Made(h, "RaiseScreenTint(2,16)"));
+  EXPECT_TRUE(Made(h, "FadeScreenOut(2,8)"));
+  EXPECT_EQ(gState.movieIdx, 3);
+}
+
+TEST(KS_EDITION_NAME(SceneRoad), TheSecondSceneLeadsToTheBattleAndTheThirdOnward) {
+  ScreenHarness h;
+  h.Reset();
+  gState.scene = 1;
+  h.Enter(26);  // as the end of movie 3 enters it
+  ASSERT_TRUE(h.RunUntil([] { return gState.primary == 30; }, 600));
+  EXPECT_EQ(Spawned(h, KIND_SCENE_ACTOR), 14);
+  // Music first: the track before the scene file.
+  EXPECT_LT(At(h, "LoadMessageFile(400)"), At(h, "SetMusicTrack(7)"));
+  EXPECT_LT(At(h, "SetMusicTrack(7)"), At(h, "LoadDiscFile(500,0)"));
+  EXPECT_TRUE(Made(h, "OpenTextBox(52,0,170,240,36,40,97,0,0)"));  // the notice
+  EXPECT_TRUE(Made(h, "FadeScreenOut(1,16)"));
+  EXPECT_EQ(gState.mapNum, 10);
+
+  h.Clear();
+  gState.scene = 2;
+  h.Enter(12);  // as the battle's end enters it
+  ASSERT_TRUE(h.RunUntil([] { return gState.primary == 6; }, 600));  // the destination menu
+  EXPECT_EQ(Spawned(h, KIND_SCENE_ACTOR), 6);
+  EXPECT_LT(At(h, "LoadDiscFile(501,0)"), At(h, "SetMusicTrack(31)"));
+  EXPECT_TRUE(Made(h, "OpenTextWindow(2,2,256)"));
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
