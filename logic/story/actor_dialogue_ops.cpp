@@ -258,29 +258,38 @@ ActorStep ClearRangeLayer(SceneActor*, SpriteObject*, s16) {
 // The map area stays on the grids: first and last rows 0..27 and columns
 // 0..63, 1..28 rows and 1..64 columns; every loop over the area then stays
 // inside the grids.
+namespace {
+
+s16 Clamped(int v, int low, int high) { return static_cast<s16>(std::clamp(v, low, high)); }
+
+// A count of rows or columns: the view window's size, no cursor margin, and
+// the last row or column from the first.
+void SetAreaCount(s16 arg, int limit, s16* view, s16* margin, s16 first, s16* last) {
+  const int n = std::clamp<int>(arg, 1, limit);
+  *view = static_cast<s16>(n);
+  *margin = 0;
+  *last = Clamped(first + n - 1, 0, limit - 1);
+}
+
+}  // namespace
+
 ActorStep SetFirstColumn(SceneActor*, SpriteObject*, s16 arg) {
-  MapBounds.minColumn = static_cast<s16>(std::clamp<int>(arg, 0, MAX_MESH_COLUMNS - 1));
+  MapBounds.minColumn = Clamped(arg, 0, MAX_MESH_COLUMNS - 1);
   return ActorStep::DONE;
 }
 
 ActorStep SetFirstRow(SceneActor*, SpriteObject*, s16 arg) {
-  MapBounds.minRow = static_cast<s16>(std::clamp<int>(arg, 0, MAX_MESH_ROWS - 1));
+  MapBounds.minRow = Clamped(arg, 0, MAX_MESH_ROWS - 1);
   return ActorStep::DONE;
 }
 
 ActorStep SetColumns(SceneActor*, SpriteObject*, s16 arg) {
-  const int n = std::clamp<int>(arg, 1, MAX_MESH_COLUMNS);
-  viewColumns = static_cast<s16>(n);
-  centreColumn = 0;
-  MapBounds.maxColumn = static_cast<s16>(std::clamp(MapBounds.minColumn + n - 1, 0, MAX_MESH_COLUMNS - 1));
+  SetAreaCount(arg, MAX_MESH_COLUMNS, &viewColumns, &centreColumn, MapBounds.minColumn, &MapBounds.maxColumn);
   return ActorStep::DONE;
 }
 
 ActorStep SetRows(SceneActor*, SpriteObject*, s16 arg) {
-  const int n = std::clamp<int>(arg, 1, MAX_MESH_ROWS);
-  viewRows = static_cast<s16>(n);
-  centreRow = 0;
-  MapBounds.maxRow = static_cast<s16>(std::clamp(MapBounds.minRow + n - 1, 0, MAX_MESH_ROWS - 1));
+  SetAreaCount(arg, MAX_MESH_ROWS, &viewRows, &centreRow, MapBounds.minRow, &MapBounds.maxRow);
   return ActorStep::DONE;
 }
 
