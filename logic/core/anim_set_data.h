@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/object_views.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

@@ -8,10 +8,10 @@
 #include <array>
 #include <cstddef>
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/anim_set_data.h"
 #include "logic/core/object_views.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 
 namespace KS_EDITION_NS {
 

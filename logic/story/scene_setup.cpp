@@ -7,7 +7,7 @@
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_routines.h"
 #include "logic/core/game_state.h"
-#include "logic/core/sound_loaders.h"
+#include "logic/sound/sound_loaders.h"
 #include "logic/story/actor_scripts.h"
 #include "logic/text/messages.h"
 

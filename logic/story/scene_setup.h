@@ -5,9 +5,9 @@
 // own-cast object stays, idle, until the next state entry clears the pool.
 #pragma once
 
-#include "editions/edition.h"
+#include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/core/types.h"
+#include "base/types.h"
 #include "logic/story/scene_rows.h"
 
 namespace KS_EDITION_NS {

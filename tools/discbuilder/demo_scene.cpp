@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "logic/core/sjis_text.h"
+#include "base/sjis_text.h"
 #include "tools/discbuilder/disc_builder.h"
 #include "tools/discbuilder/message_file.h"
 #include "tools/discbuilder/scene_file.h"

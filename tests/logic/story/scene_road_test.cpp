@@ -9,7 +9,7 @@
 
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/core/sjis_text.h"
+#include "base/sjis_text.h"
 #include "logic/text/windows.h"
 #include "tests/support/screen_harness.h"
 
