@@ -14,6 +14,8 @@
 #include "logic/story/actor_ops.h"
 #include "logic/story/actor_scripts.h"
 #include "logic/text/messages.h"
+#include "logic/text/portraits.h"
+#include "logic/text/text_window.h"
 #include "logic/text/window_answer.h"
 #include "logic/text/windows.h"
 
@@ -33,15 +35,9 @@ constexpr int kLowerPanel = 1;
 // A line number of the script; one outside the table reads the empty entry.
 int ScriptLine(s16 arg) { return arg >= 0 && arg <= kLastScriptLine ? arg : kEmptyLine; }
 
-const char* MessageText(s16 arg) {
-  const MessageTable* t = gState.messageTable;
-  const char* text = t ? t->entry[ScriptLine(arg)] : nullptr;
-  return text ? text : "";
-}
-
 u8 Byte(s16 arg) { return static_cast<u8>(arg & 0xFF); }
 
-ActorStep OpenScriptTextWindow(void (*open)(int, int, int), int layout, s16 arg) {
+ActorStep OpenScriptTextWindow(GameObject* (*open)(int, int, int), int layout, s16 arg) {
   open(layout, ScriptLine(arg), kTextRate);
   // A window that the new one replaced has set the closed byte: the next
   // wait is for the new window.
@@ -51,7 +47,7 @@ ActorStep OpenScriptTextWindow(void (*open)(int, int, int), int layout, s16 arg)
 
 void OpenBox(int height, int screenY, int lines, int textY, s16 arg) {
   OpenTextBox(kBoxWindow, 0, 170, 240, height, 40, screenY, 0, lines);
-  PrintWindowText(12, textY, 25, 2, 0, MessageText(arg));
+  PrintWindowText(12, textY, 25, 2, 0, MessageText(ScriptLine(arg)));
   OpenWindowDefault(kBoxWindow);
   focusWindow = kBoxWindow;
 }

@@ -51,7 +51,7 @@ void StartScene() {
 
 void LoadMessages(s32 file) {
   LoadMessageFile(file, gMessageText, &gMessageTable);
-  gState.messageTable = &gMessageTable;
+  gState.messageTable = gMessageTable.entry;  // line n is entry n; the load fills 1..100
 }
 
 void BuildOwnCast(const SceneSetUpKind& k) {

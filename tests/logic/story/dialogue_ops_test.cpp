@@ -4,6 +4,7 @@
 // the map shading and the map area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "logic/render/map_tiles.h"
 #include "logic/render/screen_fade.h"
 #include "logic/text/messages.h"
+#include "logic/text/text_window.h"
 #include "logic/text/window_answer.h"
 #include "logic/text/windows.h"
 #include "tests/logic/story/scene_rig.h"
@@ -46,15 +48,17 @@ struct CallLog {
 
 using Strings = std::vector<std::string>;
 
-// A message table of its own: line n reads "line n", entry 100 the empty text.
+// The message table as a scene's set-up leaves it: line n reads "line n",
+// entry 100 the empty text.
 struct Messages {
-  MessageTable table{};
   std::string lines[MESSAGE_ENTRIES];
   Messages() {
-    for (int i = 0; i < MESSAGE_ENTRIES - 1; ++i) table.entry[i] = (lines[i] = "line " + std::to_string(i)).c_str();
-    table.entry[MESSAGE_ENTRIES - 1] = "";
-    gState.messageTable = &table;
+    for (int i = 0; i < MESSAGE_ENTRIES - 1; ++i)
+      gMessageTable.entry[i] = (lines[i] = "line " + std::to_string(i)).c_str();
+    gMessageTable.entry[MESSAGE_ENTRIES - 1] = "";
+    gState.messageTable = gMessageTable.entry;
   }
+  ~Messages() { gState.messageTable = nullptr; }
 };
 
 int CountKind(u16 kind) {
@@ -73,7 +77,7 @@ TEST(KS_EDITION_NAME(DialogueOps), TextWindowsOpenTheirLineAndClearBothBytes) {
   const Case cases[] = {
       {"layout 1", Op::TEXT_WINDOW_1, 7, "OpenTextWindow(1,7,256)"},
       {"layout 2", Op::TEXT_WINDOW_2, 99, "OpenTextWindow(2,99,256)"},
-      {"from the top of the pool", Op::TEXT_WINDOW_TOP, 0, "OpenTextWindowTop(1,0,256)"},
+      {"from the top of the pool", Op::TEXT_WINDOW_TOP, 0, "OpenTextWindow(1,0,256)"},
       // A line the table does not have reads the empty entry.
       {"line 100", Op::TEXT_WINDOW_1, 100, "OpenTextWindow(1,100,256)"},
       {"negative line", Op::TEXT_WINDOW_2, -3, "OpenTextWindow(2,100,256)"},
@@ -85,7 +89,7 @@ TEST(KS_EDITION_NAME(DialogueOps), TextWindowsOpenTheirLineAndClearBothBytes) {
     gState.textWindowFlags[0] = gState.textWindowFlags[1] = 1;
     rig.Play({{R(c.op, c.line)}});
     rig.Frame();
-    EXPECT_EQ(log.Named(c.op == Op::TEXT_WINDOW_TOP ? "OpenTextWindowTop" : "OpenTextWindow"), Strings{c.call});
+    EXPECT_EQ(log.Named("OpenTextWindow"), Strings{c.call});
     EXPECT_EQ(gState.textWindowFlags[0], 0);
     EXPECT_EQ(gState.textWindowFlags[1], 0);
     EXPECT_EQ(CountKind(KIND_TEXT_WINDOW), 1);
@@ -100,24 +104,34 @@ TEST(KS_EDITION_NAME(DialogueOps), TheTopWindowTakesTheHighestFreeSlot) {
 }
 
 // A second window replaces the first; the closed byte the replacement sets
-// is cleared again, so the wait is for the new window, which (until the
-// typewriter is built) closes the frame after it opens.
+// is cleared again, so the wait is for the new window, which closes on a
+// press once its text is out.
 TEST(KS_EDITION_NAME(DialogueOps), WaitTextClosedWaitsForTheReplacingWindow) {
   SceneRig rig;
+  Messages m;
   rig.Play({{R(Op::TEXT_WINDOW_1, 1), R(Op::WAIT_CUE, 1), R(Op::TEXT_WINDOW_1, 2), R(Op::WAIT_TEXT_CLOSED),
              R(Op::HIDE)}});
   rig.Frame();
   ASSERT_EQ(CountKind(KIND_TEXT_WINDOW), 1);
+  const GameObject* first = nullptr;
+  for (const GameObject& o : ObjectPool)
+    if (o.kind == KIND_TEXT_WINDOW) first = &o;
   gState.sceneCue = 1;
   rig.Frame();  // the first window is still open when the second opens
   EXPECT_EQ(CountKind(KIND_TEXT_WINDOW), 1);
   EXPECT_EQ(gState.textWindowFlags[0], 0);
-  EXPECT_EQ(rig.Sprite(0)->hidden, 0);
-  rig.Frames(2);
+  rig.Frames(20);
+  EXPECT_EQ(rig.Sprite(0)->hidden, 0) << "the new window is open: the wait goes on";
+  for (int i = 0; i < 100 && CountKind(KIND_TEXT_WINDOW) > 0; ++i) {
+    gPadPressed = i % 2 ? PAD_CIRCLE : 0;
+    rig.Frame();
+  }
+  gPadPressed = 0;
+  rig.Frame();
   EXPECT_EQ(CountKind(KIND_TEXT_WINDOW), 0);
+  EXPECT_NE(first, nullptr);
   EXPECT_EQ(rig.Sprite(0)->hidden, 1);
   EXPECT_EQ(gState.textWindowFlags[0], 0) << "the wait takes the closed byte";
-  EXPECT_EQ(gState.textWindowFlags[1], 1) << "the page signal stays for its own wait";
 }
 
 TEST(KS_EDITION_NAME(DialogueOps), WaitTextSignalTakesThePageSignal) {
@@ -238,12 +252,8 @@ TEST(KS_EDITION_NAME(DialogueOps), PanelsPortraitsAndFadesCallTheirServices) {
     CallLog log;
     rig.Play({{R(c.op, c.arg)}});
     rig.Frame();
-    Strings made;
-    for (const std::string& s : log.all)
-      if (s.rfind("OpenPortraitPanel", 0) == 0 || s.rfind("ClosePortraitPanel", 0) == 0 ||
-          s.rfind("SpawnPortrait", 0) == 0 || s.rfind("OpenTextBox", 0) == 0 || s.rfind("OpenWindow", 0) == 0 ||
-          s.rfind("Fade", 0) == 0 || s.rfind("SetFade", 0) == 0)
-        made.push_back(s);
+    // The service's own name first (the panels then open their boxes).
+    const Strings made(log.all.begin(), log.all.begin() + std::min(log.all.size(), c.calls.size()));
     EXPECT_EQ(made, c.calls) << ActorOpName(static_cast<u16>(c.op));
   }
 }

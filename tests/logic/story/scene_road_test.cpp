@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "base/sjis_text.h"
+#include "host/start/pad.h"
+#include "logic/text/text_window.h"
 #include "logic/text/windows.h"
 #include "tests/support/screen_harness.h"
 
@@ -29,6 +32,21 @@ std::size_t At(const ScreenHarness& h, const std::string& call) {
   return static_cast<std::size_t>(std::find(all.begin(), all.end(), call) - all.begin());
 }
 
+// Runs frames until `done` holds, pressing circle every other frame while a
+// text window is open, as a player reading on; false (and a failure) when
+// `done` does not hold after `maxFrames`.
+bool ReadOn(ScreenHarness& h, const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    const bool reading = std::any_of(std::begin(ObjectPool), std::end(ObjectPool),
+                                     [](const GameObject& o) { return o.kind == KIND_TEXT_WINDOW; });
+    if (reading && i % 2 == 0) h.Press(PAD_CIRCLE);
+    h.RunFrames(1);
+    if (done()) return true;
+  }
+  ADD_FAILURE() << "not reached after " << maxFrames << " frames (primary " << gState.primary << ")";
+  return false;
+}
+
 int Spawned(const ScreenHarness& h, u16 kind) {
   const std::vector<u16> kinds = h.SpawnedKinds();
   return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
@@ -39,7 +57,7 @@ TEST(KS_EDITION_NAME(SceneRoad), TheFirstSceneAsksThenTheRouterPlaysTheNextMovie
   h.Reset();
   gState.scene = 0;
   h.Enter(26);  // as the end of movie 2 enters it
-  ASSERT_TRUE(h.RunUntil([] { return focusWindow == 52 && FindListWindow(52) != nullptr; }, 400));
+  ASSERT_TRUE(ReadOn(h, [] { return focusWindow == 52 && FindListWindow(52) != nullptr; }, 600));
   EXPECT_EQ(gState.mapNum, 44);
   EXPECT_EQ(Spawned(h, KIND_SCENE_ACTOR), 6);
   EXPECT_LT(At(h, "LoadMessageFile(351)"), At(h, "LoadDiscFile(376,0)"));
@@ -48,12 +66,12 @@ TEST(KS_EDITION_NAME(SceneRoad), TheFirstSceneAsksThenTheRouterPlaysTheNextMovie
   EXPECT_TRUE(Made(h, "SpawnPortrait(2,1)"));
   EXPECT_TRUE(Made(h, "OpenTextWindow(2,2,256)"));
   EXPECT_TRUE(Made(h, "OpenTextBox(52,0,170,240,54,40,93,0,2)"));
-  EXPECT_EQ(gState.messageTable, &gMessageTable);
+  EXPECT_EQ(gState.messageTable, gMessageTable.entry);
   const std::string first = "Aren: We made it to the square. (synthetic)";
   EXPECT_EQ(std::string(gMessageTable.entry[1]), (kJapanese ? kssjis::FullWidth(first) : first) + "\n");
   h.RunFrames(1);  // the box takes the focus; an answer before that is dropped
   h.Answer(52, 2);
-  ASSERT_TRUE(h.RunUntil([] { return gState.primary == 10; }, 400));
+  ASSERT_TRUE(ReadOn(h, [] { return gState.primary == 10; }, 600));
   EXPECT_EQ(gState.sceneEndFlag, 1);
   EXPECT_TRUE(Made(h, "OpenTextWindow(1,6,256)"));
   EXPECT_FALSE(Made(h, "OpenTextWindow(1,5,256)"));
@@ -68,7 +86,7 @@ TEST(KS_EDITION_NAME(SceneRoad), TheSecondSceneLeadsToTheBattleAndTheThirdOnward
   h.Reset();
   gState.scene = 1;
   h.Enter(26);  // as the end of movie 3 enters it
-  ASSERT_TRUE(h.RunUntil([] { return gState.primary == 30; }, 600));
+  ASSERT_TRUE(ReadOn(h, [] { return gState.primary == 30; }, 800));
   EXPECT_EQ(Spawned(h, KIND_SCENE_ACTOR), 14);
   // Music first: the track before the scene file.
   EXPECT_LT(At(h, "LoadMessageFile(400)"), At(h, "SetMusicTrack(7)"));
@@ -80,7 +98,7 @@ TEST(KS_EDITION_NAME(SceneRoad), TheSecondSceneLeadsToTheBattleAndTheThirdOnward
   h.Clear();
   gState.scene = 2;
   h.Enter(12);  // as the battle's end enters it
-  ASSERT_TRUE(h.RunUntil([] { return gState.primary == 6; }, 600));  // the destination menu
+  ASSERT_TRUE(ReadOn(h, [] { return gState.primary == 6; }, 800));  // the destination menu
   EXPECT_EQ(Spawned(h, KIND_SCENE_ACTOR), 6);
   EXPECT_LT(At(h, "LoadDiscFile(501,0)"), At(h, "SetMusicTrack(31)"));
   EXPECT_TRUE(Made(h, "OpenTextWindow(2,2,256)"));

@@ -229,7 +229,7 @@ TEST(KS_EDITION_NAME(SceneSetUp), LoadsActorsAndMusicInTheOrderOfTheirForm) {
     EXPECT_EQ(battleEventBusy, 1);
     EXPECT_EQ(gState.inEvent, 1);
     EXPECT_EQ(gState.sceneCue, 0);
-    EXPECT_EQ(gState.messageTable, &gMessageTable);
+    EXPECT_EQ(gState.messageTable, gMessageTable.entry);
   }
 }
 

@@ -17,13 +17,16 @@ std::string RunTrace(const std::string& args, int* status) {
 
 std::string Bytes(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
-// The demo scene waits at its question until it is answered; either answer
-// plays it to the story router, each with its own next line.
+// The demo scene, circle pressed every other frame to read on, waits at its
+// question until it is answered; either answer plays it to the story router,
+// each with its own next line.
 TEST(KsSceneTrace, PlaysTheDemoSceneToTheStoryRouter) {
   kstest::TempDir dir;
   kstest::WriteFile(dir / "scene.bin", Bytes(ksdisc::DemoSceneFile()));
+  std::string presses;
+  for (int f = 2; f <= 600; f += 2) presses += " --press " + std::to_string(f);
   int status = -1;
-  const std::string unanswered = RunTrace(dir / "scene.bin" + " --frames 600", &status);
+  const std::string unanswered = RunTrace(dir / "scene.bin" + " --frames 600" + presses, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(unanswered.rfind("actors 6\n", 0), 0u);
   EXPECT_EQ(unanswered.find(" primary 15\n"), std::string::npos) << "the question holds the scene";
@@ -39,7 +42,7 @@ TEST(KsSceneTrace, PlaysTheDemoSceneToTheStoryRouter) {
                         {"13314", " call OpenTextWindow 1,6,256\n", " answer 1\n"}};
   for (const Case& c : cases) {
     const std::string out = RunTrace(dir / "scene.bin" + " --frames 600 --calls --state --answer " +
-                                         std::to_string(askFrame + 1) + ":" + c.word,
+                                         std::to_string(askFrame + 1) + ":" + c.word + presses,
                                      &status);
     EXPECT_EQ(status, 0);
     const std::size_t end = out.find(" primary 15\n");
