@@ -37,8 +37,8 @@ int ScriptLine(s16 arg) { return arg >= 0 && arg <= kLastScriptLine ? arg : kEmp
 
 u8 Byte(s16 arg) { return static_cast<u8>(arg & 0xFF); }
 
-ActorStep OpenScriptTextWindow(GameObject* (*open)(int, int, int), int layout, s16 arg) {
-  open(layout, ScriptLine(arg), kTextRate);
+ActorStep OpenScriptTextWindow(GameObject* (*openWindow)(int, int, int), int layout, s16 arg) {
+  openWindow(layout, ScriptLine(arg), kTextRate);
   // A window that the new one replaced has set the closed byte: the next
   // wait is for the new window.
   gState.textWindowFlags[0] = gState.textWindowFlags[1] = 0;

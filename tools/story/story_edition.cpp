@@ -1,5 +1,6 @@
 // The edition side of ks-story: one router or set-up call on a zeroed game
 // record, a step's scene row, or a scene's set-up on the deployment's disc.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,7 +17,7 @@
 #include "logic/story/scene_rows.h"
 #include "logic/story/scene_setup.h"
 #include "tools/common/deployed_disc.h"
-#include "tools/common/whole_file.h"
+#include "tools/common/input_file.h"
 #include "tools/story/story_tool.h"
 
 namespace KS_EDITION_NS {
@@ -58,10 +59,15 @@ void PrintCall(const ServiceCall& c) {
 
 int RunScene(const ksstory::Args& args) {
   if (!args.sceneFile.empty()) {
-    if (!kstools::ReadWholeFile("ks-story", args.sceneFile, &gReplacement)) return 1;
-    if (gReplacement.size() > SCENE_BUFFER_SIZE) {
-      std::fprintf(stderr, "ks-story: %s is larger than the %zu-byte scene buffer\n", args.sceneFile.c_str(),
-                   SCENE_BUFFER_SIZE);
+    // A scene file holds at most the scene buffer; a larger one, a FIFO or a
+    // device is refused (status 2).
+    kstools::Input in = kstools::OpenInput(args.sceneFile, static_cast<std::int64_t>(SCENE_BUFFER_SIZE));
+    if (!in.file) {
+      std::fprintf(stderr, "ks-story: cannot read %s: %s\n", args.sceneFile.c_str(), in.reason.c_str());
+      return kstools::InputFailure(in, 1);
+    }
+    if (!kstools::ReadAll(in, &gReplacement)) {
+      std::fprintf(stderr, "ks-story: cannot read %s\n", args.sceneFile.c_str());
       return 1;
     }
   }

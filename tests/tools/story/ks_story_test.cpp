@@ -118,6 +118,10 @@ TEST(KsStory, SetsAStepsSceneUpOnTheDemoDisc) {
   const std::string last = RunStory("scene 12 94 --scene " + dir / "two.bin", &status, env);
   EXPECT_NE(last.find("setup freed\ntextSpeed=1 inEvent=1"), std::string::npos) << last;
   EXPECT_EQ(RunStory("scene 12 45", &status, env), "setup freed\ntextSpeed=0 inEvent=0 cue=0 held=0\n");
+  // A scene file larger than the scene buffer is refused.
+  kstest::WriteFile(dir / "big.bin", std::string(8193, '\0'));
+  EXPECT_EQ(RunStory("scene 12 0 --scene " + dir / "big.bin", &status, env), "");
+  EXPECT_EQ(status, 2);
   // No deployment: a line on standard error, status 1.
   EXPECT_EQ(RunStory("scene 12 0", &status, "KS_DEPLOY_DIR=" + dir / "none"), "");
   EXPECT_EQ(status, 1);
