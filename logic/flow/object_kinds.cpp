@@ -40,6 +40,8 @@
 #include "logic/text/unit_popup.h"
 #include "logic/text/window_answer.h"
 #include "logic/text/windows.h"
+#include "logic/town/camp_menu.h"
+#include "logic/town/town_menu.h"
 
 namespace KS_EDITION_NS {
 
@@ -124,6 +126,8 @@ constexpr ObjectKindArray BuildKindTable() {
                 KIND_LOAD_BATTLE_END})
     t[k] = RunLoadScreen;
   t[KIND_TITLE_MENU] = RunTitleMenu;
+  t[KIND_TOWN_MENU] = RunTownMenu;
+  t[KIND_CAMP_MENU] = RunCampMenu;
   t[KIND_AI_CONTROLLER] = RunAiController;
   t[KIND_AI_TARGET_GRID] = RunAiTargetGrid;
   t[KIND_AI_ENEMY_REACH] = RunAiEnemyReach;

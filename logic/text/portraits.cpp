@@ -237,13 +237,17 @@ GameObject* OpenPortraitPanel(GameObject* followed, int bottom, int noTail) {
   return o;
 }
 
+Portrait* TakeBoxFace(int box) {
+  Portrait* p = FirstBoxFace(box);
+  if (p) FreeBoxFace(p);
+  return p;
+}
+
 Portrait* SpawnPortrait(int portraitId, int bottom) {
   TraceService("SpawnPortrait", {portraitId, bottom});
   const u8 box = bottom ? 1 : 0;
-  Portrait* p = FirstBoxFace(box);
-  if (p) {
-    FreeBoxFace(p);
-  } else {
+  Portrait* p = TakeBoxFace(box);
+  if (!p) {
     GameObject* o = SpawnObject();
     p = ObjectView<Portrait>(o);
     if (IsDummyObject(o)) return p;  // the caller's writes go nowhere

@@ -85,6 +85,9 @@ GameObject* OpenPortraitPanel(GameObject* followed, int bottom, int noTail);
 // sprites freed, follow and followOffset kept), else a new one; null when
 // the pool is full.
 Portrait* SpawnPortrait(int portraitId, int bottom);
+// The box's face (the first kind-413 object of box 0 top or 1 bottom) with
+// its three sprites freed, for a new speaker; null when the box has none.
+Portrait* TakeBoxFace(int box);
 // Closes both windows of the box, frees its tails and sets its face's step
 // to 99.
 void ClosePortraitPanel(int bottom);

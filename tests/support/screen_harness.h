@@ -32,6 +32,10 @@
 // run; one that an object spawns and that ends in the same pass is not.
 // Disc loads are real: the demo disc is mounted and its data
 // file loaded, so a load fills its buffer with the demo file's bytes.
+//
+// Text: with ReadInstantly(), before each frame any text window is freed and
+// both text-window flags are set (tools/common/instant_reader.h), so
+// conversations run through without typing or buttons.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,6 +64,7 @@
 #include "logic/text/windows.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_support.h"
+#include "tools/common/instant_reader.h"
 #include "tools/discbuilder/demo.h"
 
 namespace KS_EDITION_NS {
@@ -160,6 +165,9 @@ class ScreenHarness {
     return false;
   }
 
+  // Takes every text window as read before each frame from now on.
+  void ReadInstantly(bool on = true) { instantReader_ = on; }
+
   void Answer(int windowId, int line) { pendingWindowAnswer = static_cast<u16>(windowId << 8 | line); }
   void Cancel(int windowId) { Answer(windowId, 0xFF); }
   void Press(u32 buttons) { pressed_ |= buttons; }
@@ -213,6 +221,7 @@ class ScreenHarness {
   }
 
   void RunFrame() {
+    if (instantReader_) ReadTextInstantly();
     MainLoopPass();
     ScanSpawns();
     ++frame_;
@@ -263,6 +272,7 @@ class ScreenHarness {
   int frame_ = 0;
   u32 pressed_ = 0;
   u32 held_ = 0;
+  bool instantReader_ = false;
 };
 
 }  // namespace KS_EDITION_NS

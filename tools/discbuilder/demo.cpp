@@ -18,6 +18,7 @@
 #include "tools/discbuilder/demo_saves.h"
 #include "tools/discbuilder/tim_writer.h"
 #include "tools/discbuilder/demo_pictures.h"
+#include "tools/discbuilder/demo_town.h"
 
 namespace ksdisc {
 
@@ -106,6 +107,7 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (StageFile& f : DemoBattleFiles()) add(f.row, std::move(f.bytes), f.buffer);  // sprite banks, battle messages  // sprite groups, scene banks, pictures
   for (StageFile& f : DemoPictureFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // full-screen pictures
   for (StageFile& f : DemoSceneFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // story scenes, their messages
+  for (StageFile& f : DemoTownFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // town messages, pictures
   return files;
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_town.h"
 #include "tools/hdpack/hdpack_writer.h"
 
 namespace ksdisc {
@@ -19,7 +20,12 @@ bool WriteDemoHdPacks(const std::string& dir, const std::vector<Release>& releas
   for (int edition : editions) {
     const std::string pack = DemoHdPackDir(dir, edition);
     std::vector<std::vector<std::uint8_t>> files;
-    for (DemoFile& f : DemoDiscFiles(edition)) files.push_back(std::move(f.bytes));
+    for (DemoFile& f : DemoDiscFiles(edition)) {
+      // The town pictures stay native: the title and stage pictures already
+      // show the replacement, and every demo deployment pays for each image.
+      if (f.row >= kDemoTownPictureFirst && f.row < kDemoTownPictureFirst + kDemoTownPictures) continue;
+      files.push_back(std::move(f.bytes));
+    }
     if (kshdpack::WritePicturesFromTims(pack, files, err) < 0) return false;
     if (!kshdpack::WriteManifest(pack, DemoHdPackSerial(edition), err)) return false;
   }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/edition.h"
-#include "host/platform/clock.h"
 #include "host/platform/platform.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
@@ -13,19 +12,13 @@
 #include "logic/sound/sound_driver.h"
 #include "logic/sound/xa_track.h"
 #include "tools/common/deployed_disc.h"
+#include "tools/common/virtual_clock.h"
 #include "tools/sound/sound_tool.h"
 #include "tools/tonegen/wav_capture_edition.h"
 
 namespace KS_EDITION_NS {
 
 namespace {
-
-// Time that moves only when someone waits on it: fields run at once.
-std::uint64_t gVirtualNs = 1000000000u;
-std::uint64_t VirtualNs() { return gVirtualNs; }
-std::uint32_t VirtualTicks() { return static_cast<std::uint32_t>(gVirtualNs / 1000000u); }
-void VirtualDelay(std::uint32_t ms) { gVirtualNs += std::uint64_t{ms} * 1000000u; }
-const platform::ClockSource kVirtualClock = {VirtualNs, VirtualTicks, VirtualDelay};
 
 constexpr int kBootSoundBanks = 3;
 
@@ -55,7 +48,7 @@ int RunSoundTool(const kssound::Args& args) {
       return 1;
     }
     InstallWavCapture();
-    platform::SetClockSource(&kVirtualClock);
+    kstools::UseVirtualClock();
   }
 
   // As the boot state does.

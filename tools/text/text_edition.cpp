@@ -30,6 +30,7 @@
 #include "logic/text/unit_panels.h"
 #include "logic/text/unit_popup.h"
 #include "logic/text/windows.h"
+#include "tools/common/escaped_text.h"
 #include "tools/common/input_file.h"
 #include "tools/text/text_tool.h"
 
@@ -56,22 +57,6 @@ int ReadStored(const std::string& path, std::vector<u8>* out) {
   return 0;
 }
 
-std::string Escaped(const char* s) {
-  std::string out;
-  for (; *s; ++s) {
-    const unsigned char c = static_cast<unsigned char>(*s);
-    if (c == '\n') out += "\\n";
-    else if (c == '\\') out += "\\\\";
-    else if (c == '"') out += "\\\"";
-    else if (c >= 0x20 && c <= 0x7E) out += static_cast<char>(c);
-    else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    }
-  }
-  return out;
-}
 
 int Message(const kstext::Args& args) {
   std::vector<u8> stored;
@@ -79,7 +64,7 @@ int Message(const kstext::Args& args) {
   MessageTable table{};
   DecodeMessageFile(stored.data(), stored.size(), gMessageText, MESSAGE_TEXT_SIZE, &table);
   for (int e = 0; e < MESSAGE_ENTRIES; ++e)
-    if (table.entry[e]) std::printf("entry %d: \"%s\"\n", e, Escaped(table.entry[e]).c_str());
+    if (table.entry[e]) std::printf("entry %d: \"%s\"\n", e, kstools::Escaped(table.entry[e]).c_str());
   return 0;
 }
 

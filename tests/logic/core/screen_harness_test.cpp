@@ -155,8 +155,8 @@ TEST(KS_EDITION_NAME(Harness), RunsAScreenThroughAnAnswerAStatusScreenAndAPress)
     h.RunFrames(1);
     EXPECT_EQ(gState.primary, 20u);
     EXPECT_EQ(h.CallTexts(), (std::vector<std::string>{"FadeScreenOut(2,6)"}));
-    h.RunFrames(3);  // the town's default stays idle
-    EXPECT_EQ(gState.primary, 20u);
+    h.RunFrames(3);  // the town sets itself up, as state 7
+    EXPECT_EQ(gState.primary, 7u);
   }
 }
 

@@ -1,0 +1,50 @@
+// What the camp, town and shop screens share: a new step of their step
+// machines starts at sub-step 0 unless it names another; a screen ends by
+// handing the dispatcher the next primary state; their message lines are
+// counted from the file's first message.
+#pragma once
+
+#include "base/edition.h"
+#include "logic/core/game_object.h"
+#include "logic/core/game_state.h"
+#include "base/types.h"
+#include "logic/render/screen_fade.h"
+#include "logic/text/messages.h"
+
+namespace KS_EDITION_NS {
+
+// Step and sub-step change together, as one word.
+inline void SetScreenStep(GameObject* o, u16 step, u16 subStep = 0) {
+  o->step = step;
+  o->step2 = subStep;
+}
+
+// The next frame's dispatch sets up `primary` from its start.
+inline void LeaveForState(u32 primary) {
+  gState.primary = primary;
+  gState.secondary = gState.state3 = gState.state4 = 0;
+}
+
+inline constexpr u8 SCREEN_EXIT_FRAMES = 49;
+
+// The exit the screens end with, over the screen's sub-step: 0 starts the
+// fade-out and the count in *frames; 1 counts down and, 49 frames after the
+// frame the fade began in, enters `next`; 2 waits (the next state's set-up
+// frees the object).
+inline void StepExitFade(GameObject* o, u8* frames, u32 next) {
+  if (o->step2 == 0) {
+    FadeScreenOut(2, 6);
+    *frames = SCREEN_EXIT_FRAMES;
+    o->step2 = 1;
+    return;
+  }
+  if (o->step2 != 1 || --*frames != 0) return;
+  LeaveForState(next);
+  o->step2 = 2;
+}
+
+// Line n of a screen's message file is the file's message n + 1: the
+// screen's messages start at entry 1 of the loaded table.
+inline void PointAtScreenMessages() { gState.messageTable = &gMessageTable.entry[1]; }
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,137 @@
+// ks-town on both editions' demo discs: the town's set-up calls in order,
+// an answered camp menu and town menu with the fields they leave, the exit
+// timing, a press, roster and depot values; bad arguments are refused.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "tools/discbuilder/demo.h"
+
+namespace {
+
+std::string TownTool() { return kstest::BuildDir() + "/tools/town/ks-town"; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+int IndexOf(const std::vector<std::string>& lines, const std::string& line, int from = 0) {
+  for (int i = from; i < static_cast<int>(lines.size()); ++i)
+    if (lines[i] == line) return i;
+  return -1;
+}
+
+// The pass number of a line "N: ...".
+int PassOf(const std::string& line) { return std::stoi(line.substr(0, line.find(':'))); }
+
+class KsTown : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new kstest::TempDir;
+    std::string err;
+    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_->path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  // Standard output of a run on the demo deployment; the status in *status.
+  static std::vector<std::string> Run(const std::string& args, int* status) {
+    std::string out;
+    *status = kstest::RunCommand("cd " + dir_->path() + " && KS_DEPLOY_DIR=" + dir_->path() + " " + TownTool() +
+                                     " " + args + " 2>/dev/null",
+                                 &out);
+    return Lines(out);
+  }
+  static inline kstest::TempDir* dir_ = nullptr;
+};
+
+TEST_F(KsTown, State7LoadsThenPlaysTheTownsMusicAndState20LeavesTheMusicAlone) {
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    int status = -1;
+    const std::vector<std::string> seven =
+        Run(std::string("--edition ") + edition + " --state 7 --set townIndex=5 --passes 3", &status);
+    ASSERT_EQ(status, 0);
+    int at = 0;
+    for (const char* line : {"1: message file 644", "1: sound 0x0003", "1: music track 16", "1: sound 0x0210",
+                             "1: picture 340"}) {
+      at = IndexOf(seven, line, at);
+      EXPECT_GE(at, 0) << line;
+    }
+    const std::vector<std::string> twenty =
+        Run(std::string("--edition ") + edition + " --state 20 --set townIndex=5 --passes 3", &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_GE(IndexOf(twenty, "1: picture 340"), 0);
+    EXPECT_GE(IndexOf(twenty, "1: primary 7"), 0);
+    for (const std::string& line : twenty) {
+      EXPECT_EQ(line.find("sound 0x0003"), std::string::npos) << line;
+      EXPECT_EQ(line.find("music track"), std::string::npos) << line;
+    }
+  }
+}
+
+TEST_F(KsTown, AnsweredMenusLeaveWithTheirFieldsAfterTheFade) {
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    const std::string ed = std::string("--edition ") + edition;
+    int status = -1;
+    const std::vector<std::string> leave =
+        Run(ed + " --state 7 --set townIndex=32 destinationScene=72 --answer 52:1 61:4 --stop-at 6", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(leave.empty());
+    EXPECT_NE(leave.back().find("destinationScene 72 destination 29"), std::string::npos) << leave.back();
+    EXPECT_EQ(leave.back().rfind("end primary 6 ", 0), 0u) << leave.back();
+
+    const std::vector<std::string> save = Run(ed + " --state 7 --set townIndex=5 --answer 52:5 --stop-at 22", &status);
+    ASSERT_EQ(status, 0);
+    int fade = -1, primary = -1;
+    for (const std::string& line : save) {
+      if (line.find(": fade out 2 6") != std::string::npos) fade = PassOf(line);
+      if (line.find(": primary 22") != std::string::npos) primary = PassOf(line);
+    }
+    ASSERT_GT(fade, 0);
+    EXPECT_EQ(primary, fade + 49);
+    ASSERT_FALSE(save.empty());
+    EXPECT_NE(save.back().find("resumeState 3 state6 20"), std::string::npos) << save.back();
+  }
+}
+
+TEST_F(KsTown, APressAnswersTheFocusedListAndTheRosterAndDepotAreReported) {
+  int status = -1;
+  const std::vector<std::string> out =
+      Run("--state 7 --set townIndex=5 gold=120 --member 3:present=1,weapon=18,carry2=40,pathB=1,advFirst=10,level=12 "
+          "--store 7=3 --answer circle@12 --passes 20",
+          &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_GE(IndexOf(out, "12: press circle"), 0);
+  bool townList = false;
+  for (const std::string& line : out) townList |= line.find(": box 61 328 0 176 108 10 10 0 5") != std::string::npos;
+  EXPECT_TRUE(townList) << "the press chose \"Move\": the town list opened";
+  const int end = IndexOf(out, "end primary 7 resumeState 0 state6 0 townIndex 5 destinationScene 0 destination 0 "
+                               "tavernSet 0 scene 0 mapNum 0 gold 120 textSpeed 1 soundMode 0 cameraMode 0");
+  ASSERT_GE(end, 0);
+  EXPECT_EQ(std::vector<std::string>(out.begin() + end + 1, out.end()),
+            (std::vector<std::string>{"item 7 3", "member 3 weapon 18 head 0 body 0 carried 0 40 path 1 adv 10 0"}));
+}
+
+TEST_F(KsTown, BadArgumentsPrintTheUsage) {
+  for (const char* args : {"", "--state 99", "--state 7 --set", "--state 7 --set nosuch=1",
+                           "--state 7 --set townIndex=256", "--state 7 --set townMenuState[6]=1",
+                           "--state 7 --member 13:present=1", "--state 7 --member 1:level=0", "--state 7 --store 150=1",
+                           "--state 7 --answer 61", "--state 7 --answer square@3", "--edition fr --state 7"}) {
+    SCOPED_TRACE(args);
+    std::string out;
+    const int status = kstest::RunCommand(TownTool() + " " + args, &out);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("usage: ks-town"), std::string::npos) << out;
+  }
+}
+
+}  // namespace
