@@ -45,16 +45,22 @@ std::uint32_t PutDemoXaFile(int edition, DiscBuilder* disc) {
 }
 
 void DemoXaRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
-  if (id != "XaTrackTable" || bytes->size() < (kDemoXaTrack + 1) * kRowBytes) return;
+  if (id != "XaTrackTable") return;
   const double seconds = static_cast<double>(kSectorsPerChannel) * (XaSectorSamples(kCoding) / 2) /
                          XaSectorRate(kCoding);
-  std::uint8_t* row = bytes->data() + kDemoXaTrack * kRowBytes;
-  PutLe32(row + 0, 0);  // start
-  PutLe32(row + 4, static_cast<std::uint32_t>(std::lround(seconds * 59.94)));
-  row[8] = 1;  // file
-  row[9] = kDemoXaTrackChannel;
-  row[10] = 110;  // volume step
-  PutLe32(row + 12, 2);  // plays once
+  const struct {
+    int row, channel;
+  } tracks[] = {{kDemoXaTrack, kDemoXaTrackChannel}, {kDemoXaTownTrack, kDemoXaTownTrackChannel}};
+  for (const auto& t : tracks) {
+    if (bytes->size() < static_cast<std::size_t>(t.row + 1) * kRowBytes) continue;
+    std::uint8_t* row = bytes->data() + t.row * kRowBytes;
+    PutLe32(row + 0, 0);  // start
+    PutLe32(row + 4, static_cast<std::uint32_t>(std::lround(seconds * 59.94)));
+    row[8] = 1;  // file
+    row[9] = static_cast<std::uint8_t>(t.channel);
+    row[10] = 110;  // volume step
+    PutLe32(row + 12, 2);  // plays once
+  }
 }
 
 }  // namespace ksdisc

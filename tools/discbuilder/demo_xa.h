@@ -1,6 +1,6 @@
 // The demo discs' streamed audio: one eight-channel XA file whose channels
 // carry tones of their own, at the XA base sector of each edition, and the
-// track-table row that plays channel 1 of it.
+// track-table rows that play its channels 1 and 2.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,9 @@ inline constexpr std::uint32_t kDemoXaBaseUs = 19469;
 inline constexpr std::uint32_t kDemoXaBaseJp = 16181;
 inline constexpr int kDemoXaTrack = 21;
 inline constexpr int kDemoXaTrackChannel = 1;
+// The track a town's arrival conversation plays (sound word 0x360).
+inline constexpr int kDemoXaTownTrack = 96;
+inline constexpr int kDemoXaTownTrackChannel = 2;
 // Channel c's tone.
 inline double DemoXaToneHz(int channel) { return 250.0 * (channel + 1); }
 
@@ -23,9 +26,9 @@ inline double DemoXaToneHz(int channel) { return 250.0 * (channel + 1); }
 // after it for the reads past its end. Returns the sector after them.
 std::uint32_t PutDemoXaFile(int edition, DiscBuilder* disc);
 
-// Fills the XaTrackTable record (188 rows of 16 bytes) with row 21: start 0,
-// the file's length in fields, file 1, channel 1, volume 110, plays once.
-// Other records are left alone.
+// Fills the XaTrackTable record (188 rows of 16 bytes) with rows 21 and 96:
+// start 0, the file's length in fields, file 1, channel 1 (row 96: channel
+// 2), volume 110, plays once. Other records are left alone.
 void DemoXaRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 
 }  // namespace ksdisc
