@@ -121,6 +121,24 @@ TEST_F(KsTown, APressAnswersTheFocusedListAndTheRosterAndDepotAreReported) {
             (std::vector<std::string>{"item 7 3", "member 3 weapon 18 head 0 body 0 carried 0 40 path 1 adv 10 0"}));
 }
 
+// The longest arrival plays an XA track of the demo disc; it ends in its
+// story step on both editions.
+TEST_F(KsTown, AnArrivalWithAnXaTrackRunsToItsStoryStep) {
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    int status = -1;
+    const std::vector<std::string> out =
+        Run(std::string("--edition ") + edition + " --state 7 --set townIndex=29 --stop-at 26", &status);
+    ASSERT_EQ(status, 0);
+    bool xa = false;
+    for (const std::string& line : out) xa |= line.find(": sound 0x0360") != std::string::npos;
+    EXPECT_TRUE(xa);
+    ASSERT_FALSE(out.empty());
+    EXPECT_NE(out.back().find(" scene 73 "), std::string::npos) << out.back();
+    EXPECT_EQ(out.back().rfind("end primary 26 ", 0), 0u) << out.back();
+  }
+}
+
 TEST_F(KsTown, BadArgumentsPrintTheUsage) {
   for (const char* args : {"", "--state 99", "--state 7 --set", "--state 7 --set nosuch=1",
                            "--state 7 --set townIndex=256", "--state 7 --set townMenuState[6]=1",
