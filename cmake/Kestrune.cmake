@@ -127,7 +127,10 @@ endfunction()
 
 # libFuzzer target: one source defining LLVMFuzzerTestOneInput.
 function(ks_add_fuzzer name)
-  add_executable(${name} ${ARGN})
+  # The target's entry is renamed; fuzz/support/quiet_output.cpp is the one
+  # libFuzzer calls, which turns the program's own output off.
+  add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/fuzz/support/quiet_output.cpp)
+  target_compile_definitions(${name} PRIVATE LLVMFuzzerTestOneInput=KsFuzzTestOneInput)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   # Fuzzers drive the USA/Asia copy of edition code.
   target_compile_definitions(${name} PRIVATE KS_EDITION_US=1)

@@ -4,7 +4,6 @@
 #define KS_EDITION_US 1
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -19,8 +18,6 @@ constexpr int kEntries = 16;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = (freopen("/dev/null", "w", stderr), true);
-  (void)quiet;
   if (size < 8) return 0;
   // Head: drawing area and offset (kept small so each input draws quickly),
   // rasteriser choice, dithering.

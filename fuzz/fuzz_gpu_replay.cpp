@@ -12,8 +12,6 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("KS_INTERNAL_SCALE", "2", 1);
   setenv("KS_RASTER_THREADS", "2", 1);
-  // The result lines are not of interest; diagnostics stay on standard error.
-  if (!freopen("/dev/null", "w", stdout)) abort();
   return 0;
 }
 

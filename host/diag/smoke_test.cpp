@@ -1,6 +1,7 @@
 // The smoke test (KS_SMOKE): presses START at a fixed rhythm while the movie
-// state runs, and ends the process once the title screen is reached, or
-// with status 1 when it has not been reached within 7200 fields.
+// state runs, and ends the process once the title screen is reached (after a
+// linger, which the 7200-field limit cuts short), or with status 1 when it has
+// not been reached within 7200 fields.
 #include "host/diag/smoke_test.h"
 
 #include <cstdio>
@@ -71,6 +72,12 @@ void PC_SmokeCheck() {
     if (elapsed >= static_cast<u32>(gSmoke.linger)) Pass();
   }
   if (gSmoke.frames > kTimeoutFrames) {
+    if (gSmoke.titleFrame != 0) {
+      // The title was reached: the limit only cuts the linger short.
+      fprintf(stderr, "SMOKE: reached the title screen after %u frames -- boot chain OK (lingered until the %u-call limit)\n",
+              gSmoke.titleFrame, kTimeoutFrames);
+      std::exit(0);
+    }
     fprintf(stderr, "SMOKE: TIMEOUT after %u frames (primary=%d) -- boot never reached the title\n", gSmoke.frames,
             static_cast<int>(gState.primary));
     std::exit(1);

@@ -31,6 +31,10 @@ enum : u8 {
 inline constexpr u8 CdlModeSpeed = 0x80;  // double speed
 inline constexpr u8 CdlModeRT = 0x40;     // real-time streaming (XA, movies)
 
+// The last sector a position can name (minute 99, second 59, sector 74, less
+// the 150 of the lead-in): a sector past it wraps when made a position.
+inline constexpr s32 kLastDiscSector = (99 * 60 + 59) * 75 + 74 - 150;
+
 CdlLOC* CdIntToPos(s32 sector, CdlLOC* pos);
 s32 CdPosToInt(u8 minute, u8 second, u8 sector);
 // 1 for a known command, 0 (and no effect) otherwise; `result` is never written.

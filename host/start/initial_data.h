@@ -30,6 +30,11 @@ namespace ks {
 int ApplyInitialData(const std::uint8_t* bytes, std::size_t size, Edition edition,
                      const InitialDataGlobal* globals, std::size_t count, const char* source);
 
+// The data file (the `source` of ApplyInitialData) whose records an
+// edition's globals last took, or null when none has been applied: messages
+// about a table read from it can name it.
+const char* InitialDataSource(Edition edition);
+
 // Loads `path` into an edition's globals. A missing file leaves the globals
 // at zero and prints one line. Returns the records applied, or -1.
 int LoadInitialDataFile(const char* path, Edition edition, const InitialDataGlobal* globals,

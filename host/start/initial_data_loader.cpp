@@ -37,7 +37,18 @@ struct Reader {
   }
 };
 
+// The data file each edition's globals came from.
+std::string* Sources() {
+  static std::string sources[2];
+  return sources;
+}
+
 }  // namespace
+
+const char* InitialDataSource(Edition edition) {
+  const std::string& s = Sources()[edition == Edition::Japan ? 1 : 0];
+  return s.empty() ? nullptr : s.c_str();
+}
 
 int ApplyInitialData(const std::uint8_t* bytes, std::size_t size, Edition edition,
                      const InitialDataGlobal* globals, std::size_t count, const char* source) {
@@ -98,6 +109,7 @@ int ApplyInitialData(const std::uint8_t* bytes, std::size_t size, Edition editio
     return -1;
   }
   for (const Pending& p : apply) std::memcpy(p.global->data, p.data, p.global->size);
+  Sources()[edition == Edition::Japan ? 1 : 0] = source;
   return static_cast<int>(apply.size());
 }
 

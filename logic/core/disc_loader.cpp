@@ -3,8 +3,11 @@
 // sound-bank and music loaders ride on it and advance after every step.
 #include "logic/core/disc_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "host/start/cdrom.h"
+#include "host/start/initial_data.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
@@ -189,6 +192,19 @@ bool DiscFileReadable(s32 file, s32 sectors, const char* caller) {
   if (row.sectorCount <= 0 || sectors <= 0 || !row.buffer) {
     fprintf(stderr, "%s: disc file %d has no sectors or no buffer in the file table -- not loaded\n", caller,
             file);
+    return false;
+  }
+  // A row past the last sector a position can name is on no disc: the table
+  // is wrong, not the disc (and the sector would wrap to another place).
+  // Wide, as a row may name any 32-bit sector.
+  const s64 first = row.firstSector, last = first + std::max<s64>(row.sectorCount, sectors) - 1;
+  if (first < 0 || last > kLastDiscSector) {
+    const char* source = ks::InitialDataSource(kEdition);
+    fprintf(stderr,
+            "%s: disc file %d reads sectors %lld to %lld, past the last sector of any disc (%d) -- its row in %s%s%s "
+            "is wrong; not loaded\n",
+            caller, file, static_cast<long long>(first), static_cast<long long>(last), kLastDiscSector,
+            source ? "the data file '" : "the disc file table", source ? source : "", source ? "'" : "");
     return false;
   }
   const std::size_t capacity = BufferCapacity(row.buffer);

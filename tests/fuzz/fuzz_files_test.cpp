@@ -30,4 +30,23 @@ TEST(FuzzFiles, NothingLeftInTheTemporaryFolder) {
   }
 }
 
+// A fuzz target's own lines are off: its module reports each refused file
+// once, and every input is a new file, which wrote megabytes a second. The
+// lines are there with KS_FUZZ_VERBOSE=1, so the run does print them.
+TEST(FuzzFiles, TheProgramsOwnLinesAreOff) {
+  kstest::TempDir tmp, seeds;
+  // A copy: new inputs are written into the corpus folder.
+  std::filesystem::copy(kstest::SourceDir() + "/fuzz/corpus/roster_sprites", seeds.path());
+  const std::string corpus = seeds.path();
+  std::string quiet, verbose;
+  ASSERT_EQ(Fuzz("fuzz_roster_sprites", tmp.path(), corpus, &quiet), 0) << quiet;
+  ASSERT_EQ(kstest::RunCommand("KS_FUZZ_VERBOSE=1 TMPDIR=" + tmp.path() + " " + kstest::BuildDir() +
+                                   "/fuzz/fuzz_roster_sprites -runs=64 -seed=1 " + corpus,
+                               &verbose),
+            0);
+  EXPECT_NE(quiet.find("Done 64 runs"), std::string::npos) << quiet;  // libFuzzer's lines stay
+  EXPECT_EQ(quiet.find("LoadRosterSprites:"), std::string::npos) << quiet;
+  EXPECT_NE(verbose.find("LoadRosterSprites:"), std::string::npos) << verbose;
+}
+
 }  // namespace

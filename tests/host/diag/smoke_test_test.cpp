@@ -112,16 +112,26 @@ TEST(SmokeTest, BootThatNeverReachesTheTitleTimesOutNamingItsState) {
       "still running\nSMOKE: TIMEOUT after 7201 frames \\(primary=99\\) -- boot never reached the title\n");
 }
 
-TEST(SmokeTest, NegativeLingerNeverEndsBeforeTheTimeout) {
+// A negative linger, or one longer than the limit leaves, lingers until the
+// limit; the run then ends as at the title, saying so: the title was reached
+// (a timeout line and status 1 said it never was).
+TEST(SmokeTest, LingerPastTheLimitEndsThereAsAtTheTitle) {
   setenv("KS_SMOKE", "1", 1);
-  setenv("KS_SMOKE_LINGER", "-1", 1);
-  EXPECT_EXIT(
-      {
-        gState.primary = 51;
-        CheckTimes(7300);
-        std::exit(9);
-      },
-      testing::ExitedWithCode(1), "TIMEOUT after 7201 frames \\(primary=51\\)");
+  for (const char* value : {"-1", "10000"}) {
+    setenv("KS_SMOKE_LINGER", value, 1);
+    EXPECT_EXIT(
+        {
+          gState.primary = 10;
+          CheckTimes(99);
+          gState.primary = 51;
+          CheckTimes(7200);
+          std::exit(9);
+        },
+        testing::ExitedWithCode(0),
+        "^SMOKE: reached the title screen after 100 frames -- boot chain OK \\(lingered until the 7200-call "
+        "limit\\)\n$")
+        << value;
+  }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include "base/edition.h"
 #include "host/sound/vab_bank.h"
+#include "host/start/cdrom.h"
 #include "host/start/disc_image.h"
+#include "host/start/initial_data.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/frame_trace.h"
@@ -195,6 +197,43 @@ TEST_F(DiscLoaderTest, LoadsThatCouldNeverFinishEndAtOnceWithOneLine) {
     EXPECT_NE(err.find("disc file " + std::to_string(c.file)), std::string::npos) << c.what << ": " << err;
     EXPECT_EQ(gReadJob.state, READ_IDLE) << c.what;
     EXPECT_EQ(platform::TicksMs(), ticks) << c.what << ": no frame waited";
+  }
+}
+
+// A row past the last sector a position can name: the sector is given in
+// full (a 32-bit position wrapped 10,000,000 to 640,000) and the data file the
+// row came from is named, not the disc; nothing is read.
+TEST_F(DiscLoaderTest, RowPastTheLastSectorOfAnyDiscNamesTheDataFile) {
+  gState.noLoadAnim = 1;
+  gDiscFileLayout[303] = {10000000, 1, kDiscBufferLoad};
+  gDiscFileLayout[304] = {kLastDiscSector - 1, 3, kDiscBufferLoad};  // its end runs past
+  gDiscFileLayout[305] = {-5, 1, kDiscBufferLoad};
+  BuildDiscFileTable();
+  const struct {
+    s32 file;
+    std::string sectors;
+  } cases[] = {{303, "10000000 to 10000000"}, {304, "449848 to 449850"}, {305, "-5 to -5"}};
+  const std::string data = dir_ / "edition.dat";
+  for (const char* source : {static_cast<const char*>(nullptr), data.c_str()}) {
+    if (source) {
+      // The same table, now taken from a data file.
+      const auto* layout = reinterpret_cast<const u8*>(gDiscFileLayout);
+      const auto file = ksdisc::EncodeDataFile(kJapanese ? 2 : 1, "test",
+                                               {{"DiscFileTable", {layout, layout + sizeof gDiscFileLayout}}});
+      const ks::InitialDataGlobal table[] = {{"DiscFileTable", gDiscFileLayout, sizeof gDiscFileLayout}};
+      ASSERT_EQ(ks::ApplyInitialData(file.data(), file.size(), kEdition, table, 1, source), 1);
+      BuildDiscFileTable();
+    }
+    const std::string where = source ? "the data file '" + data + "'" : "the disc file table";
+    for (const auto& c : cases) {
+      gReadJob.state = READ_IDLE;
+      testing::internal::CaptureStderr();
+      LoadDiscFile(c.file, 0);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                "LoadDiscFile: disc file " + std::to_string(c.file) + " reads sectors " + c.sectors +
+                    ", past the last sector of any disc (449849) -- its row in " + where + " is wrong; not loaded\n");
+      EXPECT_EQ(gReadJob.state, READ_IDLE);
+    }
   }
 }
 
