@@ -18,10 +18,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
 
 namespace kstest {
 
@@ -201,6 +204,13 @@ bool ShouldForkEachTest() {
 }
 
 int RunEachTestForked() {
+  // The demo deployments one test writes, the next ones copy
+  // (tools/discbuilder/deploy_cache.h); the folder lasts for this run.
+  std::unique_ptr<TempDir> demoCache;
+  if (!std::getenv("KS_DEMO_CACHE")) {
+    demoCache = std::make_unique<TempDir>();
+    setenv("KS_DEMO_CACHE", demoCache->path().c_str(), 1);
+  }
   const std::vector<std::string> names = SelectedTests();
   const long jobs = std::max(1L, EnvLong("KS_TEST_JOBS", 1));
   const double timeout = static_cast<double>(EnvLong("KS_TEST_TIMEOUT", 300));

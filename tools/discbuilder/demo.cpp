@@ -5,6 +5,7 @@
 #include "editions/editions.h"
 #include "host/start/initial_data_format.h"
 #include "tools/discbuilder/demo_hdpack.h"
+#include "tools/discbuilder/deploy_cache.h"
 #include "tools/discbuilder/demo_langpack.h"
 #include "tools/discbuilder/demo_movies.h"
 #include "tools/discbuilder/demo_sound.h"
@@ -155,8 +156,10 @@ void BuildDemoDisc(Release r, DiscBuilder* disc) {
   PutDemoXaFile(r == Release::Japan ? 2 : 1, disc);
 }
 
-bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err, bool movies,
-                     int movieFrames) {
+namespace {
+
+bool WriteFreshDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err,
+                          bool movies, int movieFrames) {
   if (!MakeDirs(dir + "/game") || !MakeDirs(dir + "/data")) {
     if (err) *err = "cannot create folders under " + dir + ": " + std::strerror(errno);
     return false;
@@ -175,6 +178,18 @@ bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& release
   }
   if (!WriteDemoSaves(dir, err)) return false;
   return WriteDemoHdPacks(dir, releases, err) && WriteDemoLangPack(dir, err);
+}
+
+}  // namespace
+
+bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err, bool movies,
+                     int movieFrames) {
+  std::string key = "demo";
+  for (Release r : releases) key += "-" + std::to_string(static_cast<int>(r));
+  if (movies) key += "-movies" + std::to_string(movieFrames);
+  return CachedDeploy(dir, key, [&](const std::string& into, std::string* e) {
+    return WriteFreshDemoDeploy(into, releases, e, movies, movieFrames);
+  }, err);
 }
 
 }  // namespace ksdisc

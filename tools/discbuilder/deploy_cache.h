@@ -1,0 +1,25 @@
+// A cache of demo deployments for test runs. Writing a deployment runs the
+// whole disc builder; a copy of one already written costs a small part of
+// that. The test runner names a cache folder in KS_DEMO_CACHE for the length
+// of one run of a test program (tests/support/fork_runner.cpp); without it
+// every deployment is written afresh.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ksdisc {
+
+// Fills `dir` as `write` would: from the entry `key` of the cache folder
+// named by KS_DEMO_CACHE, which `write` fills first when it is not there yet
+// (one writer at a time; the key is joined with the identity of this
+// program, so a rebuilt program never reads what an older one wrote).
+// Without KS_DEMO_CACHE, `write` fills `dir` itself.
+bool CachedDeploy(const std::string& dir, const std::string& key,
+                  const std::function<bool(const std::string& into, std::string* err)>& write, std::string* err);
+
+// Copies the files and folders under `from` into `to` (created when missing;
+// files there are replaced), keeping the holes of sparse files.
+bool CopyTree(const std::string& from, const std::string& to, std::string* err);
+
+}  // namespace ksdisc
