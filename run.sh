@@ -7,8 +7,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKS_TESTS=OFF
-cmake --build build -j "$(nproc)"
+# The compiler the tests use (test.sh), so the program that runs is the one
+# that was tested; a compiler cache is used when installed.
+if command -v clang++ >/dev/null 2>&1; then
+  COMPILER=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+else
+  COMPILER=()
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKS_TESTS=OFF "${COMPILER[@]}"
+cmake --build build -j "$(nproc)" --target kestrune ks-mkdisc
 
 DEMO="$PWD/build/demo"
 build/tools/discbuilder/ks-mkdisc --demo "$DEMO"

@@ -34,7 +34,9 @@ if command -v clang++ >/dev/null 2>&1; then
   FUZZ=ON
 fi
 BUILD=build-check
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+# Line tables are all a sanitizer report needs; full debug information would
+# take a third of the compile time. A compiler cache is used when installed.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DKS_SANITIZE=ON -DKS_FUZZ="$FUZZ" -DKS_TESTS=ON -DKS_BENCH=ON
 phase_done configure
 cmake --build "$BUILD" -j "$JOBS"
@@ -47,34 +49,61 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
 phase_done tests
 
-FUZZ_SECONDS="${KS_FUZZ_SECONDS:-10}"
+# Each fuzzer runs KS_FUZZ_SECONDS, or its share of a phase of about
+# KS_FUZZ_PHASE seconds (default 90) on the CPUs at hand, between 3 and 10
+# seconds: more fuzzers shorten each one's run, not the phase.
+fuzzers=("$BUILD"/fuzz/fuzz_*)
+FUZZ_COUNT=0
+for f in "${fuzzers[@]}"; do [ -x "$f" ] && FUZZ_COUNT=$((FUZZ_COUNT + 1)); done
+FUZZ_SECONDS=${KS_FUZZ_SECONDS:-}
+if [ -z "$FUZZ_SECONDS" ]; then
+  FUZZ_SECONDS=$(( ${KS_FUZZ_PHASE:-90} * JOBS / (FUZZ_COUNT > 0 ? FUZZ_COUNT : 1) ))
+  [ "$FUZZ_SECONDS" -gt 10 ] && FUZZ_SECONDS=10
+  [ "$FUZZ_SECONDS" -lt 3 ] && FUZZ_SECONDS=3
+fi
 fuzz_failed=$(mktemp)
 fuzz_one() {
-  local f=$1 name corpus work log
+  local f=$1 name corpus work log tmp
   name=$(basename "$f")
   corpus="fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)
   if [ -d "$corpus" ]; then cp -r "$corpus/." "$work/"; fi
   # The log is kept outside the corpus folder, so it is never read as an input.
   log=$(mktemp)
-  if ! (cd "$work" && "$OLDPWD/$f" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 . >"$log" 2>&1); then
+  # A temporary folder of its own, which the fuzzer must leave empty.
+  tmp=$(mktemp -d)
+  if ! (cd "$work" && TMPDIR="$tmp" "$OLDPWD/$f" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 . \
+          >"$log" 2>&1); then
     cat "$log"
-    rm -f "$log"
+    rm -rf "$log" "$tmp"
     echo "test.sh: fuzzer $name failed" >&2
     echo "$name" >>"$fuzz_failed"
     return 1
   fi
+  if [ -n "$(ls -A "$tmp")" ]; then
+    echo "test.sh: fuzzer $name left files in its temporary folder: $(ls -A "$tmp" | tr '\n' ' ')" >&2
+    echo "$name" >>"$fuzz_failed"
+  fi
   echo "test.sh: fuzzed $name for ${FUZZ_SECONDS}s"
-  rm -rf "$work" "$log"
+  rm -rf "$work" "$log" "$tmp"
 }
-# The fuzzers run side by side, one per CPU; each keeps its full time.
-for f in "$BUILD"/fuzz/fuzz_*; do
+# The fuzzers run side by side, one per CPU.
+for f in "${fuzzers[@]}"; do
   [ -x "$f" ] || continue
   while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
   fuzz_one "$f" &
 done
 wait || true
 phase_done fuzzing
+
+# KS_TEST_SHIPPED=1 also runs every suite on the configuration ./run.sh
+# ships (Release, the same compiler, no sanitizers), in build-shipped/.
+if [ "${KS_TEST_SHIPPED:-0}" = 1 ]; then
+  cmake -S . -B build-shipped -G Ninja -DCMAKE_BUILD_TYPE=Release -DKS_TESTS=ON
+  cmake --build build-shipped -j "$JOBS"
+  ctest --test-dir build-shipped --output-on-failure -j "$JOBS"
+  phase_done shipped
+fi
 if [ -s "$fuzz_failed" ]; then
   echo "test.sh: fuzzers failed: $(tr '\n' ' ' <"$fuzz_failed")" >&2
   exit 1

@@ -32,12 +32,28 @@ function(ks_common_target t)
     PkgConfig::FFMPEG OpenGL::GL Threads::Threads)
 endfunction()
 
+# The edition sources of one folder are compiled as one unit (per edition):
+# the headers they share are read once. So names at file scope (in an
+# unnamed namespace or static), file-scope macros and using-directives must
+# differ between the .cpp files of a folder. A file with options of its own
+# (COMPILE_OPTIONS on the source) is compiled alone.
+function(ks_group_by_folder)
+  foreach(f ${ARGN})
+    get_filename_component(dir "${f}" DIRECTORY)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${dir}")
+    string(MAKE_C_IDENTIFIER "${rel}" group)
+    set_source_files_properties("${f}" PROPERTIES UNITY_GROUP "${group}")
+  endforeach()
+endfunction()
+
 function(ks_finish_library)
   get_property(ed GLOBAL PROPERTY KS_EDITION_SOURCES)
   get_property(host GLOBAL PROPERTY KS_HOST_SOURCES)
+  ks_group_by_folder(${ed})
   set(objs)
   foreach(e us jp)
     add_library(ks_edition_${e} OBJECT ${ed})
+    set_target_properties(ks_edition_${e} PROPERTIES UNITY_BUILD ${KS_UNITY} UNITY_BUILD_MODE GROUP)
     target_compile_definitions(ks_edition_${e} PRIVATE ${KS_EDITION_DEFS_${e}})
     ks_common_target(ks_edition_${e})
     list(APPEND objs $<TARGET_OBJECTS:ks_edition_${e}>)
@@ -82,9 +98,16 @@ endfunction()
 # object (the files of a test program share the GoogleTest and test-support
 # headers), no optimisation, no fuzzer coverage. The sanitizers stay, and the
 # code under test keeps the build's own options.
+# The headers every test reads (GoogleTest, the test support, the standard
+# library) are precompiled once, by ks_test_pch (tests/CMakeLists.txt), and
+# reused by every test object: they are most of a test object's compile time.
+# Edition headers stay out of it, so one header serves both editions.
 function(ks_test_compile_options t)
   set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 0)
   target_compile_options(${t} PRIVATE -O0)
+  if(TARGET ks_test_pch)
+    target_precompile_headers(${t} REUSE_FROM ks_test_pch)
+  endif()
 endfunction()
 
 function(ks_test_target name)

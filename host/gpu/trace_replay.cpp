@@ -40,7 +40,7 @@ bool ReadU32(FILE* f, u32* v) {
 }
 
 template <class T>
-T Load(const void* p) {
+T ReadAs(const void* p) {
   T v;
   std::memcpy(&v, p, sizeof v);
   return v;
@@ -105,19 +105,19 @@ void Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
   switch (op) {
     case kTraceClear:
       if (hlen >= sizeof(RECT) && plen >= 3) {
-        const RECT rect = Load<RECT>(h);
+        const RECT rect = ReadAs<RECT>(h);
         ClearImage(&rect, p[0], p[1], p[2]);
       }
       break;
     case kTraceDrawEnv:
       if (plen == sizeof(DRAWENV)) {
-        DRAWENV env = Load<DRAWENV>(p);
+        DRAWENV env = ReadAs<DRAWENV>(p);
         PutDrawEnv(&env);
       }
       break;
     case kTraceLoad:
       if (hlen >= sizeof(RECT)) {
-        const RECT rect = Load<RECT>(h);
+        const RECT rect = ReadAs<RECT>(h);
         if (rect.w > 0 && rect.h > 0 && static_cast<u64>(rect.w) * static_cast<u64>(rect.h) * 2 <= plen) {
           LoadImage(&rect, reinterpret_cast<u32*>(r->payload));
         }
@@ -125,8 +125,8 @@ void Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
       break;
     case kTraceMove:
       if (hlen >= sizeof(RECT) && plen >= 8) {
-        const RECT rect = Load<RECT>(h);
-        MoveImage(&rect, Load<s32>(p), Load<s32>(p + 4));
+        const RECT rect = ReadAs<RECT>(h);
+        MoveImage(&rect, ReadAs<s32>(p), ReadAs<s32>(p + 4));
       }
       break;
     default: break;

@@ -44,9 +44,9 @@ const LangFixedTable kFixedTables[ks::kLangFixedRows] = {
     {"terrainText", nullptr, 0, 0, nullptr, 0},
 };
 
-u32 ReadU32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
+u32 Le32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
 u16 ReadU16(const u8* p) { return static_cast<u16>(p[0] | p[1] << 8); }
-u64 ReadU64(const u8* p) { return ReadU32(p) | static_cast<u64>(ReadU32(p + 4)) << 32; }
+u64 ReadU64(const u8* p) { return Le32(p) | static_cast<u64>(Le32(p + 4)) << 32; }
 
 // A held block that lives until exit or until Release; null when memory
 // runs out.
@@ -153,7 +153,7 @@ void ApplyPtr(u32 id, const u8* payload, u32 n) {
   }
   if (n < 4) return;
   const LangFixedTable& row = kFixedTables[id];
-  const u32 count = ReadU32(payload);
+  const u32 count = Le32(payload);
   // A later record for an entry replaces an earlier one: only the last of
   // each entry is copied, so a section of many records costs no more memory
   // than one of a record per entry.
@@ -181,7 +181,7 @@ void ApplyPtr(u32 id, const u8* payload, u32 n) {
 
 void ApplyTextFile(u32 lba, const u8* payload, u32 n) {
   if (n < 4) return;
-  const u32 size = ReadU32(payload);
+  const u32 size = Le32(payload);
   if (size > n - 4) return;
   if (gLangPack.textFileCount >= MAX_TEXT_FILES) {
     if (!gLangPack.textFilesOverflowReported) {
@@ -204,7 +204,7 @@ template <typename Entry>
 const Entry* LoadGlyphs(const u8* payload, u32 n, std::size_t record, int codeBytes, const char* truncated,
                         const char* loaded, int* count) {
   if (n < 4) return nullptr;
-  const u32 glyphs = ReadU32(payload);
+  const u32 glyphs = Le32(payload);
   if ((n - 4) / record < glyphs) {
     std::fprintf(stderr, truncated, glyphs, n);
     return nullptr;
@@ -213,7 +213,7 @@ const Entry* LoadGlyphs(const u8* payload, u32 n, std::size_t record, int codeBy
   if (!table) return nullptr;
   const u8* r = payload + 4;
   for (u32 i = 0; i < glyphs; ++i, r += record) {
-    table[i].code = static_cast<decltype(table[i].code)>(codeBytes == 2 ? ReadU16(r) : ReadU32(r));
+    table[i].code = static_cast<decltype(table[i].code)>(codeBytes == 2 ? ReadU16(r) : Le32(r));
     std::memcpy(RowsOf(table[i]), r + codeBytes, record - static_cast<std::size_t>(codeBytes));
   }
   *count = static_cast<int>(glyphs);
@@ -228,12 +228,12 @@ void ApplyCharmap(const u8* payload, u32 n) {
   gLangPack.charmap = copy;
   gLangPack.charmapSize = n;
   if (PC_Verbose())
-    std::fprintf(stderr, "[lang] charmap: %u record(s) held for the text hook\n", n < 4 ? 0u : ReadU32(payload));
+    std::fprintf(stderr, "[lang] charmap: %u record(s) held for the text hook\n", n < 4 ? 0u : Le32(payload));
 }
 
 void ApplyLiterals(const u8* payload, u32 n) {
   if (n < 4) return;
-  const u32 count = ReadU32(payload);
+  const u32 count = Le32(payload);
   if ((n - 4) / ks::kLangLiteralMinRecord < count) {
     std::fprintf(stderr, "[lang] literal section truncated (%u records, %u B) -- skipped\n", count, n);
     return;
@@ -436,7 +436,7 @@ void PC_LangApplyStrings(const u8* data, std::size_t size, const char* path) {
                  data[7]);
     return;
   }
-  const u32 sections = ReadU32(data + 8);
+  const u32 sections = Le32(data + 8);
   if (PC_Verbose()) {
     char folder[600];
     std::snprintf(folder, sizeof folder, "%s", path);
@@ -447,7 +447,7 @@ void PC_LangApplyStrings(const u8* data, std::size_t size, const char* path) {
   std::size_t at = ks::kLangHeaderSize;
   for (u32 i = 0; i < sections; ++i) {
     if (size - at < ks::kLangSectionHeader) break;
-    const u32 type = ReadU32(data + at), id = ReadU32(data + at + 4), n = ReadU32(data + at + 8);
+    const u32 type = Le32(data + at), id = Le32(data + at + 4), n = Le32(data + at + 8);
     at += ks::kLangSectionHeader;
     if (n > size - at) break;
     ApplySection(type, id, data + at, n, &itemNamesApplied);

@@ -12,7 +12,7 @@ constexpr int kSamplesPerUnit = 28;
 constexpr s32 kFilterK0[5] = {0, 60, 115, 98, 122};
 constexpr s32 kFilterK1[5] = {0, 0, -52, -55, -60};
 
-s16 Clamp16(s32 v) { return static_cast<s16>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+s16 ClampSample(s32 v) { return static_cast<s16>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
 ALint SourceInt(ALenum param) {
   ALint value = 0;
@@ -107,7 +107,7 @@ int PC_XaDecodeSector(const u8* raw, s32 older[2], s32 old[2], s16* out) {
           const u8 nibble = (u & 1) ? row[u >> 1] >> 4 : row[u >> 1] & 0x0F;
           d = static_cast<s32>(static_cast<s16>(static_cast<u16>(nibble << 12))) >> shift;
         }
-        const s16 s = Clamp16(d + ((o * k0 + oo * k1 + 32) >> 6));
+        const s16 s = ClampSample(d + ((o * k0 + oo * k1 + 32) >> 6));
         oo = o;
         o = s;
         dst[j * step] = s;

@@ -11,6 +11,11 @@ namespace KS_EDITION_NS {
 
 struct BattleUnit;
 
+// Maps 0..5 follow the story's first steps (who is present, how enemies
+// grow); map 8 is the demonstration.
+inline constexpr u8 kLastEarlyMap = 5;
+inline constexpr u8 kDemoMap = 8;
+
 inline constexpr u16 KIND_BATTLE_END = 424;
 inline constexpr u16 KIND_BATTLE_INTRO = 597;
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "logic/battle/battle_maps.h"
 #include "logic/battle/party_roster.h"
 #include "logic/battle/unit_creation.h"
 #include "logic/core/game_state.h"
@@ -21,9 +22,6 @@ const u8 LineupIndex[44] = {96, 97, 98, 99, 100, 101, 0,  0,  102, 95, 1,  4,  8
                             55, 60, 63, 65, 69,  103, 74, 77, 104, 82, 84, 85, 90, 92};
 
 namespace {
-
-constexpr u8 kLastEarlyMap = 5;  // maps 0..5: the story decides who is present
-constexpr u8 kDemoMap = 8;       // keeps its line-up as listed
 
 bool JoinsAnyway() { return gState.mapNum > kLastEarlyMap; }
 

@@ -6,6 +6,7 @@
 #include "host/balance/tactical_mode.h"
 #include "host/balance/tier_hooks.h"
 #include "host/start/kernel.h"
+#include "logic/battle/battle_maps.h"
 #include "logic/battle/party_roster.h"
 #include "logic/battle/spell_list.h"
 #include "logic/battle/unit_types.h"
@@ -23,9 +24,7 @@ namespace KS_EDITION_NS {
 
 namespace {
 
-constexpr u8 kDemoMap = 8;         // the demonstration: enemies on both sides, fixed spells
 constexpr u8 kSplitMap = 9;        // units right of column 8 fight for the party
-constexpr u8 kLastEarlyMap = 5;    // maps 0..5: enemies grow with the first member
 constexpr int kDemoMp = 50;
 constexpr u8 kFriendlyTag = 76;
 

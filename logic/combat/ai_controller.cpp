@@ -25,8 +25,6 @@ enum ControllerStep : u16 {
 
 constexpr int kRetreatMap = 21;
 constexpr int kEscapeMap = 26;
-constexpr int kEscapingCharacter = 30;
-constexpr int kLowHealth = 5000;
 
 // The behaviour for spell s when it is the one to cast: c is the category
 // of the unit's first spell, whichever spell is cast.

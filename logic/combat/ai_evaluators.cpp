@@ -22,8 +22,6 @@ AiBest gAiEscapeBest;
 namespace {
 
 constexpr u16 kEnd = 99;
-constexpr int kArcherCategory = 3;
-constexpr int kLowHealth = 5000;
 constexpr int kDirectionLayer = 2;
 constexpr int kDistanceLayer = 3;
 constexpr int kTurnLayer = 4;

@@ -22,9 +22,7 @@ s16 gAiTargetGrid[AI_GRID_ROWS * AI_GRID_COLUMNS];
 
 namespace {
 
-constexpr int kArcherCategory = 3;
 constexpr int kHealBelow = 7000;  // healing is worth nothing from this health up
-constexpr int kEscapingCharacter = 30;
 
 int TerrainAt(int row, int column) { return HeightCell(row, column)[1]; }
 int HeightAt(int row, int column) { return static_cast<s8>(HeightCell(row, column)[0]); }

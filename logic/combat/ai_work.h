@@ -13,6 +13,12 @@
 
 namespace KS_EDITION_NS {
 
+// Values the AI's rules share: the archers' category, the health ratio below
+// which a unit counts as hurt, the character that always tries to escape.
+inline constexpr int kArcherCategory = 3;
+inline constexpr int kLowHealth = 5000;
+inline constexpr int kEscapingCharacter = 30;
+
 // The record of the controller, the evaluators and the sub-evaluators.
 struct AiObject {
   SVECTOR gtePos;

@@ -21,7 +21,7 @@ enum DebugStep : u16 {
   kMainMenu = 0,
   kMainWait = 1,
   kDebugMode = 7,
-  kBattle = 9,
+  kBattleMenu = 9,
   kUnitSelect = 10,
   kEventMap = 13,
   kGameStart = 15,
@@ -115,7 +115,7 @@ void MainWait(GameObject* o) {
       for (int m = 1; m <= PARTY_MEMBER_COUNT; ++m) {
         PartyRoster[m].pathB = PartyRoster[m].advFirst = PartyRoster[m].advSecond = 0;
       }
-      o->step = kBattle;
+      o->step = kBattleMenu;
       break;
     case 3:
       gState.gold = 10000;
@@ -169,7 +169,7 @@ void MapPages(GameObject* o, const MapPage* pages, int count, u32 primary) {
   const MapPage& p = unitFirst ? kUnitSelectFirst : pages[page];
   if (o->step2 % 2 == 0) {
     CloseWindow(MENU_WINDOW);
-    if (o->step == kBattle && page == 0) gState.chapter = gState.section = 0;
+    if (o->step == kBattleMenu && page == 0) gState.chapter = gState.section = 0;
     OpenMenu(p.width, p.height, p.lines, 150, 10, kssjis::FullWidth(p.labels), 10);
     ++o->step2;
     return;
@@ -179,7 +179,7 @@ void MapPages(GameObject* o, const MapPage* pages, int count, u32 primary) {
     BackToMain(o);
   } else if (line >= 1 && line <= p.lines) {
     gState.mapNum = static_cast<u8>(line + (line >= p.secondFrom ? p.secondOffset : p.mapOffset));
-    if (o->step == kBattle) {
+    if (o->step == kBattleMenu) {
       if (page == 0 && line == 3) gState.destinationScene = 11;
       gState.debugParty = 1;
     }
@@ -205,7 +205,7 @@ void RunDebugMenu(GameObject* o) {
       break;
     case kMainWait: MainWait(o); break;
     case kDebugMode: DebugModeMenu(o); break;
-    case kBattle: MapPages(o, kBattlePages, PageCount(kBattlePages), 27); break;
+    case kBattleMenu: MapPages(o, kBattlePages, PageCount(kBattlePages), 27); break;
     case kEventMap: MapPages(o, kEventMapPages, PageCount(kEventMapPages), 3); break;
     case kUnitSelect: MapPages(o, kEventMapPages, PageCount(kEventMapPages), 3); break;
     case kGameStart:

@@ -25,7 +25,6 @@ const s16 MapOverviewDistance[OVERVIEW_MAPS] = {
 namespace {
 
 constexpr int kCentreX = 160;
-constexpr int kStandardPitch = 384;
 constexpr int kCloseDistance = 250;
 constexpr u8 kCommandLevelUp = 21;
 constexpr u16 kSoundDimMusic = 80;
@@ -78,7 +77,7 @@ void ApproachStep(CameraObject* c, int centreShift) {
   Pos().vy = Ease(Pos().vy, y >> 3, 2);
   const s16 y1 = Ease(Rot().vy, c->yawTarget, 3);
   Rot().vy = Ease(y1, c->yawTarget, 4);
-  Rot().vx = Ease(Rot().vx, kStandardPitch, 2);
+  Rot().vx = Ease(Rot().vx, CAM_STANDARD_PITCH, 2);
   Rot().vz = Ease(Rot().vz, 0, 2);
   Distance() += (c->distanceTarget - Distance()) >> 2;
   c->centreY = Ease(c->centreY, c->centreYTarget, centreShift);

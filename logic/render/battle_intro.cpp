@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kNameWindow = 66;
 constexpr int kNameWindowRight = 67;
-constexpr int kStandardPitch = 384;
 constexpr int kStandardDistance = 640;
 
 // The battle's message 0 (the stage's name): the first message of the
@@ -113,12 +112,12 @@ void RunBattleIntro(GameObject* o) {
     default:
       if (!WaitOver(b)) {
         rot.vy = static_cast<s16>(rot.vy + ((introTargetYaw - rot.vy) >> 2));
-        rot.vx = static_cast<s16>(rot.vx + ((kStandardPitch - rot.vx) >> 2));
+        rot.vx = static_cast<s16>(rot.vx + ((CAM_STANDARD_PITCH - rot.vx) >> 2));
         distance += (kStandardDistance - distance) >> 2;
         break;
       }
       rot.vy = introTargetYaw;
-      rot.vx = kStandardPitch;
+      rot.vx = CAM_STANDARD_PITCH;
       distance = kStandardDistance;
       gInputLocked = 0;
       uiBusy = 0;

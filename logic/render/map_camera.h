@@ -42,6 +42,7 @@ extern s16 camFollowX;
 extern s16 camFollowZ;
 
 inline constexpr int CAM_PITCH_MIN = 128;
+inline constexpr int CAM_STANDARD_PITCH = 384;  // where battles start and camera moves end
 inline constexpr int CAM_PITCH_MAX = 896;
 
 // The camera movers: kind 17 moves the camera to the object it follows and

@@ -14,7 +14,7 @@ const s16 BackdropSpriteTable[BACKDROP_MAPS] = {
     330, 329, 329, 329, 329, 328, 330, 330, 330, 330, 330};               // maps 58..68
 
 namespace {
-constexpr int kTile = 128;
+constexpr int kSkyCell = 128;
 constexpr int kColumns = 4;
 constexpr int kRows = 3;
 }  // namespace
@@ -35,8 +35,8 @@ void RunSkyBackdrop(GameObject* o) {
   const int dv = static_cast<s16>(s->prevPitch - pitch) >> 5;
   s->prevYaw = yaw;
   s->prevPitch = pitch;
-  s->scrollU = static_cast<s16>((s->scrollU + du) & (kTile - 1));
-  s->scrollV = static_cast<s16>((s->scrollV + dv) & (kTile - 1));
+  s->scrollU = static_cast<s16>((s->scrollU + du) & (kSkyCell - 1));
+  s->scrollV = static_cast<s16>((s->scrollV + dv) & (kSkyCell - 1));
 
   if (!gPrimBuffer) return;
   GameObject* rec = BorrowScratchRecord();
@@ -45,10 +45,10 @@ void RunSkyBackdrop(GameObject* o) {
   // Twelve tiles cover 512 x 384 around the screen whatever the scroll.
   for (int c = 0; c < kColumns; ++c) {
     for (int r = 0; r < kRows; ++r) {
-      d->x = static_cast<s16>(kTile * c - s->scrollU);
-      d->right = static_cast<s16>(d->x + kTile);
-      d->y = static_cast<s16>(s->scrollV + kTile * r - kTile);
-      d->bottom = static_cast<s16>(d->y + kTile);
+      d->x = static_cast<s16>(kSkyCell * c - s->scrollU);
+      d->right = static_cast<s16>(d->x + kSkyCell);
+      d->y = static_cast<s16>(s->scrollV + kSkyCell * r - kSkyCell);
+      d->bottom = static_cast<s16>(d->y + kSkyCell);
       DrawBackdropTile(&gPrimBuffer->ot[0], rec);
     }
   }

@@ -22,9 +22,9 @@ namespace {
 
 constexpr int kEntries = 4;        // three slots and the in-battle save
 constexpr int kBattleEntry = 4;    // its 1-based line
-constexpr int kFadeInWait = 30;
+constexpr int kLoadFadeInWait = 30;
 constexpr int kMusicFadeFrames = 32;
-constexpr int kFadeOutWait = 45;
+constexpr int kLoadFadeOutWait = 45;
 constexpr u16 kMusicFadeOut = 32;  // system sound command
 
 struct LoadScreenObject {
@@ -46,24 +46,19 @@ struct LoadScreenObject {
 };
 static_assert(IsObjectView<LoadScreenObject>());
 
-enum Message : int {
-  MSG_CHOICE,
-  MSG_PUT_CARD,
-  MSG_SELECT,
-  MSG_LOADING,
-  MSG_LOAD_FAILED,
-  MSG_CANNOT_READ,
-  MSG_NOT_FORMATTED,
-  MSG_NO_DATA,
-};
-
-struct MessageText {
-  const char* lines[2];
-  int count;
+enum LoadMessage : int {
+  LOAD_CHOICE,
+  LOAD_PUT_CARD,
+  LOAD_SELECT,
+  LOAD_LOADING,
+  LOAD_LOAD_FAILED,
+  LOAD_CANNOT_READ,
+  LOAD_NOT_FORMATTED,
+  LOAD_NO_DATA,
 };
 
 // USA/Asia texts, then the Japanese edition's (Shift-JIS).
-constexpr MessageText kMessages[] = {
+constexpr MessageText kLoadMessages[] = {
     {{"From memory card     ", "From beginning of map"}, 2},
     {{"Put the memory card", "in slot 1."}, 2},
     {{"Select data to load."}, 1},
@@ -73,7 +68,7 @@ constexpr MessageText kMessages[] = {
     {{"This memory card is not ", "formatted."}, 2},
     {{"No saved data."}, 1},
 };
-constexpr MessageText kMessagesJp[] = {
+constexpr MessageText kLoadMessagesJp[] = {
     // メモリーカードからロード / 　このマップの最初から　
     {{"\x83\x81\x83\x82\x83\x8a\x81\x5b\x83\x4a\x81\x5b\x83\x68\x82\xa9\x82\xe7\x83\x8d\x81\x5b\x83\x68",
       "\x81\x40\x82\xb1\x82\xcc\x83\x7d\x83\x62\x83\x76\x82\xcc\x8d\xc5\x8f\x89\x82\xa9\x82\xe7\x81\x40"},
@@ -100,32 +95,27 @@ constexpr MessageText kMessagesJp[] = {
     // セーブデータがありません
     {{"\x83\x5a\x81\x5b\x83\x75\x83\x66\x81\x5b\x83\x5e\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1"}, 1},
 };
-static_assert(std::size(kMessages) == std::size(kMessagesJp));
+static_assert(std::size(kLoadMessages) == std::size(kLoadMessagesJp));
 
 // The list's fourth entry.
 constexpr const char* kBattleLabel =
     kJapanese ? "\x83\x52\x83\x93\x83\x65\x83\x42\x83\x6a\x83\x85\x81\x5b\x83\x8d\x81\x5b\x83\x68"  // コンティニューロード
               : "In-battle save";
 
-const MessageText& Text(Message m) { return kJapanese ? kMessagesJp[m] : kMessages[m]; }
+const MessageText& LoadText(LoadMessage m) { return kJapanese ? kLoadMessagesJp[m] : kLoadMessages[m]; }
 
-void Show(Message m, int x, int y, bool centred) { ShowMessageBox(Text(m).lines, Text(m).count, x, y, centred); }
+void ShowLoad(LoadMessage m, int x, int y, bool centred) {
+  ShowMessageBox(LoadText(m).lines, LoadText(m).count, x, y, centred);
+}
 
 void Step(LoadScreenObject* s, u16 step, u16 sub = 0) {
   s->step = step;
   s->step2 = sub;
 }
 
-bool Circle() { return (gPadPressed & PAD_CIRCLE) != 0; }
-bool Cross() { return (gPadPressed & PAD_CROSS) != 0; }
 
 bool InBattleKind(const LoadScreenObject* s) {
   return s->kind == KIND_LOAD_IN_BATTLE || s->kind == KIND_LOAD_BATTLE_END;
-}
-
-void CloseBoth() {
-  CloseWindow(MESSAGE_WINDOW);
-  CloseWindow(CHOICE_WINDOW);
 }
 
 // The entries' labels and whether each can be chosen, from gSaveDirectory.
@@ -151,7 +141,7 @@ void ShowLoadList(LoadScreenObject* s, int line, int cursorTop) {
 
 void ShowChoice(LoadScreenObject* s) {
   const int y = s->y0 + (s->kind == KIND_LOAD_IN_BATTLE ? 30 : 76);
-  ShowChoiceList(MESSAGE_WINDOW, Text(MSG_CHOICE).lines, 2, y);
+  ShowChoiceList(MESSAGE_WINDOW, LoadText(LOAD_CHOICE).lines, 2, y);
 }
 
 void Finish(LoadScreenObject* s, u16 result) {
@@ -197,15 +187,15 @@ void RunCardCheck(LoadScreenObject* s) {
     if (s->cardResult == CARD_OK) {
       Step(s, 3);
     } else if (s->cardResult == CARD_NONE) {
-      Show(MSG_PUT_CARD, s->x0, s->y0, true);
+      ShowLoad(LOAD_PUT_CARD, s->x0, s->y0, true);
       s->step2 = 1;
     } else {
       Step(s, 90);
     }
-  } else if (Circle()) {
+  } else if (CirclePressed()) {
     CloseWindow(MESSAGE_WINDOW);
     s->step2 = 0;
-  } else if (Cross()) {
+  } else if (CrossPressed()) {
     CloseWindow(MESSAGE_WINDOW);
     if (InBattleKind(s)) Step(s, 1);
     else Finish(s, 1);
@@ -241,7 +231,7 @@ void RunList(LoadScreenObject* s) {
         Step(s, 90);
         return;
       }
-      Show(MSG_SELECT, s->x0 - 20, s->y0, false);
+      ShowLoad(LOAD_SELECT, s->x0 - 20, s->y0, false);
       ShowLoadList(s, 0, 9);
       gInputLocked = 1;
       focusWindow = CHOICE_WINDOW;
@@ -251,10 +241,10 @@ void RunList(LoadScreenObject* s) {
       const int answer = ChoiceAnswer(CHOICE_WINDOW);
       if (answer >= 1 && answer <= s->count && s->used[answer - 1]) {
         s->chosenSlot = static_cast<u16>(answer);
-        CloseBoth();
+        CloseMessageAndChoice();
         s->step2 = 3;
       } else if (answer == 0xFF) {
-        CloseBoth();
+        CloseMessageAndChoice();
         if (s->kind == KIND_LOAD_SCREEN) {
           Finish(s, 1);
         } else {
@@ -271,7 +261,7 @@ void RunList(LoadScreenObject* s) {
         return;
       }
       ShowLoadList(s, s->chosenSlot - 1, 18 * s->chosenSlot - 9);
-      Show(MSG_LOADING, s->x0 - 20, s->y0, false);
+      ShowLoad(LOAD_LOADING, s->x0 - 20, s->y0, false);
       s->counter = 0;
       s->step2 = 4;
       break;
@@ -290,13 +280,13 @@ void RunList(LoadScreenObject* s) {
       }
       break;
     case 5:
-      Show(MSG_LOAD_FAILED, s->x0 - 20, s->y0, false);
+      ShowLoad(LOAD_LOAD_FAILED, s->x0 - 20, s->y0, false);
       s->result = 1;
       s->step2 = 6;
       break;
     case 6:
-      if (Circle() || Cross()) {
-        CloseBoth();
+      if (CirclePressed() || CrossPressed()) {
+        CloseMessageAndChoice();
         s->result = 0;
         Step(s, 1);
       }
@@ -306,14 +296,14 @@ void RunList(LoadScreenObject* s) {
 
 void RunErrorBox(LoadScreenObject* s) {
   if (s->step2 == 0) {
-    if (s->cardResult == CARD_ERROR || s->cardResult == CARD_BAD_CHECK) Show(MSG_CANNOT_READ, s->x0, s->y0, true);
-    else if (s->cardResult == CARD_NEW) Show(MSG_NOT_FORMATTED, s->x0, s->y0 - 20, true);
-    else Show(MSG_NO_DATA, s->x0, s->y0, true);
+    if (s->cardResult == CARD_ERROR || s->cardResult == CARD_BAD_CHECK) ShowLoad(LOAD_CANNOT_READ, s->x0, s->y0, true);
+    else if (s->cardResult == CARD_NEW) ShowLoad(LOAD_NOT_FORMATTED, s->x0, s->y0 - 20, true);
+    else ShowLoad(LOAD_NO_DATA, s->x0, s->y0, true);
     s->step2 = 1;
-  } else if (Circle() || (Cross() && s->kind == KIND_LOAD_BATTLE_END)) {
+  } else if (CirclePressed() || (CrossPressed() && s->kind == KIND_LOAD_BATTLE_END)) {
     CloseWindow(MESSAGE_WINDOW);
     Step(s, 1);
-  } else if (Cross()) {
+  } else if (CrossPressed()) {
     CloseWindow(MESSAGE_WINDOW);
     Finish(s, 1);
   }
@@ -338,7 +328,7 @@ void RunLoadScreen(GameObject* o) {
         FadeScreenIn(2, 10);
         s->counter = 0;
         s->step2 = 1;
-      } else if (++s->counter >= kFadeInWait) {
+      } else if (++s->counter >= kLoadFadeInWait) {
         Step(s, 1);
       }
       break;
@@ -367,7 +357,7 @@ void RunLoadScreen(GameObject* o) {
         FadeScreenOut(2, 6);
         s->counter = 0;
         s->step2 = 1;
-      } else if (++s->counter >= kFadeOutWait) {
+      } else if (++s->counter >= kLoadFadeOutWait) {
         Step(s, 101);
       }
       break;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/start/pad.h"
 #include "logic/saves/save_file.h"
 #include "logic/text/window_answer.h"
 #include "logic/text/windows.h"
@@ -130,6 +131,14 @@ void ShowTitleList(const char* const* lines, int count, int y, int line) {
 int ChoiceAnswer(int windowId) {
   if ((WindowAnswer >> 8) != windowId) return 0;
   return WindowAnswer & 0xFF;
+}
+
+bool CirclePressed() { return (gPadPressed & PAD_CIRCLE) != 0; }
+bool CrossPressed() { return (gPadPressed & PAD_CROSS) != 0; }
+
+void CloseMessageAndChoice() {
+  CloseWindow(MESSAGE_WINDOW);
+  CloseWindow(CHOICE_WINDOW);
 }
 
 }  // namespace KS_EDITION_NS

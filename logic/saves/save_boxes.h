@@ -14,6 +14,18 @@ inline constexpr int CHOICE_WINDOW = 61;
 inline constexpr int YES_LINE = 1;  // answers are 1-based
 inline constexpr int NO_LINE = 2;
 
+// A message's lines as the screens keep them.
+struct MessageText {
+  const char* lines[3];
+  int count;
+};
+
+// The confirm and cancel buttons, pressed this frame.
+bool CirclePressed();
+bool CrossPressed();
+// Closes the message box and the choice box.
+void CloseMessageAndChoice();
+
 // A message box of 1..3 lines: with its left edge at x, or centred; at y
 // (a centred three-line box stands 20 pixels higher).
 void ShowMessageBox(const char* const* lines, int count, int x, int y, bool centred);

@@ -49,11 +49,6 @@ enum Message : int {
   MSG_SAVE_DONE,
 };
 
-struct MessageText {
-  const char* lines[3];
-  int count;
-};
-
 // USA/Asia texts, then the Japanese edition's (Shift-JIS).
 constexpr MessageText kMessages[] = {
     {{"Save data?"}, 1},
@@ -135,8 +130,6 @@ void Step(SaveScreenObject* s, u16 step, u16 sub = 0) {
   s->step2 = sub;
 }
 
-bool Circle() { return (gPadPressed & PAD_CIRCLE) != 0; }
-bool Cross() { return (gPadPressed & PAD_CROSS) != 0; }
 
 void RefreshLabels() {
   const SaveDirectory* d = DirectoryArea();
@@ -147,17 +140,12 @@ void BlankLabels() {
   for (const char*& label : gSlotLabels) label = kBlankCaption;
 }
 
-void CloseBoth() {
-  CloseWindow(MESSAGE_WINDOW);
-  CloseWindow(CHOICE_WINDOW);
-}
-
 // The yes/no box's answer: 1 yes, -1 no or cancel, 0 none yet. Either
 // answer closes both boxes.
 int YesNo() {
   const int answer = ChoiceAnswer(CHOICE_WINDOW);
   if (answer == 0) return 0;
-  CloseBoth();
+  CloseMessageAndChoice();
   return answer == YES_LINE ? 1 : -1;
 }
 
@@ -196,7 +184,7 @@ void RunSlotSave(SaveScreenObject* s) {
         focusWindow = MESSAGE_WINDOW;
         s->step2 = 2;
       } else if (answer == 0xFF) {
-        CloseBoth();
+        CloseMessageAndChoice();
         GiveUp(s);
       }
       break;
@@ -235,8 +223,8 @@ void RunSlotSave(SaveScreenObject* s) {
       s->step2 = 6;
       break;
     case 6:
-      if (Circle() || Cross()) {
-        CloseBoth();
+      if (CirclePressed() || CrossPressed()) {
+        CloseMessageAndChoice();
         Step(s, 99);
       }
       break;
@@ -266,7 +254,7 @@ void RunBattleSave(SaveScreenObject* s) {
       s->step2 = 3;
       break;
     case 3:
-      if (Circle() || Cross()) {
+      if (CirclePressed() || CrossPressed()) {
         CloseWindow(MESSAGE_WINDOW);
         Step(s, 99);
       }
@@ -306,7 +294,7 @@ void RunFormatPrompt(SaveScreenObject* s) {
       break;
     }
     case 3:
-      if (Circle() || Cross()) {
+      if (CirclePressed() || CrossPressed()) {
         CloseWindow(MESSAGE_WINDOW);
         GiveUp(s);
       }
@@ -323,11 +311,11 @@ void RunFormatPrompt(SaveScreenObject* s) {
 // A card prompt that circle retries (back to the directory read) and cross
 // gives up.
 void RetryOrGiveUp(SaveScreenObject* s) {
-  if (Circle()) {
+  if (CirclePressed()) {
     CloseWindow(MESSAGE_WINDOW);
     Step(s, 3);
-  } else if (Cross()) {
-    CloseBoth();
+  } else if (CrossPressed()) {
+    CloseMessageAndChoice();
     GiveUp(s);
   }
 }
@@ -393,11 +381,11 @@ void RunSaveScreen(GameObject* o) {
       if (s->step2 == 0) {
         Show(MSG_PUT_CARD, s->x0, s->y0, true);
         s->step2 = 1;
-      } else if (Circle()) {
+      } else if (CirclePressed()) {
         s->cardResult = WaitCardEvent();
         CloseWindow(MESSAGE_WINDOW);
         Step(s, 3);
-      } else if (Cross()) {
+      } else if (CrossPressed()) {
         CloseWindow(MESSAGE_WINDOW);
         GiveUp(s);
       }

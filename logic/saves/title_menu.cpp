@@ -23,7 +23,7 @@ u16 lastTitleChoice;
 
 namespace {
 
-constexpr int kFadeInWait = 30;
+constexpr int kTitleFadeInWait = 30;
 constexpr int kCheckFrames = 60;
 constexpr int kCardReads = 4;      // the first read and three more, one a frame
 constexpr int kFreeBlocksNeeded = 2;
@@ -82,24 +82,19 @@ struct TitleMenuObject {
 };
 static_assert(IsObjectView<TitleMenuObject>());
 
-enum Message : int {
-  MSG_MENU,
-  MSG_CHECKING,
-  MSG_NOT_PRESENT,
-  MSG_CANNOT_READ,
-  MSG_NO_CARD_QUESTION,
-  MSG_OPTIONS,
-  MSG_TEXT_SPEED,
-  MSG_SOUND,
-};
-
-struct MessageText {
-  const char* lines[3];
-  int count;
+enum TitleMessage : int {
+  TITLE_MENU,
+  TITLE_CHECKING,
+  TITLE_NOT_PRESENT,
+  TITLE_CANNOT_READ,
+  TITLE_NO_CARD_QUESTION,
+  TITLE_OPTIONS,
+  TITLE_TEXT_SPEED,
+  TITLE_SOUND,
 };
 
 // USA/Asia texts, then the Japanese edition's (Shift-JIS).
-constexpr MessageText kMessages[] = {
+constexpr MessageText kTitleMessages[] = {
     {{"New Game ", "Load Game", "Options"}, 3},
     {{"Checking memory card..."}, 1},
     {{"Memory card not present."}, 1},
@@ -109,7 +104,7 @@ constexpr MessageText kMessages[] = {
     {{"Fast  ", "Normal", "Slow  "}, 3},
     {{"Stereo", "Mono"}, 2},
 };
-constexpr MessageText kMessagesJp[] = {
+constexpr MessageText kTitleMessagesJp[] = {
     // スタート / ロード　 / 設定　　
     {{"\x83\x58\x83\x5e\x81\x5b\x83\x67", "\x83\x8d\x81\x5b\x83\x68\x81\x40", "\x90\xdd\x92\xe8\x81\x40\x81\x40"}, 3},
     // メモリーカードをチェック中・・
@@ -131,43 +126,38 @@ constexpr MessageText kMessagesJp[] = {
     // ステレオ / モノラル
     {{"\x83\x58\x83\x65\x83\x8c\x83\x49", "\x83\x82\x83\x6d\x83\x89\x83\x8b"}, 2},
 };
-static_assert(std::size(kMessages) == std::size(kMessagesJp));
+static_assert(std::size(kTitleMessages) == std::size(kTitleMessagesJp));
 
 // The yes/no boxes of this menu open on "NO" (the Japanese edition: its
 // default line).
 constexpr int kQuestionLine = kJapanese ? 0 : 1;
 
-const MessageText& Text(Message m) { return kJapanese ? kMessagesJp[m] : kMessages[m]; }
+const MessageText& TitleText(TitleMessage m) { return kJapanese ? kTitleMessagesJp[m] : kTitleMessages[m]; }
 
-void Show(Message m, int x, int y, bool centred) { ShowMessageBox(Text(m).lines, Text(m).count, x, y, centred); }
+void ShowTitle(TitleMessage m, int x, int y, bool centred) {
+  ShowMessageBox(TitleText(m).lines, TitleText(m).count, x, y, centred);
+}
 
-void ShowMenu(Message m, int y, int line) { ShowTitleList(Text(m).lines, Text(m).count, y, line); }
+void ShowMenu(TitleMessage m, int y, int line) { ShowTitleList(TitleText(m).lines, TitleText(m).count, y, line); }
 
 void Step(TitleMenuObject* t, u16 step, u16 sub = 0) {
   t->step = step;
   t->step2 = sub;
 }
 
-bool Circle() { return (gPadPressed & PAD_CIRCLE) != 0; }
-bool Cross() { return (gPadPressed & PAD_CROSS) != 0; }
-
-void CloseBoth() {
-  CloseWindow(MESSAGE_WINDOW);
-  CloseWindow(CHOICE_WINDOW);
-}
 
 void BackToMenu(TitleMenuObject* t) {
-  CloseBoth();
+  CloseMessageAndChoice();
   Step(t, STEP_MAIN_MENU);
 }
 
 void StartGame(TitleMenuObject* t) {
-  CloseBoth();
+  CloseMessageAndChoice();
   Step(t, STEP_NEW_GAME);
 }
 
 void AskNoCard(TitleMenuObject* t) {
-  CloseBoth();
+  CloseMessageAndChoice();
   t->step2 = CHECK_NO_CARD_QUESTION;
 }
 
@@ -193,7 +183,7 @@ void AfterCardRead(TitleMenuObject* t) {
       }
       return;
     default:
-      Show(MSG_CANNOT_READ, t->x0, t->y0, true);
+      ShowTitle(TITLE_CANNOT_READ, t->x0, t->y0, true);
       t->step2 = CHECK_CANNOT_READ;
       return;
   }
@@ -201,14 +191,14 @@ void AfterCardRead(TitleMenuObject* t) {
 
 // Circle: the no-card question; cross: back to the main menu.
 void NoCardOrMenu(TitleMenuObject* t) {
-  if (Circle()) AskNoCard(t);
-  else if (Cross()) BackToMenu(t);
+  if (CirclePressed()) AskNoCard(t);
+  else if (CrossPressed()) BackToMenu(t);
 }
 
 void RunCardCheck(TitleMenuObject* t) {
   switch (t->step2) {
     case CHECK_START:
-      Show(MSG_CHECKING, t->x0, t->y0, true);
+      ShowTitle(TITLE_CHECKING, t->x0, t->y0, true);
       t->cardResult = LoadSaveDirectory();
       t->counter = 0;
       t->reads = 1;
@@ -231,11 +221,11 @@ void RunCardCheck(TitleMenuObject* t) {
       }
       break;
     case CHECK_PUT_CARD:
-      if (Circle()) {
+      if (CirclePressed()) {
         CloseWindow(MESSAGE_WINDOW);
         t->reads = 0;
         t->step2 = CHECK_RETRY;
-      } else if (Cross()) {
+      } else if (CrossPressed()) {
         BackToMenu(t);
       }
       break;
@@ -244,7 +234,7 @@ void RunCardCheck(TitleMenuObject* t) {
       if (t->cardResult != CARD_NONE) {
         AfterCardRead(t);
       } else if (++t->reads >= kCardReads) {
-        Show(MSG_NOT_PRESENT, t->x0, t->y0, true);
+        ShowTitle(TITLE_NOT_PRESENT, t->x0, t->y0, true);
         t->step2 = CHECK_NOT_PRESENT;
       }
       break;
@@ -262,7 +252,7 @@ void RunCardCheck(TitleMenuObject* t) {
     case CHECK_FORMAT_ANSWER: {
       const int answer = ChoiceAnswer(CHOICE_WINDOW);
       if (answer == YES_LINE) {
-        CloseBoth();
+        CloseMessageAndChoice();
         ShowSaveMessage(SAVE_MSG_FORMATTING, t->x0, t->y0, true);
         t->step2 = CHECK_FORMATTING;
       } else if (answer != 0) {
@@ -278,13 +268,13 @@ void RunCardCheck(TitleMenuObject* t) {
       break;
     }
     case CHECK_FORMAT_FAILED:
-      if (Circle() || Cross()) AskNoCard(t);
+      if (CirclePressed() || CrossPressed()) AskNoCard(t);
       break;
     case CHECK_FORMAT_DONE:
-      if (Circle() || Cross()) StartGame(t);
+      if (CirclePressed() || CrossPressed()) StartGame(t);
       break;
     case CHECK_NO_CARD_QUESTION:
-      Show(MSG_NO_CARD_QUESTION, t->x0, t->y0 - 50, true);
+      ShowTitle(TITLE_NO_CARD_QUESTION, t->x0, t->y0 - 50, true);
       ShowYesNoBox(0, 72, 0, t->y0 + 30, true, kQuestionLine);
       focusWindow = CHOICE_WINDOW;
       t->step2 = CHECK_NO_CARD_ANSWER;
@@ -312,7 +302,7 @@ void StartNewGame(GameObject* o) {
 // The options lists: "Text speed" / "Sound", each with its own list.
 void RunOptions(TitleMenuObject* t) {
   if (t->step2 == 0) {
-    ShowMenu(MSG_OPTIONS, t->y0, t->optionsLine);
+    ShowMenu(TITLE_OPTIONS, t->y0, t->optionsLine);
     focusWindow = MESSAGE_WINDOW;
     t->step2 = 1;
     return;
@@ -333,7 +323,7 @@ void RunOptionList(TitleMenuObject* t) {
   if (t->step2 == 0) {
     // A loaded save may hold any value; the cursor stays on the list.
     const int line = textSpeed ? 2 - std::min<int>(gState.textSpeed & 7, 2) : std::min<int>(gState.soundMode, 1);
-    ShowMenu(textSpeed ? MSG_TEXT_SPEED : MSG_SOUND, t->y0, line);
+    ShowMenu(textSpeed ? TITLE_TEXT_SPEED : TITLE_SOUND, t->y0, line);
     focusWindow = MESSAGE_WINDOW;
     t->step2 = 1;
     return;
@@ -372,10 +362,10 @@ void RunTitleMenu(GameObject* o) {
       Step(t, 2);
       break;
     case 2:
-      if (++t->counter >= kFadeInWait) Step(t, STEP_MAIN_MENU);
+      if (++t->counter >= kTitleFadeInWait) Step(t, STEP_MAIN_MENU);
       break;
     case STEP_MAIN_MENU:
-      ShowMenu(MSG_MENU, t->y0, t->menuLine);
+      ShowMenu(TITLE_MENU, t->y0, t->menuLine);
       focusWindow = MESSAGE_WINDOW;
       Step(t, STEP_MAIN_ANSWER);
       break;

@@ -25,11 +25,6 @@ void CancelXaDim() {
   gSoundDriver.xaDimLevel = gSoundDriver.xaFullVolume;
 }
 
-void AllVoicesOff() {
-  gSoundCalls->SpuSetKey(0, kAllVoices);
-  gSoundDriver.sfxHeld = 0;
-}
-
 void SetCdMix(u8 ll, u8 lr, u8 rr, u8 rl) {
   CdlATV mix{ll, lr, rr, rl};
   gSoundCalls->CdMix(&mix);
@@ -41,6 +36,11 @@ constexpr s16 kFadeSpeeds[5] = {128, 8, 4, 2, 1};
 constexpr s16 kFadeInSpeeds[5] = {32, 8, 4, 2, 1};
 
 }  // namespace
+
+void AllVoicesOff() {
+  gSoundCalls->SpuSetKey(0, kAllVoices);
+  gSoundDriver.sfxHeld = 0;
+}
 
 void SetStereoOutput() {
   SoundDriver& d = gSoundDriver;

@@ -101,6 +101,8 @@ void IssueSoundCommand(u16 word);
 void RunSystemSoundCommand(s16 code);
 // System command 2: stereo output, when not already.
 void SetStereoOutput();
+// Keys every voice off; no effect is held any more.
+void AllVoicesOff();
 
 // Action queue (sound_queue.cpp).
 void QueueSoundAction(u8 code);

@@ -24,11 +24,6 @@ s16 FadedOut(s16 volume, s16 full, s32 speed, s32 n) {
 void ApplyMusic(s16 v) { gSoundCalls->SsSeqSetVol(gSoundDriver.seqAccess, v, v); }
 void ApplyMaster(s16 v) { gSoundCalls->SsSetMVol(v, v); }
 
-void AllVoicesOff() {
-  gSoundCalls->SpuSetKey(0, 0xFFFFFF);
-  gSoundDriver.sfxHeld = 0;
-}
-
 // One fade-in step of `volume` towards `full`; true when it has ended. The
 // end is seen one step late: the level may pass `full` once before it is
 // set back to it.

@@ -21,7 +21,7 @@ constexpr s16 kBoxPalette = 25;
 constexpr int kCell = 48;
 constexpr int kOverlayStep = 16;
 
-bool ThirtyFps() { return gState.frameRateMode == 2; }
+bool PortraitsAtThirtyFps() { return gState.frameRateMode == 2; }
 
 // The 48 x 48 face cell of a slot: slots 0..24, 25..49 and 50..60 lie in
 // 5 x 5 grids on pages 10, 7 and 5.
@@ -65,7 +65,7 @@ GameObject* SpawnSprite(int spriteId, s16 depthBias, s16 palette) {
   return s;
 }
 
-void Free(GameObject*& o) {
+void FreeSprite(GameObject*& o) {
   if (o) o->kind = 0;
   o = nullptr;
 }
@@ -83,7 +83,7 @@ void SetRect(GameObject* o, int x0, int y0, int x1, int y1) {
   d->bottom = static_cast<s16>(y1);
 }
 
-void Hide(GameObject* o, bool hidden) {
+void HideSprite(GameObject* o, bool hidden) {
   if (o) Drawn(o)->hidden = hidden ? 1 : 0;
 }
 
@@ -115,13 +115,13 @@ void PlaceBoxFace(Portrait* p) {
 void StepMouth(Portrait* p) {
   u8& talk = gState.portraitFlag[p->box];
   if (talk == 0) {
-    Hide(p->mouth, true);
+    HideSprite(p->mouth, true);
     return;
   }
   --talk;
-  const bool slow = ThirtyFps();
+  const bool slow = PortraitsAtThirtyFps();
   SpriteDrawFields* m = p->mouth ? Drawn(p->mouth) : nullptr;
-  auto shown = [&](bool on) { Hide(p->mouth, !on); };
+  auto shown = [&](bool on) { HideSprite(p->mouth, !on); };
   auto expired = [&] { return --p->mouthTimer == 0; };
   switch (p->step2) {
     case 0:
@@ -161,17 +161,17 @@ void StepMouth(Portrait* p) {
 
 // The eyes close for 10 frames (5 at 30 fps) every 40..139 (20..69).
 void StepBlink(Portrait* p) {
-  const bool slow = ThirtyFps();
+  const bool slow = PortraitsAtThirtyFps();
   switch (p->blinkState) {
     case 0:
-      Hide(p->eyes, true);
+      HideSprite(p->eyes, true);
       p->blinkTimer = static_cast<u8>(slow ? 20 + ConsoleRand() % 50 : 40 + ConsoleRand() % 100);
       if (ConsoleRand() == 0) p->blinkTimer = slow ? 2 : 4;
       p->blinkState = 1;
       break;
     case 1:
       if (--p->blinkTimer == 0) {
-        Hide(p->eyes, false);
+        HideSprite(p->eyes, false);
         p->blinkTimer = slow ? 5 : 10;
         if (ConsoleRand() == 0) p->blinkTimer = slow ? 20 : 40;
         p->blinkState = 2;
@@ -186,9 +186,9 @@ void StepBlink(Portrait* p) {
 }
 
 void FreeBoxFace(Portrait* p) {
-  Free(p->face);
-  Free(p->mouth);
-  Free(p->eyes);
+  FreeSprite(p->face);
+  FreeSprite(p->mouth);
+  FreeSprite(p->eyes);
 }
 
 Portrait* FirstBoxFace(int box) {
@@ -273,8 +273,8 @@ void ClosePortraitPanel(int bottom) {
 
 void FreePortraitObject(GameObject* o) {
   if (!o || IsDummyObject(o)) return;
-  if (o->kind == KIND_WINDOW_FACE) Free(ObjectView<WindowFace>(o)->sprite);
-  if (o->kind == KIND_FIXED_PORTRAIT) Free(ObjectView<FixedPortrait>(o)->sprite);
+  if (o->kind == KIND_WINDOW_FACE) FreeSprite(ObjectView<WindowFace>(o)->sprite);
+  if (o->kind == KIND_FIXED_PORTRAIT) FreeSprite(ObjectView<FixedPortrait>(o)->sprite);
   o->kind = 0;
 }
 
@@ -295,8 +295,8 @@ void RunPortrait(GameObject* o) {
     p->face = SpawnSprite(kFaceSprite[box], 3, palette);
     p->mouth = SpawnSprite(kFaceSprite[box] + kMouth, 2, palette);
     p->eyes = SpawnSprite(kFaceSprite[box] + kEyes, 2, palette);
-    Hide(p->mouth, true);
-    Hide(p->eyes, true);
+    HideSprite(p->mouth, true);
+    HideSprite(p->eyes, true);
     p->step2 = p->blinkState = 0;
     p->step = 1;
   }
@@ -366,7 +366,7 @@ void RunWindowFace(GameObject* o) {
 void UpdateWindowPortrait(GameObject* o) {
   WindowPortrait* p = ObjectView<WindowPortrait>(o);
   if (p->step == 99) {
-    Free(p->sprite);
+    FreeSprite(p->sprite);
     o->kind = 0;
     return;
   }

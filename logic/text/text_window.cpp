@@ -44,7 +44,7 @@ constexpr s16 kCursor60[] = {0, 316, 6, 317, 6, 318, 6, 319, 6, 0, 1};
 constexpr s16 kCursor30[] = {0, 316, 3, 317, 3, 318, 3, 319, 3, 0, 1};
 constexpr s16 kCursorSprite = 42, kCursorPalette = 25;
 
-TextWindow* View(GameObject* o) { return ObjectView<TextWindow>(o); }
+TextWindow* TextView(GameObject* o) { return ObjectView<TextWindow>(o); }
 bool ThirtyFps() { return gState.frameRateMode == 2; }
 bool IsLead(u8 c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 int Box(const TextWindow* w) { return w->layout == 2 ? 1 : 0; }
@@ -95,7 +95,7 @@ void CloseAll() {
   bool any = false;
   for (GameObject& o : ObjectPool) {
     if (o.kind != KIND_TEXT_WINDOW) continue;
-    FreeCursor(View(&o));
+    FreeCursor(TextView(&o));
     o.kind = 0;
     any = true;
   }
@@ -111,7 +111,7 @@ GameObject* Open(GameObject* (*spawn)(), int layout, int messageNumber, int init
     gState.textWindowFlags[0] = 1;
     return o;
   }
-  TextWindow* w = View(o);
+  TextWindow* w = TextView(o);
   o->kind = KIND_TEXT_WINDOW;
   w->layout = static_cast<s16>(layout);
   w->messageNumber = static_cast<s16>(messageNumber);
@@ -354,7 +354,7 @@ void PageWait(TextWindow* w) {
 }
 
 void Close(GameObject* o) {
-  FreeCursor(View(o));
+  FreeCursor(TextView(o));
   o->kind = 0;
   gState.textWindowFlags[0] = 1;
 }
@@ -386,7 +386,7 @@ int PutKromChar(TextWindow* w, int code) {
 }
 
 void RunTextWindow(GameObject* o) {
-  TextWindow* w = View(o);
+  TextWindow* w = TextView(o);
   switch (w->step) {
     case kOpen:
       if (!FirstFrame(w)) Close(o);
