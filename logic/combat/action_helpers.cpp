@@ -11,7 +11,7 @@ namespace {
 
 // The TileUnitMap cell of a tile of the grid (row -1 and column -1
 // included), else null.
-const u8* UnitCell(int row, int column) {
+const u8* ActionUnitCell(int row, int column) {
   if (row < -1 || row > TILE_MAP_LAST_ROW || column < -1 || column >= TILE_MAP_COLUMNS) return nullptr;
   return gTileUnitMap + row * TILE_UNIT_ROW_BYTES + column * 2;
 }
@@ -28,7 +28,7 @@ u16 FacingToward(u16 facing, int row, int column, int toRow, int toColumn) {
 
 void SpawnHitMarker(int row, int column, int strikerRow, int strikerColumn, int side) {
   if (row == strikerRow && column == strikerColumn) return;
-  const u8* cell = UnitCell(row, column);
+  const u8* cell = ActionUnitCell(row, column);
   if (!cell || cell[0] == 0 || cell[1] != side) return;
   SpawnWordPopup(row, column, WORD_SUPPORT);
 }

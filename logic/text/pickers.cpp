@@ -27,7 +27,7 @@ constexpr int kFullListLines = 10;
 constexpr int kDescriptionColumns = kJapanese ? 30 : 35;
 constexpr int kDescriptionRecomposeX = kJapanese ? 14 : 4;
 
-Picker* View(GameObject* o) { return ObjectView<Picker>(o); }
+Picker* PickerView(GameObject* o) { return ObjectView<Picker>(o); }
 
 // A fixed-width record as a terminated text: a record filled to its width
 // without an end stops there.
@@ -173,7 +173,7 @@ void PrintItemName(int x, int y, int colour, int item) {
 }
 
 void RunItemPicker(GameObject* o) {
-  Picker* p = View(o);
+  Picker* p = PickerView(o);
   BattleUnit* u = p->unit;
   if (!u) {  // nothing to pick from
     Finish(o, PICKER_CANCELLED);
@@ -221,7 +221,7 @@ void RunItemPicker(GameObject* o) {
 }
 
 void RunSpellPicker(GameObject* o) {
-  Picker* p = View(o);
+  Picker* p = PickerView(o);
   const BattleUnit* u = p->unit;
   if (!u) {
     Finish(o, PICKER_CANCELLED);

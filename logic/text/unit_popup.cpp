@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kBodyWindow = 27, kNumberWindow = 28;
 constexpr s16 kBarSprite = 78, kBarPalette = 3, kFrameSprite = 74, kDepthBias = 3;
-constexpr s16 kEnemyPalette = 23, kDamagePalette = 4;
+constexpr s16 kPopupEnemyPalette = 23, kDamagePalette = 4;
 constexpr int kBarLength = 80;
 constexpr int kFinalFrom = 30;  // the counter shows the final value from here down
 constexpr int kLowestY = 192;
@@ -64,7 +64,7 @@ bool Start(UnitPopup* p) {
   }
   for (int id : {kBodyWindow, kNumberWindow}) {
     if (cell[1] == 1) OpenWindowDefault(id);
-    else OpenWindowEx(id, 0, 1, 0, 0, kEnemyPalette);
+    else OpenWindowEx(id, 0, 1, 0, 0, kPopupEnemyPalette);
   }
 
   const int before = gStashTwo[0], after = gStashTwo[1];
