@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,13 +39,14 @@ std::string ProgramIdentity() {
 // Copies the data extents of `from` into `to` at the same offsets; the holes
 // between them stay holes.
 bool CopyFile(const std::string& from, const std::string& to, std::string* err) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return Fail(err, "cannot read " + from);
+  std::FILE* file = platform::OpenInputFile(from.c_str(), platform::InputKind::RegularFile);
+  if (!file) return Fail(err, "cannot read " + from);
+  const int in = fileno(file);
   struct stat st {};
   fstat(in, &st);
   const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
   if (out < 0) {
-    close(in);
+    std::fclose(file);
     return Fail(err, "cannot write " + to);
   }
   std::vector<char> buf(1 << 20);
@@ -64,7 +66,7 @@ bool CopyFile(const std::string& from, const std::string& to, std::string* err) 
   }
   ok = ok && ftruncate(out, st.st_size) == 0;
   if (!ok) Fail(err, "cannot copy " + from + " to " + to);
-  close(in);
+  std::fclose(file);
   return close(out) == 0 && ok;
 }
 
@@ -98,7 +100,7 @@ bool CachedDeploy(const std::string& dir, const std::string& key,
     // One writer at a time; the others wait, then copy what it wrote.
     std::error_code ec;
     fs::create_directories(cache, ec);
-    const int lock = open((entry + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int lock = open((entry + ".lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (lock < 0 || flock(lock, LOCK_EX) != 0) {
       if (lock >= 0) close(lock);
       return write(dir, err);
