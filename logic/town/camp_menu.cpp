@@ -26,16 +26,13 @@ enum CampStep : u16 {
   kReopen = 99,
   kLeave = 100,
 };
-enum CampLine : int { kMove = 1, kItems, kStatusLine, kOptions, kSave, kLoad };
+enum CampLine : int { kMove = 1, kItems, kStatusLine, kOptionsLine, kSave, kLoad };
 
-constexpr u32 kDestinationState = 6;
 constexpr u8 kItemScreenState = 21;
 constexpr u8 kSaveScreenState = 22;
 constexpr u8 kLoadScreenState = 24;
 constexpr u8 kResumeDestination = 2;
 constexpr u8 kResumeTown = 3;
-constexpr u32 kDestinationAgain = 28;
-constexpr u32 kTownAgain = 20;
 
 const char* CampListText() {
   return kJapanese ? "\x88\xda\x93\xae\n\x8e\x9d\x95\xa8\n\x83\x58\x83\x65\x81\x5b\x83\x5e\x83\x58\n\x90\xdd\x92\xe8\n"
@@ -74,7 +71,7 @@ void TakeAnswer(GameObject* o) {
     case kStatusLine:
       campLine = 2;
       return SetScreenStep(o, kStatus);
-    case kOptions:
+    case kOptionsLine:
       campLine = 3;
       return SetScreenStep(o, OPTIONS_LIST_STEP);
     case kSave:

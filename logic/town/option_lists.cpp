@@ -15,7 +15,6 @@ u8 optionsLine;
 
 namespace {
 
-constexpr u8 kCancel = 0xFF;
 
 struct ListLayout {
   const char* text;  // through the language pack in the USA/Asia edition

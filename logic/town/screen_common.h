@@ -13,6 +13,19 @@
 
 namespace KS_EDITION_NS {
 
+// Primary states the camp, town and shop screens hand the game to.
+inline constexpr u32 kShopState = 5;
+inline constexpr u32 kDestinationState = 6;
+inline constexpr u32 kTownState = 7;
+inline constexpr u32 kTavernState = 8;
+inline constexpr u32 kDojoState = 9;
+inline constexpr u32 kTownAgain = 20;
+inline constexpr u32 kCampItemState = 21;
+inline constexpr u32 kStoryState = 26;
+inline constexpr u32 kDestinationAgain = 28;
+// A list window's answer when it is cancelled.
+inline constexpr u8 kCancel = 0xFF;
+
 // Step and sub-step change together, as one word.
 inline void SetScreenStep(GameObject* o, u16 step, u16 subStep = 0) {
   o->step = step;

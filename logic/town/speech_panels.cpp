@@ -1,4 +1,5 @@
 #include "logic/town/speech_panels.h"
+#include "logic/town/screen_common.h"
 
 #include <cstring>
 
@@ -13,8 +14,6 @@ namespace KS_EDITION_NS {
 
 namespace {
 
-constexpr u32 kShopState = 5;
-constexpr u32 kTownState = 7;
 constexpr int kShopWindow = 52;
 constexpr int kPanelTextY[2] = {0, 100};
 constexpr int kPanelHiddenBoxY[2] = {-390, 540};

@@ -11,9 +11,6 @@ namespace KS_EDITION_NS {
 
 namespace {
 
-constexpr u32 kCampItemState = 21;
-constexpr u32 kTownAgain = 20;
-constexpr u32 kDestinationAgain = 28;
 
 }  // namespace
 

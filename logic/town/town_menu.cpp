@@ -37,18 +37,10 @@ constinit const u16 TownRecord[TOWN_RECORD_ROWS][TOWN_RECORD_SPRITES] = {
 
 namespace {
 
-enum TownStep : u16 { kFirstFrame = 0, kArrival = 3, kCamp = 4, kMenu = 5, kLeave = 99 };
-enum MenuSubStep : u16 { kOpenList = 0, kWaitAnswer = 1, kLineTalk = 2, kLeavingTalk = 3 };
+enum TownStep : u16 { kTownFirstFrame = 0, kArrival = 3, kCamp = 4, kMenu = 5, kTownLeave = 99 };
+enum MenuSubStep : u16 { kTownOpenList = 0, kTownWaitAnswer = 1, kLineTalk = 2, kLeavingTalk = 3 };
 
-constexpr u32 kTownState = 7;
-constexpr u32 kShopState = 5;
-constexpr u32 kTavernState = 8;
-constexpr u32 kDojoState = 9;
-constexpr u32 kCampItemState = 21;
-constexpr u32 kDestinationState = 6;
-constexpr u32 kStoryState = 26;
 constexpr int kFirstPicture = 340;
-constexpr u8 kCancel = 0xFF;
 constexpr u16 kMusicFadeOut = 32;
 constexpr int kMenuAwayX = kJapanese ? -150 : -200;
 constexpr int kMenuX = 10;
@@ -112,9 +104,6 @@ constexpr MenuList kMenuLists[] = {
 constexpr TalkAct Act(TalkOp op, int a = 0, int b = 0) { return {op, static_cast<s16>(a), static_cast<s16>(b)}; }
 constexpr TalkAct Tavern(int set) { return Act(TALK_TAVERN, set); }
 constexpr TalkAct LineTalk(int line, int speaker) { return Act(TALK_LINE_TALK, line, speaker); }
-constexpr TalkAct Story(int scene) { return Act(TALK_STORY, scene, kStoryState); }
-constexpr TalkAct LeaveTo(int destination, int scene) { return Act(TALK_LEAVE, destination, scene); }
-constexpr TalkAct LeaveAtLeast(int destination, int scene) { return Act(TALK_LEAVE_AT_LEAST, destination, scene); }
 constexpr TalkAct kLeaveTalk = Act(TALK_LEAVE_TALK);
 
 struct MenuRow {
@@ -162,7 +151,7 @@ TownMenu* View(GameObject* o) { return ObjectView<TownMenu>(o); }
 
 void LeaveTown(GameObject* o, u32 next) {
   gState.state7 = next;
-  SetScreenStep(o, kLeave);
+  SetScreenStep(o, kTownLeave);
 }
 
 void RaiseDestinationScene(int scene) {
@@ -212,7 +201,7 @@ void Perform(GameObject* o, const TalkAct& act) {
       return;
     case TALK_MENU_BACK:
       MoveWindow(TOWN_MENU_WINDOW, kMenuX, kMenuY);
-      SetScreenStep(o, kMenu, kWaitAnswer);
+      SetScreenStep(o, kMenu, kTownWaitAnswer);
       focusWindow = TOWN_MENU_WINDOW;
       m->talkPhase = 0;
       return;
@@ -315,11 +304,11 @@ void MenuStep(GameObject* o) {
   if (row.list == 0) return;  // such a town is left by its arrival before the menu
   const MenuList& list = kMenuLists[row.list];
   switch (o->step2) {
-    case kOpenList:
+    case kTownOpenList:
       OpenMenuList(list);
-      o->step2 = kWaitAnswer;
+      o->step2 = kTownWaitAnswer;
       return;
-    case kWaitAnswer: {
+    case kTownWaitAnswer: {
       if (WindowAnswer >> 8 != TOWN_MENU_WINDOW) return;
       const int line = WindowAnswer & 0xFF;
       if (line == kCancel) {
@@ -400,7 +389,7 @@ void EnterTown() {
 
 void RunTownMenu(GameObject* o) {
   switch (o->step) {
-    case kFirstFrame:
+    case kTownFirstFrame:
       FadeScreenIn(2, 10);
       OpenPanels();
       if (kJapanese) OpenTownName();
@@ -420,7 +409,7 @@ void RunTownMenu(GameObject* o) {
       }
       return;
     case kMenu: return MenuStep(o);
-    case kLeave: return LeaveStep(o);
+    case kTownLeave: return LeaveStep(o);
     default: return;
   }
 }

@@ -7,21 +7,12 @@ namespace KS_EDITION_NS {
 
 namespace {
 
-constexpr s16 kStoryState = 26;
-
 constexpr TalkAct Top(int id) { return {TALK_TOP, static_cast<s16>(id), 0}; }
 constexpr TalkAct Bottom(int id) { return {TALK_BOTTOM, static_cast<s16>(id), 0}; }
 constexpr TalkAct Msg(int line, int box) { return {TALK_MSG, static_cast<s16>(line), static_cast<s16>(box)}; }
 constexpr TalkAct Sound(int word) { return {TALK_SOUND, static_cast<s16>(word), 0}; }
 constexpr TalkAct Do(TalkOp op) { return {op, 0, 0}; }
 constexpr TalkAct SetTown(int town) { return {TALK_SET_TOWN, static_cast<s16>(town), 0}; }
-constexpr TalkAct Story(int scene) { return {TALK_STORY, static_cast<s16>(scene), kStoryState}; }
-constexpr TalkAct LeaveTo(int destination, int scene) {
-  return {TALK_LEAVE, static_cast<s16>(destination), static_cast<s16>(scene)};
-}
-constexpr TalkAct LeaveAtLeast(int destination, int scene) {
-  return {TALK_LEAVE_AT_LEAST, static_cast<s16>(destination), static_cast<s16>(scene)};
-}
 
 constexpr TalkAct kShowTop = Do(TALK_SHOW_TOP);
 constexpr TalkAct kPair = Do(TALK_PAIR);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/edition.h"
+#include "logic/town/screen_common.h"
 #include "base/types.h"
 
 namespace KS_EDITION_NS {
@@ -59,6 +60,17 @@ struct TalkAct {
 };
 
 inline constexpr int TALK_ACTS_PER_BEAT = 3;
+
+// Acts both the town menu's rows and the arrival talks use.
+inline constexpr TalkAct Story(int scene) {
+  return {TALK_STORY, static_cast<s16>(scene), static_cast<s16>(kStoryState)};
+}
+inline constexpr TalkAct LeaveTo(int destination, int scene) {
+  return {TALK_LEAVE, static_cast<s16>(destination), static_cast<s16>(scene)};
+}
+inline constexpr TalkAct LeaveAtLeast(int destination, int scene) {
+  return {TALK_LEAVE_AT_LEAST, static_cast<s16>(destination), static_cast<s16>(scene)};
+}
 
 struct TalkBeat {
   TalkWhen when;
