@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_temp.h"
 #include "host/start/disc_image.h"
 #include "host/start/movie_feeder.h"
 #include "host/start/xa_pump.h"
@@ -32,7 +33,7 @@ int Stopped() { return 0; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/ks_fuzz_scan.bin";
+  static const std::string path = fuzztemp::Folder("ks_fuzz_scan") + "/scan.bin";
   ksdisc::DiscBuilder disc;
   const std::size_t per = 1 + ksdisc::kSectorDataSize;
   for (std::size_t i = 0; i < kSectors; ++i) {

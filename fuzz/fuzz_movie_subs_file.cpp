@@ -1,8 +1,6 @@
 // Cue-file reader: any file either loads nothing or loads cues that keep
 // every rule of the format (box inside the screen, 1..4 terminated lines).
 #define KS_EDITION_US 1
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,19 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_temp.h"
 #include "host/movie/movie_subs.h"
 
-namespace {
-
-std::string ScratchPath() {
-  const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/ks_fuzz_cues_" + std::to_string(getpid()) + ".txt";
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = ScratchPath();
+  static const std::string path = fuzztemp::Folder("ks_fuzz_cues") + "/cues.txt";
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
