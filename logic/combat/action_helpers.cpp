@@ -2,7 +2,9 @@
 
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/stage_grids.h"
+#include "logic/combat/levels.h"
 #include "logic/core/battle_units.h"
+#include "logic/core/stash_values.h"
 #include "logic/render/map_markers.h"
 
 namespace KS_EDITION_NS {
@@ -38,6 +40,22 @@ void MarkSupporters(int row, int column, int strikerRow, int strikerColumn, int 
   SpawnHitMarker(row + 1, column, strikerRow, strikerColumn, side);
   SpawnHitMarker(row, column - 1, strikerRow, strikerColumn, side);
   SpawnHitMarker(row, column + 1, strikerRow, strikerColumn, side);
+}
+
+s16 StashHealthChange(BattleUnit* unit, s16 oldHealth, bool floorBefore, bool hurt) {
+  s16 before = static_cast<s16>(oldHealth / 100);
+  if (floorBefore && before == 0) before = 1;
+  s16 after = static_cast<s16>(unit->healthRatio / 100);
+  if (hurt && after == 0 && unit->healthRatio != 0) after = 1;
+  StashTwoValues(&before, &after, 0);
+  s16 shown = unit->shownStats[0];
+  ApplyLevelUp(unit);
+  const s16 change = static_cast<s16>(shown - unit->shownStats[0]);
+  s16 size = static_cast<s16>(change < 0 ? -change : change);
+  StashOneValue(&size, 0);
+  u16 newMax = static_cast<u16>(unit->shownStats[1]), newShown = static_cast<u16>(unit->shownStats[0]);
+  StashThreeValues(&newMax, &shown, &newShown, 0);
+  return change;
 }
 
 void FinishCommand(GameObject* o) {

@@ -29,6 +29,19 @@ void SpawnHitMarker(int row, int column, int strikerRow, int strikerColumn, int 
 // SpawnHitMarker on the four neighbours of (row, column).
 void MarkSupporters(int row, int column, int strikerRow, int strikerColumn, int side);
 
+// What the pop-up and the panels show of a health change `unit` has just
+// taken from `oldHealth`: the health before and after in hundredths are
+// stashed (with `floorBefore` a 0 before shows as 1; for a `hurt` unit a 0
+// after shows as 1 while it has health left), its shown statistics are
+// recomputed, and the change of its shown hit points is stashed (as a
+// size) with the new maximum, the old and the new shown hit points.
+// Returns the old shown hit points minus the new ones.
+s16 StashHealthChange(BattleUnit* unit, s16 oldHealth, bool floorBefore, bool hurt);
+
+// Added to a sound word that plays an XA track, it prepares the track
+// instead (the track then starts at once when the word itself comes).
+inline constexpr u16 SOUND_PREPARE = 0x1000;
+
 // Ends a command: actionDone 99 and the object freed.
 void FinishCommand(GameObject* o);
 

@@ -13,7 +13,6 @@
 #include "logic/combat/strike.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
-#include "logic/core/stash_values.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/picture.h"
@@ -202,19 +201,10 @@ void RunClosing(GameObject* o, AttackAction* a) {
 }  // namespace
 
 StrikeOutcome StrikeUnit(BattleUnit* striker, BattleUnit* unit) {
-  s16 before = static_cast<s16>(unit->healthRatio / 100);
-  if (before == 0) before = 1;
+  const s16 oldHealth = unit->healthRatio;
   const s32 damage = ComputeDamage(striker, unit);
   unit->healthRatio = static_cast<s16>(unit->healthRatio - damage);
-  s16 after = static_cast<s16>(unit->healthRatio / 100);
-  if (after == 0 && unit->healthRatio != 0) after = 1;
-  StashTwoValues(&before, &after, 0);
-  s16 shown = unit->shownStats[0];
-  ApplyLevelUp(unit);
-  s16 loss = static_cast<s16>(shown - unit->shownStats[0]);
-  StashOneValue(&loss, 0);
-  u16 newMax = static_cast<u16>(unit->shownStats[1]), newShown = static_cast<u16>(unit->shownStats[0]);
-  StashThreeValues(&newMax, &shown, &newShown, 0);
+  const s16 loss = StashHealthChange(unit, oldHealth, true, true);
 
   GameObject* popup = SpawnObject();
   popup->kind = KIND_UNIT_POPUP;

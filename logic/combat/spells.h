@@ -14,6 +14,7 @@ struct BattleUnit;
 
 inline constexpr int SPELL_RECORDS = 80;         // spell and item ids 0..79
 inline constexpr int SPELL_EFFECT_RECORDS = 73;  // ids 0..72
+inline constexpr int SPELL_SOUNDS = 72;          // ids 0..71
 
 struct SpellRecord {
   u8 areaKind;    // 1 one tile, 2 an area
@@ -39,6 +40,16 @@ inline constexpr s16 SPELL_HEALING = 1;
 
 extern std::array<SpellRecord, SPELL_RECORDS> SpellRecords;
 extern std::array<SpellEffectRecord, SPELL_EFFECT_RECORDS> SpellEffectTable;
+
+// Sound words of a spell's use: the XA track of its cast (the magic action
+// first issues the word + 0x1000, which prepares the track) and of each
+// target it reaches (0: none). Writable copies, patched in place like the
+// records.
+extern std::array<s16, SPELL_SOUNDS> CastSound;
+extern std::array<s16, SPELL_SOUNDS> HitSound;
+// The words of `spell`; 0 for an id outside the tables.
+s16 CastSoundOf(int spell);
+s16 HitSoundOf(int spell);
 
 // The spell or usable item of the action under way.
 extern s16 currentSpell;

@@ -7,11 +7,16 @@
 #include "logic/combat/enemy_ai.h"
 #include "logic/combat/attack_action.h"
 #include "logic/combat/examine_action.h"
+#include "logic/combat/magic_action.h"
+#include "logic/combat/phase_upkeep.h"
 #include "logic/render/camera_follower.h"
 #include "logic/flow/debug_menu.h"
 #include "logic/core/game_routines.h"
 #include "logic/core/game_object.h"
 #include "logic/flow/start_menu.h"
+#include "logic/effects/hit_effects.h"
+#include "logic/effects/sprite_burst.h"
+#include "logic/effects/unit_glows.h"
 #include "logic/effects/signal_objects.h"
 #include "logic/effects/spell_use_start.h"
 #include "logic/render/battle_camera.h"
@@ -147,6 +152,22 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_DONE_SIGNAL] = RunDoneSignal;
   t[KIND_GLOW_RELAY] = RunSpawnRelay197;
   t[KIND_RAISE_THREE_FACES] = RunRaiseThreeFaces;
+  t[KIND_MAGIC_ACTION] = RunMagicAction;
+  t[KIND_PHASE_UPKEEP] = RunPhaseUpkeep;
+  t[KIND_STATUS_DELAY] = RunStatusDelay;
+  t[KIND_TARGET_EFFECT] = RunTargetEffect;
+  t[KIND_DEFEAT_EFFECT] = RunDefeatEffect;
+  t[KIND_UNIT_VANISH_SIGNAL] = RunUnitVanishSignal;
+  t[KIND_UNIT_FLASH_OVERLAY] = RunUnitFlashOverlay;
+  t[KIND_UNIT_FLASH_SPARKS] = RunUnitFlashSparks;
+  t[KIND_OBJECT_FLASH_SPARKS] = RunUnitFlashSparks;
+  t[KIND_RISING_SPARK] = RunRisingSpark;
+  t[KIND_UNIT_FLASH_BURST] = RunUnitFlashBurst;
+  for (u16 k : {KIND_SPRITE_BURST, KIND_GREY_SPRITE_BURST, KIND_DRIFTING_SPRITE_BURST}) t[k] = RunSpriteBurst;
+  t[KIND_UNIT_DISSOLVE] = RunUnitDissolve;
+  t[KIND_UNIT_GLOW_RISE] = RunUnitGlowRise;
+  t[KIND_UNIT_GLOW_FADE] = RunUnitGlowFade;
+  t[KIND_UNIT_PATTERN_GLOW] = RunUnitPatternGlow;
   return t;
 }
 

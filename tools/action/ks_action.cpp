@@ -5,8 +5,11 @@
 //
 //   ks-action FILE attack R C TR TC
 //   ks-action FILE examine R C TR TC
+//   ks-action FILE magic R C TR TC SPELL
+//   ks-action FILE upkeep SIDE
 //       the command spawned at the top of the pool on tile (R, C), aimed at
-//       (TR, TC), with actionDone 0; frames until actionDone is 99, then 80
+//       (TR, TC), with actionDone 0 (magic: currentSpell SPELL; upkeep: the
+//       phase upkeep of SIDE); frames until actionDone is 99, then 80
 //       more. Prints each posted request of a non-zero code
 //       "tile R C CODE VALUE", then each sound word "sound 0x%04X", per
 //       placed unit "unit ID health H hp S/M level L mp M facing F poison P
@@ -14,8 +17,11 @@
 //       item the party holds, and last "end frames F draws D" (F: the frame
 //       that ended with 99; D: ConsoleRand draws). A command still running
 //       after 5,000 frames: its lines, then status 1.
-//   ks-action FILE effect KIND R C [--frames N]
+//   ks-action FILE effect KIND R C [--frames N] [--speed S] [--appear] [--link ID]
 //       KIND spawned on tile (R, C) after effectDone 0; N frames (120).
+//       --speed: the effect's speed word (dissolves and glows); --appear:
+//       the dissolve's appearing direction; --link: placed unit ID's sprite
+//       as the effect's linked object.
 //       Prints "done F" (the first frame that ended with effectDone 1),
 //       "freed F" (the frame its slot lost the kind) and last "end draws D
 //       hidden H" (H: the hidden byte of the sprite of the unit that stood on
@@ -33,11 +39,15 @@
 #include "logic/battle/stage_grids.h"
 #include "logic/combat/attack_action.h"
 #include "logic/combat/examine_action.h"
+#include "logic/combat/magic_action.h"
+#include "logic/combat/phase_upkeep.h"
+#include "logic/combat/spells.h"
 #include "logic/combat/experience.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/effect_handshake.h"
+#include "logic/effects/unit_glows.h"
 #include "logic/flow/frame_driver.h"
 #include "logic/flow/main_loop.h"
 #include "logic/render/map_camera.h"
@@ -58,17 +68,21 @@ int Usage() {
   std::fprintf(stderr,
                "usage: ks-action FILE attack R C TR TC\n"
                "       ks-action FILE examine R C TR TC\n"
-               "       ks-action FILE effect KIND R C [--frames N]\n");
+               "       ks-action FILE magic R C TR TC SPELL\n"
+               "       ks-action FILE upkeep SIDE\n"
+               "       ks-action FILE effect KIND R C [--frames N] [--speed S] [--appear] [--link ID]\n");
   return 2;
 }
 
 struct Command {
   const char* name;
   u16 kind;
+  int arguments;
 };
 constexpr Command kCommands[] = {
-    {"attack", ed::KIND_ATTACK_ACTION},
-    {"examine", ed::KIND_EXAMINE_ACTION},
+    {"attack", ed::KIND_ATTACK_ACTION, 4},
+    {"examine", ed::KIND_EXAMINE_ACTION, 4},
+    {"magic", ed::KIND_MAGIC_ACTION, 5},
 };
 
 // The frame's map part: the camera over the map's centre, the whole map in
@@ -120,18 +134,9 @@ void PrintOutcome(ed::BattleFixture& f, int frames) {
   std::printf("end frames %d draws %d\n", frames, f.Draws());
 }
 
-int RunCommand(const char* file, u16 kind, char** argv) {
-  int row, column, targetRow, targetColumn;
-  if (!kstools::ParseInt(argv[0], &row) || !kstools::ParseInt(argv[1], &column) ||
-      !kstools::ParseInt(argv[2], &targetRow) || !kstools::ParseInt(argv[3], &targetColumn))
-    return Usage();
-  ed::BattleFixture f;
-  if (!Load(f, file)) return 1;
-  if (!OnMap(f, row, column) || !OnMap(f, targetRow, targetColumn)) return Usage();
-  SetUpView(f);
-
-  f.SpawnCommand(kind, row, column, targetRow, targetColumn);
-
+// Runs the spawned command until actionDone is 99, then 80 frames more,
+// and prints what it left.
+int RunSpawned(ed::BattleFixture& f) {
   int frames = 0;
   while (ed::actionDone != 99 && frames < kCommandFrameLimit) {
     RunFrame(f);
@@ -146,29 +151,76 @@ int RunCommand(const char* file, u16 kind, char** argv) {
   return 1;
 }
 
+// attack, examine and magic: the acting tile, the aimed tile (and magic's
+// spell).
+int RunCommand(const char* file, u16 kind, char** argv) {
+  int row, column, targetRow, targetColumn, spell = 0;
+  if (!kstools::ParseInt(argv[0], &row) || !kstools::ParseInt(argv[1], &column) ||
+      !kstools::ParseInt(argv[2], &targetRow) || !kstools::ParseInt(argv[3], &targetColumn))
+    return Usage();
+  if (kind == ed::KIND_MAGIC_ACTION && !kstools::ParseInt(argv[4], -32768, 32767, &spell)) return Usage();
+  ed::BattleFixture f;
+  if (!Load(f, file)) return 1;
+  if (!OnMap(f, row, column) || !OnMap(f, targetRow, targetColumn)) return Usage();
+  SetUpView(f);
+  ed::currentSpell = static_cast<s16>(spell);
+  f.SpawnCommand(kind, row, column, targetRow, targetColumn);
+  return RunSpawned(f);
+}
+
+int RunUpkeep(const char* file, char** argv) {
+  int side;
+  if (!kstools::ParseInt(argv[0], 0, 255, &side)) return Usage();
+  ed::BattleFixture f;
+  if (!Load(f, file)) return 1;
+  SetUpView(f);
+  ed::SpawnPhaseUpkeep(side);
+  return RunSpawned(f);
+}
+
 int RunEffect(const char* file, int argc, char** argv) {
-  int kind, row, column, frames = kEffectFrames;
+  int kind, row, column, frames = kEffectFrames, speed = 0, link = 0;
+  bool appear = false;
   if (argc < 3 || !kstools::ParseInt(argv[0], 2, ed::OBJECT_KIND_COUNT - 1, &kind) ||
       !kstools::ParseInt(argv[1], &row) || !kstools::ParseInt(argv[2], &column))
     return Usage();
   for (int i = 3; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc && kstools::ParseInt(argv[i + 1], 1, 100000, &frames))
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--frames") == 0 && hasValue && kstools::ParseInt(argv[i + 1], 1, 100000, &frames))
       ++i;
+    else if (std::strcmp(argv[i], "--speed") == 0 && hasValue && kstools::ParseInt(argv[i + 1], -32768, 32767, &speed))
+      ++i;
+    else if (std::strcmp(argv[i], "--link") == 0 && hasValue &&
+             kstools::ParseInt(argv[i + 1], 1, ed::BATTLE_UNIT_COUNT - 1, &link))
+      ++i;
+    else if (std::strcmp(argv[i], "--appear") == 0)
+      appear = true;
     else
       return Usage();
   }
   ed::BattleFixture f;
   if (!Load(f, file)) return 1;
   if (!OnMap(f, row, column)) return Usage();
+  const ed::BattleUnit* linked = link ? f.Unit(link) : nullptr;
+  if (link && (!linked || !linked->spriteObject)) {
+    std::fprintf(stderr, "ks-action: no unit %d in %s\n", link, file);
+    return 2;
+  }
   SetUpView(f);
 
-  // The unit the effect works on, even once it has left the map.
-  ed::GameObject* sprite = ed::UnitAtTile(static_cast<u8>(row), static_cast<u8>(column));
+  // The unit the effect works on (the linked one, else the one on the tile),
+  // even once it has left the map.
+  ed::GameObject* sprite = linked ? linked->spriteObject : ed::UnitAtTile(static_cast<u8>(row), static_cast<u8>(column));
   ed::effectDone = 0;
   ed::GameObject* effect = ed::SpawnObject();
   effect->kind = static_cast<u16>(kind);
   effect->x = static_cast<s16>(column << 8);
   effect->z = static_cast<s16>(row << 8);
+  // The dissolves' and glows' fields are the ones every linked effect uses.
+  ed::UnitGlow* fields = ed::ObjectView<ed::UnitGlow>(effect);
+  fields->speed = static_cast<s16>(speed);
+  if (appear) fields->mode = ed::DISSOLVE_APPEAR;
+  if (linked) fields->link = linked->spriteObject;
   f.Mark();
 
   bool done = false, freed = false;
@@ -194,7 +246,8 @@ int main(int argc, char** argv) {
   const char* file = argv[1];
   const std::string what = argv[2];
   for (const Command& c : kCommands)
-    if (what == c.name) return argc == 7 ? RunCommand(file, c.kind, argv + 3) : Usage();
+    if (what == c.name) return argc == 3 + c.arguments ? RunCommand(file, c.kind, argv + 3) : Usage();
+  if (what == "upkeep") return argc == 4 ? RunUpkeep(file, argv + 3) : Usage();
   if (what == "effect") return RunEffect(file, argc - 3, argv + 3);
   return Usage();
 }

@@ -87,7 +87,15 @@ TEST(AttackActionTool, BadArgumentsAndBadFixtures) {
       {field + " effect 804 0 1", 2, "usage:"},
       {field + " effect 60 0 1 --frames 0", 2, "usage:"},
       {field + " effect 60 0 1 --frames", 2, "usage:"},
-      {field + " effect 60 0 1 --speed 2", 2, "usage:"},
+      {field + " effect 60 0 1 --colour 2", 2, "usage:"},  // no such option
+      {field + " effect 60 0 1 --speed", 2, "usage:"},
+      {field + " effect 60 0 1 --link 0", 2, "usage:"},
+      {field + " effect 60 0 1 --link 9", 2, "ks-action: no unit 9 in " + field},
+      {field + " magic 0 1 0 2", 2, "usage:"},
+      {field + " magic 0 1 0 2 x", 2, "usage:"},
+      {field + " upkeep", 2, "usage:"},
+      {field + " upkeep 1 2", 2, "usage:"},
+      {field + " upkeep x", 2, "usage:"},
       {none + " attack 0 1 0 2", 1, "ks-action: " + none + ": cannot read"},
   };
   for (const Case& c : cases) {
