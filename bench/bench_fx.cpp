@@ -1,16 +1,20 @@
 // Map effects: a frame of 40 unit billboards (the battle's most units) on a
-// flat map, one ripple frame of a water block, one fade frame, one sky frame.
+// flat map, one ripple frame of a water block, one fade frame, one sky frame;
+// and a frame of hit effects: two flash bursts at their peak with four unit
+// flashes and their sparks.
 #define KS_EDITION_US 1  // both editions run the same code; measure one copy
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
+#include "logic/effects/hit_effects.h"
 #include "logic/render/animation.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_textures.h"
@@ -19,6 +23,7 @@
 #include "logic/render/sky_backdrop.h"
 #include "logic/render/sprite_drawers.h"
 #include "logic/render/sprite_projection.h"
+#include "tools/battlefixture/battle_fixture.h"
 
 namespace {
 
@@ -103,6 +108,44 @@ void BM_FadeAndSkyFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FadeAndSkyFrame);
+
+// Two flash bursts (kind 205, each throwing 35 pieces) and four unit flashes
+// (kind 202, each with eight sparks) on six units of a 4 x 4 map. The pool is
+// kept as it stood before the frame that drew the most quads, and every
+// iteration puts it back and runs that frame again.
+void BM_HitEffectsAtPeak(benchmark::State& state) {
+  BattleFixture f;
+  f.Load("0@1 0@2 0@3 0\n0@4 0@5 0@6 0\n0 0 0 0\n0 0 0 0\n");
+  Scene();
+  viewColumns = viewRows = 4;
+  const int kinds[] = {KIND_UNIT_FLASH_BURST, KIND_UNIT_FLASH_BURST, KIND_UNIT_FLASH_SPARKS,
+                       KIND_UNIT_FLASH_SPARKS, KIND_UNIT_FLASH_SPARKS, KIND_UNIT_FLASH_SPARKS};
+  for (int i = 0; i < 6; ++i) {
+    GameObject* o = SpawnObject();
+    o->kind = static_cast<u16>(kinds[i]);
+    o->x = static_cast<s16>((i % 3) << 8);
+    o->z = static_cast<s16>((i / 3) << 8);
+  }
+  static GameObject before[OBJECT_POOL_SIZE], peak[OBJECT_POOL_SIZE];
+  s32 peakQuads = -1;
+  for (int frame = 0; frame < 23; ++frame) {
+    std::memcpy(before, ObjectPool, sizeof ObjectPool);
+    NewFrame();
+    RunObjects();
+    if (gPrimCount > peakQuads) {
+      peakQuads = gPrimCount;
+      std::memcpy(peak, before, sizeof peak);
+    }
+  }
+  for (auto _ : state) {
+    std::memcpy(ObjectPool, peak, sizeof ObjectPool);
+    NewFrame();
+    RunObjects();
+    benchmark::DoNotOptimize(gPrimCount);
+  }
+  state.counters["quads"] = static_cast<double>(gPrimCount);
+}
+BENCHMARK(BM_HitEffectsAtPeak);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "tools/discbuilder/demo_xa.h"
 
 #include <cmath>
+#include <vector>
 
 #include "tools/discbuilder/xa_audio.h"
 
@@ -48,10 +49,13 @@ void DemoXaRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   if (id != "XaTrackTable") return;
   const double seconds = static_cast<double>(kSectorsPerChannel) * (XaSectorSamples(kCoding) / 2) /
                          XaSectorRate(kCoding);
-  const struct {
+  struct Track {
     int row, channel;
-  } tracks[] = {{kDemoXaTrack, kDemoXaTrackChannel}, {kDemoXaTownTrack, kDemoXaTownTrackChannel}};
-  for (const auto& t : tracks) {
+  };
+  std::vector<Track> tracks = {{kDemoXaTrack, kDemoXaTrackChannel}, {kDemoXaTownTrack, kDemoXaTownTrackChannel}};
+  for (int row : kDemoXaCastTracks) tracks.push_back({row, kDemoXaCastChannel});
+  for (int row : kDemoXaHitTracks) tracks.push_back({row, kDemoXaHitChannel});
+  for (const Track& t : tracks) {
     if (bytes->size() < static_cast<std::size_t>(t.row + 1) * kRowBytes) continue;
     std::uint8_t* row = bytes->data() + t.row * kRowBytes;
     PutLe32(row + 0, 0);  // start

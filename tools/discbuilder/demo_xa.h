@@ -18,6 +18,12 @@ inline constexpr int kDemoXaTrackChannel = 1;
 // The track a town's arrival conversation plays (sound word 0x360).
 inline constexpr int kDemoXaTownTrack = 96;
 inline constexpr int kDemoXaTownTrackChannel = 2;
+// The tracks the map-8 casters' spells (14, 15, 42 and 45) play: their
+// casts on channel 3, their hits on channel 4.
+inline constexpr int kDemoXaCastChannel = 3;
+inline constexpr int kDemoXaHitChannel = 4;
+inline constexpr int kDemoXaCastTracks[] = {0x40, 0x41, 0xA0, 0x45};
+inline constexpr int kDemoXaHitTracks[] = {0x42, 0xA1, 0x46};
 // Channel c's tone.
 inline double DemoXaToneHz(int channel) { return 250.0 * (channel + 1); }
 
@@ -26,9 +32,10 @@ inline double DemoXaToneHz(int channel) { return 250.0 * (channel + 1); }
 // after it for the reads past its end. Returns the sector after them.
 std::uint32_t PutDemoXaFile(int edition, DiscBuilder* disc);
 
-// Fills the XaTrackTable record (188 rows of 16 bytes) with rows 21 and 96:
-// start 0, the file's length in fields, file 1, channel 1 (row 96: channel
-// 2), volume 110, plays once. Other records are left alone.
+// Fills the XaTrackTable record (188 rows of 16 bytes) with rows 21 and 96
+// and the spell tracks above: start 0, the file's length in fields, file 1,
+// channel 1 (row 96: channel 2; the spells' as above), volume 110, plays
+// once. Other records are left alone.
 void DemoXaRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 
 }  // namespace ksdisc

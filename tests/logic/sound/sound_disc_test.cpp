@@ -14,6 +14,7 @@
 #include "host/start/disc_image.h"
 #include "host/start/xa_pump.h"
 #include "host/sound/voice_slots.h"
+#include "logic/combat/spells.h"
 #include "logic/core/game_state.h"
 #include "logic/sound/sound_loaders.h"
 #include "logic/sound/sound_calls.h"
@@ -120,6 +121,36 @@ TEST_F(SoundDiscTest, AnXaWordPlaysItsRowsChannel) {
   const u32 base = kJapanese ? ksdisc::kDemoXaBaseJp : ksdisc::kDemoXaBaseUs;
   EXPECT_EQ(readFrom, static_cast<s32>(base + ksdisc::kDemoXaTrackChannel));
   EXPECT_NEAR(AlFakeLeftToneHz(gAlFake.data, 18900), ksdisc::DemoXaToneHz(ksdisc::kDemoXaTrackChannel), 4.0);
+}
+
+// The casts and hits of the map-8 casters' spells find rows of their own in
+// the demo's track table, each on its channel; a hit word plays the hit tone.
+TEST_F(SoundDiscTest, TheDemoCastersSpellWordsHaveTracks) {
+  for (int spell : {14, 15, 42, 45}) {
+    const struct {
+      s16 word;
+      int channel;
+    } words[] = {{CastSound[spell], ksdisc::kDemoXaCastChannel}, {HitSound[spell], ksdisc::kDemoXaHitChannel}};
+    for (const auto& w : words) {
+      if (w.word == 0) continue;
+      SCOPED_TRACE(testing::Message() << "spell " << spell << " word " << w.word);
+      EXPECT_EQ(w.word >> 8, SOUND_GROUP_PLAY_XA);
+      const XaTrack& row = XaTrackTable[w.word & 0xFF];
+      EXPECT_EQ((std::vector<int>{row.file, row.channel, row.mode}), (std::vector<int>{1, w.channel, XA_PLAY_ONCE}));
+      EXPECT_NEAR(row.length, 300, 2);
+    }
+  }
+  IssueSoundCommand(static_cast<u16>(HitSound[45]));
+  s32 readFrom = -1;
+  for (int field = 0; field < 400 && !(readFrom >= 0 && !gDiscImage.xaActive); ++field) {
+    SoundTick();
+    PC_PumpXa();
+    AlFakePlay(2);
+    if (readFrom < 0 && gDiscImage.xaActive) readFrom = gDiscImage.xaBase;
+  }
+  const u32 base = kJapanese ? ksdisc::kDemoXaBaseJp : ksdisc::kDemoXaBaseUs;
+  EXPECT_EQ(readFrom, static_cast<s32>(base + ksdisc::kDemoXaHitChannel));
+  EXPECT_NEAR(AlFakeLeftToneHz(gAlFake.data, 18900), ksdisc::DemoXaToneHz(ksdisc::kDemoXaHitChannel), 4.0);
 }
 
 }  // namespace
