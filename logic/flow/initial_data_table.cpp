@@ -17,6 +17,7 @@
 #include "logic/story/scene_rows.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_tables.h"
+#include "logic/town/item_lists.h"
 
 namespace KS_EDITION_NS {
 
@@ -58,6 +59,10 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"gSceneSelectTitles", gSceneSelectTitles, sizeof gSceneSelectTitles},
     {"gSceneSelectTowns", gSceneSelectTowns, sizeof gSceneSelectTowns},
     {"gSceneAnimSets", &gSceneAnimSetData, SCENE_ANIM_RECORD_BYTES},
+#if defined(KS_EDITION_US)
+    // The Japanese member list names its members from the string table.
+    {"gShopMemberNames", gShopMemberNames, sizeof gShopMemberNames},
+#endif
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {

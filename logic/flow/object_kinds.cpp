@@ -46,6 +46,8 @@
 #include "logic/text/window_answer.h"
 #include "logic/text/windows.h"
 #include "logic/town/camp_menu.h"
+#include "logic/town/shop_icons.h"
+#include "logic/town/shop_screen.h"
 #include "logic/town/town_menu.h"
 
 namespace KS_EDITION_NS {
@@ -133,6 +135,9 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_TITLE_MENU] = RunTitleMenu;
   t[KIND_TOWN_MENU] = RunTownMenu;
   t[KIND_CAMP_MENU] = RunCampMenu;
+  t[KIND_SHOP_SCREEN] = RunShop;
+  t[KIND_SHOP_ICON_LAYOUT] = LayOutShopIcons;
+  t[KIND_SHOP_ICON] = DrawShopIcon;
   t[KIND_AI_CONTROLLER] = RunAiController;
   t[KIND_AI_TARGET_GRID] = RunAiTargetGrid;
   t[KIND_AI_ENEMY_REACH] = RunAiEnemyReach;

@@ -20,11 +20,11 @@
 
 namespace KS_EDITION_NS {
 
-// False, with a line naming `tool` on standard error, when there is no
-// deployment folder, no usable data file or no disc image of this edition.
-inline bool MountDeployedDisc(const char* tool) {
-  char dir[4096];
-  if (!FindDeployDir(dir, sizeof dir)) {
+// Loads this edition's data file from the deployment folder into `dir`'s
+// buffer (4096 bytes); false, with a line naming `tool` on standard error,
+// when there is no deployment folder or no usable data file.
+inline bool LoadDeployedData(const char* tool, char* dir) {
+  if (!FindDeployDir(dir, 4096)) {
     std::fprintf(stderr, "%s: no deployment directory (set KS_DEPLOY_DIR)\n", tool);
     return false;
   }
@@ -36,6 +36,14 @@ inline bool MountDeployedDisc(const char* tool) {
     return false;
   }
   FinishInitialData();
+  return true;
+}
+
+// False, with a line naming `tool` on standard error, when there is no
+// deployment folder, no usable data file or no disc image of this edition.
+inline bool MountDeployedDisc(const char* tool) {
+  char dir[4096];
+  if (!LoadDeployedData(tool, dir)) return false;
   const std::string game = std::string(dir) + "/game";
   std::vector<std::string> images;
   if (DIR* d = opendir(game.c_str())) {

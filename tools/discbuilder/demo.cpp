@@ -108,7 +108,8 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (StageFile& f : DemoBattleFiles()) add(f.row, std::move(f.bytes), f.buffer);  // sprite banks, battle messages  // sprite groups, scene banks, pictures
   for (StageFile& f : DemoPictureFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // full-screen pictures
   for (StageFile& f : DemoSceneFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // story scenes, their messages
-  for (StageFile& f : DemoTownFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // town messages, pictures
+  for (StageFile& f : DemoTownFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // town and shop files
+  PaintDemoShopPictures(&files);  // scroll arrow, item icons
   return files;
 }
 
@@ -144,6 +145,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       DemoTextRecord(r.id, edition, &r.bytes);
       DemoStoryRecord(r.id, edition, &r.bytes);
       DemoBattleRecord(r.id, &r.bytes);
+      DemoShopSpriteRows(r.id, &r.bytes);
     }
     out.push_back(std::move(r));
   }

@@ -21,9 +21,7 @@ bool WriteDemoHdPacks(const std::string& dir, const std::vector<Release>& releas
     const std::string pack = DemoHdPackDir(dir, edition);
     std::vector<std::vector<std::uint8_t>> files;
     for (DemoFile& f : DemoDiscFiles(edition)) {
-      // The town pictures stay native: the title and stage pictures already
-      // show the replacement, and every demo deployment pays for each image.
-      if (f.row >= kDemoTownPictureFirst && f.row < kDemoTownPictureFirst + kDemoTownPictures) continue;
+      if (DemoPictureStaysNative(f.row)) continue;
       files.push_back(std::move(f.bytes));
     }
     if (kshdpack::WritePicturesFromTims(pack, files, err) < 0) return false;

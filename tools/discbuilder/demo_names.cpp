@@ -33,6 +33,28 @@ void FullWidthNames(std::vector<std::uint8_t>* bytes, std::size_t width, const c
   }
 }
 
+// The full-width item names as the game stores them: every record's 16 text
+// bytes filled with full-width spaces behind the name (entry 0 all spaces).
+void PaddedItemNames(std::vector<std::uint8_t>* bytes, std::size_t width) {
+  FullWidthNames(bytes, width, "ITEM");
+  const std::size_t count = bytes->size() / width;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint8_t* out = bytes->data() + i * width;
+    for (std::size_t c = 0; c + 1 < width - 1; c += 2)
+      if (out[c] == 0) out[c] = 0x81, out[c + 1] = 0x40;
+  }
+}
+
+// The shop's member names: "ＭＥＭ０１".. by member id, "Ｄｅｐｏｔ" at 13.
+void ShopMemberNames(std::vector<std::uint8_t>* bytes, std::size_t width) {
+  FullWidthNames(bytes, width, "MEM");
+  const std::size_t depot = 13 * width;
+  static const std::uint8_t kDepot[] = {0x82, 0x63, 0x82, 0x85, 0x82, 0x90, 0x82, 0x8F, 0x82, 0x94};
+  if (depot + width > bytes->size()) return;
+  std::fill(bytes->begin() + static_cast<std::ptrdiff_t>(depot), bytes->begin() + static_cast<std::ptrdiff_t>(depot + width), 0);
+  std::copy(std::begin(kDepot), std::end(kDepot), bytes->begin() + static_cast<std::ptrdiff_t>(depot));
+}
+
 // Japanese name records are kana codes ended by 0xFF; codes below 154 are
 // the glyph codes themselves, so "<prefix><nn>" is written in the font's
 // capitals (68 + letter) and digits (2 + digit).
@@ -55,7 +77,9 @@ bool DemoNameRecord(const std::string& id, int edition, std::vector<std::uint8_t
   if (id == "gItemNames") {
     OneByteNames(bytes, 13, "ITEM");
   } else if (id == "gItemNamesSjis") {
-    FullWidthNames(bytes, 17, "ITEM");
+    PaddedItemNames(bytes, 17);
+  } else if (id == "gShopMemberNames") {
+    ShopMemberNames(bytes, 13);
   } else if (id == "gClassAdvancementNames") {
     if (edition == 2) FullWidthNames(bytes, 17, "CLASS");
     else OneByteNames(bytes, 17, "CLASS");

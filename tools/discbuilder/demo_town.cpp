@@ -21,9 +21,9 @@ struct PagedLine {
 constexpr PagedLine kPagedLines[] = {{15, 2, 1}, {28, 4, 1}, {37, 2, 1}, {56, 3, 2}};
 
 // Stored complemented; lines end in CR LF; an empty line opens the next message.
-std::vector<std::uint8_t> MessageFile(int edition) {
-  std::string text = "SYNTHETIC TEST DATA written by ks-mkdisc -- town messages\r\n";
-  for (int n = 0; n < kLines; ++n) text += "\r\n" + DemoTownLine(edition, n) + "\r\n";
+std::vector<std::uint8_t> MessageFile(const char* what, int edition, std::string (*line)(int, int)) {
+  std::string text = std::string("SYNTHETIC TEST DATA written by ks-mkdisc -- ") + what + "\r\n";
+  for (int n = 0; n < kLines; ++n) text += "\r\n" + line(edition, n) + "\r\n";
   text += "\r\nEND\r\n";
   std::vector<std::uint8_t> bytes(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<std::uint8_t>(~text[i]);
@@ -45,15 +45,119 @@ std::string DemoTownLine(int edition, int line) {
   return text;
 }
 
+std::string DemoShopLine(int edition, int line) {
+  const std::string number = std::to_string(kDemoShopMessageFile), n = std::to_string(line);
+  // The Japanese printers print two-byte characters only.
+  return edition == 2 ? kssjis::FullWidth(number) + "\x81\x46" + kssjis::FullWidth(n) : number + ":" + n;
+}
+
 std::vector<StageFile> DemoTownFiles(int edition) {
   std::vector<StageFile> files;
-  files.push_back({kDemoTownMessageFile, MessageFile(edition), kWorkBuffer});
+  files.push_back({kDemoTownMessageFile, MessageFile("town messages", edition, DemoTownLine), kWorkBuffer});
   for (int row = 0; row < kDemoTownPictures; ++row) {
     const int file = kDemoTownPictureFirst + row;
     files.push_back({file, DemoPicture({"TOWN " + std::to_string(row), "PICTURE " + std::to_string(file)}, row % 3),
                      kLoadBuffer});
   }
+  files.push_back({kDemoShopMessageFile, MessageFile("shop messages", edition, DemoShopLine), kWorkBuffer});
+  for (int shop = 0; shop < kDemoShopPictures; ++shop) {
+    const int file = kDemoShopPictureFirst + shop;
+    files.push_back({file, DemoPicture({"SHOP " + std::to_string(shop), "PICTURE " + std::to_string(file)}, shop % 3),
+                     kLoadBuffer});
+  }
+  files.push_back({kDemoItemScreenPicture,
+                   DemoPicture({"ITEMS", "PICTURE " + std::to_string(kDemoItemScreenPicture)}, 1), kLoadBuffer});
   return files;
+}
+
+bool DemoPictureStaysNative(int row) {
+  return (row >= kDemoTownPictureFirst && row < kDemoTownPictureFirst + kDemoTownPictures) ||
+         (row >= kDemoShopPictureFirst && row < kDemoShopPictureFirst + kDemoShopPictures) ||
+         row == kDemoItemScreenPicture;
+}
+
+// ---- the arrow and the item icons ----------------------------------------------------
+
+namespace {
+
+constexpr int kUiPagesFile = 201;
+constexpr std::size_t kIconPageAt = 0x20000;  // the page at video memory (384, 0)
+constexpr int kIconPageColumn = 6;
+constexpr int kRowBytes = 128;                // a 4-bit page row
+constexpr int kCell = 16;
+constexpr int kArrowSprite = 344, kArrowU = 128, kArrowV = 80, kArrowPalette = 1;
+constexpr int kIconSprite = 727, kIcons = 101, kIconV = 128;
+
+int ArrowTexel(int, int x, int y) {
+  // A triangle pointing up.
+  const int dx = 2 * x - 15;
+  const bool inside = y >= 3 && y <= 12 && (dx < 0 ? -dx : dx) <= 2 * (y - 2);
+  return inside ? (y == 12 || (dx < 0 ? -dx : dx) >= 2 * (y - 2) - 1 ? 15 : 9) : 0;
+}
+
+// A framed square; inside, by the item's kind: a blade (weapons), a dome
+// (head armour), a block (body armour) or a ring (the rest).
+int IconTexel(int item, int x, int y) {
+  if (x == 0 || y == 0 || x == 15 || y == 15) return 15;
+  const int shade = 6 + item % 8;
+  int kind = 3;
+  if (item >= 12 && item <= 45) kind = 0;
+  else if ((item >= 46 && item <= 57) || item == 82) kind = 1;
+  else if ((item >= 58 && item <= 69) || item == 83) kind = 2;
+  else if (item == 84 || item == 87) kind = 0;
+  const int dx = 2 * x - 15, dy = 2 * y - 15, r2 = dx * dx + dy * dy;
+  switch (kind) {
+    case 0: return x + y >= 14 && x + y <= 16 && x >= 3 && x <= 12 ? shade : 0;
+    case 1: return y >= 3 && y <= 9 && r2 < 11 * 11 ? shade : 0;
+    case 2: return x >= 4 && x <= 11 && y >= 3 && y <= 12 ? shade : 0;
+    default: return r2 <= 9 * 9 && r2 >= 5 * 5 ? shade : 0;
+  }
+}
+
+void PaintCell(std::vector<std::uint8_t>& file, int u0, int v0, int (*texel)(int, int, int), int which) {
+  for (int y = 0; y < kCell; ++y)
+    for (int x = 0; x < kCell; x += 2) {
+      const std::size_t at = kIconPageAt + static_cast<std::size_t>(v0 + y) * kRowBytes + (u0 + x) / 2;
+      if (at >= file.size()) return;
+      file[at] = static_cast<std::uint8_t>(texel(which, x, y) | texel(which, x + 1, y) << 4);
+    }
+}
+
+int IconPalette(int item) { return item >= 12 && item <= 45 ? 0 : item >= 46 && item <= 69 ? 1 : 2; }
+
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
+  if (at + 1 >= b.size()) return;
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+void PaintDemoShopPictures(std::vector<DemoFile>* files) {
+  for (DemoFile& f : *files) {
+    if (f.row != kUiPagesFile) continue;
+    PaintCell(f.bytes, kArrowU, kArrowV, ArrowTexel, 0);
+    for (int item = 1; item < kIcons; ++item)
+      PaintCell(f.bytes, (item % 16) * kCell, kIconV + (item / 16) * kCell, IconTexel, item);
+  }
+}
+
+void DemoShopSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  auto row = [&](int sprite, int u, int v, int palette) {
+    const std::size_t i = static_cast<std::size_t>(sprite);
+    if (id == "SpriteRect" && 4 * i + 3 < bytes->size()) {
+      (*bytes)[4 * i] = static_cast<std::uint8_t>(u);
+      (*bytes)[4 * i + 1] = static_cast<std::uint8_t>(v);
+      (*bytes)[4 * i + 2] = (*bytes)[4 * i + 3] = kCell - 1;
+    } else if (id == "gSpriteCluts") {
+      Put16(*bytes, 2 * i, palette);
+    } else if (id == "gSpriteTpageIndex") {
+      Put16(*bytes, 2 * i, kIconPageColumn);
+    }
+  };
+  row(kArrowSprite, kArrowU, kArrowV, kArrowPalette);
+  for (int item = 1; item < kIcons; ++item)
+    row(kIconSprite + item, (item % 16) * kCell, kIconV + (item / 16) * kCell, IconPalette(item));
 }
 
 }  // namespace ksdisc

@@ -2,12 +2,15 @@
 // n reads "644:n" (full-width in the Japanese edition) with one page code for
 // each page signal the town's conversations wait for at that line ("$W"; the
 // Japanese edition's bare "F", and fewer of them), and the labelled town
-// pictures 340-349.
+// pictures 340-349; the shop and item screen's message file 267 (line n
+// "267:n", full-width in the Japanese edition), its labelled pictures
+// 356-365 and 399, and the pictures of its scroll arrow and item icons.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_stage.h"
 
 namespace ksdisc {
@@ -20,6 +23,26 @@ inline constexpr int kDemoTownPictures = 10;
 // edition (1 USA/Asia, 2 Japan).
 std::string DemoTownLine(int edition, int line);
 
+inline constexpr int kDemoShopMessageFile = 267;
+inline constexpr int kDemoShopPictureFirst = 356;
+inline constexpr int kDemoShopPictures = 10;
+inline constexpr int kDemoItemScreenPicture = 399;
+
+// The text of line n of the demo's shop message file for an edition.
+std::string DemoShopLine(int edition, int line);
+
+// The town's and the shop's files.
 std::vector<StageFile> DemoTownFiles(int edition);
+
+// The town and shop pictures stay out of the demo HD pack: the title and
+// stage pictures already show the replacement, and every demo deployment
+// pays for each image.
+bool DemoPictureStaysNative(int row);
+
+// Paints the scroll arrow (sprite 344) and the icons of items 1..100
+// (sprites 727 + id) into the interface pages file 201, on the page at
+// video memory (384, 0); and their sprite-table rows.
+void PaintDemoShopPictures(std::vector<DemoFile>* files);
+void DemoShopSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes);
 
 }  // namespace ksdisc

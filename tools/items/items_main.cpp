@@ -1,68 +1,155 @@
-// ks-items: the item tables and shop stock as the shop screens see them.
+// ks-items: the item tables, the shop stock and the item lists' texts as the
+// shop screens see them.
 //
-//   ks-items --town N   town N shop S, then the shop's weapons, armour and
-//                       items lists, one line each, ids separated by spaces
-//   ks-items --item N   item N price P sell S kind K power W equip C...
-//                       (S is "-" when it cannot be sold; C the unit
-//                       categories that may equip it, ascending, or "-")
+//   ks-items [--edition us|jp] --town N
+//       town N shop S, then the shop's weapons, armour and items lists, one
+//       line each, ids separated by spaces
+//   ks-items [--edition us|jp] --item N
+//       item N price P sell S kind K power W equip C... (S is "-" when it
+//       cannot be sold; C the unit categories that may equip it, or "-")
+//   ks-items [--edition us|jp] --list stock SHOP LIST TOP COUNT
+//   ks-items [--edition us|jp] --list depot CATEGORY TOP COUNT [--prices] [--store ID=N ...]
+//   ks-items [--edition us|jp] --list member [--prices] W,H,B,C1,C2
+//       the list's text: "line K HEX" for each 27-byte line (upper-case hex,
+//       no spaces), then "end HEX" for the bytes after the last line through
+//       the 0; the member list is of a member holding those item ids
+//   ks-items [--edition us|jp] --compare ITEM HELD CATEGORY
+//       "text HEX" through the 0: ITEM offered to a member of unit category
+//       CATEGORY holding HELD in the item's slot
+//   ks-items [--edition us|jp] --gold N [--one-byte]
+//       "text HEX" through the 0; with --one-byte (USA/Asia edition) the
+//       one-byte form as text "..."
 //
-// The tables are the same in both editions; the USA/Asia copy answers.
-#define KS_EDITION_US 1
-
-#include <cerrno>
-#include <climits>
+// The lists take the item names from the deployment's data file
+// (KS_DEPLOY_DIR); without one they end with status 1. Bad arguments: the
+// usage, status 2.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "logic/town/item_rules.h"
 #include "tools/common/cli_args.h"
+#include "tools/items/items_tool.h"
 
 using kstools::ParseInt;
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: ks-items --town N | --item N\n");
+  std::fprintf(stderr,
+               "usage: ks-items [--edition us|jp] --town N | --item N\n"
+               "       | --list stock SHOP LIST TOP COUNT\n"
+               "       | --list depot CATEGORY TOP COUNT [--prices] [--store ID=N ...]\n"
+               "       | --list member [--prices] W,H,B,C1,C2\n"
+               "       | --compare ITEM HELD CATEGORY | --gold N [--one-byte]\n");
   return 2;
 }
 
-void PrintTown(int town) {
-  const int shop = us::ShopOfTown(town);
-  std::printf("town %d shop %d\n", town, shop);
-  const char* names[3] = {"weapons", "armour", "items"};
-  for (int list = 0; list < 3; ++list) {
-    int count = 0;
-    const u8* ids = us::ShopStockList(shop, list, &count);
-    std::string line = names[list];
-    for (int i = 0; i < count; ++i) line += " " + std::to_string(ids[i]);
-    std::printf("%s\n", line.c_str());
+struct Range {
+  long low, high;
+};
+
+// Exactly `n` numbers from argv[*i], each in its range.
+bool TakeNumbers(int argc, char** argv, int* i, int n, const Range* ranges, int* out) {
+  for (int k = 0; k < n; ++k) {
+    if (*i >= argc || !ParseInt(argv[*i], ranges[k].low, ranges[k].high, &out[k])) return false;
+    ++*i;
   }
+  return true;
 }
 
-void PrintItem(int item) {
-  std::string sell = us::MaySellItem(item, false) ? std::to_string(us::ItemSellPrice(item)) : "-";
-  std::string equip;
-  for (int c = 0; c < us::UNIT_CATEGORY_COUNT; ++c)
-    if (us::CategoryMayEquip(c, item)) equip += (equip.empty() ? "" : " ") + std::to_string(c);
-  if (equip.empty()) equip = "-";
-  std::printf("item %d price %d sell %s kind %d power %d equip %s\n", item, us::ItemPrice(item), sell.c_str(),
-              us::ItemKind(item), us::ItemPower(item), equip.c_str());
+// "W,H,B,C1,C2": five item bytes.
+bool ParseItems(const std::string& text, int* out) {
+  std::size_t start = 0;
+  for (int k = 0; k < 5; ++k) {
+    const std::size_t comma = text.find(',', start);
+    if ((k < 4) != (comma != std::string::npos)) return false;
+    const std::string part = text.substr(start, k < 4 ? comma - start : std::string::npos);
+    if (!ParseInt(part.c_str(), 0, 255, &out[k])) return false;
+    start = comma + 1;
+  }
+  return true;
+}
+
+bool ParseStore(const char* text, ksitems::StoreCount* s) {
+  const char* eq = std::strchr(text, '=');
+  if (!eq) return false;
+  return ParseInt(std::string(text, eq).c_str(), 0, 149, &s->item) && ParseInt(eq + 1, -32768, 32767, &s->count);
+}
+
+bool ParseList(int argc, char** argv, int* i, ksitems::Request* r) {
+  if (*i >= argc) return false;
+  const std::string kind = argv[(*i)++];
+  if (kind == "stock") {
+    r->mode = ksitems::Mode::Stock;
+    const Range ranges[] = {{0, 9}, {0, 9}, {0, 32767}, {0, 7}};
+    return TakeNumbers(argc, argv, i, 4, ranges, r->values);
+  }
+  if (kind == "depot") {
+    r->mode = ksitems::Mode::Depot;
+    const Range ranges[] = {{0, 2}, {0, 32767}, {0, 7}};
+    if (!TakeNumbers(argc, argv, i, 3, ranges, r->values)) return false;
+    while (*i < argc) {
+      const std::string a = argv[*i];
+      if (a == "--prices" && !r->prices) {
+        r->prices = true;
+        ++*i;
+      } else if (a == "--store") {
+        ++*i;
+        int n = 0;
+        ksitems::StoreCount s{};
+        while (*i < argc && std::strncmp(argv[*i], "--", 2) != 0) {
+          if (!ParseStore(argv[(*i)++], &s)) return false;
+          r->stores.push_back(s);
+          ++n;
+        }
+        if (n == 0) return false;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+  if (kind == "member") {
+    r->mode = ksitems::Mode::Member;
+    if (*i < argc && std::strcmp(argv[*i], "--prices") == 0) {
+      r->prices = true;
+      ++*i;
+    }
+    return *i < argc && ParseItems(argv[(*i)++], r->values);
+  }
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Usage();
-  int n = 0;
-  if (!ParseInt(argv[2], &n)) return Usage();
-  if (std::strcmp(argv[1], "--town") == 0) {
-    PrintTown(n);
-  } else if (std::strcmp(argv[1], "--item") == 0) {
-    PrintItem(n);
-  } else {
-    return Usage();
+  ksitems::Request r;
+  bool japanese = false;
+  int i = 1;
+  if (i < argc && std::strcmp(argv[i], "--edition") == 0) {
+    if (i + 1 >= argc || !kstools::ParseEdition(argv[i + 1], &japanese)) return Usage();
+    i += 2;
   }
-  return 0;
+  if (i >= argc) return Usage();
+  const std::string mode = argv[i++];
+  bool ok = false;
+  if (mode == "--town" || mode == "--item") {
+    r.mode = mode == "--town" ? ksitems::Mode::Town : ksitems::Mode::Item;
+    ok = i < argc && ParseInt(argv[i++], &r.values[0]);
+  } else if (mode == "--list") {
+    ok = ParseList(argc, argv, &i, &r);
+  } else if (mode == "--compare") {
+    r.mode = ksitems::Mode::Compare;
+    const Range ranges[] = {{0, 255}, {0, 255}, {0, 255}};
+    ok = TakeNumbers(argc, argv, &i, 3, ranges, r.values);
+  } else if (mode == "--gold") {
+    r.mode = ksitems::Mode::Gold;
+    ok = i < argc && ParseInt(argv[i++], &r.values[0]);
+    if (ok && i < argc && std::strcmp(argv[i], "--one-byte") == 0 && !japanese) {
+      r.oneByte = true;
+      ++i;
+    }
+  }
+  if (!ok || i != argc) return Usage();
+  return japanese ? jp::RunItemsTool(r) : us::RunItemsTool(r);
 }

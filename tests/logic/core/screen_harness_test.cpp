@@ -225,7 +225,9 @@ TEST(KS_EDITION_NAME(Harness), DemoDataCarriesLabelledPlaceholders) {
   ScreenHarness h;
   EXPECT_STREQ(gItemNames[7], "ITEM07");
   EXPECT_STREQ(gItemNames[138], "ITEM138");
-  EXPECT_STREQ(gItemNamesSjis[7], "\x82\x68\x82\x73\x82\x64\x82\x6C\x82\x4F\x82\x56");  // ＩＴＥＭ０７
+  // ＩＴＥＭ０７ padded with full-width spaces to 16 bytes; item 0 all spaces.
+  EXPECT_STREQ(gItemNamesSjis[7], "\x82\x68\x82\x73\x82\x64\x82\x6C\x82\x4F\x82\x56\x81\x40\x81\x40");
+  EXPECT_STREQ(gItemNamesSjis[0], "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40");
   EXPECT_EQ(gItemNames[0][0], 0) << "entry 0 is no item";
   EXPECT_EQ(UnitPortraitTable[1], 1);
   EXPECT_EQ(UnitPortraitTable[13], 1) << "member 1 in its first advanced class";
