@@ -19,6 +19,7 @@
 #include "logic/effects/effect_handshake.h"
 #include "logic/effects/hit_effects.h"
 #include "logic/render/battle_camera.h"
+#include "logic/render/map_camera.h"
 #include "tests/logic/combat/combat_fixture.h"
 #include "tools/battlefixture/battle_fixture.h"
 
@@ -392,6 +393,30 @@ TEST(KS_EDITION_NAME(MagicAction), WhatCannotRunIsNotWaitedFor) {
     EXPECT_EQ(f.Unit(2)->healthRatio < 10000, c.hurt) << c.name;
     for (const FixtureSpawn& s : f.Spawns()) EXPECT_NE(s.kind, 143) << c.name;
   }
+}
+
+// The view window shrinks to 16 x 16 on the frame the turn's wait runs out,
+// and only then: a camera that never arrives keeps the wait at 0 rather
+// than clamping the window again when a count below 0 would wrap.
+TEST(KS_EDITION_NAME(MagicAction), TheViewWindowIsClampedOnceWhileTheCameraMoves) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(kRowField)) << f.Error();
+  viewColumns = 30;
+  viewRows = 20;
+  Cast(f, 0, 0, 0, 2, 2);
+  f.RunFrames(1);
+  for (GameObject& o : ObjectPool)
+    if (o.kind == KIND_CAMERA_MOVE) o.kind = 0;  // a camera that never arrives
+  cameraCue = 0;
+  f.RunFrames(3);
+  EXPECT_EQ(viewColumns, 30) << "still turning";
+  f.RunFrames(1);
+  EXPECT_EQ(viewColumns, SPELL_VIEW_LIMIT);
+  EXPECT_EQ(viewRows, SPELL_VIEW_LIMIT);
+  viewColumns = 30;
+  f.RunFrames(300);
+  EXPECT_EQ(viewColumns, 30);
+  EXPECT_EQ(TileCommandAt(0, 0)->command, 0) << "nothing cast before the camera arrives";
 }
 
 TEST(KS_EDITION_NAME(MagicAction), AFullPoolStillEndsTheCommand) {

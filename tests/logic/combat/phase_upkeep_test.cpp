@@ -14,6 +14,7 @@
 #include "logic/battle/unit_types.h"
 #include "logic/combat/ai_work.h"
 #include "logic/effects/effect_handshake.h"
+#include "logic/effects/unit_glows.h"
 #include "logic/battle/battle_maps.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
@@ -195,6 +196,28 @@ TEST(KS_EDITION_NAME(PhaseUpkeep), ReinforcementsTakeTheNextFreeCandidate) {
     EXPECT_EQ(u->expShift, c.map == 14 ? 0 : 10) << "its experience weight";
     EXPECT_EQ(std::to_string(u->savedRow) + "," + std::to_string(u->savedColumn), c.tile);
   }
+}
+
+// With no object left for the new unit's map object the unit is not made:
+// the placing request is taken back, nothing is shown and the upkeep ends
+// after that one try rather than trying again every frame.
+TEST(KS_EDITION_NAME(PhaseUpkeep), AReinforcementThatCannotBeMadeEndsThem) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(ReinforcementField(23, 40, 5, {}))) << f.Error();
+  gLineupTypes[1] = 9;
+  UnitTypeRows[9].unitTag = 40;
+  f.Mark();
+  SpawnPhaseUpkeep(2);
+  for (GameObject& g : ObjectPool)
+    if (g.kind == 0 && &g - ObjectPool >= FIRST_SPAWN_SLOT) g.kind = KIND_SPRITE_OBJECT;
+  EXPECT_GT(f.RunUntilDone(kUpkeepLimit), 0);
+  int placings = 0;
+  for (const FixtureTileWrite& w : f.TileWrites()) placings += w.command == REQUEST_REINFORCEMENT;
+  EXPECT_EQ(placings, 1);
+  EXPECT_EQ(CountUnitsWithTag(40), 5);
+  for (int r : {0, 16})
+    for (int c : {0, 16}) EXPECT_EQ(TileCommandAt(r, c)->command, 0) << r << "," << c;
+  for (const FixtureSpawn& s : f.Spawns()) EXPECT_NE(s.kind, KIND_UNIT_DISSOLVE);
 }
 
 TEST(KS_EDITION_NAME(PhaseUpkeep), NothingToDoEndsWithoutACamera) {
