@@ -101,6 +101,20 @@ TEST_F(UnitGlows, DissolveLengthsAndEnds) {
   }
 }
 
+// With no unit on their tile and no link, each ends on its first frame,
+// drawing nothing, hiding nothing and leaving the handshake alone.
+TEST_F(UnitGlows, NothingOnTheTileEndsAtOnce) {
+  for (u16 kind : {KIND_UNIT_DISSOLVE, KIND_UNIT_GLOW_RISE, KIND_UNIT_GLOW_FADE, KIND_UNIT_PATTERN_GLOW}) {
+    SetUp();
+    GameObject* o = Spawn(kind, 1, 2);
+    Frame();
+    EXPECT_EQ(o->kind, 0) << kind;
+    EXPECT_EQ(gPrimCount, 0) << kind;
+    EXPECT_EQ(Hidden(1) + Hidden(2), 0) << kind;
+    EXPECT_EQ(effectDone, 0u) << kind;
+  }
+}
+
 TEST_F(UnitGlows, OnlyTheDissolvesCopySeesTheReshapedUnit) {
   GameObject* unit1 = f.Unit(1)->spriteObject;
   GameObject* unit2 = f.Unit(2)->spriteObject;
