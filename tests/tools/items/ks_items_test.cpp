@@ -1,10 +1,12 @@
 // ks-items prints a town's shop lists and an item's values in its fixed
-// formats, bounded ids included, and refuses what it cannot read.
+// formats, bounded ids included, the list texts of both editions from a
+// demo deployment's names, and refuses what it cannot read.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/support/test_support.h"
+#include "tools/discbuilder/demo.h"
 
 namespace {
 
@@ -31,11 +33,81 @@ TEST(KsItems, PrintsTownsAndItems) {
 }
 
 TEST(KsItems, RefusesBadArguments) {
-  for (const char* args : {"", "--town x", "--item 5x", "--shop 3", "--town 1 2"}) {
+  for (const char* args : {"", "--town x", "--item 5x", "--shop 3", "--town 1 2", "--list", "--list stock 0 0 0",
+                           "--list stock 10 0 0 1", "--list stock 0 0 0 8", "--list depot 3 0 1",
+                           "--list depot 0 0 1 --store", "--list depot 0 0 1 --store 150=1",
+                           "--list depot 0 0 1 --store 5", "--list member 1,2,3,4", "--list member 1,2,3,4,256",
+                           "--compare 14 15", "--gold", "--gold 0 --two-byte", "--edition jp --gold 0 --one-byte",
+                           "--edition xx --town 1"}) {
     std::string out;
     EXPECT_EQ(kstest::RunCommand(Tool() + " " + args, &out), 2) << args;
     EXPECT_NE(out.find("usage: ks-items"), std::string::npos) << args;
   }
+}
+
+class KsItemsLists : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new kstest::TempDir;
+    std::string err;
+    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_->path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static std::string Run(const std::string& args, int* status) {
+    std::string out;
+    *status = kstest::RunCommand("KS_DEPLOY_DIR=" + dir_->path() + " " + Tool() + " " + args + " 2>/dev/null", &out);
+    return out;
+  }
+  static inline kstest::TempDir* dir_ = nullptr;
+};
+
+TEST_F(KsItemsLists, PrintsTheListTextsOfBothEditions) {
+  const std::string sp = "8140";
+  const std::string item07 = "826882738264826C824F8256" + sp + sp;  // ＩＴＥＭ０７ and two spaces
+  const std::string blank = sp + sp + sp + sp + sp + sp + sp + sp;
+  struct Case {
+    const char* args;
+    std::string us, jp;  // jp empty: as us
+  } cases[] = {
+      {"--list stock 0 0 0 1", "line 0 826882738264826C82508251814081408140814081408255824F0A\nend 00\n", ""},
+      {"--list stock 0 2 3 2",  // shop 0's items from entry 3: item 8 at 2000, then past the end
+       "line 0 826882738264826C824F8257" + sp + sp + sp + "8251824F824F824F0A\nline 1 " + blank + sp + sp +
+           sp + sp + sp + "0A\nend 00\n",
+       ""},
+      {"--list depot 2 0 0 --store 5=3", "end 00\n", ""},
+      {"--list depot 1 0 1 --prices", "line 0 " + blank + sp + sp + sp + sp + sp + "0A\nend 00\n", ""},
+      {"--list member 7,0,0,0,0",
+       "line 0 8194" + item07 + sp + sp + sp + sp + "0A\nline 1 8194" + blank + sp + sp + sp + sp +
+           "0A\nline 2 8194" + blank + sp + sp + sp + sp + "0A\nline 3 " + sp + blank + sp + sp + sp + sp +
+           "0A\nline 4 " + sp + blank + sp + sp + sp + sp + "0A\nend 00\n",
+       "line 0 9590" + item07 + sp + sp + sp + sp + "0A\nline 1 93AA" + blank + sp + sp + sp + sp +
+           "0A\nline 2 91CC" + blank + sp + sp + sp + sp + "0A\nline 3 " + sp + blank + sp + sp + sp + sp +
+           "0A\nline 4 " + sp + blank + sp + sp + sp + sp + "0A\nend 00\n"},
+      {"--compare 14 15 0", "text 8260827381400A817C8140825700\n", "text 8D558C8297CD0A817C8140825700\n"},
+      {"--compare 14 15 1", "text 8140814081400A81408140814000\n", "text 919594F50A8140957389C200\n"},
+      {"--gold 0", "text 81408140814081408140824F826600\n", ""},
+      {"--gold 0 --one-byte", "text \"0G\"\n", ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* edition : {"us", "jp"}) {
+      const bool jp = edition[0] == 'j';
+      if (jp && std::string(c.args).find("--one-byte") != std::string::npos) continue;
+      SCOPED_TRACE(std::string(edition) + " " + c.args);
+      int status = -1;
+      const std::string out = Run(std::string("--edition ") + edition + " " + c.args, &status);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(out, jp && !c.jp.empty() ? c.jp : c.us);
+    }
+  }
+}
+
+TEST(KsItems, ListsNeedADeployment) {
+  std::string out;
+  EXPECT_EQ(kstest::RunCommand("KS_DEPLOY_DIR=/nonexistent " + Tool() + " --list stock 0 0 0 1 2>&1", &out), 1);
+  EXPECT_NE(out.find("ks-items:"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -139,6 +139,38 @@ TEST_F(KsTown, AnArrivalWithAnXaTrackRunsToItsStoryStep) {
   }
 }
 
+TEST_F(KsTown, TheShopSellsForExactlyTheGoldAndRefusesOneGoldLess) {
+  struct Case {
+    const char* gold;
+    const char* end;
+    const char* item;  // the depot line, or null when nothing was bought
+    bool refused;
+  } cases[] = {{"60", " gold 0 ", "item 12 1", false}, {"59", " gold 59 ", nullptr, true}};
+  for (const char* edition : {"us", "jp"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(edition) + " gold " + c.gold);
+      int status = -1;
+      const std::vector<std::string> out =
+          Run(std::string("--edition ") + edition + " --state 5 --set townIndex=0 gold=" + c.gold +
+                  " --answer 56:1 57:1 58:1 55:1 59:1",
+              &status);
+      ASSERT_EQ(status, 0);
+      bool refused = false;
+      const std::string line9 = edition[0] == 'u' ? "267:9" : "\\x82Q\\x82U\\x82V\\x81F\\x82X";
+      for (const std::string& line : out)
+        refused |= line.find(": print ") != std::string::npos && line.find(line9) != std::string::npos;
+      EXPECT_EQ(refused, c.refused);
+      std::string end, item;
+      for (const std::string& line : out) {
+        if (line.rfind("end ", 0) == 0) end = line;
+        if (line.rfind("item ", 0) == 0) item = line;
+      }
+      EXPECT_NE(end.find(c.end), std::string::npos) << end;
+      EXPECT_EQ(item, c.item ? c.item : "");
+    }
+  }
+}
+
 TEST_F(KsTown, BadArgumentsPrintTheUsage) {
   for (const char* args : {"", "--state 99", "--state 7 --set", "--state 7 --set nosuch=1",
                            "--state 7 --set townIndex=256", "--state 7 --set townMenuState[6]=1",

@@ -1,0 +1,179 @@
+// The shop and item screen around its steps: the set-up of both states,
+// the gold cap and the gold box, the member list's rows and its scrolling,
+// and the one-byte lists of a language pack whose item names are one-byte
+// text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/edition.h"
+#include "host/lang/langpack.h"
+#include "host/lang/langpack_state.h"
+#include "host/lang/strings_format.h"
+#include "logic/text/text_tables.h"
+#include "logic/town/item_rules.h"
+#include "logic/town/shop_steps.h"
+#include "logic/town/shop_icons.h"
+#include "tests/logic/town/shop_test.h"
+#include "tools/langpack/langpack_writer.h"
+
+#define ShopScreen KS_EDITION_NAME(ShopScreen)
+
+namespace KS_EDITION_NS {
+namespace {
+
+class ShopScreen : public shoptest::ShopTest {
+ protected:
+  int FirstFrame() const {
+    for (const ScreenHarness::Spawn& s : h.spawned())
+      if (s.kind == KIND_SHOP_SCREEN) return s.frame;
+    return -1;
+  }
+};
+
+TEST_F(ShopScreen, BothStatesSetUpTheirPictureMessagesAndObjects) {
+  struct Case {
+    u32 state;
+    int town;
+    std::string picture;
+    int shop;
+    int firstList;  // the window whose list the screen opens first
+  } cases[] = {
+      {SHOP_STATE, 17, "LoadImageFile(360)", 4, SHOP_MENU},
+      {SHOP_STATE, 40, "LoadImageFile(365)", 9, SHOP_MENU},  // past the last town: its shop
+      {ITEM_SCREEN_STATE, 17, "LoadImageFile(399)", 4, SHOP_MEMBER_LIST},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    h.Reset();
+    gState.townIndex = static_cast<u8>(c.town);
+    h.Enter(c.state);
+    h.RunFrames(1);
+    EXPECT_GE(FrameOf(c.picture), 0);
+    EXPECT_GE(FrameOf("LoadMessageFile(267)"), 0);
+    int icons = 0, layouts = 0;
+    for (const GameObject& o : ObjectPool) {
+      icons += o.kind == KIND_SHOP_ICON;
+      layouts += o.kind == KIND_SHOP_ICON_LAYOUT;
+    }
+    EXPECT_EQ(icons, 7);
+    EXPECT_EQ(layouts, 1);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(Screen()->shop, c.shop);
+    EXPECT_EQ(gState.secondary, 1u);
+    ASSERT_TRUE(RunUntilList(c.firstList));
+    EXPECT_EQ(gState.primary, c.state);
+  }
+}
+
+TEST_F(ShopScreen, GoldIsCappedFromTheFirstFrameAndItsBoxOpensOnFrameFifty) {
+  for (u32 state : {SHOP_STATE, ITEM_SCREEN_STATE}) {
+    SCOPED_TRACE(state);
+    h.Reset();
+    gState.gold = 995000;
+    h.Enter(state);
+    h.RunFrames(1);
+    ASSERT_GE(FirstFrame(), 0);
+    EXPECT_EQ(gState.gold, GOLD_MAX);
+    ASSERT_TRUE(RunUntilCall("MoveWindow(54,208,90)", 80));
+    const std::string box = "OpenTextBox(54,256,98,104,36,408,90,0,0)";
+    EXPECT_EQ(FrameOf(box) - FirstFrame() + 1, 50);
+    BuildGoldText(990000);
+    const std::string printed = std::string("\"") + gGoldText + "\")";
+    const std::vector<std::string> prints = h.CallsNamed(kJapanese ? "PrintWindowText" : "PrintWindowSjisText");
+    ASSERT_FALSE(prints.empty());
+    EXPECT_EQ(prints.back().substr(prints.back().size() - printed.size()), printed);
+    // A change of the gold prints the box again in the same frame.
+    h.Clear();
+    gState.gold = 1234;
+    h.RunFrames(1);
+    BuildGoldText(1234);
+    EXPECT_EQ(Count(std::string(kJapanese ? "PrintWindowText" : "PrintWindowSjisText") + "(256,109,10,2,0,\"" +
+                    gGoldText + "\")"),
+              1);
+  }
+}
+
+TEST_F(ShopScreen, TheMemberListHasAllPresentMembersAndTheDepotInAtMostSevenRows) {
+  struct Case {
+    int members;
+    int entries;
+    int rows;
+  } cases[] = {{3, 4, 4}, {12, 13, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.members);
+    h.Reset();
+    for (int m = 1; m <= c.members; ++m) Member(m, 0);
+    h.Enter(SHOP_STATE);
+    ASSERT_TRUE(Choose(SHOP_MENU, 2));  // sell: whose items
+    ASSERT_TRUE(RunUntilList(SHOP_MEMBER_LIST));
+    EXPECT_EQ(ListMemberCount(), c.entries);
+    EXPECT_EQ(ListMemberAt(c.entries - 1), DEPOT_MEMBER);
+    EXPECT_EQ(Screen()->memberRows, c.rows);
+    EXPECT_GE(FrameOf("OpenTextBox(59,412,100,96,136,90,90,0," + std::to_string(c.rows) + ")"), 0);
+  }
+}
+
+TEST_F(ShopScreen, DownOnTheLastRowScrollsTheMemberListAndUpOnTheFirstScrollsBack) {
+  for (int m = 1; m <= 12; ++m) Member(m, 0);
+  h.Enter(SHOP_STATE);
+  ASSERT_TRUE(Choose(SHOP_MENU, 2));
+  ASSERT_TRUE(RunUntilList(SHOP_MEMBER_LIST));
+  auto press = [&](u32 button) {
+    h.Press(button);
+    h.RunFrames(2);
+  };
+  for (int i = 0; i < 6; ++i) press(PAD_DOWN);
+  ASSERT_EQ(WindowLine(SHOP_MEMBER_LIST), 7);
+  EXPECT_EQ(Screen()->memberTop, 0);
+  h.Clear();
+  press(PAD_DOWN);
+  EXPECT_EQ(Screen()->memberTop, 1);
+  EXPECT_EQ(h.CallsNamed("OpenTextBox"), std::vector<std::string>{"OpenTextBox(59,412,100,96,136,84,250,0,7)"});
+  EXPECT_EQ(HighlightedMember(Screen()), 8);
+  for (int i = 0; i < 10; ++i) press(PAD_DOWN);
+  EXPECT_EQ(Screen()->memberTop, 6) << "13 entries, 7 rows";
+  EXPECT_EQ(HighlightedMember(Screen()), DEPOT_MEMBER);
+  for (int i = 0; i < 6; ++i) press(PAD_UP);
+  EXPECT_EQ(Screen()->memberTop, 6);
+  press(PAD_UP);
+  EXPECT_EQ(Screen()->memberTop, 5);
+  // The chosen member is the one on the scrolled line.
+  h.Answer(SHOP_MEMBER_LIST, 1);
+  h.RunFrames(2);
+  EXPECT_EQ(Screen()->member, 6);
+}
+
+TEST_F(ShopScreen, AOneByteItemNamePackWidensTheStockAndGoldBoxes) {
+  if (kJapanese) GTEST_SKIP() << "the Japanese edition has no language packs";
+  kstest::TempDir dir;
+  kslang::Bytes names(sizeof gItemNamesSjis, 0);
+  for (int item = 1; item < ITEM_NAME_SJIS_COUNT; ++item) {
+    const std::string name = "Thing " + std::to_string(item);
+    std::copy(name.begin(), name.end(), names.begin() + item * sizeof gItemNamesSjis[0]);
+  }
+  kstest::WriteFile(dir.path() + "/pack/manifest.json", kslang::Manifest(ks::kLangGameId, 2, "One-byte names", ""));
+  const kslang::Bytes strings = kslang::EncodeStrings({kslang::FixedSection(1, names)});
+  kstest::WriteFile(dir.path() + "/pack/strings.bin", std::string(strings.begin(), strings.end()));
+  kstest::ScopedEnv pack("KS_LANGPACK", (dir.path() + "/pack").c_str());
+  PC_LangPackReset();
+  ASSERT_EQ(PC_LangItemNamesReplaced(), 1);
+
+  gState.gold = 0;
+  h.Enter(SHOP_STATE);
+  ASSERT_TRUE(RunUntilCall("MoveWindow(54,233,90)", 80));
+  EXPECT_GE(FrameOf("OpenTextBox(54,256,98,80,36,408,90,0,0)"), 0);
+  EXPECT_GE(FrameOf("PrintWindowText(299,109,3,0,0,\"0G\")"), 0);
+  h.Clear();
+  ASSERT_TRUE(Choose(SHOP_MENU, 1));
+  ASSERT_TRUE(Choose(SHOP_CATEGORIES, 1));
+  ASSERT_TRUE(RunUntilList(SHOP_STOCK_LIST));
+  EXPECT_GE(FrameOf("OpenTextBox(58,0,100,208,136,84,250,0,7)"), 0);
+  // Shop 0's weapons 12, 13, 19, ... in 20 columns, the price ending in the last.
+  EXPECT_GE(FrameOf("PrintWindowText(28,110,21,0,0,\"Thing 12          60\")"), 0);
+  EXPECT_GE(FrameOf("PrintWindowText(28,195,21,0,0,\"Thing 27         100\")"), 0);
+  EXPECT_GE(FrameOf("PrintWindowText(28,212,21,0,0,\"                    \")"), 0) << "past the list's end";
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
