@@ -1,24 +1,24 @@
-// Tactical Mode's flag and its switch from a loaded save. The balance
-// patches themselves are a default until Tactical Mode lands: the original
-// balance stays.
+// Tactical Mode's flag: set at start-up from KS_TACTICAL, and switched to a
+// loaded save's marker. Each change applies or restores the balance patches.
 #include "host/balance/tactical_mode.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
+#include "host/balance/balance_patches.h"
 #include "host/platform/platform.h"
 #include "host/start/card.h"
+#include "host/start/switches.h"
 #include "logic/core/game_state.h"
+#include "logic/saves/save_file.h"
 
 namespace KS_EDITION_NS {
 
 s32 gTacticalMode = 0;
 
 namespace {
-
-constexpr long kMarkerAt = 68;
-constexpr u8 kTacticalMarker = 'T';
-constexpr std::size_t kPathBytes = 4096;
 
 // The mode before a save's marker switched it, while a load is under way; -1 otherwise.
 s32 gModeBeforeLoad = -1;
@@ -30,30 +30,38 @@ void SetTacticalMode(s32 on) {
 }
 
 // Byte 68 of the save file in the current save folder; 0 when the file is
-// missing, unreadable or too short.
+// missing, unreadable or too short. A path the system could not open whole
+// is refused, never cut short to some other file.
 u8 ReadSaveMarker() {
   const char* colon = std::strchr(kSaveFileName, ':');
-  char path[kPathBytes];
-  const int n = std::snprintf(path, sizeof path, "%s/%s", PC_ResolveSaveDir(), colon ? colon + 1 : kSaveFileName);
-  if (n < 0 || static_cast<std::size_t>(n) >= sizeof path) return 0;
-  std::FILE* f = platform::OpenInputFile(path, platform::InputKind::RegularFile);
+  const std::filesystem::path path =
+      std::filesystem::path(PC_ResolveSaveDir()) / (colon ? colon + 1 : kSaveFileName);
+  if (path.native().size() >= PATH_MAX) {
+    std::fprintf(stderr, "PC_Balance: the save path is longer than %d bytes -- read as a save without Tactical Mode\n",
+                 PATH_MAX - 1);
+    return 0;
+  }
+  std::FILE* f = platform::OpenInputFile(path.c_str(), platform::InputKind::RegularFile);
   if (!f) return 0;
   u8 marker = 0;
-  if (std::fseek(f, kMarkerAt, SEEK_SET) != 0 || std::fread(&marker, 1, 1, f) != 1) marker = 0;
+  if (std::fseek(f, HEADER_TACTICAL_BYTE, SEEK_SET) != 0 || std::fread(&marker, 1, 1, f) != 1) marker = 0;
   std::fclose(f);
   return marker;
 }
 
 }  // namespace
 
-void PC_InitTacticalMode() {}
-void PC_ApplyBalance() {}
+void PC_InitTacticalMode() {
+  gTacticalMode = ks::EnvFirstCharOne("KS_TACTICAL") ? 1 : 0;
+  PC_ApplyBalance();
+  std::fprintf(stderr, "PC_Balance: Tactical Mode %s at startup\n", gTacticalMode ? "ON" : "OFF");
+}
 
 void PC_LoadTacticalFromSave() {
   PC_HoldSaveDir(1);
   const u8 marker = ReadSaveMarker();
   if (gModeBeforeLoad < 0) gModeBeforeLoad = gTacticalMode;
-  SetTacticalMode(marker == kTacticalMarker ? 1 : 0);
+  SetTacticalMode(marker == TACTICAL_MARKER ? 1 : 0);
 }
 
 void PC_FinishTacticalLoad(int loaded) {

@@ -9,10 +9,16 @@ namespace KS_EDITION_NS {
 // 0 off, non-zero on; chooses the save folder among other things.
 extern s32 gTacticalMode;
 
-// Run once, at the first VSync.
+// Run once, at the first VSync, after the language pack is loaded: the flag
+// from KS_TACTICAL (on when its first character is '1'), the patches applied
+// or not, and a line saying which.
 void PC_InitTacticalMode();
 
-// Applies the balance values of the current gTacticalMode to the game's tables.
+// Brings the game's tables in line with gTacticalMode: the balance patches
+// are built at the first call, written while the mode is on and put back
+// when it goes off; every call sets the save marker (byte 68 of the card
+// header, 'T' or 0). With KS_BALANCE_DUMP set, an apply that writes the
+// patches is followed by the balance dump on standard error.
 void PC_ApplyBalance();
 
 // Called by the load screen just before a chosen save is read: switches

@@ -31,7 +31,7 @@ struct BattleMusicRow {
 extern const u16 ConditionKindTable[44];
 extern const u8 BattleMusicFlags[44];
 extern const BattleMusicRow BattleMusicTable[44];
-extern const u8 ExpBaseTable[44];
+extern u8 ExpBaseTable[44];  // writable: Tactical Mode patches an entry
 extern const u8 SpriteRowIndex[44];
 extern const std::array<std::array<s16, 20>, 44> DefeatValueTable;  // by line-up slot
 

@@ -15,7 +15,7 @@ constexpr int kTacticalSpell = 45;
 
 }  // namespace
 
-const s32 SpellLearnTable[13][2][SPELLS_PER_UNIT] = {
+s32 SpellLearnTable[13][2][SPELLS_PER_UNIT] = {
     {},
     {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
     {}, {},
@@ -27,7 +27,7 @@ const s32 SpellLearnTable[13][2][SPELLS_PER_UNIT] = {
     {},
 };
 
-const u8 SpellLevelTable[SPELL_IDS] = {
+u8 SpellLevelTable[SPELL_IDS] = {
     0,                                        // no spell
     1,  8,  14, 18, 23,                       // 1..5
     1,  8,  10, 12, 14, 16, 19, 21, 23, 25,   // 6..15

@@ -13,10 +13,11 @@ struct BattleUnit;
 inline constexpr int SPELL_IDS = 36;        // ids 0..35 have a learning level
 inline constexpr int SPELLS_PER_UNIT = 10;
 
-// The ten spells of member m (1..12) on path p (0 A, 1 B); 0 = none.
-extern const s32 SpellLearnTable[13][2][SPELLS_PER_UNIT];
+// The ten spells of member m (1..12) on path p (0 A, 1 B); 0 = none. This
+// table and the next are writable: Tactical Mode patches entries in place.
+extern s32 SpellLearnTable[13][2][SPELLS_PER_UNIT];
 // The level each spell id needs; 0 for id 0 and ids 33..35.
-extern const u8 SpellLevelTable[SPELL_IDS];
+extern u8 SpellLevelTable[SPELL_IDS];
 
 // Fills the spells of a unit whose characterId is 1..12; other units keep
 // theirs.
