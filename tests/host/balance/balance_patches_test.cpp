@@ -24,6 +24,7 @@
 #include "logic/saves/save_file.h"
 #include "logic/text/text_tables.h"
 #include "tests/support/fake_clock.h"
+#include "tests/host/lang/lang_pack_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/langpack/langpack_writer.h"
 
@@ -76,9 +77,8 @@ void FillTexts() {
 
 // A language pack in `dir` whose only section translates these literals.
 void WritePack(const std::string& dir, const std::vector<kslang::LiteralRecord>& literals) {
-  const kslang::Bytes strings = kslang::EncodeStrings({kslang::LiteralSection(literals)});
-  kstest::WriteFile(dir + "/manifest.json", kslang::Manifest(ks::kLangGameId, 1, "Tactical test", ""));
-  kstest::WriteFile(dir + "/strings.bin", std::string(strings.begin(), strings.end()));
+  kstest::WriteFile(dir + "/manifest.json", langtest::UsaManifest(1, "Tactical test"));
+  kstest::WriteFile(dir + "/strings.bin", langtest::Str(kslang::EncodeStrings({kslang::LiteralSection(literals)})));
 }
 
 void Apply(int mode) {
@@ -255,20 +255,19 @@ TEST(TacticalTexts, PackTranslationsAndANameTooLongForItsRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.size());
-    kstest::TempDir dir;
-    WritePack(dir.path(), {{"Searing Beam", c.name}, {"Attack magic  Rng:0  Fld:3  MP:8", "Magie d'attaque"}});
-    EXPECT_EXIT(
-        {
-          setenv("KS_LANGPACK", dir.path().c_str(), 1);
-          std::memcpy(gSpellNames[26], "Old26", 6);
-          Apply(1);
-          std::fprintf(stderr, "entries %d name %s description %s\n", gBalancePatchCount, gSpellNames[26],
-                       gSpellDescriptions[13]);
-          std::exit(0);
-        },
-        testing::ExitedWithCode(0),
-        std::string("^") + c.message + "entries " + std::to_string(c.entries) + " name " +
-            (c.entries == 89 ? c.name : "Old26") + " description Magie d'attaque\n$");
+    langtest::PackFolder pack;
+    pack.Load({kslang::LiteralSection({{"Searing Beam", c.name}, {"Attack magic  Rng:0  Fld:3  MP:8", "Magie d'attaque"}})});
+    // A list of its own for each pack: the texts are chosen when it is built.
+    gBalanceBuilt = gBalancePatchCount = gBalanceApplied = 0;
+    std::memcpy(gSpellNames[26], "Old26", 6);
+    ::testing::internal::CaptureStderr();
+    Apply(1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_EQ(gBalancePatchCount, c.entries);
+    EXPECT_STREQ(gSpellNames[26], c.entries == 89 ? c.name.c_str() : "Old26");
+    EXPECT_STREQ(gSpellDescriptions[13], "Magie d'attaque");
+    Apply(0);
+    EXPECT_STREQ(gSpellNames[26], "Old26");
   }
 }
 

@@ -12,7 +12,9 @@ namespace {
 TEST(TacticalProgram, StartsInTacticalModeWithTheDumpOnTheDemoDiscs) {
   kstest::TempDir dir;
   std::string err;
-  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err,
+                                      /*movies=*/true, /*movieFrames=*/1))
+      << err;
   struct Case {
     const char* region;
     const char* entries;

@@ -10,7 +10,7 @@
 namespace {
 
 // Standard output (and standard error when `withErrors`) of a run; the status in *status.
-std::string Run(const std::string& args, int* status, bool withErrors = false) {
+std::string RunBalance(const std::string& args, int* status, bool withErrors = false) {
   std::string out;
   *status = kstest::RunCommand("{ env -u KS_BALANCE_DUMP -u KS_SPELL_DUMP -u KS_LANGPACK -u KS_LANG " +
                                    kstest::BuildDir() + "/tools/balance/ks-balance " + args +
@@ -38,7 +38,7 @@ TEST(KsBalance, SpellsAndTablesOffThenOnInBothEditions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edition);
     int status = -1;
-    EXPECT_EQ(Run(std::string("--edition ") + c.edition +
+    EXPECT_EQ(RunBalance(std::string("--edition ") + c.edition +
                       " off spell 32 on spell 32 spell 26 bonus 44 expbase 29 desc 13 learn 4 1 3 learn 11 0 7 "
                       "level 13 level 26 mpfactor 2 off learn 4 1 3 mpfactor 2 level 26",
                   &status),
@@ -51,14 +51,14 @@ TEST(KsBalance, SpellsAndTablesOffThenOnInBothEditions) {
 
 TEST(KsBalance, TextsOfTheNewSpellAndItsItem) {
   int status = -1;
-  EXPECT_EQ(Run("name 26 on name 26 item 94 desc 29 off item 94 desc 29", &status),
+  EXPECT_EQ(RunBalance("name 26 on name 26 item 94 desc 29 off item 94 desc 29", &status),
             "name 26 \"\"\n"
             "name 26 \"Searing Beam\"\n"
             "item 94 \"Casts Searing Beam\" \"Casts Searing Beam\"\n"
             "desc 29 \"Protect Magic  Rng:6  F:0  MP:12\"\n"
             "item 94 \"\" \"\"\n"
             "desc 29 \"\"\n");
-  EXPECT_EQ(Run("--edition jp on name 26", &status),
+  EXPECT_EQ(RunBalance("--edition jp on name 26", &status),
             "name 26 \"\\x8f\\xc4\\x82\\xab\\x90s\\x82\\xad\\x82\\xb7\\x8c\\xf5\\x90\\xfc\"\n");
 }
 
@@ -69,7 +69,7 @@ TEST(KsBalance, OffBringsBackTheFirstImage) {
     SCOPED_TRACE(edition);
     int status = -1;
     const std::string out =
-        Run(std::string("--edition ") + edition + " marker image off marker image on marker image on off marker image",
+        RunBalance(std::string("--edition ") + edition + " marker image off marker image on marker image on off marker image",
             &status);
     EXPECT_EQ(status, 0);
     const std::string entries = edition == std::string("us") ? "89" : "81";
@@ -98,7 +98,7 @@ TEST(KsBalance, OffBringsBackTheFirstImage) {
 
 TEST(KsBalance, DumpsWhenTheirVariablesAreSet) {
   int status = -1;
-  EXPECT_EQ(Run("on spelldump 4 2 17 1 10 0 3 0 7 0 0 0 0 0 0 0", &status, true), "") << "both off without them";
+  EXPECT_EQ(RunBalance("on spelldump 4 2 17 1 10 0 3 0 7 0 0 0 0 0 0 0", &status, true), "") << "both off without them";
   std::string both;
   EXPECT_EQ(kstest::RunCommand("KS_BALANCE_DUMP= KS_SPELL_DUMP=0 " + kstest::BuildDir() +
                                    "/tools/balance/ks-balance --edition jp on spelldump 4 2 17 1 10 0 3 0 7 0 0 0 0 0 0 0 "
@@ -118,7 +118,7 @@ TEST(KsBalance, BadArgumentsGiveTheUsage) {
                            "bonus x", "--edition", "--edition uk on", "sideways", "spelldump 1 2 3"}) {
     SCOPED_TRACE(args);
     int status = -1;
-    const std::string out = Run(args, &status, true);
+    const std::string out = RunBalance(args, &status, true);
     EXPECT_EQ(status, 2);
     EXPECT_EQ(out.rfind("usage: ks-balance", 0), 0u) << out;
   }
