@@ -5,11 +5,11 @@
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/balance/tactical_mode.h"
 #include "host/lang/langpack.h"
+#include "host/start/switches.h"
 #include "logic/combat/spells.h"
 #include "logic/saves/save_file.h"
 #include "logic/text/text_tables.h"
@@ -116,7 +116,7 @@ void PC_ApplyBalance() {
       std::memcpy(p.target, p.longValue ? p.longValue : &p.tacticalValue, p.size);
     }
     gBalanceApplied = 1;
-    if (std::getenv("KS_BALANCE_DUMP")) DumpBalance();  // looked up on every apply
+    if (ks::EnvValue("KS_BALANCE_DUMP")) DumpBalance();  // looked up on every apply
   }
   gCardHeaderImage[HEADER_TACTICAL_BYTE] = TACTICAL_MARKER;
 }

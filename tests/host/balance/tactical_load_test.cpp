@@ -6,8 +6,10 @@
 #include <string>
 
 #include "base/edition.h"
+#include "host/balance/balance_patches.h"
 #include "host/balance/tactical_mode.h"
 #include "host/start/card.h"
+#include "logic/saves/save_file.h"
 #include "tests/support/test_support.h"
 
 namespace KS_EDITION_NS {
@@ -63,11 +65,15 @@ TEST_F(TacticalLoad, MarkerSwitchesTheModeWhileTheListedFolderKeepsServingTheLoa
     const std::string listedDir = PC_ResolveSaveDir();
     EXPECT_EQ(listedDir, Folder(listed));
 
+    PC_ApplyBalance();  // the patches of the mode in force, as at start-up
     PC_LoadTacticalFromSave();
     EXPECT_EQ(gTacticalMode, c.modeDuring);
+    EXPECT_EQ(gBalanceApplied, c.modeDuring) << "the save's values are in force before its data is read";
+    EXPECT_EQ(gCardHeaderImage[HEADER_TACTICAL_BYTE], c.modeDuring ? 'T' : 0);
     EXPECT_EQ(std::string(PC_ResolveSaveDir()), listedDir) << "the slot is read from the listed file";
     PC_FinishTacticalLoad(c.loaded ? 1 : 0);
     EXPECT_EQ(gTacticalMode, c.modeAfter);
+    EXPECT_EQ(gBalanceApplied, c.modeAfter);
     EXPECT_EQ(std::string(PC_ResolveSaveDir()), Folder(c.modeAfter ? "saves_tactical" : "saves"))
         << "later saves go to the folder of the mode in force";
   }
