@@ -40,7 +40,6 @@ enum CampItemStep : u16 {
 };
 
 constexpr u8 kCampLeaveFrames = 39;
-constexpr u8 kCampFadeFrames = 50;
 
 bool FromCarriedSlot() { return !gCampTransfer.fromDepot && !gCampTransfer.fromEquipped; }
 
@@ -141,7 +140,7 @@ void DepotCategories(GameObject* o) {
     o->step2 = 1;
   }
   if (o->step2 == 1) {
-    OpenTextBox(SHOP_CATEGORIES, 412, 100, kJapanese ? 72 : 80, 72, 400, 110, 0, 3);
+    OpenTextBox(SHOP_CATEGORIES, 412, 100, CATEGORY_BOX_WIDTH, 72, 400, 110, 0, 3);
     PrintWords(48, 416, 111);
     SetListDefaults();
     OpenWindow(SHOP_CATEGORIES, 2, 1, 30, 0, 0, gState.townMenuState[1]);
@@ -395,7 +394,7 @@ void CampLeaving(GameObject* o) {
     if (--gShopDelay != 0) return;
     FadeScreenOut(2, 6);
     o->step2 = 1;
-    gShopDelay = kCampFadeFrames;
+    gShopDelay = SHOP_FADE_FRAMES;
     return;
   }
   if (o->step2 != 1 || --gShopDelay != 0) return;

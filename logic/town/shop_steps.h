@@ -16,6 +16,10 @@ inline constexpr int ANSWER_NONE = 0;
 inline constexpr int ANSWER_CANCEL = 0xFF;
 inline constexpr int YES = 1;
 inline constexpr int NO = 2;
+// Frames from the exit's fade to the next state.
+inline constexpr u8 SHOP_FADE_FRAMES = 50;
+// The category box: 72 wide in the Japanese edition.
+inline constexpr int CATEGORY_BOX_WIDTH = kJapanese ? 72 : 80;
 
 inline ShopScreen* ShopView(GameObject* o) { return ObjectView<ShopScreen>(o); }
 // The shop's chosen item as the byte it is (ids above 127 come from saves).

@@ -46,9 +46,6 @@ enum TradeStep : u16 {
 };
 
 constexpr u8 kTradeLeaveFrames = 59;
-constexpr u8 kTradeFadeFrames = 50;
-
-int CategoryBoxWidth() { return kJapanese ? 72 : 80; }
 
 // ---- shop menu ------------------------------------------------------------------------
 
@@ -86,7 +83,7 @@ void TradeMenu(GameObject* o) {
 void TradeCategories(GameObject* o) {
   ShopScreen* s = ShopView(o);
   if (o->step2 == 0) {
-    OpenTextBox(SHOP_CATEGORIES, 400, 0, CategoryBoxWidth(), 90, 400, 110, 0, 4);
+    OpenTextBox(SHOP_CATEGORIES, 400, 0, CATEGORY_BOX_WIDTH, 90, 400, 110, 0, 4);
     PrintWords(3, 404, 11);
     SetListDefaults();
     OpenWindow(SHOP_CATEGORIES, 2, 1, 30, 0, 0, gState.townMenuState[1]);
@@ -530,7 +527,7 @@ void SellCategories(GameObject* o) {
     o->step2 = 1;
   }
   if (o->step2 == 1) {
-    OpenTextBox(SHOP_CATEGORIES, 412, 100, CategoryBoxWidth(), 90, 400, 110, 0, 4);
+    OpenTextBox(SHOP_CATEGORIES, 412, 100, CATEGORY_BOX_WIDTH, 90, 400, 110, 0, 4);
     PrintWords(37, 416, 111);
     SetListDefaults();
     OpenWindow(SHOP_CATEGORIES, 2, 1, 30, 0, 0, gState.townMenuState[1]);
@@ -638,7 +635,7 @@ void TradeLeave(GameObject* o) {
     case 1:
       if (--s->endDelay != 0) return;
       FadeScreenOut(2, 6);
-      s->endDelay = kTradeFadeFrames;
+      s->endDelay = SHOP_FADE_FRAMES;
       o->step2 = 2;
       return;
     case 2:

@@ -205,6 +205,27 @@ TEST_F(ShopTrade, SellingTheLastDepotUnitRemovesItsLine) {
   EXPECT_EQ(Screen()->depotTop, 0);
 }
 
+TEST_F(ShopTrade, ASaleAboveTheCapShowsItsSumForOneFrameThenTheCap) {
+  gState.itemTable[5] = 1;  // sells for 50
+  OpenShop(989990);
+  ASSERT_TRUE(RunUntilCall("MoveWindow(54,208,90)", 80));
+  ASSERT_TRUE(Choose(SHOP_MENU, 2));
+  ASSERT_TRUE(Choose(SHOP_MEMBER_LIST, 1));
+  ASSERT_TRUE(Choose(SHOP_CATEGORIES, 3));
+  ASSERT_TRUE(Choose(SHOP_DEPOT_LIST, 1));
+  h.Clear();
+  ASSERT_TRUE(Choose(SHOP_YES_NO, 1));
+  const std::string printer = kJapanese ? "PrintWindowText" : "PrintWindowSjisText";
+  auto goldPrint = [&](s32 gold) {
+    BuildGoldText(gold);
+    return printer + "(256,109,10,2,0,\"" + gGoldText + "\")";
+  };
+  const int sum = FrameOf(goldPrint(990040));
+  ASSERT_GE(sum, 0);
+  EXPECT_EQ(FrameOf(goldPrint(990000)), sum + 1);
+  EXPECT_EQ(gState.gold, GOLD_MAX);
+}
+
 TEST_F(ShopTrade, CancelledListsKeepTheirCursorLinesUntilTheShopIsLeft) {
   OpenShop(0);
   ASSERT_TRUE(Choose(SHOP_MENU, 1));
