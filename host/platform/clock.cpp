@@ -18,7 +18,10 @@ std::uint32_t RealTicksMs() { return SDL_GetTicks(); }
 
 void RealDelayMs(std::uint32_t ms) { SDL_Delay(ms); }
 
+std::int64_t RealWallSeconds() { return static_cast<std::int64_t>(time(nullptr)); }
+
 const ClockSource kRealClock = {RealMonotonicNs, RealTicksMs, RealDelayMs};
+std::int64_t (*gWallSeconds)() = RealWallSeconds;
 const ClockSource* gClock = &kRealClock;
 
 }  // namespace
@@ -26,6 +29,8 @@ const ClockSource* gClock = &kRealClock;
 std::uint64_t MonotonicNs() { return gClock->monotonicNs(); }
 std::uint32_t TicksMs() { return gClock->ticksMs(); }
 void DelayMs(std::uint32_t ms) { (gClock->delayMs ? gClock->delayMs : RealDelayMs)(ms); }
+std::int64_t WallSeconds() { return gWallSeconds(); }
+void SetWallClock(std::int64_t (*seconds)()) { gWallSeconds = seconds ? seconds : RealWallSeconds; }
 void SetClockSource(const ClockSource* source) { gClock = source ? source : &kRealClock; }
 
 }  // namespace platform

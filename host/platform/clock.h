@@ -17,11 +17,15 @@ std::uint64_t MonotonicNs();
 std::uint32_t TicksMs();
 // Sleeps through the source; a source without a sleep sleeps for real.
 void DelayMs(std::uint32_t ms);
+// The calendar time in seconds since 1970 (the save backups' stamps).
+std::int64_t WallSeconds();
 
 // The monotonic clock in milliseconds.
 inline double MonotonicMs() { return static_cast<double>(MonotonicNs()) / 1e6; }
 
 // Replaces the clocks; null restores the real ones. The source must outlive its use.
 void SetClockSource(const ClockSource* source);
+// Replaces the calendar clock; null restores the real one.
+void SetWallClock(std::int64_t (*seconds)());
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/platform/file_ops.h"
 #include "host/platform/platform.h"
 
 namespace platform {
@@ -71,7 +72,11 @@ void AddEnvEntries(char* const* entries, std::size_t count) {
 }
 
 int MakeDir(const char* path) {
-  if (mkdir(path, 0755) == 0 || errno == EEXIST) return 0;
+  if (mkdir(path, 0755) == 0) return 0;
+  struct stat st;
+  const int saved = errno;
+  if (saved == EEXIST && stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+  errno = saved;
   return -1;
 }
 
@@ -82,26 +87,115 @@ int SyncFd(int fd) {
   return 0;
 }
 
-static int SyncPath(const char* path, int flags) {
-  int fd = open(path, flags | O_CLOEXEC);
+// ---- the real file operations ----------------------------------------------
+
+namespace {
+
+std::FILE* RealOpen(const char* path, FileMode mode) {
+  if (mode == FileMode::Read) return OpenInputFile(path, InputKind::RegularFile);
+  const bool fresh = mode == FileMode::Fresh;
+  const int flags = fresh ? O_RDWR | O_CREAT | O_EXCL : O_WRONLY | O_CREAT | O_TRUNC;
+  const int fd = open(path, flags | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, fresh ? "w+b" : "wb");
+  if (!f) {
+    const int saved = errno;
+    close(fd);
+    if (fresh) unlink(path);
+    errno = saved;
+  }
+  return f;
+}
+
+long RealRead(std::FILE* file, void* buffer, std::size_t bytes) {
+  const std::size_t n = std::fread(buffer, 1, bytes, file);
+  return n < bytes && std::ferror(file) ? -1 : static_cast<long>(n);
+}
+
+long RealWrite(std::FILE* file, const void* buffer, std::size_t bytes) {
+  return static_cast<long>(std::fwrite(buffer, 1, bytes, file));
+}
+
+int RealFlush(std::FILE* file) { return std::fflush(file) == 0 ? 0 : -1; }
+int RealSync(std::FILE* file) { return SyncFd(fileno(file)); }
+int RealClose(std::FILE* file) { return std::fclose(file) == 0 ? 0 : -1; }
+int RealRename(const char* from, const char* to) { return std::rename(from, to); }
+int RealUnlink(const char* path) { return unlink(path); }
+
+int RealSyncFolder(const char* path) {
+  const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
-  int rc = SyncFd(fd);
-  int saved = errno;
+  const int rc = SyncFd(fd);
+  const int saved = errno;
   close(fd);
   errno = saved;
   return rc;
 }
 
+const FileOps kRealFileOps = {RealOpen,  RealRead,   RealWrite, RealFlush,   RealSync,
+                              RealClose, RealRename, RealUnlink, MakeDir, RealSyncFolder};
+const FileOps* gFileOps = &kRealFileOps;
+
+}  // namespace
+
+const FileOps& RealFileOps() { return kRealFileOps; }
+void SetFileOps(const FileOps* ops) { gFileOps = ops ? ops : &kRealFileOps; }
+
+std::FILE* FileOpen(const char* path, FileMode mode) { return gFileOps->open(path, mode); }
+long FileRead(std::FILE* file, void* buffer, std::size_t bytes) { return gFileOps->read(file, buffer, bytes); }
+long FileWrite(std::FILE* file, const void* buffer, std::size_t bytes) { return gFileOps->write(file, buffer, bytes); }
+int FileFlush(std::FILE* file) { return gFileOps->flush(file); }
+int FileSync(std::FILE* file) { return gFileOps->sync(file); }
+int FileClose(std::FILE* file) { return gFileOps->close(file); }
+int FileRename(const char* from, const char* to) { return gFileOps->rename(from, to); }
+int FileUnlink(const char* path) { return gFileOps->unlink(path); }
+int FileMakeDir(const char* path) { return gFileOps->makeDir(path); }
+int FolderSync(const char* path) { return gFileOps->syncFolder(path); }
+
+bool FolderOf(const char* path, char* out, std::size_t size) {
+  const char* slash = std::strrchr(path, '/');
+  const char* folder = slash ? path : ".";
+  const std::size_t n = slash ? (slash == path ? 1 : static_cast<std::size_t>(slash - path)) : 1;
+  if (n + 1 > size) return false;
+  std::memcpy(out, folder, n);
+  out[n] = '\0';
+  return true;
+}
+
 int DurableReplace(const char* tmp, const char* target, int* err) {
-  if (SyncPath(tmp, O_RDONLY) != 0 || rename(tmp, target) != 0) {
+  char folder[4096];
+  if (!FolderOf(target, folder, sizeof folder)) {
+    if (err) *err = ENAMETOOLONG;
+    return -1;
+  }
+  if (FileRename(tmp, target) != 0) {
     if (err) *err = errno;
     return -1;
   }
-  std::string dir(target);
-  std::size_t slash = dir.find_last_of('/');
-  dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
-  // The rename has happened; a failed folder sync only weakens durability.
-  SyncPath(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (err) *err = 0;
+  // The new file is in place; a failed folder sync only leaves the rename
+  // less certain to survive a power loss, so it is reported, not undone.
+  if (FolderSync(folder) != 0)
+    std::fprintf(stderr, "PC_Files: could not sync folder '%s': %s\n", folder, std::strerror(errno));
+  return 0;
+}
+
+int CommitTemporary(std::FILE* file, bool ok, const char* tmp, const char* target, int* err) {
+  int saved = 0;
+  auto fail = [&] {
+    if (ok) saved = errno;
+    ok = false;
+  };
+  // The data must be on the disk before the rename makes it the file.
+  if (ok && FileFlush(file) != 0) fail();
+  if (ok && FileSync(file) != 0) fail();
+  if (FileClose(file) != 0) fail();
+  if (ok && DurableReplace(tmp, target, &saved) != 0) ok = false;
+  if (!ok) {
+    FileUnlink(tmp);
+    if (err) *err = saved;
+    return -1;
+  }
   if (err) *err = 0;
   return 0;
 }

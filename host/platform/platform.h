@@ -55,15 +55,18 @@ enum class InputKind { RegularFile, RegularOrBlockDevice };
 // receives the file's size (for a block device, the device's).
 std::FILE* OpenInputFile(const char* path, InputKind kind, std::int64_t* size = nullptr);
 
-// mkdir with the usual permissions; 0 on success or when it already exists.
+// mkdir with the usual permissions; 0 on success or when the folder already
+// exists (a file of that name is a failure).
 int MakeDir(const char* path);
 
 // Flushes `fd` to stable storage; 0 on success.
 int SyncFd(int fd);
 
-// Replaces `target` by `tmp` in one rename after making `tmp` durable, then
-// makes the rename itself durable by syncing the folder. 0 on success; on
-// failure `target` is untouched and *err holds errno.
+// Replaces `target` by `tmp` in one rename, then makes the rename durable by
+// syncing the folder (file_ops.h's table). `tmp`'s data must already be on
+// the disk (FileSync before its close; CommitTemporary does both). 0 once
+// the rename happened (a failed folder sync is reported on standard error);
+// on failure `target` is untouched and *err holds errno.
 int DurableReplace(const char* tmp, const char* target, int* err);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "host/balance/tactical_mode.h"
+#include "host/platform/file_ops.h"
 #include "host/platform/platform.h"
 #include "host/start/deploy_dir.h"
 #include "host/start/kernel.h"
@@ -25,7 +26,9 @@ constexpr std::size_t kPathSize = 4200;
 // A file opened to create or to write is a temporary copy in the save folder
 // that replaces the real file, in one durable rename, only when it is closed:
 // the old save survives a crash or a failed write. Its name starts with "."
-// so the directory listing never shows it.
+// so the directory listing never shows it, and holds ".tmp." so the backups
+// know a crash leftover of it (".<name>.tmp.<pid>.<handle>"). Every file
+// operation goes through the platform's file table.
 struct CardFile {
   FILE* file;
   u32 inUse;
@@ -57,40 +60,39 @@ CardFile* OpenHandle(s32 handle) {
   return &gCardFiles[handle];
 }
 
-// Opens a fresh temporary file next to `target`.
-FILE* CreateTemp(const char* dir, const char* fileName, char* tempPath) {
-  if (snprintf(tempPath, kPathSize, "%s/.%s.XXXXXX", dir, fileName) >= static_cast<int>(kPathSize)) return nullptr;
-  int fd = mkstemp(tempPath);
-  if (fd < 0) return nullptr;
-  fchmod(fd, 0644);
-  FILE* f = fdopen(fd, "w+b");
-  if (!f) {
-    close(fd);
-    unlink(tempPath);
-  }
+// Opens a new temporary file for handle `handle` next to the card file. A
+// leftover of that name (a crashed run with the same process id) is removed
+// first.
+FILE* CreateTemp(const char* dir, const char* fileName, s32 handle, char* tempPath) {
+  if (snprintf(tempPath, kPathSize, "%s/.%s.tmp.%ld.%d", dir, fileName, static_cast<long>(getpid()), handle) >=
+      static_cast<int>(kPathSize))
+    return nullptr;
+  FILE* f = platform::FileOpen(tempPath, platform::FileMode::Fresh);
+  if (!f && errno == EEXIST && platform::FileUnlink(tempPath) == 0)
+    f = platform::FileOpen(tempPath, platform::FileMode::Fresh);
   return f;
 }
 
 // Copies the whole of `from` into `to` and rewinds `to`.
 bool CopyFileContents(FILE* from, FILE* to) {
   char buffer[8192];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, from)) > 0)
-    if (fwrite(buffer, 1, n, to) != n) return false;
-  return !ferror(from) && fseek(to, 0, SEEK_SET) == 0;
+  long n;
+  while ((n = platform::FileRead(from, buffer, sizeof buffer)) > 0)
+    if (platform::FileWrite(to, buffer, static_cast<std::size_t>(n)) != n) return false;
+  return n == 0 && fseek(to, 0, SEEK_SET) == 0;
 }
 
 // Opens `path` for writing as a temporary copy of it; null when the file
 // cannot be read or the copy cannot be made.
-FILE* OpenCopy(const char* dir, const char* fileName, const char* path, char* tempPath) {
-  FILE* original = platform::OpenInputFile(path, platform::InputKind::RegularFile);
+FILE* OpenCopy(const char* dir, const char* fileName, s32 handle, const char* path, char* tempPath) {
+  FILE* original = platform::FileOpen(path, platform::FileMode::Read);
   if (!original) return nullptr;
-  FILE* copy = CreateTemp(dir, fileName, tempPath);
-  const bool ok = copy && CopyFileContents(original, copy);
-  fclose(original);
+  FILE* copy = CreateTemp(dir, fileName, handle, tempPath);
+  bool ok = copy && CopyFileContents(original, copy);
+  if (platform::FileClose(original) != 0) ok = false;
   if (copy && !ok) {
-    fclose(copy);
-    unlink(tempPath);
+    platform::FileClose(copy);
+    platform::FileUnlink(tempPath);
     copy = nullptr;
   }
   return copy;
@@ -99,16 +101,12 @@ FILE* OpenCopy(const char* dir, const char* fileName, const char* path, char* te
 // Makes the temporary copy the card file; false when anything failed (the
 // temporary file is then removed and the previous file stays).
 bool CommitReplacement(CardFile& h) {
-  bool ok = !h.writeFailed && fflush(h.file) == 0;
-  if (fclose(h.file) != 0) ok = false;
   int err = 0;
-  if (ok && platform::DurableReplace(h.tempPath, h.targetPath, &err) != 0) ok = false;
-  if (!ok) {
-    unlink(h.tempPath);
-    fprintf(stderr, "PC_Card: could not write '%s'%s%s -- the previous file is kept\n", h.targetPath,
-            err ? ": " : "", err ? strerror(err) : "");
-  }
-  return ok;
+  const bool ok = !h.writeFailed && !ferror(h.file);
+  if (platform::CommitTemporary(h.file, ok, h.tempPath, h.targetPath, &err) == 0) return true;
+  fprintf(stderr, "PC_Card: could not write '%s'%s%s -- the previous file is kept\n", h.targetPath, err ? ": " : "",
+          err ? strerror(err) : "");
+  return false;
 }
 
 bool FillEntry(const char* dir, CardDirEntry* entry) {
@@ -134,10 +132,7 @@ bool FillEntry(const char* dir, CardDirEntry* entry) {
 
 }  // namespace
 
-int PC_MakeDirectory(const char* path) {
-  if (mkdir(path, 0755) == 0) return 0;
-  return errno == EEXIST && IsDirectory(path) ? 0 : -1;
-}
+int PC_MakeDirectory(const char* path) { return platform::FileMakeDir(path) == 0 ? 0 : -1; }
 
 const char* PC_ResolveSaveDir() {
   const int tactical = gSaveDirHeld >= 0 ? gSaveDirHeld : gTacticalMode != 0 ? 1 : 0;
@@ -193,13 +188,31 @@ s32 _card_clear(s32) {
 
 s32 CardFormat(const char*) { return 0; }
 
+namespace {
+
+// The host path of a card file name ("bu00:NAME"); false when the name would
+// leave the save folder or the path does not fit.
+bool CardFilePath(const char* name, char* path) {
+  const char* colon = strchr(name, ':');
+  const char* fileName = colon ? colon + 1 : name;
+  return IsPlainFileName(fileName) &&
+         snprintf(path, kPathSize, "%s/%s", PC_ResolveSaveDir(), fileName) < static_cast<int>(kPathSize);
+}
+
+}  // namespace
+
+int PC_CardFileMissing(const char* name) {
+  char path[kPathSize];
+  struct stat st;
+  return CardFilePath(name, path) && lstat(path, &st) != 0 && errno == ENOENT ? 1 : 0;
+}
+
 s32 CardOpen(const char* name, s32 flags) {
   const char* colon = strchr(name, ':');
   const char* fileName = colon ? colon + 1 : name;
   const char* dir = PC_ResolveSaveDir();
   char path[kPathSize];
-  if (!IsPlainFileName(fileName) ||
-      snprintf(path, sizeof path, "%s/%s", dir, fileName) >= static_cast<int>(sizeof path)) {
+  if (!CardFilePath(name, path)) {
     fprintf(stderr, "PC_Card: refused card file '%s' (the name must stay inside the save folder)\n", name);
     PC_DeliverCardEvent(kEventIoEnd);
     return -1;
@@ -215,9 +228,9 @@ s32 CardOpen(const char* name, s32 flags) {
   h.replacing = create || (flags & kCardWrite);
   h.writeFailed = false;
   snprintf(h.targetPath, sizeof h.targetPath, "%s", path);
-  if (create) h.file = CreateTemp(dir, fileName, h.tempPath);
-  else if (flags & kCardWrite) h.file = OpenCopy(dir, fileName, path, h.tempPath);
-  else h.file = platform::OpenInputFile(path, platform::InputKind::RegularFile);  // a FIFO would block
+  if (create) h.file = CreateTemp(dir, fileName, handle, h.tempPath);
+  else if (flags & kCardWrite) h.file = OpenCopy(dir, fileName, handle, path, h.tempPath);
+  else h.file = platform::FileOpen(path, platform::FileMode::Read);  // regular files only: a FIFO would block
   if (!h.file) {
     PC_DeliverCardEvent(kEventIoEnd);
     return -1;
@@ -234,7 +247,7 @@ s32 CardClose(s32 handle) {
   h->inUse = 0;
   bool ok = true;
   if (h->replacing) ok = CommitReplacement(*h);
-  else fclose(h->file);
+  else ok = platform::FileClose(h->file) == 0;
   h->file = nullptr;
   return ok ? 0 : -1;
 }
@@ -243,22 +256,24 @@ s32 CardRead(s32 handle, void* buffer, s32 length) {
   CardFile* h = OpenHandle(handle);
   if (!h) return -1;
   if (length <= 0) return 0;
-  return static_cast<s32>(fread(buffer, 1, static_cast<std::size_t>(length), h->file));
+  return static_cast<s32>(platform::FileRead(h->file, buffer, static_cast<std::size_t>(length)));
 }
 
 s32 CardWrite(s32 handle, const void* buffer, s32 length) {
   CardFile* h = OpenHandle(handle);
   if (!h) return -1;
   if (length <= 0) return 0;
-  const std::size_t n = fwrite(buffer, 1, static_cast<std::size_t>(length), h->file);
-  if (n != static_cast<std::size_t>(length)) h->writeFailed = true;
+  const long n = platform::FileWrite(h->file, buffer, static_cast<std::size_t>(length));
+  if (n != length) h->writeFailed = true;
   return static_cast<s32>(n);
 }
 
 s32 CardSeek(s32 handle, s32 offset, s32 whence) {
   CardFile* h = OpenHandle(handle);
   if (!h) return -1;
-  if (fseek(h->file, offset, whence) != 0) return -1;  // before the start, or a bad whence
+  // Before the start, or a bad whence. Buffered data that the seek fails to
+  // write sets the stream's error, which the close then finds.
+  if (fseek(h->file, offset, whence) != 0) return -1;
   return static_cast<s32>(ftell(h->file));
 }
 

@@ -45,11 +45,16 @@ s32 _card_load(s32 channel);
 s32 _card_clear(s32 channel);
 s32 CardFormat(const char* name);
 
+// 1 when the card file is certainly not there (so it may be created); 0 when
+// it is there, or when that cannot be told.
+int PC_CardFileMissing(const char* name);
+
 // A handle 0..7, or -1 (after firing the I/O-end event, except when all
 // handles are in use).
 s32 CardOpen(const char* name, s32 flags);
-// 0, or -1 for a bad handle or (created files) when the new content could
-// not be stored; the previous file is then kept.
+// 0, or -1 for a bad handle, a file that failed to close, or (files opened
+// to create or write) when the new content could not be stored; the
+// previous file is then kept.
 s32 CardClose(s32 handle);
 s32 CardRead(s32 handle, void* buffer, s32 length);
 s32 CardWrite(s32 handle, const void* buffer, s32 length);

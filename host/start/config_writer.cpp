@@ -5,9 +5,10 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/platform/platform.h"
+#include "host/platform/file_ops.h"
 #include "host/start/config.h"
 #include "host/start/deploy_dir.h"
 
@@ -19,21 +20,36 @@ namespace {
 // start would read as another setting.
 bool SafeText(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
 
-// Output with every write checked; the first failure sticks.
+// The new file's text, built whole before it is written in one piece.
 struct Out {
-  FILE* f;
-  bool ok = true;
-  bool lastHadBreak = true;
-  void Put(const char* s) { PutBytes(s, strlen(s)); }
-  void PutBytes(const char* s, std::size_t n) {
-    if (n == 0) return;
-    if (fwrite(s, 1, n, f) != n) ok = false;
-    lastHadBreak = s[n - 1] == '\n';
-  }
+  std::string text;
+  void Put(const std::string& s) { text += s; }
+  void PutBytes(const char* s, std::size_t n) { text.append(s, n); }
   void StartOwnLine() {
-    if (!lastHadBreak) Put("\n");
+    if (!text.empty() && text.back() != '\n') text += '\n';
   }
 };
+
+// The whole of kestrune.ini through the file table; false when it is there
+// but cannot be read as one (a FIFO, a device, one past the reader's limit,
+// a read error). *present is false when there is no file.
+bool ReadOldFile(const std::string& path, std::string* text, bool* present) {
+  *present = false;
+  FILE* in = platform::FileOpen(path.c_str(), platform::FileMode::Read);
+  if (!in) return errno == ENOENT;
+  *present = true;
+  struct stat st;
+  bool ok = fstat(fileno(in), &st) == 0 && st.st_size <= kIniMaxBytes;
+  char buffer[8192];
+  long n = 0;
+  while (ok && (n = platform::FileRead(in, buffer, sizeof buffer)) > 0) {
+    text->append(buffer, static_cast<std::size_t>(n));
+    ok = static_cast<std::int64_t>(text->size()) <= kIniMaxBytes;  // it may have grown meanwhile
+  }
+  if (n < 0) ok = false;
+  if (platform::FileClose(in) != 0) ok = false;
+  return ok;
+}
 
 // The comment is kept only while the line stays short enough to be read.
 std::string KeyLine(const std::string& key, const std::string& value, const char* comment) {
@@ -63,87 +79,80 @@ int PC_ConfigWriteKeyView(std::string_view sectionView, std::string_view keyView
   char name[128];
   std::string wanted = section.substr(0, 127);
   bool keyFound = false, sectionFound = false;
-  // A file that is there but cannot be read as one (a FIFO, a device, one
-  // past the reader's limit) is not replaced by a file of one key.
-  std::int64_t size = 0;
-  FILE* in = platform::OpenInputFile(path.c_str(), platform::InputKind::RegularFile, &size);
-  if (!in && errno != ENOENT) return 0;
-  if (in && size > kIniMaxBytes) {
-    fclose(in);
-    return 0;
-  }
-  if (in) {
-    // Lines too long for the reader carry nothing for the writer either: they
-    // are copied as they are.
-    IniLineReader line(in);
-    while (line.Next()) {
-      if (line.TooLong()) continue;
-      if (PC_IniSectionName(line.text(), name)) {
-        if (!wanted.empty() && strcasecmp(name, wanted.c_str()) == 0) sectionFound = true;
-      } else if (PC_IniLineHasKey(line.text(), key.c_str(), nullptr)) {
-        keyFound = true;
-      }
+  // A file that is there but cannot be read as one is not replaced by a file
+  // of one key.
+  std::string old;
+  bool present = false;
+  if (!ReadOldFile(path, &old, &present)) return 0;
+  // The old lines are walked twice, from memory, by the reader's own rules.
+  auto walk = [&](auto&& visit) {
+    if (old.empty()) return true;
+    FILE* lines = fmemopen(old.data(), old.size(), "r");
+    if (!lines) return false;
+    {
+      IniLineReader line(lines);
+      while (line.Next()) visit(line);
     }
-    if (ferror(in) || fseeko(in, 0, SEEK_SET) != 0) {
-      fclose(in);
-      return 0;
+    fclose(lines);
+    return true;
+  };
+  // Lines too long for the reader carry nothing for the writer either: they
+  // are copied as they are.
+  const bool scanned = walk([&](IniLineReader& line) {
+    if (line.TooLong()) return;
+    if (PC_IniSectionName(line.text(), name)) {
+      if (!wanted.empty() && strcasecmp(name, wanted.c_str()) == 0) sectionFound = true;
+    } else if (PC_IniLineHasKey(line.text(), key.c_str(), nullptr)) {
+      keyFound = true;
     }
-  }
+  });
+  if (!scanned) return 0;
 
-  FILE* outFile = fopen(tmp.c_str(), "w");
-  if (!outFile) {
-    if (in) fclose(in);
-    return 0;
-  }
-  Out out{outFile};
+  Out out;
   const std::string header = section.empty() ? std::string() : "\n[" + section + "]\n";
-  if (!in) {
-    out.Put(header.empty() ? "" : header.c_str());
-    out.Put(KeyLine(key, value, nullptr).c_str());
+  if (!present) {
+    out.Put(header);
+    out.Put(KeyLine(key, value, nullptr));
   } else {
     bool written = false, inside = false;
-    IniLineReader line(in);
-    while (line.Next()) {
+    const bool copied = walk([&](IniLineReader& line) {
       const bool carries = !line.TooLong();
       if (keyFound) {
         const char* comment = nullptr;
         if (carries && !written && !PC_IniSectionName(line.text(), name) &&
             PC_IniLineHasKey(line.text(), key.c_str(), &comment)) {
-          out.Put(KeyLine(key, value, comment).c_str());
+          out.Put(KeyLine(key, value, comment));
           written = true;
-          continue;
+          return;
         }
       } else if (sectionFound && carries && PC_IniSectionName(line.text(), name)) {
         if (inside && !written) {
           out.StartOwnLine();
-          out.Put(KeyLine(key, value, nullptr).c_str());
+          out.Put(KeyLine(key, value, nullptr));
           written = true;
         }
         inside = strcasecmp(name, wanted.c_str()) == 0;
       }
       out.PutBytes(line.text(), line.size());
-    }
-    if (ferror(in)) out.ok = false;
-    fclose(in);
+    });
+    if (!copied) return 0;
     if (!keyFound && sectionFound && inside && !written) {
       out.StartOwnLine();
-      out.Put(KeyLine(key, value, nullptr).c_str());
+      out.Put(KeyLine(key, value, nullptr));
     } else if (!keyFound && !sectionFound) {
       out.StartOwnLine();
-      out.Put(header.c_str());
-      out.Put(KeyLine(key, value, nullptr).c_str());
+      out.Put(header);
+      out.Put(KeyLine(key, value, nullptr));
     }
   }
   // The new file must be complete on disk before it replaces the old one, so
   // a full disk or a crash never leaves a damaged or empty configuration.
-  if (fflush(outFile) != 0 || platform::SyncFd(fileno(outFile)) != 0) out.ok = false;
-  if (fclose(outFile) != 0) out.ok = false;
+  FILE* outFile = platform::FileOpen(tmp.c_str(), platform::FileMode::Write);
+  if (!outFile) return 0;
+  const bool ok = out.text.empty() ||
+                  platform::FileWrite(outFile, out.text.data(), out.text.size()) == static_cast<long>(out.text.size());
   int err = 0;
-  if (!out.ok || platform::DurableReplace(tmp.c_str(), path.c_str(), &err) != 0) {
-    unlink(tmp.c_str());
-    return 0;
-  }
-  return 1;
+  return platform::CommitTemporary(outFile, ok, tmp.c_str(), path.c_str(), &err) == 0 ? 1 : 0;
 }
 
 int PC_ConfigWriteKey(const char* section, const char* key, const char* value) {

@@ -53,17 +53,25 @@ s32 Verdict(s16 event, s16 error) {
   return error;
 }
 
-bool FileReadable() {
+// Whether the save file is there to read. A file that is there but cannot
+// be read is neither: taking it for a missing one would have the next write
+// start a new file over the player's saves.
+enum class FileState { Readable, Missing, Unreadable };
+
+FileState SaveFileState() {
   const s32 h = CardOpen(kSaveFileName, kCardRead);
-  if (h < 0) return false;
-  CardClose(h);
-  return true;
+  if (h >= 0) return CardClose(h) == 0 ? FileState::Readable : FileState::Unreadable;
+  return PC_CardFileMissing(kSaveFileName) ? FileState::Missing : FileState::Unreadable;
 }
 
 // The block reads: zeroed buffer, the region, its check word. `length` is the
 // region's write length, `covered` the end of the check word's range.
 s32 ReadBlock(s32 gameOffset, s32 length, s32 covered, bool fileMayBeMissing) {
-  if (fileMayBeMissing && WaitCardEvent() == CARD_READY && !FileReadable()) return CARD_NO_FILE;
+  if (fileMayBeMissing && WaitCardEvent() == CARD_READY) {
+    const FileState state = SaveFileState();
+    if (state == FileState::Missing) return CARD_NO_FILE;
+    if (state == FileState::Unreadable) return CARD_ERROR;
+  }
   std::memset(BlockBuffer(), 0, static_cast<std::size_t>(length));
   const s32 verdict = WaitCardEvent();
   if (verdict != CARD_READY) return verdict;
@@ -74,9 +82,13 @@ s32 ReadBlock(s32 gameOffset, s32 length, s32 covered, bool fileMayBeMissing) {
 // The block writes: the file first (header only) when it is missing, then
 // the block with its check word, verified by reading it back.
 s32 PrepareWrite(s32 length) {
-  if (WaitCardEvent() == CARD_READY && !FileReadable()) {
-    const s32 created = CreateSaveFile(kSaveFileName, gCardHeaderImage.data());
-    if (created != CARD_OK) return created;
+  if (WaitCardEvent() == CARD_READY) {
+    const FileState state = SaveFileState();
+    if (state == FileState::Unreadable) return CARD_ERROR;
+    if (state == FileState::Missing) {
+      const s32 created = CreateSaveFile(kSaveFileName, gCardHeaderImage.data());
+      if (created != CARD_OK) return created;
+    }
   }
   std::memset(BlockBuffer(), 0, static_cast<std::size_t>(length));
   return CARD_OK;

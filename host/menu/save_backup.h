@@ -1,0 +1,102 @@
+// The save backups (PC_SaveBackup): time-stamped copies of the memory-card
+// save file in the save folder's hidden ".archive" folder, made and put back
+// only by the player, from the options overlay's SAVE MANAGEMENT page.
+//
+// Every copy is crash-safe: it is written to a hidden temporary file beside
+// its target (".<name>.tmp.<pid>"), made durable and renamed over the target
+// in one step, so the target holds either its old or its new bytes whole. A
+// backup is checked against the save file's layout before it may replace the
+// live file. A backup name is checked before any use, so no name reaches
+// outside the archive folder. Main thread only.
+//
+// Each call takes an optional BackupFault that receives, on failure, one line
+// naming what failed: "name: ...", "file kind: ...", "header: ...",
+// "directory: ...", "slot K: ..." (K 1..3 as the screens number them), "cut
+// short: ...", "in-battle save: ...", "other edition: ..." or "file error:
+// FILE: <the system's error text>".
+#pragma once
+
+#include "base/edition.h"
+#include "base/types.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr int BACKUP_NAME_SIZE = 64;     // 63 characters and the terminator
+inline constexpr int BACKUP_DATE_SIZE = 24;
+inline constexpr int BACKUP_SLOTS = 3;          // story slots 0..2, shown as SLOT 1..3
+inline constexpr int BACKUP_CAPTION_SIZE = 40;  // 39 characters and the terminator
+// Every path is formatted into a buffer of this size; one that does not fit
+// fails the call (a path is never cut).
+inline constexpr int BACKUP_PATH_SIZE = 4096;
+// The live file's bytes compared with each backup by the list; a longer live
+// file marks no backup.
+inline constexpr int BACKUP_COMPARE_LIMIT = 32768;
+
+// One listed backup.
+struct BackupEntry {
+  char name[BACKUP_NAME_SIZE];      // the file name in the archive
+  char dateText[BACKUP_DATE_SIZE];  // "YYYY-MM-DD HH:MM" from the name's stamp, else the stamp itself
+  s64 mtime;                        // modification time, seconds since 1970
+  s32 sameAsLive;                   // 1 when its bytes equal the live file's
+};
+
+// The three story slots of a backup as the inspect view shows them.
+struct SaveInspectSlots {
+  s32 used[BACKUP_SLOTS];
+  char captions[BACKUP_SLOTS][BACKUP_CAPTION_SIZE];  // upper-case ASCII; empty for an unused slot
+};
+
+// Why a call failed (see above).
+struct BackupFault {
+  char reason[256];
+};
+
+// Where a valid file keeps its directory (the header's size) and its icon
+// flag: 384 and 0x12 for the USA/Asia edition's layout, 512 and 0x13 for the
+// Japanese one.
+struct SaveFileLayout {
+  s32 headerSize;
+  u8 iconFlag;
+};
+
+// The edition's save file name ("BASLUS-93120KS" or "BISLPM-99214KS").
+const char* PC_SaveFileName();
+
+// Copies the live save file into a new backup named after the local time
+// ("<save name>.YYYYMMDD-HHMMSS", "-001".."-999" added when that name is
+// taken). 1 on success, its name in *createdName (BACKUP_NAME_SIZE bytes)
+// when given; 0 on failure.
+s32 SaveBackupCreate(char* createdName = nullptr, BackupFault* why = nullptr);
+// Validates the backup and copies it over the live file; 1 or 0. A backup in
+// the other edition's layout is refused. Any refusal leaves the live file
+// untouched.
+s32 SaveBackupRestore(const char* name, BackupFault* why = nullptr);
+// Removes the backup; 1 or 0. A name that is not a backup name is refused
+// without touching the disk.
+s32 SaveBackupDelete(const char* name, BackupFault* why = nullptr);
+// The archive's backups, newest first (CompareBackupEntries), into a new
+// array in *out that the caller releases with free(); the count (0 and a
+// null array for a missing archive folder), or -1 on failure (*out null).
+s32 SaveBackupList(BackupEntry** out, BackupFault* why = nullptr);
+// Validates the backup (either edition's layout) and gives its slots'
+// used flags and captions, folded to the overlay's font; 1 or 0.
+s32 PC_SaveInspect(const char* name, SaveInspectSlots* out, BackupFault* why = nullptr);
+
+// The crash-safe copy: `destination` is replaced in one rename by a file
+// whose data reached the disk first, or left untouched; 1 or 0.
+s32 SafeCopyFile(const char* source, const char* destination, BackupFault* why = nullptr);
+// Checks a save file: the header's first four bytes, the directory's check
+// word (at 384, else at 512), every used story slot's and, when the
+// directory marks an in-battle save, slot 3's and the battle block's; a
+// block the file ends inside fails. 1 with the 128-byte directory in
+// `directory` (and the layout in *layout), or 0.
+s32 SaveFileValidate(const char* path, u8* directory, SaveFileLayout* layout = nullptr, BackupFault* why = nullptr);
+// 1 when `name` can name a backup: the save file name and a dot, then only
+// A-Z, a-z, 0-9, "-", "." and "_", no "..", no ".tmp." (a crash leftover),
+// at most 63 characters. Else 0.
+s32 PC_BackupNameValid(const char* name);
+// qsort order of BackupEntry: the larger mtime first; on equal times the
+// larger name (byte by byte) first.
+int CompareBackupEntries(const void* a, const void* b);
+
+}  // namespace KS_EDITION_NS

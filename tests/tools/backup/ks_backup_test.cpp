@@ -1,0 +1,176 @@
+// ks-backup on a deployment holding the demo's save files: the lines it
+// prints, its statuses, and a restore ended at each file operation in turn.
+// The archive calls of the USA/Asia edition check what a run left.
+#define KS_EDITION_US 1
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "host/menu/save_backup.h"
+#include "logic/saves/save_file.h"
+#include "tests/support/test_support.h"
+#include "tools/discbuilder/demo_saves.h"
+
+namespace {
+
+using kstest::ReadFile;
+using kstest::WriteFile;
+
+const std::string kUsSave = "BASLUS-93120KS";
+
+class SaveBackupTool : public ::testing::Test {
+ protected:
+  kstest::TempDir deploy;
+  std::string demo;
+
+  void SetUp() override {
+    std::string err;
+    ASSERT_TRUE(ksdisc::WriteDemoSaves(deploy.path(), &err)) << err;
+    demo = ReadFile(Live());
+  }
+  std::string Live() { return deploy / ("saves/" + kUsSave); }
+  std::string Archive() { return deploy / "saves/.archive"; }
+  std::string Run(const std::string& args, int* status) {
+    return kstest::RunTool("tools/backup/ks-backup", args, status);
+  }
+  std::string RunIn(const std::string& commands, int* status, const std::string& options = "") {
+    return Run(options + " " + deploy.path() + " " + commands, status);
+  }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    out.push_back(text.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return out;
+}
+
+TEST_F(SaveBackupTool, TwoBackupsOfTheDemoSaveAreListedAsTheLiveFile) {
+  int status = -1;
+  const std::vector<std::string> lines = Lines(RunIn("create create list", &status));
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(lines.size(), 5u);
+  const std::regex created("created (BASLUS-93120KS\\.[0-9]{8}-[0-9]{6})(-001)?");
+  std::smatch first, second;
+  ASSERT_TRUE(std::regex_match(lines[0], first, created)) << lines[0];
+  ASSERT_TRUE(std::regex_match(lines[1], second, created)) << lines[1];
+  EXPECT_FALSE(first[2].matched);
+  // Within one second the second name takes the counter; else a later stamp.
+  if (second[1] == first[1]) EXPECT_TRUE(second[2].matched) << lines[1];
+  else EXPECT_GT(second[1].str(), first[1].str());
+  EXPECT_EQ(lines[2], "count 2");
+  const std::regex listed("backup (BASLUS-93120KS\\.[0-9-]+) \"[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}\" same");
+  std::smatch a, b;
+  ASSERT_TRUE(std::regex_match(lines[3], a, listed)) << lines[3];
+  ASSERT_TRUE(std::regex_match(lines[4], b, listed)) << lines[4];
+  // Newest first: the second backup, with the later time or the larger name.
+  EXPECT_EQ(a[1].str(), lines[1].substr(8));
+  EXPECT_EQ(b[1].str(), lines[0].substr(8));
+}
+
+TEST_F(SaveBackupTool, CommandsPrintTheirOutcomeAndTheRunItsStatus) {
+  const std::string name = kUsSave + ".20240101-101010";
+  WriteFile(Archive() + "/" + name, demo);
+  WriteFile(Archive() + "/" + kUsSave + ".cut", demo.substr(0, 384 + 2048 + 300));
+  int status = -1;
+  EXPECT_EQ(RunIn("inspect " + name + " inspect " + kUsSave + ".cut restore " + name + " delete notes.txt delete " +
+                      name + " list",
+                  &status),
+            "slot 1 \"CHAP. 1 SCT. 1  L2    1:05\"\n"
+            "slot 2 \"CHAP. 2 SCT. 3  L6    3:41\"\n"
+            "slot 3 \"CHAP. 3 SCT. 0  L10  12:00\"\n"
+            "invalid BASLUS-93120KS.cut: cut short: the file ends inside slot 2\n"
+            "restored BASLUS-93120KS.20240101-101010\n"
+            "refused notes.txt: name: not a backup name\n"
+            "deleted BASLUS-93120KS.20240101-101010\n"
+            "count 1\n"
+            "backup BASLUS-93120KS.cut \"cut\" differs\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(RunIn("list", &status), "count 1\nbackup BASLUS-93120KS.cut \"cut\" differs\n");
+  EXPECT_EQ(status, 0);
+
+  // The Japanese edition's file and its captions; Tactical Mode's own folder.
+  std::string out = RunIn("create", &status, "--edition jp");
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(out.rfind("created BISLPM-99214KS.", 0), 0u) << out;
+  EXPECT_EQ(RunIn("inspect " + out.substr(8, out.size() - 9), &status, "--edition jp"),
+            "slot 1 \"1-1 L2   1:05\"\nslot 2 \"2-3 L6   3:41\"\nslot 3 \"3-0 L10 12:00\"\n");
+  EXPECT_EQ(RunIn("create", &status, "--tactical"), "failed: file error: BASLUS-93120KS: No such file or directory\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(deploy / "saves_tactical"));
+}
+
+TEST_F(SaveBackupTool, BadArgumentsEndWithStatusTwo) {
+  const std::string dir = deploy.path();
+  const std::string cases[] = {"",
+                               dir,
+                               dir + " unknown",
+                               dir + " restore",
+                               "--edition xx " + dir + " list",
+                               "--fail-at 0 " + dir + " list",
+                               "--fail-at 1 --kill-at 2 " + dir + " list",
+                               "--kill-at x " + dir + " list",
+                               dir + "/saves/" + kUsSave + " list",
+                               dir + "/none list"};
+  for (const std::string& args : cases) {
+    int status = -1;
+    EXPECT_EQ(Run(args, &status), "") << args;
+    EXPECT_EQ(status, 2) << args;
+  }
+}
+
+TEST_F(SaveBackupTool, AFailedOperationFailsTheCreateUntilTheFileIsInPlace) {
+  int status = -1;
+  int k = 1;
+  for (; k < 100; ++k) {
+    const std::string out = RunIn("create", &status, "--fail-at " + std::to_string(k));
+    if (status == 0) break;
+    EXPECT_EQ(status, 1) << k;
+    EXPECT_TRUE(out.rfind("failed: file error: ", 0) == 0 && out.ends_with(": Input/output error\n")) << k << ": " << out;
+    // Nothing is left behind: no backup, no temporary copy.
+    EXPECT_TRUE(!std::filesystem::exists(Archive()) || std::filesystem::is_empty(Archive())) << k;
+  }
+  EXPECT_GT(k, 10);  // mkdir, the opens, reads, writes, flush, sync, closes, rename
+  EXPECT_EQ(RunIn("list", &status).substr(0, 8), "count 1\n");
+}
+
+// A restore ended at each of its file operations in turn, until one run gets
+// through: after every run the live file is the old one or the backup, whole.
+TEST_F(SaveBackupTool, RestoreEndedAtEachOperationLeavesOneWholeFile) {
+  int status = -1;
+  const std::string made = RunIn("create", &status);
+  ASSERT_EQ(status, 0) << made;
+  const std::string name = made.substr(8, made.size() - 9);
+  std::string older = demo;
+  older[384 + 1024 + us::SB_GOLD] ^= 0x11;
+  us::StoreCheckWord(reinterpret_cast<u8*>(older.data()) + 384 + 1024, us::STORY_BLOCK_BYTES);
+  WriteFile(Live(), older);
+
+  kstest::ScopedEnv deployVar("KS_DEPLOY_DIR", deploy.path().c_str());
+  int k = 1;
+  for (; k < 100; ++k) {
+    RunIn("restore " + name, &status, "--kill-at " + std::to_string(k));
+    const std::string live = ReadFile(Live());
+    EXPECT_TRUE(live == older || live == demo) << k;
+    us::BackupEntry* entries = nullptr;
+    const s32 n = us::SaveBackupList(&entries);
+    ASSERT_EQ(n, 1) << k;
+    EXPECT_EQ(std::string(entries[0].name), name);
+    std::free(entries);
+    if (status == 0) break;
+    ASSERT_EQ(status, 9) << k;
+  }
+  EXPECT_GT(k, 10);
+  EXPECT_EQ(ReadFile(Live()), demo);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// ks-backup: the save backups of a deployment folder, as the options
+// overlay's SAVE MANAGEMENT page makes and uses them.
+//
+//   ks-backup [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR COMMAND ...
+//
+// DIR is the deployment folder (its saves, or saves_tactical with
+// --tactical). The commands run in order, in one process:
+//   create          created NAME | failed: REASON
+//   list            count N, then newest first: backup NAME "DATE" same|differs
+//   restore NAME    restored NAME | refused NAME: REASON
+//   delete NAME     deleted NAME | refused NAME: REASON
+//   inspect NAME    slot K "CAPTION" | slot K empty, for K = 1..3 | invalid NAME: REASON
+// REASON is one line naming what failed. --fail-at K makes the K-th file
+// operation of the run fail with EIO; --kill-at K ends the process with
+// status 9 at the K-th, before doing it. Status 0 when every command
+// succeeded, 1 otherwise, 2 for bad arguments.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/backup/backup_tool.h"
+#include "tools/common/cli_args.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: ks-backup [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR COMMAND ...\n"
+               "  COMMAND: create | list | restore NAME | delete NAME | inspect NAME\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ksbackup::Args args;
+  bool japanese = false;
+  int i = 1;
+  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+    const std::string a = argv[i];
+    if (a == "--tactical") {
+      args.tactical = true;
+      continue;
+    }
+    if (i + 1 >= argc) return Usage();
+    if (a == "--edition") {
+      if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
+    } else if (a == "--fail-at" || a == "--kill-at") {
+      int at = 0;
+      if (args.fault != kstools::FileFaults::Action::None || !kstools::ParseInt(argv[++i], 1, 1000000000, &at))
+        return Usage();
+      args.fault = a == "--fail-at" ? kstools::FileFaults::Action::Fail : kstools::FileFaults::Action::Kill;
+      args.faultAt = at;
+    } else {
+      return Usage();
+    }
+  }
+  if (i >= argc) return Usage();
+  args.dir = argv[i++];
+  struct stat st;
+  if (stat(args.dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "ks-backup: %s is not a folder\n", args.dir.c_str());
+    return 2;
+  }
+  for (; i < argc; ++i) {
+    const std::string verb = argv[i];
+    if (verb == "create" || verb == "list") {
+      args.commands.push_back({verb, {}});
+    } else if (verb == "restore" || verb == "delete" || verb == "inspect") {
+      if (i + 1 >= argc) return Usage();
+      args.commands.push_back({verb, argv[++i]});
+    } else {
+      return Usage();
+    }
+  }
+  if (args.commands.empty()) return Usage();
+  return japanese ? jp::RunBackupTool(args) : us::RunBackupTool(args);
+}
