@@ -155,6 +155,24 @@ class DurableWrites : public ::testing::Test {
     *ops = recorder.Log();
     *after = ReadFile(Target(w));
   }
+  // Each writer with its files prepared afresh for each of its operations k
+  // in turn: check(writer, k, k at or before the rename, the target after a
+  // whole run, where).
+  template <typename Check>
+  void ForEachOperation(const char* how, Check check) {
+    for (const WriterCase& c : kWriters) {
+      std::vector<FileFaults::Op> ops;
+      std::string after;
+      Record(c.writer, &ops, &after);
+      const std::size_t rename = RenameAt(c.writer, ops);
+      ASSERT_GT(rename, 0u) << c.what;
+      for (std::size_t k = 1; k <= ops.size(); ++k) {
+        Prepare(c.writer);
+        check(c.writer, k, k <= rename, after,
+              std::string(c.what) + ", " + how + " " + ops[k - 1].name + " " + std::to_string(k));
+      }
+    }
+  }
   // The 1-based position of the rename onto the target.
   std::size_t RenameAt(Writer w, const std::vector<FileFaults::Op>& ops) {
     for (std::size_t i = 0; i < ops.size(); ++i)
@@ -197,60 +215,41 @@ TEST_F(DurableWrites, TemporaryIsSyncedBeforeTheRenameAndTheFolderAfter) {
 }
 
 TEST_F(DurableWrites, AFailureAtAnyOperationLeavesTheOldFileWhole) {
-  for (const WriterCase& c : kWriters) {
-    std::vector<FileFaults::Op> ops;
-    std::string after;
-    Record(c.writer, &ops, &after);
-    const std::size_t rename = RenameAt(c.writer, ops);
-    for (std::size_t k = 1; k <= ops.size(); ++k) {
-      const std::string where = std::string(c.what) + ", failing " + ops[k - 1].name + " " + std::to_string(k);
-      Prepare(c.writer);
-      bool ok;
-      {
-        FileFaults faults(FileFaults::Action::Fail, static_cast<long>(k));
-        ok = Run(c.writer);
-      }
-      if (k <= rename) {
-        EXPECT_FALSE(ok) << where;
-        ExpectTarget(c.writer, Before(c.writer), where);
-      } else {
-        ExpectTarget(c.writer, after, where);
-      }
-      EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << where;
+  ForEachOperation("failing", [&](Writer w, std::size_t k, bool beforeRename, const std::string& after,
+                                  const std::string& where) {
+    bool ok;
+    {
+      FileFaults faults(FileFaults::Action::Fail, static_cast<long>(k));
+      ok = Run(w);
     }
-  }
+    if (beforeRename) EXPECT_FALSE(ok) << where;
+    ExpectTarget(w, beforeRename ? Before(w) : after, where);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << where;
+  });
 }
 
 TEST_F(DurableWrites, AnEndAtAnyOperationLeavesTheOldOrTheNewFileWhole) {
-  for (const WriterCase& c : kWriters) {
-    std::vector<FileFaults::Op> ops;
-    std::string after;
-    Record(c.writer, &ops, &after);
-    const std::size_t rename = RenameAt(c.writer, ops);
-    for (std::size_t k = 1; k <= ops.size(); ++k) {
-      const std::string where = std::string(c.what) + ", ended at " + ops[k - 1].name + " " + std::to_string(k);
-      Prepare(c.writer);
-      std::fflush(nullptr);
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        FileFaults faults(FileFaults::Action::Kill, static_cast<long>(k));
-        _exit(Run(c.writer) ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status)) << where;
-      EXPECT_EQ(WEXITSTATUS(status), FileFaults::kKillStatus) << where;
-      ExpectTarget(c.writer, k <= rename ? Before(c.writer) : after, where);
-      if (c.writer == Writer::BackupCreate) {
-        // Whatever the crash left, the list shows only whole backups.
-        BackupEntry* entries = nullptr;
-        const s32 n = SaveBackupList(&entries);
-        EXPECT_EQ(n, k <= rename ? 0 : 1) << where;
-        std::free(entries);
-      }
+  ForEachOperation("ended at", [&](Writer w, std::size_t k, bool beforeRename, const std::string& after,
+                                   const std::string& where) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FileFaults faults(FileFaults::Action::Kill, static_cast<long>(k));
+      _exit(Run(w) ? 0 : 1);
     }
-  }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << where;
+    EXPECT_EQ(WEXITSTATUS(status), FileFaults::kKillStatus) << where;
+    ExpectTarget(w, beforeRename ? Before(w) : after, where);
+    if (w == Writer::BackupCreate) {
+      // Whatever the crash left, the list shows only whole backups.
+      BackupEntry* entries = nullptr;
+      EXPECT_EQ(SaveBackupList(&entries), beforeRename ? 0 : 1) << where;
+      std::free(entries);
+    }
+  });
 }
 
 }  // namespace
