@@ -21,9 +21,9 @@ namespace KS_EDITION_NS {
 namespace {
 
 constexpr const char* kArchiveFolder = ".archive";
-constexpr std::size_t kCopyChunk = 8192;
-constexpr std::size_t kCompareChunk = 4096;
-constexpr int kMaxCounter = 999;
+constexpr std::size_t kBackupCopyChunk = 8192;
+constexpr std::size_t kBackupCompareChunk = 4096;
+constexpr int kBackupMaxCounter = 999;
 
 // The two layouts a save file may have; this edition writes its own.
 constexpr SaveFileLayout kUsLayout = {384, 0x12};
@@ -31,12 +31,12 @@ constexpr SaveFileLayout kJpLayout = {512, 0x13};
 constexpr SaveFileLayout kOwnLayout = kJapanese ? kJpLayout : kUsLayout;
 static_assert(kOwnLayout.headerSize == SAVE_HEADER_SIZE);
 
-using Path = char[BACKUP_PATH_SIZE];
+using BackupPathText = char[BACKUP_PATH_SIZE];
 
 // ---- failures ----------------------------------------------------------------
 
-// Fills *why (when given) and logs the line; returns 0 for `return Fail(...)`.
-[[gnu::format(printf, 2, 3)]] s32 Fail(BackupFault* why, const char* format, ...) {
+// Fills *why (when given) and logs the line; returns 0 for `return BackupFail(...)`.
+[[gnu::format(printf, 2, 3)]] s32 BackupFail(BackupFault* why, const char* format, ...) {
   BackupFault local;
   BackupFault* out = why ? why : &local;
   va_list args;
@@ -48,18 +48,18 @@ using Path = char[BACKUP_PATH_SIZE];
 }
 
 // The last part of a path, for the one-line reasons.
-const char* BaseName(const char* path) {
+const char* BackupBaseName(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash ? slash + 1 : path;
 }
 
-s32 FileError(BackupFault* why, const char* path, int err) {
-  return Fail(why, "file error: %s: %s", BaseName(path), std::strerror(err));
+s32 BackupFileError(BackupFault* why, const char* path, int err) {
+  return BackupFail(why, "file error: %s: %s", BackupBaseName(path), std::strerror(err));
 }
 
 // ---- paths ---------------------------------------------------------------------
 
-[[gnu::format(printf, 2, 3)]] bool FormatPath(Path& out, const char* format, ...) {
+[[gnu::format(printf, 2, 3)]] bool FormatBackupPath(BackupPathText& out, const char* format, ...) {
   va_list args;
   va_start(args, format);
   const int n = std::vsnprintf(out, sizeof out, format, args);
@@ -67,18 +67,18 @@ s32 FileError(BackupFault* why, const char* path, int err) {
   return n >= 0 && n < static_cast<int>(sizeof out);
 }
 
-bool LivePath(Path& out) { return FormatPath(out, "%s/%s", PC_CardSaveDir(), PC_SaveFileName()); }
-bool ArchivePath(Path& out) { return FormatPath(out, "%s/%s", PC_CardSaveDir(), kArchiveFolder); }
-bool BackupPath(Path& out, const char* name) {
-  return FormatPath(out, "%s/%s/%s", PC_CardSaveDir(), kArchiveFolder, name);
+bool LivePath(BackupPathText& out) { return FormatBackupPath(out, "%s/%s", PC_CardSaveDir(), PC_SaveFileName()); }
+bool ArchivePath(BackupPathText& out) { return FormatBackupPath(out, "%s/%s", PC_CardSaveDir(), kArchiveFolder); }
+bool BackupPath(BackupPathText& out, const char* name) {
+  return FormatBackupPath(out, "%s/%s/%s", PC_CardSaveDir(), kArchiveFolder, name);
 }
 
 // A backup must be a regular file of the archive itself: a link is not
 // followed out of it. 1, or a failure.
 s32 CheckBackupFile(const char* path, BackupFault* why) {
   struct stat st;
-  if (lstat(path, &st) != 0) return FileError(why, path, errno);
-  if (!S_ISREG(st.st_mode)) return Fail(why, "file kind: %s is not a regular file", BaseName(path));
+  if (lstat(path, &st) != 0) return BackupFileError(why, path, errno);
+  if (!S_ISREG(st.st_mode)) return BackupFail(why, "file kind: %s is not a regular file", BackupBaseName(path));
   return 1;
 }
 
@@ -96,14 +96,14 @@ void RemoveStaleTemporaries(const char* folder) {
   if (!dir) return;
   while (dirent* e = readdir(dir)) {
     if (e->d_name[0] != '.' || !HasBackupPrefix(e->d_name + 1) || !std::strstr(e->d_name, ".tmp.")) continue;
-    Path path;
-    if (FormatPath(path, "%s/%s", folder, e->d_name)) platform::FileUnlink(path);
+    BackupPathText path;
+    if (FormatBackupPath(path, "%s/%s", folder, e->d_name)) platform::FileUnlink(path);
   }
   closedir(dir);
 }
 
 // Reads until `bytes` are in or the file ends; the count, or -1 on an error.
-long ReadFully(std::FILE* f, void* buffer, std::size_t bytes) {
+long ReadBackupBytes(std::FILE* f, void* buffer, std::size_t bytes) {
   std::size_t got = 0;
   while (got < bytes) {
     const long n = platform::FileRead(f, static_cast<char*>(buffer) + got, bytes - got);
@@ -116,94 +116,94 @@ long ReadFully(std::FILE* f, void* buffer, std::size_t bytes) {
 
 // ---- validation ------------------------------------------------------------------
 
-u32 ReadU32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
+u32 BackupU32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
 
-enum class BlockRead { Ok, Short, Error };
+enum class BackupBlockRead { Ok, Short, Error };
 
 // `covered` bytes at file offset `at` into `block`.
-BlockRead ReadBlockAt(std::FILE* f, long at, u8* block, std::size_t covered) {
-  if (std::fseek(f, at, SEEK_SET) != 0) return BlockRead::Error;
-  const long n = ReadFully(f, block, covered);
-  if (n < 0) return BlockRead::Error;
-  return static_cast<std::size_t>(n) == covered ? BlockRead::Ok : BlockRead::Short;
+BackupBlockRead ReadBackupBlock(std::FILE* f, long at, u8* block, std::size_t covered) {
+  if (std::fseek(f, at, SEEK_SET) != 0) return BackupBlockRead::Error;
+  const long n = ReadBackupBytes(f, block, covered);
+  if (n < 0) return BackupBlockRead::Error;
+  return static_cast<std::size_t>(n) == covered ? BackupBlockRead::Ok : BackupBlockRead::Short;
 }
 
 // The blocks after the directory; 1 or a failure.
-s32 CheckBlocks(std::FILE* f, const char* path, const u8* directory, s32 headerSize, BackupFault* why) {
+s32 CheckBackupBlocks(std::FILE* f, const char* path, const u8* directory, s32 headerSize, BackupFault* why) {
   static u8 block[BATTLE_BLOCK_COVERED];
-  struct Wanted {
+  struct WantedBlock {
     bool used;
     s32 gameOffset;
     s32 covered;
     int slot;  // 0..2 a story slot, 3 the in-battle save
   };
   const bool inBattle = directory[7] != 0;
-  const Wanted blocks[] = {
+  const WantedBlock blocks[] = {
       {directory[4] != 0, SlotOffset(0), STORY_BLOCK_BYTES, 0},
       {directory[5] != 0, SlotOffset(1), STORY_BLOCK_BYTES, 1},
       {directory[6] != 0, SlotOffset(2), STORY_BLOCK_BYTES, 2},
       {inBattle, SlotOffset(BATTLE_SLOT), STORY_BLOCK_BYTES, BATTLE_SLOT},
       {inBattle, BATTLE_BLOCK_OFFSET, BATTLE_BLOCK_COVERED, BATTLE_SLOT},
   };
-  for (const Wanted& b : blocks) {
+  for (const WantedBlock& b : blocks) {
     if (!b.used) continue;
     char what[32];
     if (b.slot < STORY_SLOTS) std::snprintf(what, sizeof what, "slot %d", b.slot + 1);
     else std::snprintf(what, sizeof what, "in-battle save");
-    switch (ReadBlockAt(f, headerSize + b.gameOffset, block, static_cast<std::size_t>(b.covered))) {
-      case BlockRead::Error: return FileError(why, path, errno);
-      case BlockRead::Short:
-        return Fail(why, "cut short: the file ends inside %s%s", b.slot < STORY_SLOTS ? "" : "the ", what);
-      case BlockRead::Ok: break;
+    switch (ReadBackupBlock(f, headerSize + b.gameOffset, block, static_cast<std::size_t>(b.covered))) {
+      case BackupBlockRead::Error: return BackupFileError(why, path, errno);
+      case BackupBlockRead::Short:
+        return BackupFail(why, "cut short: the file ends inside %s%s", b.slot < STORY_SLOTS ? "" : "the ", what);
+      case BackupBlockRead::Ok: break;
     }
-    if (!CheckWordMatches(block, b.covered)) return Fail(why, "%s: check word differs", what);
+    if (!CheckWordMatches(block, b.covered)) return BackupFail(why, "%s: check word differs", what);
   }
   return 1;
 }
 
-s32 Validate(const char* path, u8* directory, SaveFileLayout* layout, BackupFault* why) {
+s32 ValidateSaveCopy(const char* path, u8* directory, SaveFileLayout* layout, BackupFault* why) {
   std::FILE* f = platform::FileOpen(path, platform::FileMode::Read);
   if (!f) {
-    if (errno == EINVAL) return Fail(why, "file kind: %s is not a regular file", BaseName(path));
-    return FileError(why, path, errno);
+    if (errno == EINVAL) return BackupFail(why, "file kind: %s is not a regular file", BackupBaseName(path));
+    return BackupFileError(why, path, errno);
   }
   u8 head[4] = {};
-  const long got = ReadFully(f, head, sizeof head);
+  const long got = ReadBackupBytes(f, head, sizeof head);
   s32 ok = 1;
   SaveFileLayout found = {0, head[2]};
   if (got < 0) {
-    ok = FileError(why, path, errno);
+    ok = BackupFileError(why, path, errno);
   } else if (got < 4 || head[0] != 'S' || head[1] != 'C' || (head[2] != kUsLayout.iconFlag && head[2] != kJpLayout.iconFlag) ||
              head[3] != 2) {
-    ok = Fail(why, "header: not a save file");
+    ok = BackupFail(why, "header: not a save file");
   } else {
     // The directory at 384, else at 512; the icon flag says where it
     // should be, so a file that ends there is cut short, not damaged.
     const s32 expected = head[2] == kJpLayout.iconFlag ? kJpLayout.headerSize : kUsLayout.headerSize;
     bool cutShort = false;
     for (const s32 at : {kUsLayout.headerSize, kJpLayout.headerSize}) {
-      const BlockRead r = ReadBlockAt(f, at, directory, DIRECTORY_BYTES);
-      if (r == BlockRead::Error) {
-        ok = FileError(why, path, errno);
+      const BackupBlockRead r = ReadBackupBlock(f, at, directory, DIRECTORY_BYTES);
+      if (r == BackupBlockRead::Error) {
+        ok = BackupFileError(why, path, errno);
         break;
       }
-      if (r == BlockRead::Short && at == expected) cutShort = true;
-      if (r == BlockRead::Ok && ReadU32(directory) == BlockCheckWord(directory, DIRECTORY_BYTES)) {
+      if (r == BackupBlockRead::Short && at == expected) cutShort = true;
+      if (r == BackupBlockRead::Ok && BackupU32(directory) == BlockCheckWord(directory, DIRECTORY_BYTES)) {
         found.headerSize = at;
         break;
       }
     }
     if (ok && found.headerSize == 0)
-      ok = cutShort ? Fail(why, "cut short: the file ends inside the directory") : Fail(why, "directory: check word differs");
-    if (ok) ok = CheckBlocks(f, path, directory, found.headerSize, why);
+      ok = cutShort ? BackupFail(why, "cut short: the file ends inside the directory") : BackupFail(why, "directory: check word differs");
+    if (ok) ok = CheckBackupBlocks(f, path, directory, found.headerSize, why);
   }
   const int closeErr = platform::FileClose(f) != 0 ? errno : 0;
-  if (ok && closeErr) ok = FileError(why, path, closeErr);
+  if (ok && closeErr) ok = BackupFileError(why, path, closeErr);
   if (ok && layout) *layout = found;
   return ok;
 }
 
-const char* LayoutName(const SaveFileLayout& l) {
+const char* SaveLayoutName(const SaveFileLayout& l) {
   if (l.headerSize == kUsLayout.headerSize && l.iconFlag == kUsLayout.iconFlag) return "USA/Asia layout";
   if (l.headerSize == kJpLayout.headerSize && l.iconFlag == kJpLayout.iconFlag) return "Japanese layout";
   return "mixed layout";
@@ -226,20 +226,20 @@ void FillDateText(BackupEntry* e) {
 bool ReadLiveBytes(const char* path, u8* buffer, long* size) {
   std::FILE* f = platform::FileOpen(path, platform::FileMode::Read);
   if (!f) return false;
-  const long n = ReadFully(f, buffer, BACKUP_COMPARE_LIMIT + 1);
+  const long n = ReadBackupBytes(f, buffer, BACKUP_COMPARE_LIMIT + 1);
   const bool closed = platform::FileClose(f) == 0;
   *size = n;
   return closed && n >= 0 && n <= BACKUP_COMPARE_LIMIT;
 }
 
-bool SameBytes(const char* path, const u8* live, long liveSize) {
+bool SameAsLiveBytes(const char* path, const u8* live, long liveSize) {
   std::FILE* f = platform::FileOpen(path, platform::FileMode::Read);
   if (!f) return false;
-  u8 chunk[kCompareChunk];
+  u8 chunk[kBackupCompareChunk];
   bool same = true;
   long at = 0;
   while (same) {
-    const long n = ReadFully(f, chunk, sizeof chunk);
+    const long n = ReadBackupBytes(f, chunk, sizeof chunk);
     if (n < 0 || at + n > liveSize || std::memcmp(chunk, live + at, static_cast<std::size_t>(n)) != 0) same = false;
     else if (n == 0) break;
     else at += n;
@@ -251,12 +251,12 @@ bool SameBytes(const char* path, const u8* live, long liveSize) {
 
 void MarkSameAsLive(BackupEntry* entries, s32 count) {
   static u8 live[BACKUP_COMPARE_LIMIT + 1];  // kept for the comparison
-  Path livePath;
+  BackupPathText livePath;
   long liveSize = 0;
   if (!LivePath(livePath) || !ReadLiveBytes(livePath, live, &liveSize)) return;
   for (s32 i = 0; i < count; ++i) {
-    Path path;
-    entries[i].sameAsLive = BackupPath(path, entries[i].name) && SameBytes(path, live, liveSize) ? 1 : 0;
+    BackupPathText path;
+    entries[i].sameAsLive = BackupPath(path, entries[i].name) && SameAsLiveBytes(path, live, liveSize) ? 1 : 0;
   }
 }
 
@@ -320,20 +320,20 @@ int CompareBackupEntries(const void* a, const void* b) {
 }
 
 s32 SafeCopyFile(const char* source, const char* destination, BackupFault* why) {
-  Path folder, tmp;
+  BackupPathText folder, tmp;
   if (!platform::FolderOf(destination, folder, sizeof folder) ||
-      !FormatPath(tmp, "%s/.%s.tmp.%ld", folder, BaseName(destination), static_cast<long>(getpid())))
-    return FileError(why, destination, ENAMETOOLONG);
+      !FormatBackupPath(tmp, "%s/.%s.tmp.%ld", folder, BackupBaseName(destination), static_cast<long>(getpid())))
+    return BackupFileError(why, destination, ENAMETOOLONG);
   std::FILE* in = platform::FileOpen(source, platform::FileMode::Read);
-  if (!in) return FileError(why, source, errno);
+  if (!in) return BackupFileError(why, source, errno);
   std::FILE* out = platform::FileOpen(tmp, platform::FileMode::Fresh);
   if (!out && errno == EEXIST && platform::FileUnlink(tmp) == 0) out = platform::FileOpen(tmp, platform::FileMode::Fresh);
   if (!out) {
     const int err = errno;
     platform::FileClose(in);
-    return FileError(why, tmp, err);
+    return BackupFileError(why, tmp, err);
   }
-  static u8 buffer[kCopyChunk];
+  static u8 buffer[kBackupCopyChunk];
   const char* failed = nullptr;  // the file whose operation failed
   int err = 0;
   for (;;) {
@@ -360,45 +360,45 @@ s32 SafeCopyFile(const char* source, const char* destination, BackupFault* why) 
       failed = tmp;
       err = commitErr;
     }
-    return FileError(why, failed, err ? err : EIO);
+    return BackupFileError(why, failed, err ? err : EIO);
   }
   return 1;
 }
 
 s32 SaveFileValidate(const char* path, u8* directory, SaveFileLayout* layout, BackupFault* why) {
-  if (!path || !directory) return Fail(why, "file error: no file given");
-  return Validate(path, directory, layout, why);
+  if (!path || !directory) return BackupFail(why, "file error: no file given");
+  return ValidateSaveCopy(path, directory, layout, why);
 }
 
 s32 SaveBackupCreate(char* createdName, BackupFault* why) {
-  Path live, archive;
-  if (!LivePath(live) || !ArchivePath(archive)) return FileError(why, PC_SaveFileName(), ENAMETOOLONG);
+  BackupPathText live, archive;
+  if (!LivePath(live) || !ArchivePath(archive)) return BackupFileError(why, PC_SaveFileName(), ENAMETOOLONG);
   struct stat st;
-  if (stat(live, &st) != 0) return FileError(why, live, errno);
-  if (!S_ISREG(st.st_mode)) return Fail(why, "file kind: %s is not a regular file", PC_SaveFileName());
-  if (platform::FileMakeDir(archive) != 0) return FileError(why, archive, errno);
+  if (stat(live, &st) != 0) return BackupFileError(why, live, errno);
+  if (!S_ISREG(st.st_mode)) return BackupFail(why, "file kind: %s is not a regular file", PC_SaveFileName());
+  if (platform::FileMakeDir(archive) != 0) return BackupFileError(why, archive, errno);
   RemoveStaleTemporaries(archive);
 
   const time_t now = static_cast<time_t>(platform::WallSeconds());
   tm local{};
-  if (!localtime_r(&now, &local)) return Fail(why, "file error: no local time");
+  if (!localtime_r(&now, &local)) return BackupFail(why, "file error: no local time");
   char format[BACKUP_NAME_SIZE];
   std::snprintf(format, sizeof format, "%s.%%Y%%m%%d-%%H%%M%%S", PC_SaveFileName());
   char name[BACKUP_NAME_SIZE];
-  if (std::strftime(name, sizeof name, format, &local) == 0) return Fail(why, "file error: no local time");
+  if (std::strftime(name, sizeof name, format, &local) == 0) return BackupFail(why, "file error: no local time");
   // A second backup within the same second gets a counter.
-  Path path;
-  if (!BackupPath(path, name)) return FileError(why, name, ENAMETOOLONG);
+  BackupPathText path;
+  if (!BackupPath(path, name)) return BackupFileError(why, name, ENAMETOOLONG);
   struct stat taken;
   if (lstat(path, &taken) == 0) {
     char stamped[BACKUP_NAME_SIZE];
     int n = 1;
-    for (; n <= kMaxCounter; ++n) {
+    for (; n <= kBackupMaxCounter; ++n) {
       std::snprintf(stamped, sizeof stamped, "%s-%03d", name, n);
-      if (!BackupPath(path, stamped)) return FileError(why, stamped, ENAMETOOLONG);
+      if (!BackupPath(path, stamped)) return BackupFileError(why, stamped, ENAMETOOLONG);
       if (lstat(path, &taken) != 0) break;
     }
-    if (n > kMaxCounter) return Fail(why, "name: every name of this second is taken");
+    if (n > kBackupMaxCounter) return BackupFail(why, "name: every name of this second is taken");
     std::memcpy(name, stamped, sizeof name);
   }
   if (!SafeCopyFile(live, path, why)) return 0;
@@ -407,43 +407,43 @@ s32 SaveBackupCreate(char* createdName, BackupFault* why) {
 }
 
 s32 SaveBackupRestore(const char* name, BackupFault* why) {
-  if (!PC_BackupNameValid(name)) return Fail(why, "name: not a backup name");
-  Path path, live;
-  if (!BackupPath(path, name) || !LivePath(live)) return FileError(why, name, ENAMETOOLONG);
+  if (!PC_BackupNameValid(name)) return BackupFail(why, "name: not a backup name");
+  BackupPathText path, live;
+  if (!BackupPath(path, name) || !LivePath(live)) return BackupFileError(why, name, ENAMETOOLONG);
   u8 directory[DIRECTORY_BYTES];
   SaveFileLayout layout{};
-  if (!CheckBackupFile(path, why) || !Validate(path, directory, &layout, why)) return 0;
+  if (!CheckBackupFile(path, why) || !ValidateSaveCopy(path, directory, &layout, why)) return 0;
   // Readable saves are never replaced by a file this edition cannot read.
   if (layout.headerSize != kOwnLayout.headerSize || layout.iconFlag != kOwnLayout.iconFlag)
-    return Fail(why, "other edition: the backup has the %s", LayoutName(layout));
-  Path folder;
+    return BackupFail(why, "other edition: the backup has the %s", SaveLayoutName(layout));
+  BackupPathText folder;
   if (platform::FolderOf(live, folder, sizeof folder)) RemoveStaleTemporaries(folder);
   return SafeCopyFile(path, live, why);
 }
 
 s32 SaveBackupDelete(const char* name, BackupFault* why) {
-  if (!PC_BackupNameValid(name)) return Fail(why, "name: not a backup name");
-  Path path;
-  if (!BackupPath(path, name)) return FileError(why, name, ENAMETOOLONG);
-  if (platform::FileUnlink(path) != 0) return FileError(why, path, errno);
+  if (!PC_BackupNameValid(name)) return BackupFail(why, "name: not a backup name");
+  BackupPathText path;
+  if (!BackupPath(path, name)) return BackupFileError(why, name, ENAMETOOLONG);
+  if (platform::FileUnlink(path) != 0) return BackupFileError(why, path, errno);
   return 1;
 }
 
 s32 SaveBackupList(BackupEntry** out, BackupFault* why) {
   if (!out) {
-    Fail(why, "file error: no list given");
+    BackupFail(why, "file error: no list given");
     return -1;
   }
   *out = nullptr;
-  Path archive;
+  BackupPathText archive;
   if (!ArchivePath(archive)) {
-    FileError(why, kArchiveFolder, ENAMETOOLONG);
+    BackupFileError(why, kArchiveFolder, ENAMETOOLONG);
     return -1;
   }
   DIR* dir = opendir(archive);
   if (!dir) {
     if (errno == ENOENT) return 0;
-    FileError(why, archive, errno);
+    BackupFileError(why, archive, errno);
     return -1;
   }
   BackupEntry* entries = nullptr;
@@ -452,7 +452,7 @@ s32 SaveBackupList(BackupEntry** out, BackupFault* why) {
     // Hidden names (temporary copies among them), other files and names
     // that could not be given back to restore are no backups.
     if (e->d_name[0] == '.' || !PC_BackupNameValid(e->d_name)) continue;
-    Path path;
+    BackupPathText path;
     struct stat st;
     if (!BackupPath(path, e->d_name) || lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (count == capacity) {
@@ -461,7 +461,7 @@ s32 SaveBackupList(BackupEntry** out, BackupFault* why) {
       if (!more) {
         std::free(entries);
         closedir(dir);
-        Fail(why, "file error: %s: %s", kArchiveFolder, std::strerror(ENOMEM));
+        BackupFail(why, "file error: %s: %s", kArchiveFolder, std::strerror(ENOMEM));
         return -1;
       }
       entries = more;
@@ -481,13 +481,13 @@ s32 SaveBackupList(BackupEntry** out, BackupFault* why) {
 }
 
 s32 PC_SaveInspect(const char* name, SaveInspectSlots* out, BackupFault* why) {
-  if (!name || !out) return Fail(why, "name: no backup given");
+  if (!name || !out) return BackupFail(why, "name: no backup given");
   std::memset(out, 0, sizeof *out);
-  if (!PC_BackupNameValid(name)) return Fail(why, "name: not a backup name");
-  Path path;
-  if (!BackupPath(path, name)) return FileError(why, name, ENAMETOOLONG);
+  if (!PC_BackupNameValid(name)) return BackupFail(why, "name: not a backup name");
+  BackupPathText path;
+  if (!BackupPath(path, name)) return BackupFileError(why, name, ENAMETOOLONG);
   u8 directory[DIRECTORY_BYTES];
-  if (!CheckBackupFile(path, why) || !Validate(path, directory, nullptr, why)) return 0;
+  if (!CheckBackupFile(path, why) || !ValidateSaveCopy(path, directory, nullptr, why)) return 0;
   const auto* d = reinterpret_cast<const SaveDirectory*>(directory);
   for (int s = 0; s < BACKUP_SLOTS; ++s) {
     out->used[s] = d->slotUsed[s] != 0;

@@ -147,13 +147,22 @@ class DurableWrites : public ::testing::Test {
     EXPECT_EQ(dump.find("bad"), std::string::npos) << where << "\n" << dump;
     EXPECT_EQ(dump.find("missing"), std::string::npos) << where << "\n" << dump;
   }
-  // One whole run, recorded: the operations and the target afterwards.
-  void Record(Writer w, std::vector<FileFaults::Op>* ops, std::string* after) {
-    Prepare(w);
+  // One whole run, recorded: the operations, the target afterwards and the
+  // 1-based position of the rename onto the target.
+  struct Recorded {
+    std::vector<FileFaults::Op> ops;
+    std::string after;
+    std::size_t rename = 0;
+  };
+  void Record(const WriterCase& c, Recorded* r) {
+    Prepare(c.writer);
     FileFaults recorder(FileFaults::Action::None, 0, true);
-    ASSERT_TRUE(Run(w));
-    *ops = recorder.Log();
-    *after = ReadFile(Target(w));
+    ASSERT_TRUE(Run(c.writer)) << c.what;
+    r->ops = recorder.Log();
+    r->after = ReadFile(Target(c.writer));
+    for (std::size_t i = 0; i < r->ops.size() && r->rename == 0; ++i)
+      if (r->ops[i].name == "rename" && r->ops[i].path.ends_with(" -> " + Target(c.writer))) r->rename = i + 1;
+    ASSERT_GT(r->rename, 0u) << c.what;
   }
   // Each writer with its files prepared afresh for each of its operations k
   // in turn: check(writer, k, k at or before the rename, the target after a
@@ -161,33 +170,24 @@ class DurableWrites : public ::testing::Test {
   template <typename Check>
   void ForEachOperation(const char* how, Check check) {
     for (const WriterCase& c : kWriters) {
-      std::vector<FileFaults::Op> ops;
-      std::string after;
-      Record(c.writer, &ops, &after);
-      const std::size_t rename = RenameAt(c.writer, ops);
-      ASSERT_GT(rename, 0u) << c.what;
-      for (std::size_t k = 1; k <= ops.size(); ++k) {
+      Recorded r;
+      ASSERT_NO_FATAL_FAILURE(Record(c, &r));
+      for (std::size_t k = 1; k <= r.ops.size(); ++k) {
         Prepare(c.writer);
-        check(c.writer, k, k <= rename, after,
-              std::string(c.what) + ", " + how + " " + ops[k - 1].name + " " + std::to_string(k));
+        check(c.writer, k, k <= r.rename, r.after,
+              std::string(c.what) + ", " + how + " " + r.ops[k - 1].name + " " + std::to_string(k));
       }
     }
-  }
-  // The 1-based position of the rename onto the target.
-  std::size_t RenameAt(Writer w, const std::vector<FileFaults::Op>& ops) {
-    for (std::size_t i = 0; i < ops.size(); ++i)
-      if (ops[i].name == "rename" && ops[i].path.ends_with(" -> " + Target(w))) return i + 1;
-    return 0;
   }
 };
 
 TEST_F(DurableWrites, TemporaryIsSyncedBeforeTheRenameAndTheFolderAfter) {
   for (const WriterCase& c : kWriters) {
-    std::vector<FileFaults::Op> ops;
-    std::string after;
-    Record(c.writer, &ops, &after);
-    const std::size_t rename = RenameAt(c.writer, ops);
-    ASSERT_GT(rename, 0u) << c.what;
+    Recorded r;
+    ASSERT_NO_FATAL_FAILURE(Record(c, &r));
+    const std::vector<FileFaults::Op>& ops = r.ops;
+    const std::size_t rename = r.rename;
+    const std::string& after = r.after;
     const std::string& move = ops[rename - 1].path;
     const std::string tmp = move.substr(0, move.find(" -> "));
     const std::string tmpName = tmp.substr(tmp.rfind('/') + 1);

@@ -2,6 +2,7 @@
 // write, the header kept, failed writes that keep the file, the directory
 // rebuilt from intact slots, free blocks, and the loads.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "logic/core/game_state.h"
 #include "logic/saves/card_layer.h"
 #include "tests/logic/saves/save_fixture.h"
+#include "tools/common/file_faults.h"
 
 #define CardLayer KS_EDITION_NAME(CardLayer)
 
@@ -158,6 +160,29 @@ TEST_F(CardLayer, FailedWriteInAReadOnlyFolderKeepsTheFile) {
   EXPECT_EQ(SaveToSlot(0), CARD_ERROR);
   std::filesystem::permissions(folder.dir(), std::filesystem::perms::owner_all);
   EXPECT_EQ(File(), before);
+}
+
+// A save file that is there but cannot be opened is not a missing one: the
+// next write would otherwise start a new file over the player's saves.
+TEST_F(CardLayer, ASaveFileThatCannotBeOpenedIsNeverStartedAfresh) {
+  SaveStory(0, 1, 100);
+  const std::string before = File();
+  u8 slot[STORY_BLOCK_BYTES];
+  {
+    kstools::FileFaults faults(kstools::FileFaults::Action::Fail, 1);  // its open fails with EIO
+    EXPECT_EQ(ReadSaveSlot(0, slot), CARD_ERROR);
+    faults.Arm(kstools::FileFaults::Action::Fail, 1);
+    EXPECT_EQ(SaveToSlot(1), CARD_ERROR);
+  }
+  EXPECT_EQ(File(), before);
+  EXPECT_EQ(TempFilesLeft(), 0);
+  // Something that is no regular file under the save file's name stays.
+  std::filesystem::remove(folder.file());
+  ASSERT_EQ(mkfifo(folder.file().c_str(), 0644), 0);
+  EXPECT_EQ(ReadSaveSlot(0, slot), CARD_ERROR);
+  EXPECT_EQ(SaveToSlot(1), CARD_ERROR);
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.file()));
+  EXPECT_EQ(TempFilesLeft(), 0);
 }
 
 TEST_F(CardLayer, DamagedDirectoryIsRebuiltFromTheIntactSlots) {

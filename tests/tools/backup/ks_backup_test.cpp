@@ -95,6 +95,11 @@ TEST_F(SaveBackupTool, CommandsPrintTheirOutcomeAndTheRunItsStatus) {
             "count 1\n"
             "backup BASLUS-93120KS.cut \"cut\" differs\n");
   EXPECT_EQ(status, 1);
+  // A backup cut inside a used slot never replaces the live file.
+  EXPECT_EQ(RunIn("restore " + kUsSave + ".cut", &status),
+            "refused BASLUS-93120KS.cut: cut short: the file ends inside slot 2\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ReadFile(Live()), demo);
   EXPECT_EQ(RunIn("list", &status), "count 1\nbackup BASLUS-93120KS.cut \"cut\" differs\n");
   EXPECT_EQ(status, 0);
 
