@@ -342,7 +342,12 @@ void OpenPortraitFrame() { OpenTextBox(SHOP_PORTRAIT_FRAME, 400, 0, 64, 63, 210,
 
 void OpenChosenItem(ShopScreen* s, int item) {
   OpenTextBox(SHOP_ITEM_NAME, 256, 200, 128, 36, 108, 188, 0, 0);
-  PrintItemName(272, 210, 0, item);
+  // The one-byte form prints at most 11 characters of the pack's name.
+  if (OneByteLists()) {
+    PC_LangPrintItemName(272, 210, 0, gItemNamesSjis[item > 0 && item < ITEM_NAME_SJIS_COUNT ? item : 0], 11);
+  } else {
+    PrintItemName(272, 210, 0, item);
+  }
   OpenWindowEx(SHOP_ITEM_NAME, 2, 1, 50, 1, 0);
   SpawnItemIcon(item, 116, 198, false);
   OpenPortraitFrame();

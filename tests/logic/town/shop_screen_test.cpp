@@ -149,7 +149,7 @@ TEST_F(ShopScreen, AOneByteItemNamePackWidensTheStockAndGoldBoxes) {
   kstest::TempDir dir;
   kslang::Bytes names(sizeof gItemNamesSjis, 0);
   for (int item = 1; item < ITEM_NAME_SJIS_COUNT; ++item) {
-    const std::string name = "Thing " + std::to_string(item);
+    const std::string name = "Thing number " + std::to_string(item);
     std::copy(name.begin(), name.end(), names.begin() + item * sizeof gItemNamesSjis[0]);
   }
   kstest::WriteFile(dir.path() + "/pack/manifest.json", kslang::Manifest(ks::kLangGameId, 2, "One-byte names", ""));
@@ -159,20 +159,25 @@ TEST_F(ShopScreen, AOneByteItemNamePackWidensTheStockAndGoldBoxes) {
   PC_LangPackReset();
   ASSERT_EQ(PC_LangItemNamesReplaced(), 1);
 
-  gState.gold = 0;
+  gState.gold = 100;
   h.Enter(SHOP_STATE);
   ASSERT_TRUE(RunUntilCall("MoveWindow(54,233,90)", 80));
   EXPECT_GE(FrameOf("OpenTextBox(54,256,98,80,36,408,90,0,0)"), 0);
-  EXPECT_GE(FrameOf("PrintWindowText(299,109,3,0,0,\"0G\")"), 0);
+  EXPECT_GE(FrameOf("PrintWindowText(283,109,5,0,0,\"100G\")"), 0);
   h.Clear();
   ASSERT_TRUE(Choose(SHOP_MENU, 1));
   ASSERT_TRUE(Choose(SHOP_CATEGORIES, 1));
   ASSERT_TRUE(RunUntilList(SHOP_STOCK_LIST));
   EXPECT_GE(FrameOf("OpenTextBox(58,0,100,208,136,84,250,0,7)"), 0);
   // Shop 0's weapons 12, 13, 19, ... in 20 columns, the price ending in the last.
-  EXPECT_GE(FrameOf("PrintWindowText(28,110,21,0,0,\"Thing 12          60\")"), 0);
-  EXPECT_GE(FrameOf("PrintWindowText(28,195,21,0,0,\"Thing 27         100\")"), 0);
+  EXPECT_GE(FrameOf("PrintWindowText(28,110,21,0,0,\"Thing number 12   60\")"), 0);
+  EXPECT_GE(FrameOf("PrintWindowText(28,195,21,0,0,\"Thing number 27  100\")"), 0);
   EXPECT_GE(FrameOf("PrintWindowText(28,212,21,0,0,\"                    \")"), 0) << "past the list's end";
+  // The chosen item's name: eleven characters of the pack's name.
+  ASSERT_TRUE(Choose(SHOP_STOCK_LIST, 1));
+  ASSERT_TRUE(Choose(SHOP_YES_NO, 1));
+  ASSERT_TRUE(RunUntilList(SHOP_MEMBER_LIST));
+  EXPECT_GE(FrameOf("PrintWindowText(272,210,12,0,0,\"Thing numbe\")"), 0);
 }
 
 }  // namespace
