@@ -46,6 +46,7 @@
 #include "logic/text/window_answer.h"
 #include "logic/text/windows.h"
 #include "logic/town/camp_menu.h"
+#include "logic/town/destination_menu.h"
 #include "logic/town/shop_icons.h"
 #include "logic/town/shop_screen.h"
 #include "logic/town/town_menu.h"
@@ -135,6 +136,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_TITLE_MENU] = RunTitleMenu;
   t[KIND_TOWN_MENU] = RunTownMenu;
   t[KIND_CAMP_MENU] = RunCampMenu;
+  t[KIND_DESTINATION_MENU] = RunDestinationMenu;
   t[KIND_SHOP_SCREEN] = RunShop;
   t[KIND_SHOP_ICON_LAYOUT] = LayOutShopIcons;
   t[KIND_SHOP_ICON] = DrawShopIcon;

@@ -20,6 +20,7 @@
 #include "tools/discbuilder/tim_writer.h"
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_town.h"
+#include "tools/discbuilder/demo_travel.h"
 
 namespace ksdisc {
 
@@ -109,7 +110,8 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (StageFile& f : DemoPictureFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // full-screen pictures
   for (StageFile& f : DemoSceneFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // story scenes, their messages
   for (StageFile& f : DemoTownFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // town and shop files
-  PaintDemoShopPictures(&files);  // scroll arrow, item icons
+  for (StageFile& f : DemoTravelFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // travel, tavern, dojo
+  PaintDemoShopPictures(&files);  // scroll arrow, travel marker, item icons
   return files;
 }
 

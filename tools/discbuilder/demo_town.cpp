@@ -2,6 +2,7 @@
 
 #include "base/sjis_text.h"
 #include "tools/discbuilder/demo_pictures.h"
+#include "tools/discbuilder/demo_travel.h"
 
 namespace ksdisc {
 
@@ -20,8 +21,10 @@ struct PagedLine {
 };
 constexpr PagedLine kPagedLines[] = {{15, 2, 1}, {28, 4, 1}, {37, 2, 1}, {56, 3, 2}};
 
+}  // namespace
+
 // Stored complemented; lines end in CR LF; an empty line opens the next message.
-std::vector<std::uint8_t> MessageFile(const char* what, int edition, std::string (*line)(int, int)) {
+std::vector<std::uint8_t> DemoMessageFile(const char* what, int edition, std::string (*line)(int, int)) {
   std::string text = std::string("SYNTHETIC TEST DATA written by ks-mkdisc -- ") + what + "\r\n";
   for (int n = 0; n < kLines; ++n) text += "\r\n" + line(edition, n) + "\r\n";
   text += "\r\nEND\r\n";
@@ -29,8 +32,6 @@ std::vector<std::uint8_t> MessageFile(const char* what, int edition, std::string
   for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<std::uint8_t>(~text[i]);
   return bytes;
 }
-
-}  // namespace
 
 std::string DemoTownLine(int edition, int line) {
   const std::string number = std::to_string(kDemoTownMessageFile), n = std::to_string(line);
@@ -53,13 +54,13 @@ std::string DemoShopLine(int edition, int line) {
 
 std::vector<StageFile> DemoTownFiles(int edition) {
   std::vector<StageFile> files;
-  files.push_back({kDemoTownMessageFile, MessageFile("town messages", edition, DemoTownLine), kWorkBuffer});
+  files.push_back({kDemoTownMessageFile, DemoMessageFile("town messages", edition, DemoTownLine), kWorkBuffer});
   for (int row = 0; row < kDemoTownPictures; ++row) {
     const int file = kDemoTownPictureFirst + row;
     files.push_back({file, DemoPicture({"TOWN " + std::to_string(row), "PICTURE " + std::to_string(file)}, row % 3),
                      kLoadBuffer});
   }
-  files.push_back({kDemoShopMessageFile, MessageFile("shop messages", edition, DemoShopLine), kWorkBuffer});
+  files.push_back({kDemoShopMessageFile, DemoMessageFile("shop messages", edition, DemoShopLine), kWorkBuffer});
   for (int shop = 0; shop < kDemoShopPictures; ++shop) {
     const int file = kDemoShopPictureFirst + shop;
     files.push_back({file, DemoPicture({"SHOP " + std::to_string(shop), "PICTURE " + std::to_string(file)}, shop % 3),
@@ -73,7 +74,7 @@ std::vector<StageFile> DemoTownFiles(int edition) {
 bool DemoPictureStaysNative(int row) {
   return (row >= kDemoTownPictureFirst && row < kDemoTownPictureFirst + kDemoTownPictures) ||
          (row >= kDemoShopPictureFirst && row < kDemoShopPictureFirst + kDemoShopPictures) ||
-         row == kDemoItemScreenPicture;
+         row == kDemoItemScreenPicture || DemoTravelPictureStaysNative(row);
 }
 
 // ---- the arrow and the item icons ----------------------------------------------------
@@ -87,12 +88,19 @@ constexpr int kRowBytes = 128;                // a 4-bit page row
 constexpr int kCell = 16;
 constexpr int kArrowSprite = 344, kArrowU = 128, kArrowV = 80, kArrowPalette = 1;
 constexpr int kIconSprite = 727, kIcons = 101, kIconV = 128;
+constexpr int kMarkerSprite = 227, kMarkerU = 160, kMarkerV = 80, kMarkerPalette = 2;  // the travel marker
 
 int ArrowTexel(int, int x, int y) {
   // A triangle pointing up.
   const int dx = 2 * x - 15;
   const bool inside = y >= 3 && y <= 12 && (dx < 0 ? -dx : dx) <= 2 * (y - 2);
   return inside ? (y == 12 || (dx < 0 ? -dx : dx) >= 2 * (y - 2) - 1 ? 15 : 9) : 0;
+}
+
+// A ring with a dot: the travel map's marker.
+int MarkerTexel(int, int x, int y) {
+  const int dx = 2 * x - 15, dy = 2 * y - 15, r2 = dx * dx + dy * dy;
+  return r2 <= 15 * 15 && r2 >= 11 * 11 ? 15 : r2 <= 3 * 3 ? 12 : 0;
 }
 
 // A framed square; inside, by the item's kind: a blade (weapons), a dome
@@ -137,6 +145,7 @@ void PaintDemoShopPictures(std::vector<DemoFile>* files) {
   for (DemoFile& f : *files) {
     if (f.row != kUiPagesFile) continue;
     PaintCell(f.bytes, kArrowU, kArrowV, ArrowTexel, 0);
+    PaintCell(f.bytes, kMarkerU, kMarkerV, MarkerTexel, 0);
     for (int item = 1; item < kIcons; ++item)
       PaintCell(f.bytes, (item % 16) * kCell, kIconV + (item / 16) * kCell, IconTexel, item);
   }
@@ -156,6 +165,7 @@ void DemoShopSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes)
     }
   };
   row(kArrowSprite, kArrowU, kArrowV, kArrowPalette);
+  row(kMarkerSprite, kMarkerU, kMarkerV, kMarkerPalette);
   for (int item = 1; item < kIcons; ++item)
     row(kIconSprite + item, (item % 16) * kCell, kIconV + (item / 16) * kCell, IconPalette(item));
 }

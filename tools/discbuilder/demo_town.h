@@ -31,6 +31,10 @@ inline constexpr int kDemoItemScreenPicture = 399;
 // The text of line n of the demo's shop message file for an edition.
 std::string DemoShopLine(int edition, int line);
 
+// A demo message file of 99 lines (line n is line(edition, n)), stored as
+// the game reads it.
+std::vector<std::uint8_t> DemoMessageFile(const char* what, int edition, std::string (*line)(int, int));
+
 // The town's and the shop's files.
 std::vector<StageFile> DemoTownFiles(int edition);
 
@@ -39,7 +43,7 @@ std::vector<StageFile> DemoTownFiles(int edition);
 // pays for each image.
 bool DemoPictureStaysNative(int row);
 
-// Paints the scroll arrow (sprite 344) and the icons of items 1..100
+// Paints the scroll arrow (sprite 344), the travel marker (227) and the icons of items 1..100
 // (sprites 727 + id) into the interface pages file 201, on the page at
 // video memory (384, 0); and their sprite-table rows.
 void PaintDemoShopPictures(std::vector<DemoFile>* files);

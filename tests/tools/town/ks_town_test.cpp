@@ -103,6 +103,21 @@ TEST_F(KsTown, AnsweredMenusLeaveWithTheirFieldsAfterTheFade) {
   }
 }
 
+TEST_F(KsTown, TheDestinationMenuPlaysTheTravelMusicShowsItsMapAndListAndEntersTheChosenTown) {
+  int status = -1;
+  const std::vector<std::string> out =
+      Run("--state 6 --set destinationScene=15 --answer 52:1 52:5 --stop-at 7", &status);
+  ASSERT_EQ(status, 0);
+  int at = 0;
+  for (const char* line : {": music track 0", ": sound 0x0216", ": picture 314", ": box 52 0 0 176 126 124 16 0 6",
+                           ": answer 52 5", ": primary 7"}) {
+    while (at < static_cast<int>(out.size()) && out[at].find(line) == std::string::npos) ++at;
+    EXPECT_LT(at, static_cast<int>(out.size())) << line;
+  }
+  ASSERT_FALSE(out.empty());
+  EXPECT_NE(out.back().find(" townIndex 9 "), std::string::npos) << out.back();
+}
+
 TEST_F(KsTown, APressAnswersTheFocusedListAndTheRosterAndDepotAreReported) {
   int status = -1;
   const std::vector<std::string> out =

@@ -1,0 +1,39 @@
+// The demo discs' files of the destination menu, the tavern and the dojo:
+// the tavern's message file 268 and the dojo's 645 (line n reads "268:n",
+// "645:n"; full-width in the Japanese edition; a page code on each line a
+// screen waits on for its page signal), the labelled travel maps 310-334,
+// the dojo picture 302 and the tavern pictures 366-375, the 4-bit member
+// pictures (file 269, each member's class columns labelled) and class
+// portraits (file 270, 62 labelled 48 x 48 faces). The travel marker
+// (sprite 227) is painted with the shop's pictures (demo_town.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_stage.h"
+
+namespace ksdisc {
+
+inline constexpr int kDemoTavernMessageFile = 268;
+inline constexpr int kDemoDojoMessageFile = 645;
+inline constexpr int kDemoMemberPicturesFile = 269;
+inline constexpr int kDemoDojoPortraitsFile = 270;
+inline constexpr std::size_t kDemoMemberPictureBytes = 69120;
+inline constexpr std::size_t kDemoDojoPortraitBytes = 86400;
+
+// Line n of the tavern's or the dojo's demo message file for an edition
+// (1 USA/Asia, 2 Japan).
+std::string DemoTavernLine(int edition, int line);
+std::string DemoDojoLine(int edition, int line);
+
+std::vector<StageFile> DemoTravelFiles(int edition);
+bool DemoTravelPictureStaysNative(int row);
+
+// A 4-bit TIM without a palette: `bytes` of pixel data in rows of 120
+// 16-bit units, as the dojo reads its picture pages.
+std::vector<std::uint8_t> EncodeTim4Pages(const std::vector<std::uint8_t>& pixels);
+
+}  // namespace ksdisc
