@@ -79,20 +79,29 @@ enum TileRequest : u8 {
   REQUEST_NO_DAMAGE = 2,       // miss, guard or no change of the shown hit points
   REQUEST_DEFEAT = 3,          // defeat of a unit that is not a party character
   REQUEST_STRIKE = 5,          // weapon strike
+  REQUEST_WALK = 6,            // walk along PathBuffer
+  REQUEST_CHOOSE_FACING = 7,   // show the facing the facing selector shows
   REQUEST_CAST = 8,            // cast; the unit answers effectDone 2 at the release point
+  REQUEST_RETURN = 9,          // move cancelled: back to the path's origin
   REQUEST_ARCHER_STRIKE = 10,  // weapon strike of a unitCategory-3 unit
   REQUEST_REST = 11,           // back to rest, facing the unit's own facing
   REQUEST_SPELL_DEFEAT = 12,   // defeat by a spell, once its effect has ended
   REQUEST_SPELL_HIT = 13,      // hit by a spell
+  REQUEST_PUSH = 17,           // push a block
   REQUEST_ITEM_HANDOVER = 18,  // the tile's object hands its item over (argument 1: hands were full)
   REQUEST_ITEM = 19,           // the tile's object answers its item id in the argument
   REQUEST_FACE_OPENER = 20,    // the tile's object turns toward the examining unit
   REQUEST_LEVEL_UP = 21,       // level-up celebration
+  REQUEST_REMOVE = 22,         // leave the map at once
   REQUEST_CHARACTER_DEFEAT = 23,        // defeat of a party character
   REQUEST_CHARACTER_SPELL_DEFEAT = 24,  // the same by a spell
-  REQUEST_REINFORCEMENT = 25,  // a reinforcement was placed
+  REQUEST_REINFORCEMENT = 25,  // a reinforcement was placed: read at the unit's spawn, it appears hidden
+  REQUEST_PUSH_CAMERA = 26,    // push a block under the event camera
+  REQUEST_STRUCK = 28,         // struck by a sliding block
+  REQUEST_POSE_HOLD = 29,      // play the animation in the argument, hold it until the argument is 0
   REQUEST_POSE = 30,           // recovery or arrival display (argument: the animation)
   REQUEST_BRACE = 31,          // watch a spell of one's own side
+  REQUEST_TALK = 32,           // the unit's map talk
 };
 // The second byte of a TileUnitMap cell without a unit: a closed chest.
 inline constexpr u8 TILE_INFO_CHEST = 101;

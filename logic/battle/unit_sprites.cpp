@@ -16,6 +16,7 @@ namespace KS_EDITION_NS {
 PortraitOffset PortraitOffsetTable[PORTRAIT_OFFSET_ENTRIES];
 u8 SpritePaletteTable[SPRITE_ID_END];
 PortraitOffset SlotSpriteRects[UNIT_SPRITE_SLOTS];
+UnitAnimSetData gUnitAnimSetData;
 AnimSet UnitAnimSetTable[144];
 AnimSet gAnimSets[GRAPHICS_SETS];
 
@@ -112,6 +113,12 @@ void LoadUnitSprites() {
     const int id = Wanted(s);
     if (id >= 1 && id <= PARTY_SPRITE_LAST) Wanted(s) = static_cast<u16>(id - TierOffset(MemberOfId(id)));
   }
+}
+
+void BuildUnitAnimSets() {
+  static AnimSetTable tables[UNIT_TYPE_COUNT];
+  BuildAnimSetTables(gUnitAnimSetData.sets, UNIT_TYPE_COUNT, gUnitAnimSetData.pool, UNIT_ANIM_POOL_BYTES, tables);
+  for (int t = 0; t < UNIT_TYPE_COUNT; ++t) UnitAnimSetTable[t] = tables[t].count ? &tables[t] : nullptr;
 }
 
 void SetUnitSpritePointers() {

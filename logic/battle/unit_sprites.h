@@ -8,6 +8,7 @@
 
 #include "base/edition.h"
 #include "host/gpu/gpu_types.h"
+#include "logic/core/anim_set_data.h"
 #include "logic/core/object_views.h"
 #include "logic/render/sprite_tables.h"
 #include "base/types.h"
@@ -43,10 +44,24 @@ extern u8 SpritePaletteTable[SPRITE_ID_END];
 // (sprite_tables.h).
 extern PortraitOffset SlotSpriteRects[UNIT_SPRITE_SLOTS];
 
-// The animation set of each unit type; filled by the unit animation data,
-// null until then. gAnimSets and SlotPaletteCluts by graphics set (line-up
-// slot + 2; entries 0 and 1 are never set here).
+// The unit animation sets as the data file's record "UnitAnimSetTable"
+// carries them: a row per unit type (count 0, 28, or 30 for archers) and the
+// pool of byte sequences the rows point into (docs/initial-data.md).
+inline constexpr int UNIT_ANIM_POOL_BYTES = 32768;
+struct UnitAnimSetData {
+  AnimSetRow sets[144];
+  u8 pool[UNIT_ANIM_POOL_BYTES];
+  u8 guard[ANIM_POOL_GUARD];  // zeros after the pool, never loaded
+};
+inline constexpr std::size_t UNIT_ANIM_RECORD_BYTES = offsetof(UnitAnimSetData, guard);
+extern UnitAnimSetData gUnitAnimSetData;
+
+// The animation set of each unit type: built from gUnitAnimSetData by
+// BuildUnitAnimSets (a row of count 0 gives null, a type without a set).
+// gAnimSets and SlotPaletteCluts by graphics set (line-up slot + 2; entries
+// 0 and 1 are never set here).
 extern AnimSet UnitAnimSetTable[144];
+void BuildUnitAnimSets();
 extern AnimSet gAnimSets[GRAPHICS_SETS];
 // SlotPaletteCluts is sprite_tables.h's.
 

@@ -107,7 +107,7 @@ struct UnitMapObject {
   s16 x, y, z;  // at creation: the centre of the unit's tile
   u8 side;
   u8 unitId;
-  s8 pathIndex;   // position in the move path of the pair last taken
+  u8 pathIndex;   // position in the move path of the pair last taken (2..254)
   u8 animIndex;   // animation shown (even)
   u8 unused0[68];
   BattleUnit* unit;

@@ -6,6 +6,7 @@
 #include "logic/battle/deployment.h"
 #include "logic/battle/party_roster.h"
 #include "logic/battle/unit_setup.h"
+#include "logic/battle/unit_sounds.h"
 #include "logic/battle/unit_sprites.h"
 #include "logic/flow/event_scene.h"
 #include "logic/flow/start_menu.h"
@@ -63,6 +64,14 @@ static const ks::InitialDataGlobal kGlobals[] = {
     // The Japanese member list names its members from the string table.
     {"gShopMemberNames", gShopMemberNames, sizeof gShopMemberNames},
 #endif
+    {"UnitAnimSetTable", &gUnitAnimSetData, UNIT_ANIM_RECORD_BYTES},
+    {"UnitHurtSound", UnitHurtSound, sizeof UnitHurtSound},
+    {"UnitGuardSound", UnitGuardSound, sizeof UnitGuardSound},
+    {"UnitSwingSounds", UnitSwingSounds, sizeof UnitSwingSounds},
+    {"UnitSwingDelays", UnitSwingDelays, sizeof UnitSwingDelays},
+    {"UnitStrikeSounds", UnitStrikeSounds, sizeof UnitStrikeSounds},
+    {"UnitStrikeDelays", UnitStrikeDelays, sizeof UnitStrikeDelays},
+    {"SpellCastSound", SpellCastSound, sizeof SpellCastSound},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {
@@ -76,6 +85,7 @@ void FinishInitialData() {
   BuildDiscFileTable();
   SetUpStringTable();
   BuildSceneAnimSets();
+  BuildUnitAnimSets();
 }
 
 }  // namespace KS_EDITION_NS

@@ -3,12 +3,14 @@
 #include "logic/battle/battle_maps.h"
 #include "logic/battle/battle_objects.h"
 #include "logic/battle/unit_creation.h"
+#include "logic/battle/unit_talk.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/combat/enemy_ai.h"
 #include "logic/combat/attack_action.h"
 #include "logic/combat/examine_action.h"
 #include "logic/combat/magic_action.h"
 #include "logic/combat/phase_upkeep.h"
+#include "logic/effects/unit_effects.h"
 #include "logic/render/camera_follower.h"
 #include "logic/flow/debug_menu.h"
 #include "logic/core/game_routines.h"
@@ -36,6 +38,7 @@
 #include "logic/saves/load_screen.h"
 #include "logic/saves/save_screen.h"
 #include "logic/saves/title_menu.h"
+#include "logic/story/event_camera.h"
 #include "logic/story/scene_actor.h"
 #include "logic/story/scene_setup.h"
 #include "logic/text/messages.h"
@@ -129,6 +132,10 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_UNIT_POPUP_SECOND] = RunUnitPopup;
   t[KIND_TURN_CONTROLLER] = RunTurnController;
   t[KIND_UNIT_MAP_OBJECT] = RunUnitMapObject;
+  t[KIND_UNIT_TALK] = RunUnitTalk;
+  for (u16 k : {KIND_LEVEL_UP_EFFECT, KIND_FLAGGED_FLASH_BURST}) t[k] = RunHandshakeEffect;
+  t[KIND_TRANSFORMATION] = RunTransformation;
+  t[KIND_EVENT_CAMERA] = RunEventCamera;
   for (u16 k : {KIND_SAVE_SCREEN, KIND_BATTLE_SAVE, KIND_SAVE_PROMPT}) t[k] = RunSaveScreen;
   for (u16 k : {KIND_LOAD_SCREEN, KIND_LOAD_FROM_START, KIND_LOAD_THREE, KIND_LOAD_THREE_B, KIND_LOAD_IN_BATTLE,
                 KIND_LOAD_BATTLE_END})

@@ -11,6 +11,8 @@
 #include "logic/battle/command_responder.h"
 #include "logic/battle/unit_creation.h"
 #include "logic/battle/stage_grids.h"
+#include "logic/battle/unit_creation.h"
+#include "logic/battle/unit_sprites.h"
 #include "logic/combat/experience.h"
 #include "logic/combat/spells.h"
 #include "logic/core/game_state.h"
@@ -226,6 +228,29 @@ std::string ApplyAssignment(u8* base, const FieldInfo& f, int index, std::string
 
 BattleFixture* gListening = nullptr;
 
+// The animation set of an `anim K` line: every animation shows unit frame 1
+// for K frames; the idle (0) and walk (6) animations loop, the rest stop.
+struct FixtureAnimSet {
+  u8 sequences[ANIM_SET_MAX_ENTRIES][4];
+  AnimSetTable table;
+};
+FixtureAnimSet gFixtureAnimSet;
+
+void SetFixtureAnimSets(int frames) {
+  FixtureAnimSet& a = gFixtureAnimSet;
+  a.table.count = ANIM_SET_MAX_ENTRIES;
+  for (int e = 0; e < ANIM_SET_MAX_ENTRIES; ++e) {
+    const int animation = e & ~1;
+    const u8 loop = animation == 0 || animation == 6 ? 1 : 0;
+    a.sequences[e][0] = 1;
+    a.sequences[e][1] = static_cast<u8>(frames);
+    a.sequences[e][2] = 0;
+    a.sequences[e][3] = loop;
+    a.table.entries[e] = a.sequences[e];
+  }
+  for (AnimSet& set : gAnimSets) set = &a.table;
+}
+
 bool IsWindowCall(const char* name) {
   for (const char* w : {"Window", "TextBox", "Panel", "Attributes", "Popup"})
     if (std::strstr(name, w)) return true;
@@ -341,6 +366,7 @@ bool BattleFixture::Load(std::string_view text) {
   actionDone = 0;
   cameraCue = 0;
   actionTargetRow = actionTargetColumn = 0;
+  for (AnimSet& set : gAnimSets) set = nullptr;
   PC_SetRandSeed(1);
 
   // The map first, so that unit and state lines may come anywhere.
@@ -357,7 +383,7 @@ bool BattleFixture::Load(std::string_view text) {
     line = Trim(line);
     if (line.empty()) continue;
     const std::vector<std::string_view> words = Words(line);
-    if (words[0] == "unit" || words[0] == "state" || words[0] == "seed" || words[0] == "chest") {
+    if (words[0] == "unit" || words[0] == "state" || words[0] == "seed" || words[0] == "chest" || words[0] == "anim") {
       others.push_back({lineNo, line});
     } else {
       mapCells_.push_back(words);
@@ -450,6 +476,12 @@ bool BattleFixture::ApplyLine(int line, std::string_view text) {
     chests_.push_back({static_cast<int>(row), static_cast<int>(column), static_cast<int>(item)});
     return true;
   }
+  if (words[0] == "anim") {
+    long long frames;
+    if (words.size() != 2 || !ParseInt(words[1], 1, 255, &frames)) return Fail(line, text, "anim needs frames 1..255");
+    SetFixtureAnimSets(static_cast<int>(frames));
+    return true;
+  }
   u8* unitBase = nullptr;
   std::size_t first = 1;
   if (words[0] == "unit") {
@@ -476,6 +508,21 @@ bool BattleFixture::ApplyLine(int line, std::string_view text) {
         if (name == r.name) why = ApplyAssignment(static_cast<u8*>(r.address), r.info, index, value);
     }
     if (!why.empty()) return Fail(line, text, why);
+  }
+  return true;
+}
+
+bool BattleFixture::SpawnUnitObjects() {
+  for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
+    if (!placed_[id]) continue;
+    BattleUnit* u = &gBattleUnits[id];
+    if (u->mapObject) continue;
+    GameObject* s = u->spriteObject;
+    u->savedRow = static_cast<u8>(s->z >> 8);
+    u->savedColumn = static_cast<u8>(s->x >> 8);
+    s->kind = 0;
+    u->spriteObject = nullptr;
+    if (!SpawnUnitObject(u)) return false;
   }
   return true;
 }

@@ -56,6 +56,11 @@ class BattleFixture {
   int Columns() const { return columns_; }
   BattleUnit* Unit(int id) const;  // a placed unit, or null
 
+  // Gives every placed unit its unit map object (kind 14) on its tile in
+  // place of the fixture's plain sprite; the object makes its own sprite in
+  // its first frame. False when the pool has no room.
+  bool SpawnUnitObjects();
+
   // Starts the counts and records afresh.
   void Mark();
   // Runs the object pool `frames` times, each pass followed by Respond(),

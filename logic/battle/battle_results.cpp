@@ -1,0 +1,21 @@
+#include "logic/battle/battle_results.h"
+
+#include "logic/battle/battle_table.h"
+#include "logic/battle/party_roster.h"
+#include "logic/battle/unit_types.h"
+#include "logic/core/battle_units.h"
+
+namespace KS_EDITION_NS {
+
+void RecordDefeat(const BattleUnit* unit) {
+  if (unit->unitType <= PARTY_TYPE_LAST) {
+    // Only the twelve members have a byte; other story characters of the
+    // party's types would write past it.
+    if (unit->characterId >= 1 && unit->characterId <= BATTLE_TABLE_BYTES) BattleTable[unit->characterId - 1] = 1;
+    return;
+  }
+  for (DefeatTallyRow& row : DefeatTally)
+    if (row.unitType == unit->unitType) ++row.count;
+}
+
+}  // namespace KS_EDITION_NS
