@@ -85,10 +85,13 @@ void NextDestination(UnitMapObject* u) {
 }  // namespace
 
 void StartWalk(UnitMapObject* u) {
-  // The end mark after the last pair; a path without one ends the walk where
-  // the unit stands.
+  // The end mark after the last pair. A path without one, or one whose
+  // tracing found no way there (its origin left at 255 255), ends the walk
+  // where the unit stands.
   int end = kPathFirstStep;
-  if (PathBuffer[kPathFirstStep] != PATH_END) {
+  if (PathBuffer[0] == PATH_END) {
+    end = kPathSeparator;
+  } else if (PathBuffer[kPathFirstStep] != PATH_END) {
     end = kPathSeparator;
     for (int i = 6; i < PATH_BUFFER_SIZE; i += 2)
       if (PathBuffer[i] == PATH_END) {
@@ -120,8 +123,12 @@ void RunWalkState(UnitMapObject* u) {
 void ReturnToPathOrigin(UnitMapObject* u) {
   SpriteObject* s = SpriteOf(u);
   VacateTile(DestRowOf(s), DestColumnOf(s));
-  s->z = static_cast<s16>((s->z & 0xFF) | (PathBuffer[0] << 8));
-  s->x = static_cast<s16>((s->x & 0xFF) | (PathBuffer[1] << 8));
+  // A path whose tracing found no origin (255 255) leaves the unit where it
+  // stands rather than off the map.
+  if (InsideMapBounds(PathBuffer[0], PathBuffer[1])) {
+    s->z = static_cast<s16>((s->z & 0xFF) | (PathBuffer[0] << 8));
+    s->x = static_cast<s16>((s->x & 0xFF) | (PathBuffer[1] << 8));
+  }
   s->destX = s->x;
   s->destZ = s->z;
   ClaimTile(u, RowOf(s), ColumnOf(s));
