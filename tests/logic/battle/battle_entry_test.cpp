@@ -80,15 +80,17 @@ TEST_F(BattleEntry, Map10LoadsInFourFramesThenFadesIn) {
   EXPECT_EQ(uiBusy, 1);  // until the intro ends
   EXPECT_EQ(gInputLocked, 1);
 
-  // The load frame: the battle end first, the units, the standing objects.
+  // The load frame: the battle end first, the units (each making its
+  // sprite as it first runs), the standing objects.
   const std::vector<u16> load = KindsSpawnedIn(3);
   std::vector<u16> want = {KIND_BATTLE_END};
   for (u16 k : {49, 47, 19, 405, 13, 30, 425, 43}) want.push_back(k);
   std::vector<u16> standing;
   for (u16 k : load)
-    if (k != KIND_UNIT_MAP_OBJECT) standing.push_back(k);
+    if (k != KIND_UNIT_MAP_OBJECT && k != KIND_SPRITE_OBJECT) standing.push_back(k);
   EXPECT_EQ(standing, want);
   EXPECT_EQ(std::count(load.begin(), load.end(), KIND_UNIT_MAP_OBJECT), 9);
+  EXPECT_EQ(std::count(load.begin(), load.end(), KIND_SPRITE_OBJECT), 9);
   // The frame after: the map's condition object and the intro.
   const std::vector<u16> next = KindsSpawnedIn(4);
   EXPECT_NE(std::find(next.begin(), next.end(), ConditionKindTable[10]), next.end());
