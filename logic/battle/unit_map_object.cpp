@@ -264,7 +264,7 @@ GameObject* SpawnAtSprite(UnitMapObject* u, u16 kind) {
   return o;
 }
 
-bool Flying(const UnitMapObject* u) { return u->unit->unitCategory == UNIT_CATEGORY_FLYING; }
+bool Flying(const UnitMapObject* u) { return u->unit->unitCategory == UNIT_CATEGORY_FLIER; }
 
 void RecordUnitDefeat(UnitMapObject* u) {
   BattleUnit* unit = u->unit;

@@ -93,9 +93,6 @@ enum UnitAnim : u8 {
   ANIM_LONG_RECOVERY = 28,
 };
 
-inline constexpr int UNIT_CATEGORY_ARCHER = 3;
-inline constexpr int UNIT_CATEGORY_FLYING = 4;
-
 // The kind-14 handler (declared with the other standing objects in
 // battle_objects.h): once a frame, the state's code, the mover, the
 // camera-relative flags, the animation and the drawing.

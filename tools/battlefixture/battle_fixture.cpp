@@ -9,7 +9,6 @@
 #include "host/start/kernel.h"
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/command_responder.h"
-#include "logic/battle/unit_creation.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/unit_creation.h"
 #include "logic/battle/unit_sprites.h"

@@ -74,7 +74,7 @@ TEST(UnitActions, EachActionAnswersOnItsFrames) {
   for (const Case& c : cases) {
     UnitWorld w;
     ASSERT_TRUE(w.Load(kOneUnit)) << w.Error();
-    if (c.flying) w.f.Unit(1)->unitCategory = UNIT_CATEGORY_FLYING;
+    if (c.flying) w.f.Unit(1)->unitCategory = UNIT_CATEGORY_FLIER;
     w.Post(0, 0, c.code, c.argument);
     std::vector<Change> effect, signal;
     int idleAt;
@@ -124,7 +124,7 @@ TEST(UnitActions, ALevelUpDancesThreeTimesThenStopsWithTheEffect) {
   for (const Case& c : cases) {
     UnitWorld w;
     ASSERT_TRUE(w.Load(kOneUnit)) << w.Error();
-    if (c.flying) w.f.Unit(1)->unitCategory = UNIT_CATEGORY_FLYING;
+    if (c.flying) w.f.Unit(1)->unitCategory = UNIT_CATEGORY_FLIER;
     w.Post(0, 0, REQUEST_LEVEL_UP);
     int idleAt = -1, dances = 0;
     for (int frame = 1; frame <= 60 && idleAt < 0; ++frame) {
