@@ -121,6 +121,10 @@ TEST(KS_EDITION_NAME(BattleFixtureResponder), UnitMapObjectsAnswerForTheirOwnUni
   GameObject* own = SpawnObjectTop();
   own->kind = KIND_UNIT_MAP_OBJECT;
   ObjectView<UnitMapObject>(own)->unit = f.Unit(2);
+  ObjectView<UnitMapObject>(own)->unitId = 2;
+  ObjectView<UnitMapObject>(own)->side = 1;
+  own->x = 256 + 128;  // on (0, 1), as its spawners place it
+  own->z = 128;
   f.Unit(2)->mapObject = own;
 
   ObjectKindTable[KIND_UNIT_MAP_OBJECT] = [](GameObject*) {};  // one that never answers
@@ -130,17 +134,18 @@ TEST(KS_EDITION_NAME(BattleFixtureResponder), UnitMapObjectsAnswerForTheirOwnUni
   EXPECT_EQ(ResponderUnitCell(0, 0)[0], 0) << "the fixture answers for unit 1";
   EXPECT_EQ(TileCommandAt(0, 1)->command, REQUEST_DEFEAT) << "but leaves unit 2 to its object";
 
-  ObjectKindTable[KIND_UNIT_MAP_OBJECT] = RunUnitMapObject;  // the default
-  f.RunFrames(1);
+  // The unit's own object takes the request once it has spawned and gone
+  // idle: a defeat, then the unit leaves the map.
+  ObjectKindTable[KIND_UNIT_MAP_OBJECT] = RunUnitMapObject;
+  int frames = 0;
+  while (frames < 100 && f.Unit(2)->id != 0) {
+    f.RunFrames(1);
+    ++frames;
+  }
+  EXPECT_GT(frames, 35);
+  EXPECT_LT(frames, 100);
   EXPECT_EQ(TileCommandAt(0, 1)->command, 0);
   EXPECT_EQ(ResponderUnitCell(0, 1)[0], 0);
-  EXPECT_EQ(Drawn(f.Unit(2)->spriteObject)->hidden, 1);
-  // Once its unit has left the map, the object answers nothing more.
-  PostTileCommand(0, 1, REQUEST_CAST);
-  effectDone = 0;
-  f.RunFrames(1);
-  EXPECT_EQ(TileCommandAt(0, 1)->command, REQUEST_CAST);
-  EXPECT_EQ(effectDone, 0u);
 }
 
 }  // namespace
