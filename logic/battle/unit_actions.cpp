@@ -274,67 +274,55 @@ void RunHitDown(UnitMapObject* u) {
 
 int PushFrames(const UnitMapObject* u) { return Flying(u) ? kFlyingPushFrames : kPushFrames; }
 
-void RunPush(UnitMapObject* u) {
-  switch (u->step2) {
+// The push itself over three sub-steps from `first`: the push animation;
+// the push sound and effectDone 1 four frames on (eleven for a flier), when
+// the block is moved; unitSignal 1 once the animation has ended. True on the
+// frame the push is made.
+bool RunPushStroke(UnitMapObject* u, int first) {
+  switch (u->step2 - first) {
     case 0:
-      ClearOwnCommand(u);
       u->animIndex = ANIM_PUSH;
       u->timer = static_cast<u8>(PushFrames(u));
-      SetSubStep(u, 1);
-      return;
+      SetSubStep(u, static_cast<u16>(first + 1));
+      return false;
     case 1:
-      if (--u->timer != 0) return;
+      if (--u->timer != 0) return false;
       IssueSoundCommand(kSoundPush);
-      effectDone = 1;  // the push chooser moves the block now
-      SetSubStep(u, 2);
-      return;
+      effectDone = 1;
+      SetSubStep(u, static_cast<u16>(first + 2));
+      return true;
     case 2:
-      if (!AnimationDone(u)) return;
+      if (!AnimationDone(u)) return false;
       EnterState(u, UNIT_IDLE);
       gState.unitSignal = 1;
-      return;
+      return false;
     default:
-      return;
+      return false;
   }
+}
+
+void RunPush(UnitMapObject* u) {
+  if (u->step2 == 0) ClearOwnCommand(u);
+  RunPushStroke(u, 0);
 }
 
 // Any sub-step but 0..3 does nothing: a character who stays down after its
 // farewell rests in this state for good.
 void RunPushUnderCamera(UnitMapObject* u) {
-  switch (u->step2) {
-    case 0: {
-      ClearOwnCommand(u);
-      GameObject* camera = SpawnObject();
-      if (IsDummyObject(camera)) {
-        cameraCue = 1;  // no camera to move: it counts as in place
-      } else {
-        camera->kind = KIND_EVENT_CAMERA;
-        ObjectView<CameraObject>(camera)->target = u->sprite;
-      }
-      SetSubStep(u, 1);
-      return;
+  if (u->step2 == 0) {
+    ClearOwnCommand(u);
+    GameObject* camera = SpawnObject();
+    if (IsDummyObject(camera)) {
+      cameraCue = 1;  // no camera to move: it counts as in place
+    } else {
+      camera->kind = KIND_EVENT_CAMERA;
+      ObjectView<CameraObject>(camera)->target = u->sprite;
     }
-    case 1:
-      if (cameraCue != 1) return;
-      u->animIndex = ANIM_PUSH;
-      u->timer = static_cast<u8>(PushFrames(u));
-      SetSubStep(u, 2);
-      return;
-    case 2:
-      if (--u->timer != 0) return;
-      IssueSoundCommand(kSoundPush);
-      effectDone = 1;
-      cameraCue = 2;  // pushed: the camera widens and returns after the slide
-      SetSubStep(u, 3);
-      return;
-    case 3:
-      if (!AnimationDone(u)) return;
-      EnterState(u, UNIT_IDLE);
-      gState.unitSignal = 1;
-      return;
-    default:
-      return;
+    SetSubStep(u, 1);
+    return;
   }
+  if (u->step2 == 1 && cameraCue != 1) return;
+  if (RunPushStroke(u, 1)) cameraCue = 2;  // pushed: the camera widens and returns after the slide
 }
 
 void RunLevelUp(UnitMapObject* u) {
