@@ -4,6 +4,7 @@
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/unit_object_states.h"
 #include "logic/battle/unit_sounds.h"
+#include "logic/battle/unit_talk.h"
 #include "logic/combat/levels.h"
 #include "logic/combat/spells.h"
 #include "logic/core/battle_units.h"
@@ -36,7 +37,6 @@ constexpr int kShotTalkCharacter = 6;
 constexpr int kShotTalkByte = 19;
 constexpr int kShotTalkPortraits[2] = {39, 1};
 constexpr int kShotTalkLines[2] = {20, 21};
-constexpr int kTalkRate = 0x100;
 
 void Issue(s16 word) {
   if (word != 0) IssueSoundCommand(static_cast<u16>(word));
@@ -59,7 +59,7 @@ void SpawnAwaited(UnitMapObject* u, u16 kind) {
 void OpenTalk(UnitMapObject* u, int lower, int portrait, int line) {
   OpenPortraitPanel(u->sprite, lower, lower);
   SpawnPortrait(portrait, lower);
-  OpenTextWindow(lower + 1, line, kTalkRate);
+  OpenTextWindow(lower + 1, line, UNIT_TALK_RATE);
   gState.textWindowFlags[0] = 0;
 }
 

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kStoryByte = 18;    // mapEventBytes entries the battle keeps for the story
 constexpr int kCounterByte = 19;
-constexpr int kTalkRate = 0x100;
 constexpr int kSpellNameWindow = 56;
 constexpr int kNoTalkFrames = 10;
 constexpr int kBlinkFrames = 20;
@@ -83,7 +82,7 @@ void ShowSecondLine(UnitMapObject* u, const SecondLine& l) {
   if (l.closeSpellName) CloseWindow(kSpellNameWindow);
   OpenPortraitPanel(u->sprite, 1, 1);
   SpawnPortrait(l.portrait, 1);
-  OpenTextWindow(2, l.line, kTalkRate);
+  OpenTextWindow(2, l.line, UNIT_TALK_RATE);
   gState.textWindowFlags[0] = 0;
   SetSubStep(u, kLeave);
 }
@@ -94,7 +93,7 @@ void Choose(UnitMapObject* u) {
   if (talk.lower) {
     OpenPortraitPanel(u->sprite, 1, 1);
     SpawnPortrait(talk.portrait, 1);
-    OpenTextWindow(2, talk.line, kTalkRate);
+    OpenTextWindow(2, talk.line, UNIT_TALK_RATE);
     gState.textWindowFlags[0] = 0;
     SetSubStep(u, talk.next);
     return;
@@ -108,7 +107,7 @@ void Choose(UnitMapObject* u) {
     return;
   }
   SpawnPortrait(talk.portrait, 0);
-  OpenTextWindow(1, talk.line, kTalkRate);
+  OpenTextWindow(1, talk.line, UNIT_TALK_RATE);
   gState.textWindowFlags[0] = 0;
   SetSubStep(u, talk.next);
 }

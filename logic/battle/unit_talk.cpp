@@ -12,7 +12,6 @@ namespace KS_EDITION_NS {
 namespace {
 
 constexpr int kCameraFrames = 20;
-constexpr int kTalkRate = 256;
 
 }  // namespace
 
@@ -55,7 +54,7 @@ void RunUnitTalk(GameObject* o) {
       if (--t->timer != 0) return;
       OpenPortraitPanel(t->speaker, 0, t->speaker ? t->panelFlag : 1);
       SpawnPortrait(t->portrait, 0);
-      OpenTextWindow(1, t->line, kTalkRate);
+      OpenTextWindow(1, t->line, UNIT_TALK_RATE);
       t->step = 2;
       return;
     default:

@@ -18,6 +18,8 @@ namespace KS_EDITION_NS {
 
 inline constexpr u16 KIND_UNIT_TALK = 586;
 inline constexpr int TALK_DONE_BYTE = 24;  // mapEventBytes entry: the talk has finished
+// The text window rate of every line a unit speaks on the map.
+inline constexpr int UNIT_TALK_RATE = 0x100;
 
 struct UnitTalk {
   SVECTOR gtePos;
