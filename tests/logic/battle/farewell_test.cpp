@@ -171,7 +171,7 @@ TEST(Farewells, ATag74CharacterTurnsIntoAnEnemyOnItsTile) {
   ASSERT_TRUE(w.Load("anim 4\nstate mapNum=20\nunit 1 characterId=5 unitTag=74\n0 0@1\n")) << w.Error();
   gLineupTypes[13] = 70;
   HitDown(w, 0, 1);
-  EXPECT_EQ(w.f.SoundWords(), std::vector<s32>{0x1386});
+  EXPECT_EQ(w.f.SoundWords(), (std::vector<s32>{0x05DF, 0x1386}));  // the flash burst's, then the tag's
   w.CloseText();
   w.Run();
   EXPECT_EQ(w.f.SoundWords().back(), 0x0386);

@@ -250,18 +250,18 @@ TEST(UnitActions, ActionsStartTheirEffects) {
     int type, code;
     std::vector<int> kinds;
   } cases[] = {
-      {1, REQUEST_HIT, {KIND_HIT_EFFECT}},
-      {1, REQUEST_NO_DAMAGE, {KIND_GUARD_EFFECT}},
+      {1, REQUEST_HIT, {KIND_UNIT_FLASH_OVERLAY}},
+      {1, REQUEST_NO_DAMAGE, {KIND_UNIT_FLASH_SPARKS}},
       {1, REQUEST_CAST, {KIND_CAST_AURA}},
       {1, REQUEST_DEFEAT, {KIND_UNIT_FLASH_BURST}},
       {64, REQUEST_DEFEAT, {KIND_FLAGGED_FLASH_BURST}},
-      {1, REQUEST_CHARACTER_DEFEAT, {KIND_HIT_EFFECT, KIND_UNIT_FLASH_BURST}},
+      {1, REQUEST_CHARACTER_DEFEAT, {KIND_UNIT_FLASH_OVERLAY, KIND_UNIT_FLASH_BURST}},
       {125, REQUEST_STRIKE, {KIND_WEAPON_EFFECT}},
       {109, REQUEST_STRIKE, {KIND_WEAPON_EFFECT_B}},
       {1, REQUEST_STRIKE, {}},
       {1, REQUEST_LEVEL_UP, {KIND_LEVEL_UP_EFFECT}},
       {1, REQUEST_PUSH_CAMERA, {KIND_EVENT_CAMERA}},
-      {1, REQUEST_STRUCK, {KIND_HIT_EFFECT}},
+      {1, REQUEST_STRUCK, {KIND_UNIT_FLASH_OVERLAY}},
   };
   for (const Case& c : cases) {
     UnitWorld w;
@@ -360,11 +360,12 @@ TEST(UnitActions, DefeatedUnitsAreCountedAndLeaveTheMap) {
     int goneAfter;  // frames after the post; the spell's effect ends on frame 10
     int item;
   } cases[] = {
-      // 35 frames of stagger, then the fade-out (ending at once by default).
-      {"attack", REQUEST_DEFEAT, 20, 37, 7},
+      // 35 frames of stagger, then the vanish (the dissolve's 16 frames and
+      // one more) before the removal.
+      {"attack", REQUEST_DEFEAT, 20, 53, 7},
       {"spell", REQUEST_SPELL_DEFEAT, 20, 16, 7},
       {"at once", REQUEST_REMOVE, 20, 2, 7},
-      {"no drop on map 29", REQUEST_DEFEAT, 29, 37, 0},
+      {"no drop on map 29", REQUEST_DEFEAT, 29, 53, 0},
   };
   for (const Case& c : cases) {
     UnitWorld w;

@@ -117,7 +117,9 @@ TEST(UnitObject, AUnitWithoutAnimationsStillEndsItsReactionsAndDrawsNothing) {
   for (; frames < 400 && effectDone != 1; ++frames) {
     StartCaptureFrame();
     w.Run();
-    EXPECT_EQ(gPrimCount, 0);
+    // The hit flash draws its own overlay for its 15 frames; the unit
+    // itself never draws.
+    if (frames > 16) EXPECT_EQ(gPrimCount, 0) << frames;
   }
   // The empty sequence ends after 256 frames.
   EXPECT_GE(frames, 256);
