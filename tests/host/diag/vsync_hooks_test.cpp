@@ -147,6 +147,7 @@ TEST_F(VSyncHooks, ThirtyFpsModeReportsHalfTheFieldRateTimesTheBattleSpeed) {
 TEST_F(VSyncHooks, LoadingStallStillCountsEveryCall) {
   ScopedEnv fps("KS_FPS_LOG", "1");
   FakeClock clock(1000);
+  VSync(-1);  // the first call's start-up lines are not what this test reads
   testing::internal::CaptureStderr();
   VSync(1);  // opens the window after its 16 ms wait
   // A loading loop: each VSync(0) follows a 150 ms blocking read and does

@@ -13,6 +13,7 @@
 #include "host/start/cdrom.h"
 #include "host/start/disc_image.h"
 #include "host/start/initial_data.h"
+#include "host/start/vsync.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/frame_trace.h"
@@ -242,6 +243,7 @@ TEST_F(DiscLoaderTest, BankWithoutABodyOrWithARefusedHeaderEndsAndTheGameGoesOn)
   const DiscFileLayoutRow header = gDiscFileLayout[kBankHeader], body = gDiscFileLayout[kBankBody];
   gDiscFileLayout[kBankBody] = {};
   BuildDiscFileTable();
+  VSync(-1);  // the first call's start-up lines are not what this test counts
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadSoundBank(1), 0);
   std::string err = testing::internal::GetCapturedStderr();
