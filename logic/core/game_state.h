@@ -20,6 +20,15 @@ inline constexpr int MAP_EVENT_BYTE_COUNT = 25;
 inline constexpr int SAVED_MAP_EVENT_BYTES = 20;  // the part kept by an in-battle save
 inline constexpr int SHOP_ICON_COUNT = 7;
 inline constexpr int MAP_EVENT_FIXED_SIZE_SPRITES = 22;  // mapEventBytes[22]: billboards at a fixed screen size
+// The map-event bytes through which the battle flow and the map events talk.
+inline constexpr int MAP_EVENT_STAGE = 0;             // eventStage: progress of the map's event
+inline constexpr int MAP_EVENT_ROW = 1;               // eventRow
+inline constexpr int MAP_EVENT_COLUMN = 2;            // eventColumn
+inline constexpr int MAP_EVENT_FLAG_3 = 3;            // map 27: pressed flag of switch 3
+inline constexpr int MAP_EVENT_ACTION_CHECK = 20;     // actionCheck: a unit's action ended
+inline constexpr int MAP_EVENT_BUSY = 21;             // eventBusy: an event step is under way
+inline constexpr int MAP_EVENT_TURN_HOOK_BUSY = 23;   // turnHookBusy: the turn controller waits
+inline constexpr int MAP_EVENT_UNIT_FALL_ACK = 24;    // unitFallAck: a unit's fall was dealt with
 
 struct ShopIcon {
   u16 spriteId;  // 0 = no icon

@@ -3,6 +3,7 @@
 #include "logic/battle/stage_grids.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/effect_handshake.h"
+#include "logic/story/mesh_heights.h"
 #include "logic/story/scene_helpers.h"
 
 namespace KS_EDITION_NS {

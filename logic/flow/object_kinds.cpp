@@ -39,8 +39,12 @@
 #include "logic/saves/save_screen.h"
 #include "logic/saves/title_menu.h"
 #include "logic/story/event_camera.h"
+#include "logic/story/ambient_emitters.h"
+#include "logic/story/map_events.h"
 #include "logic/story/scene_actor.h"
+#include "logic/story/scene_helpers.h"
 #include "logic/story/scene_setup.h"
+#include "logic/story/script_tiles.h"
 #include "logic/text/messages.h"
 #include "logic/text/pickers.h"
 #include "logic/text/portraits.h"
@@ -182,6 +186,22 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_UNIT_GLOW_RISE] = RunUnitGlowRise;
   t[KIND_UNIT_GLOW_FADE] = RunUnitGlowFade;
   t[KIND_UNIT_PATTERN_GLOW] = RunUnitPatternGlow;
+  // Map-event foundations.
+  t[KIND_TURN_EVENT_STEP] = RunTurnEventStep;
+  for (u16 k : {KIND_CAMERA_DISTANCE_EASER, KIND_DEBUG_OBJECT, KIND_DEBUG_TUNER, KIND_EMPTY_HANDLER}) t[k] = RunNoEffect;
+  t[KIND_STEP_EVENT_STAGE] = StepEventStage;
+  t[KIND_EVENT_MARKER] = RunEventMarker;
+  t[KIND_SCRIPT_TILE_RAISE] = RunScriptTileRaise;
+  t[KIND_SCRIPT_TILE_LOWER] = RunScriptTileLower;
+  t[KIND_SHRINK_SPRITES] = RunShrinkSprites;
+  t[KIND_PUFF_SOURCE] = RunPuffSource;
+  t[KIND_RISING_PUFF] = RunRisingPuff;
+  t[KIND_RAIN] = RunRainEmitter;
+  t[KIND_LIGHT_RAIN] = RunRainEmitter;
+  t[KIND_RAIN_DROP] = RunRainDrop;
+  t[KIND_RAIN_SPLASH] = RunRainSplash;
+  t[KIND_SWIRL_RINGS] = RunSwirlRings;
+  t[KIND_ANCHORED_LOOP_SPRITE] = RunAnchoredLoopSprite;
   return t;
 }
 

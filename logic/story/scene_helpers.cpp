@@ -3,6 +3,7 @@
 #include "host/gte/gte.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/core/battle_units.h"
+#include "logic/core/game_state.h"
 
 namespace KS_EDITION_NS {
 
@@ -24,12 +25,6 @@ GameObject* SnapToUnit(GameObject* o) {
   return unit;
 }
 
-void AddFaceHeight(MapTile* tile, int face, int delta) {
-  if (!tile || face < 0 || face >= TILE_FACES) return;
-  for (u8 v : tile->faceVertices[face])
-    if (v < TILE_VERTICES) tile->vertices[v].vy = static_cast<s16>(tile->vertices[v].vy + delta);
-}
-
 SVECTOR* VectorFromAngles(SVECTOR* out, int length, int elevation, int heading) {
   // 32-bit products, arithmetic shifts (toward minus infinity).
   const s32 h = static_cast<s32>(static_cast<u32>(rcos(elevation)) * static_cast<u32>(length)) >> 12;
@@ -39,5 +34,25 @@ SVECTOR* VectorFromAngles(SVECTOR* out, int length, int elevation, int heading) 
   out->pad = 0;
   return out;
 }
+
+void DebugShowNumber(int, int, int) {}
+
+void RunTurnEventStep(GameObject* o) {
+  u8* bytes = gState.mapEventBytes;
+  if (o->step == 0) {
+    bytes[MAP_EVENT_BUSY] = 1;
+    if (gState.mapNum == 13 || gState.mapNum == 33)
+      ++bytes[MAP_EVENT_STAGE];  // the map's event answers by clearing eventBusy
+    else
+      bytes[MAP_EVENT_BUSY] = 0;
+    o->step = 1;
+    return;
+  }
+  if (bytes[MAP_EVENT_BUSY] != 0) return;
+  bytes[MAP_EVENT_TURN_HOOK_BUSY] = 0;
+  o->kind = 0;
+}
+
+void RunNoEffect(GameObject*) {}
 
 }  // namespace KS_EDITION_NS

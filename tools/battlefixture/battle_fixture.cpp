@@ -12,13 +12,21 @@
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/unit_creation.h"
 #include "logic/battle/unit_sprites.h"
+#include "logic/battle/turn_controller.h"
 #include "logic/combat/experience.h"
 #include "logic/combat/spells.h"
 #include "logic/core/game_state.h"
+#include "logic/core/lz_decode.h"
+#include "logic/core/object_views.h"
 #include "logic/core/service_trace.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/battle_camera.h"
+#include "logic/render/map_camera.h"
+#include "logic/render/map_tiles.h"
+#include "logic/render/map_view.h"
 #include "logic/render/tile_height.h"
+#include "logic/saves/save_file.h"
+#include "logic/story/map_events.h"
 #include "tools/common/input_file.h"
 
 namespace KS_EDITION_NS {
@@ -127,6 +135,47 @@ std::vector<std::string_view> Words(std::string_view s) {
     i = j;
   }
   return out;
+}
+
+// The settings lines; every other line is a map row. `setup` and `object`
+// lines act after the others, in file order.
+bool IsSettingWord(std::string_view w) {
+  for (const char* k : {"unit", "state", "seed", "chest", "anim", "mesh", "bounds", "camera", "setup", "object", "saved"})
+    if (w == k) return true;
+  return false;
+}
+
+// Face 0's sprite of each terrain digit.
+constexpr s16 kDigitSprites[10] = {456, 425, 455, 405, 451, 421, 457, 454, 458, 404};
+
+// A box-shaped tile at (row, column) whose top stands `height` levels up:
+// top corners 0-3, side k = 1..4 (-z, +x, +z, -x) on vertices 4k..4k+3 (two
+// top corners, then the same two on the ground), 20 and 21 at the centre
+// on the ground; faces 5..17 are degenerate.
+void BuildFixtureTile(MapTile* t, int row, int column, int height, int digit) {
+  std::memset(t, 0, sizeof *t);
+  const s16 top = static_cast<s16>(-16 * height);
+  const s16 x0 = static_cast<s16>(32 * column), z0 = static_cast<s16>(32 * row);
+  const SVECTOR corners[4] = {{x0, top, z0, 0},
+                              {static_cast<s16>(x0 + 32), top, z0, 0},
+                              {x0, top, static_cast<s16>(z0 + 32), 0},
+                              {static_cast<s16>(x0 + 32), top, static_cast<s16>(z0 + 32), 0}};
+  constexpr int kSidePairs[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+  for (int i = 0; i < 4; ++i) t->vertices[i] = corners[i];
+  for (int k = 1; k <= 4; ++k) {
+    const SVECTOR a = corners[kSidePairs[k - 1][0]], b = corners[kSidePairs[k - 1][1]];
+    t->vertices[4 * k] = a;
+    t->vertices[4 * k + 1] = b;
+    t->vertices[4 * k + 2] = {a.vx, 0, a.vz, 0};
+    t->vertices[4 * k + 3] = {b.vx, 0, b.vz, 0};
+  }
+  t->vertices[20] = t->vertices[21] = {static_cast<s16>(x0 + 16), 0, static_cast<s16>(z0 + 16), 0};
+  for (int f = 0; f < TILE_FACES; ++f)
+    for (int i = 0; i < 4; ++i)
+      t->faceVertices[f][i] = static_cast<u8>(f == 0 ? i : f <= 4 ? 4 * f + i : 20 + (i & 1));
+  t->faceSprites[0] = kDigitSprites[digit];
+  t->faceCount = 5;
+  ComputeTileFaceNormals(t);
 }
 
 }  // namespace
@@ -356,7 +405,15 @@ bool BattleFixture::Load(std::string_view text) {
   mapText_.clear();
   std::memset(placed_, 0, sizeof placed_);
   chests_.clear();
+  std::memset(savedCounts_, 0, sizeof savedCounts_);
   std::memset(&gState, 0, sizeof gState);
+  MapCamera = MapCameraState{};
+  battleEventBusy = 0;
+  gCameraDistanceEaser = nullptr;
+  std::memset(&gSavedMapObjects, 0, sizeof gSavedMapObjects);
+  for (auto& e : gSavedMapObjects.chests) e[0] = UNUSED_OBJECT_ROW;
+  for (auto& e : gSavedMapObjects.boxes) e[0] = UNUSED_OBJECT_ROW;
+  for (auto& e : gSavedMapObjects.blocks) e[0] = UNUSED_OBJECT_ROW;
   ClearAllObjects();
   std::memset(gBattleUnits, 0, sizeof gBattleUnits);
   gTacticalMode = 0;
@@ -368,8 +425,9 @@ bool BattleFixture::Load(std::string_view text) {
   for (AnimSet& set : gAnimSets) set = nullptr;
   PC_SetRandSeed(1);
 
-  // The map first, so that unit and state lines may come anywhere.
-  std::vector<std::pair<int, std::string_view>> others;
+  // The map first, so that settings may come anywhere; set-up and objects last.
+  std::vector<std::pair<int, std::string_view>> others, objects;
+  bool mesh = false;
   int lineNo = 0;
   for (std::size_t at = 0; at <= text.size();) {
     std::size_t end = text.find('\n', at);
@@ -382,7 +440,12 @@ bool BattleFixture::Load(std::string_view text) {
     line = Trim(line);
     if (line.empty()) continue;
     const std::vector<std::string_view> words = Words(line);
-    if (words[0] == "unit" || words[0] == "state" || words[0] == "seed" || words[0] == "chest" || words[0] == "anim") {
+    if (words[0] == "mesh") {
+      if (words.size() != 1) return Fail(lineNo, line, "mesh takes no values");
+      mesh = true;
+    } else if (words[0] == "setup" || words[0] == "object") {
+      objects.push_back({lineNo, line});
+    } else if (IsSettingWord(words[0])) {
       others.push_back({lineNo, line});
     } else {
       mapCells_.push_back(words);
@@ -390,9 +453,13 @@ bool BattleFixture::Load(std::string_view text) {
       mapText_.push_back(line);
     }
   }
-  if (!ApplyMap()) return false;
+  if (!ApplyMap(mesh)) return false;
   for (const auto& [n, line] : others)
     if (!ApplyLine(n, line)) return false;
+  // The levels again, now that mapNum is known (map 14 reads them its own way).
+  if (mesh)
+    for (int r = 0; r < rows_; ++r)
+      for (int c = 0; c < columns_; ++c) ComputeTileHeight(r, c);
 
   // Fields the lines may have changed that live in two places.
   for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
@@ -403,11 +470,12 @@ bool BattleFixture::Load(std::string_view text) {
     cell[1] = u->side;
     Drawn(s)->facing = u->facing;
   }
+  if (onBuilt) onBuilt();
   Mark();
-  return true;
+  return ApplyObjects(objects);
 }
 
-bool BattleFixture::ApplyMap() {
+bool BattleFixture::ApplyMap(bool mesh) {
   if (mapCells_.empty()) return Fail(0, "", "no map rows");
   rows_ = static_cast<int>(mapCells_.size());
   columns_ = static_cast<int>(mapCells_[0].size());
@@ -418,9 +486,27 @@ bool BattleFixture::ApplyMap() {
     if (n != columns_) return Fail(mapLines_[r], mapText_[r], "rows of different lengths");
   }
   MapBounds = {0, static_cast<s16>(rows_ - 1), 0, static_cast<s16>(columns_ - 1)};
+  winOriginX = winOriginZ = 0;  // the whole map is the view window
+  viewRows = static_cast<s16>(rows_);
+  viewColumns = static_cast<s16>(columns_);
+  gMapTint[0] = gMapTint[1] = gMapTint[2] = 128;
   meshRows = meshColumns = 0;  // no mesh: the grids come out empty and framed
-  BuildTileGrids();
+  for (MapTile*& row : MapTileRows) row = nullptr;
+  if (mesh) {
+    if (static_cast<std::size_t>(rows_) * columns_ * sizeof(MapTile) > MAP_TILE_DATA_CAPACITY)
+      return Fail(0, "", "a mesh of " + std::to_string(rows_) + " x " + std::to_string(columns_) +
+                             " tiles does not fit the tile buffer");
+    meshRows = static_cast<s16>(rows_);
+    meshColumns = static_cast<s16>(columns_);
+    MapTile* tiles = reinterpret_cast<MapTile*>(gMapTileData);
+    for (int r = 0; r < rows_; ++r) MapTileRows[r] = tiles + r * columns_;
+  }
 
+  std::vector<std::pair<s8, u8>> cells;
+  struct PlacedUnit {
+    int id, row, column;
+  };
+  std::vector<PlacedUnit> units;
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < columns_; ++c) {
       std::string_view cell = mapCells_[r][c];
@@ -446,13 +532,22 @@ bool BattleFixture::ApplyMap() {
           return Fail(mapLines_[r], mapText_[r], "unit id not in 1..39 in " + where);
         if (placed_[id]) return Fail(mapLines_[r], mapText_[r], "unit " + std::to_string(id) + " placed twice");
       }
-      HeightCell(r, c)[0] = static_cast<u8>(height);
-      HeightCell(r, c)[1] = static_cast<u8>(terrain);
+      if (mesh) BuildFixtureTile(MapTileAt(r, c), r, c, static_cast<int>(height), terrain);
+      cells.push_back({static_cast<s8>(height), static_cast<u8>(terrain)});
       if (id == 0) continue;
 
-      PlaceFixtureUnit(static_cast<int>(id), r, c);
+      units.push_back({static_cast<int>(id), r, c});
       placed_[id] = true;
     }
+  // The grids from the mesh (or empty), then the cells' own heights and
+  // terrain digits over them, then the units on their heights.
+  BuildTileGrids();
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < columns_; ++c) {
+      HeightCell(r, c)[0] = static_cast<u8>(cells[r * columns_ + c].first);
+      HeightCell(r, c)[1] = cells[r * columns_ + c].second;
+    }
+  for (const auto& [id, r, c] : units) PlaceFixtureUnit(id, r, c);
   return true;
 }
 
@@ -481,6 +576,28 @@ bool BattleFixture::ApplyLine(int line, std::string_view text) {
     SetFixtureAnimSets(static_cast<int>(frames));
     return true;
   }
+  if (words[0] == "bounds") {
+    long long v[4];
+    const long long limits[4] = {MAX_MESH_ROWS - 1, MAX_MESH_ROWS - 1, MAX_MESH_COLUMNS - 1, MAX_MESH_COLUMNS - 1};
+    bool ok = words.size() == 5;
+    for (int i = 0; ok && i < 4; ++i) ok = ParseInt(words[i + 1], 0, limits[i], &v[i]);
+    if (!ok || v[0] > v[1] || v[2] > v[3])
+      return Fail(line, text, "bounds needs rows R0 <= R1 in 0..27 and columns C0 <= C1 in 0..63");
+    MapBounds = {static_cast<s16>(v[0]), static_cast<s16>(v[1]), static_cast<s16>(v[2]), static_cast<s16>(v[3])};
+    return true;
+  }
+  if (words[0] == "camera") {
+    long long v[7];
+    bool ok = words.size() == 8;
+    for (int i = 0; ok && i < 7; ++i)
+      ok = i == 3 ? ParseInt(words[i + 1], INT32_MIN, INT32_MAX, &v[i]) : ParseInt(words[i + 1], -32768, 32767, &v[i]);
+    if (!ok) return Fail(line, text, "camera needs pitch yaw roll distance lookX lookY lookZ");
+    MapCamera.camRot = {static_cast<s16>(v[0]), static_cast<s16>(v[1]), static_cast<s16>(v[2]), 0};
+    MapCamera.camZoom.vz = static_cast<s32>(v[3]);
+    MapCamera.camPos = {static_cast<s16>(v[4]), static_cast<s16>(v[5]), static_cast<s16>(v[6]), 0};
+    return true;
+  }
+  if (words[0] == "saved") return ApplySaved(line, text, words);
   u8* unitBase = nullptr;
   std::size_t first = 1;
   if (words[0] == "unit") {
@@ -507,6 +624,57 @@ bool BattleFixture::ApplyLine(int line, std::string_view text) {
         if (name == r.name) why = ApplyAssignment(static_cast<u8*>(r.address), r.info, index, value);
     }
     if (!why.empty()) return Fail(line, text, why);
+  }
+  return true;
+}
+
+bool BattleFixture::ApplySaved(int line, std::string_view text, const std::vector<std::string_view>& words) {
+  static const char* const kGroups[3] = {"chest", "box", "block"};
+  static const int kLimits[3] = {SAVED_CHESTS, SAVED_BOXES, SAVED_BLOCKS};
+  int group = -1;
+  for (int g = 0; g < 3; ++g)
+    if (words.size() > 1 && words[1] == kGroups[g]) group = g;
+  const std::size_t values = group == 0 ? 3 : 2;
+  long long v[3] = {};
+  bool ok = group >= 0 && (words.size() == values + 2 || (group == 0 && words.size() == 4));
+  for (std::size_t i = 0; ok && i + 2 < words.size(); ++i) ok = ParseInt(words[i + 2], 0, 255, &v[i]);
+  if (!ok) return Fail(line, text, "saved needs chest ROW COLUMN [ITEM], box ROW COLUMN or block ROW COLUMN");
+  if (savedCounts_[group] == kLimits[group])
+    return Fail(line, text, "more than " + std::to_string(kLimits[group]) + " saved " + kGroups[group] + " entries");
+  const int n = savedCounts_[group]++;
+  u8* entry = group == 0 ? gSavedMapObjects.chests[n] : group == 1 ? gSavedMapObjects.boxes[n] : gSavedMapObjects.blocks[n];
+  for (std::size_t i = 0; i < values; ++i) entry[i] = static_cast<u8>(v[i]);
+  return true;
+}
+
+bool BattleFixture::ApplyObjects(const std::vector<std::pair<int, std::string_view>>& lines) {
+  for (const auto& [line, text] : lines) {
+    const std::vector<std::string_view> words = Words(text);
+    if (words[0] == "setup") {
+      if (words.size() != 1) return Fail(line, text, "setup takes no values");
+      SetUpMapEvents();
+      continue;
+    }
+    long long kind, x, z;
+    if (words.size() < 4 || !ParseInt(words[1], 1, OBJECT_KIND_COUNT - 1, &kind) ||
+        !ParseInt(words[2], -32768, 32767, &x) || !ParseInt(words[3], -32768, 32767, &z))
+      return Fail(line, text, "object needs KIND 1..803, X and Z");
+    long long param = 0, link = -1;
+    for (std::size_t w = 4; w < words.size(); ++w) {
+      std::string_view name, value;
+      int index;
+      if (!SplitAssignment(words[w], &name, &index, &value) || index >= 0 ||
+          !(name == "param" ? ParseInt(value, -32768, 65535, &param)
+                            : name == "link" && ParseInt(value, 0, OBJECT_POOL_SIZE - 1, &link)))
+        return Fail(line, text, "expected param=V or link=SLOT, not '" + std::string(words[w]) + "'");
+    }
+    GameObject* o = SpawnObject();
+    if (IsDummyObject(o)) return Fail(line, text, "the object pool is full");
+    o->kind = static_cast<u16>(kind);
+    o->x = static_cast<s16>(x);
+    o->z = static_cast<s16>(z);
+    o->param = static_cast<u16>(param);
+    if (link >= 0) ObjectView<LinkedEffect>(o)->link = &ObjectPool[link];
   }
   return true;
 }

@@ -1,10 +1,13 @@
 // A battle built from text, for tests and tools: the map's terrain and
-// heights, units on their tiles, gState fields and the random seed; then a
-// record of what the code under test did: ConsoleRand draws, sound words,
-// window calls, spawned objects and TileCommand posts. The text format is
-// docs/battle-fixture.md. Compiled once per edition.
+// heights (optionally as a tile mesh), units on their tiles, gState fields,
+// the camera and the random seed, the saved map objects, the map-event
+// set-up and further objects; then a record of what the code under test did:
+// ConsoleRand draws, sound words, window calls, spawned objects and
+// TileCommand posts. The text format is docs/battle-fixture.md. Compiled once
+// per edition.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +50,12 @@ class BattleFixture {
   BattleFixture& operator=(const BattleFixture&) = delete;
 
   // Resets the battle state and builds the battle the text describes. On a
-  // bad line returns false; Error() names the line. Ends with Mark().
+  // bad line returns false; Error() names the line. Marks (Mark()) just
+  // before the set-up and object lines, so their work is recorded.
   bool Load(std::string_view text);
+  // Called by Load once the map, units and settings are in, before the mark
+  // and the set-up and object lines (a tool takes its first picture here).
+  std::function<void()> onBuilt;
   bool LoadFile(const std::string& path);
   const std::string& Error() const { return error_; }
 
@@ -91,7 +98,9 @@ class BattleFixture {
   friend struct FixtureListener;
   bool Fail(int line, std::string_view text, const std::string& why);
   bool ApplyLine(int line, std::string_view text);
-  bool ApplyMap();
+  bool ApplyMap(bool mesh);
+  bool ApplySaved(int line, std::string_view text, const std::vector<std::string_view>& words);
+  bool ApplyObjects(const std::vector<std::pair<int, std::string_view>>& lines);
   void ScanSpawns();
 
   std::string error_;
@@ -105,6 +114,7 @@ class BattleFixture {
     int row, column, item;
   };
   std::vector<Chest> chests_;
+  int savedCounts_[3] = {};  // chests, boxes, blocks given by `saved` lines
   u32 markSeed_ = 0;
   u16 seenKinds_[OBJECT_POOL_SIZE] = {};
   std::vector<s32> sounds_;

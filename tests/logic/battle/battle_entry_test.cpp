@@ -81,10 +81,11 @@ TEST_F(BattleEntry, Map10LoadsInFourFramesThenFadesIn) {
   EXPECT_EQ(gInputLocked, 1);
 
   // The load frame: the battle end first, the units (each making its
-  // sprite as it first runs), the standing objects.
+  // sprite as it first runs), the standing objects, then the map events'
+  // camera-distance easer.
   const std::vector<u16> load = KindsSpawnedIn(3);
   std::vector<u16> want = {KIND_BATTLE_END};
-  for (u16 k : {49, 47, 19, 405, 13, 30, 425, 43}) want.push_back(k);
+  for (u16 k : {49, 47, 19, 405, 13, 30, 425, 43, 277}) want.push_back(k);
   std::vector<u16> standing;
   for (u16 k : load)
     if (k != KIND_UNIT_MAP_OBJECT && k != KIND_SPRITE_OBJECT) standing.push_back(k);

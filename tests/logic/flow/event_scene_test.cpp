@@ -140,11 +140,12 @@ TEST(KS_EDITION_NAME(EventScene), SpawnsTheSceneObjectAndFadesIn) {
   EXPECT_EQ(h.calls().front().text, "FadeScreenOut(2,255)");
 
   // Kind 0 stays a free slot: the screen fades in and of the battle objects
-  // the turn controller and the map cursor, its marker and the compass
-  // stand, beside the fade object that lives for the whole run.
+  // the turn controller, the map cursor, its marker and the compass, and
+  // the map events' camera-distance easer stand, beside the fade object that
+  // lives for the whole run.
   RunEntry(h, 4, 2, 0);
   ASSERT_NE(gState.fadeObject, nullptr);
-  EXPECT_EQ(CountFreeObjects(), OBJECT_POOL_SIZE - FIRST_SPAWN_SLOT - 5);
+  EXPECT_EQ(CountFreeObjects(), OBJECT_POOL_SIZE - FIRST_SPAWN_SLOT - 6);
   EXPECT_EQ(h.CallsNamed("FadeScreenIn").back(), "FadeScreenIn(2,6)");
   EXPECT_EQ(gState.primary, 4u);
 }
