@@ -23,12 +23,17 @@ enum : std::uint16_t {
   PORTRAIT_LOWER = 50, SOUND = 61, MUSIC = 62, END_SCENE = 64, OPEN_PORTRAIT_PANEL_BARE = 66, FADE_TO_BLACK = 67,
   FADE_TO_WHITE = 69, ASK = 72, NOTICE = 73, CLOSE_NOTICE = 81, OPEN_LOWER_PANEL_WINDOWS = 88, SET_MAP_TINT = 107,
   ADD_MAP_TINT = 108, SPAWN_TINT = 116, TINT_UP_SUB = 119, TINT_DOWN_SUB = 120, KILL_TINT = 121,
+  SPAWN_LINKED = 29, TILE_LOWER = 83, KILL_KIND = 84,
 };
 
 // Effect words of the demo's effect table (rows 1 and 3).
 constexpr std::int16_t kMeetSound = 0x0501;
 constexpr std::int16_t kAnswerSound = 0x0503;
 constexpr std::int16_t kSecondMusic = 30;
+// The rain emitter (a shower of drops over the map) and the script tile rows
+// that move the -x wall of the rim tile (2, 0) down three levels and back.
+constexpr std::int16_t kRain = 676;
+constexpr std::int16_t kWallDown = 4, kWallBack = 6;
 
 constexpr int kSceneBuffer = 3;
 constexpr int kWorkBuffer = 2;
@@ -47,7 +52,7 @@ std::vector<std::uint8_t> Step0Scene() {
       {ASK, 4}, {JUMP, 4}, {TEXT_WINDOW_1, 5}, {WAIT_TEXT_CLOSED, 0}, {JUMP, 3}, {TEXT_WINDOW_1, 6},
       {WAIT_TEXT_CLOSED, 0}, {CLOSE_PORTRAIT_PANEL, 0}, {RAISE_CUE, 5}, {SPAWN_TINT, 0}, {TINT_UP_SUB, 16},
       {MUSIC, kSecondMusic}, {WAIT_CUE, 6}, {TINT_DOWN_SUB, 16}, {WAIT_FRAMES, 20}, {KILL_TINT, 0}, {WAIT_CUE, 7},
-      {FADE_TO_BLACK, 8}, {WAIT_FRAMES, 40}, {END_SCENE, 0},
+      {KILL_KIND, kRain}, {FADE_TO_BLACK, 8}, {WAIT_FRAMES, 40}, {END_SCENE, 0},
   };
   const SceneScript second = {
       {SET_X, 4352}, {SET_Z, 2816}, {SET_FACING, 3}, {SET_WALK_STEP, 16}, {WAIT_CUE, 1}, {SET_ANIM, 1},
@@ -60,8 +65,8 @@ std::vector<std::uint8_t> Step0Scene() {
       {SET_WALK_STEP, 8}, {SET_ANIM, 1}, {WALK_TO_Z, 3328}, {WAIT_ARRIVAL, 0}, {SET_ANIM, 0}, {RAISE_CUE, 6},
   };
   const SceneScript fourth = {
-      {SET_X, 2304}, {SET_Z, 3328}, {HIDE, 0}, {WAIT_CUE, 5}, {SHOW, 0}, {SET_WALK_STEP, 8}, {WALK_TO_X, 3072},
-      {WAIT_ARRIVAL, 0},
+      {SET_X, 2304}, {SET_Z, 3328}, {HIDE, 0}, {WAIT_CUE, 5}, {SHOW, 0}, {SPAWN_LINKED, kRain}, {TILE_LOWER, kWallDown},
+      {SET_WALK_STEP, 8}, {WALK_TO_X, 3072}, {WAIT_ARRIVAL, 0}, {TILE_LOWER, kWallBack},
   };
   const SceneScript elder = {
       {SET_X, 3840}, {SET_Z, 3584}, {SET_FACING, 2}, {WAIT_CUE, 6}, {SET_ANIM, 2}, {OPEN_LOWER_PANEL_WINDOWS, 0},

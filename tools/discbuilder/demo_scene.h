@@ -25,7 +25,8 @@ inline constexpr int kDemoSceneRows[] = {376, 500, 501};
 // other row.
 //   376 (step 0, six actors): two meet while the camera follows, speak in
 //       portrait panels, ask a question whose answer picks the next line,
-//       others join under a screen tint, the music changes, a fade ends it.
+//       others join under a screen tint and rain, a wall of the rim sinks
+//       and comes back, the music changes, the rain stops, a fade ends it.
 //   500 (step 1, fourteen actors): raiders close in on three heroes, words
 //       are exchanged, a notice announces the battle, a fade to white.
 //   501 (step 2, six actors): after the battle two speak and the villagers

@@ -11,6 +11,9 @@
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "base/sjis_text.h"
+#include "logic/render/map_tiles.h"
+#include "logic/story/ambient_emitters.h"
+#include "logic/story/script_tiles.h"
 #include "host/start/pad.h"
 #include "logic/text/text_window.h"
 #include "logic/text/windows.h"
@@ -71,7 +74,25 @@ TEST(KS_EDITION_NAME(SceneRoad), TheFirstSceneAsksThenTheRouterPlaysTheNextMovie
   EXPECT_EQ(std::string(gMessageTable.entry[1]), (kJapanese ? kssjis::FullWidth(first) : first) + "\n");
   h.RunFrames(1);  // the box takes the focus; an answer before that is dropped
   h.Answer(52, 2);
-  ASSERT_TRUE(ReadOn(h, [] { return gState.primary == 10; }, 600));
+  // The rim tile's -x wall sinks three levels and comes back while the scene
+  // still plays: its top corner, vertex 0, is watched.
+  const MapTile* rim = MapTileAt(2, 0);
+  ASSERT_NE(rim, nullptr);
+  const int wallTop = rim->vertices[0].vy;
+  int deepest = 0, lastInScene = 0;
+  ASSERT_TRUE(ReadOn(h, [&] {
+    if (gState.primary != 10) {
+      lastInScene = rim->vertices[0].vy - wallTop;
+      deepest = std::max(deepest, lastInScene);
+    }
+    return gState.primary == 10;
+  }, 600));
+  EXPECT_EQ(deepest, 48);
+  EXPECT_EQ(lastInScene, 0);
+  EXPECT_EQ(Spawned(h, KIND_SCRIPT_TILE_LOWER), 2);
+  // Rain while the others join; the emitter is killed before the fade, once.
+  EXPECT_EQ(Spawned(h, KIND_RAIN), 1);
+  EXPECT_GE(Spawned(h, KIND_RAIN_DROP), RAIN_DROPS);
   EXPECT_EQ(gState.sceneEndFlag, 1);
   EXPECT_TRUE(Made(h, "OpenTextWindow(1,6,256)"));
   EXPECT_FALSE(Made(h, "OpenTextWindow(1,5,256)"));
