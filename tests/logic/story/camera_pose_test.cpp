@@ -52,6 +52,8 @@ TEST(KS_EDITION_NAME(CameraPose), EasingStepsAtLeastTwoAndLandsOnThePose) {
       {"16-bit wrap: 32000 to -32000 is 1536 up", {0, 0, 0, 0, 0, 0, 32000}, {0, 0, 0, 0, 0, 0, -32000}, 0, {-32000}, 6},
       {"a negative 32-bit distance", {0, 0, 0, -100000, 0, 0, 0}, {0, 0, 0, -100, 0, 0, 0}, 1,
        {-50050, -25075, -12588}, 3},
+      // A shift past the width would be undefined: it acts as 31.
+      {"a shift of 40 steps by 2", {0, 0, 0, 1000, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, 40, {998, 996, 994}, 3},
   };
   for (const Case& c : cases) {
     SetLive(c.live);
@@ -114,6 +116,10 @@ TEST(KS_EDITION_NAME(CameraPose), AimLooksFromTheObjectAtItsAimPoint) {
       {"level along +x", {0, 0, 0}, {256, 0, 0}, {0, 3072, 0, 32, -32, 0, 0}},
       {"level along +z", {512, 64, 512}, {512, 64, 1024}, {0, 4096, 0, 64, -64, 8, -128}},
       {"down at 45 degrees: the angle is taken in 0..4095", {0, 800, 0}, {0, 0, 800}, {-3584, 4096, 0, 141, 0, 0, -100}},
+      // The squares of a whole 16-bit range overflow 32 bits: their sum is
+      // held at the largest value, so h is 46340 and the distance 5792.
+      {"eye and aim the whole range apart", {-32768, 0, -32768}, {32767, 32767, 32767},
+       {-401, 3584, 0, 5792, -4095, 4095, -4095}},
   };
   for (const Case& c : cases) {
     GameObject o = {};
