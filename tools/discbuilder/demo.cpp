@@ -15,6 +15,7 @@
 #include "tools/discbuilder/demo_scene.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_battle.h"
+#include "tools/discbuilder/demo_units.h"
 #include "tools/discbuilder/demo_names.h"
 #include "tools/discbuilder/demo_saves.h"
 #include "tools/discbuilder/tim_writer.h"
@@ -151,6 +152,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
     }
     out.push_back(std::move(r));
   }
+  PutDemoUnitRecords(&out);  // after the unit types, which it reads
   return out;
 }
 

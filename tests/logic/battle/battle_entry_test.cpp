@@ -23,6 +23,7 @@
 #include "logic/sound/sound_loaders.h"
 #include "logic/flow/start_menu.h"
 #include "logic/render/map_camera.h"
+#include "logic/render/tile_height.h"
 #include "logic/saves/save_file.h"
 #include "tests/support/screen_harness.h"
 
@@ -307,6 +308,45 @@ TEST_F(BattleEntry, UnitLookUps) {
   EXPECT_EQ(CountUnitsWithTag(2), 1);
   gBattleUnits[3].id = 0;
   EXPECT_EQ(FindUnitById(5), &gBattleUnits[4]);
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
+
+namespace KS_EDITION_NS {
+namespace {
+
+// The demo's units stand on their tiles once their staggered starts are
+// over, each with its type's animation set (the archers' with the two shot
+// animations more), showing its sheet slot's frames, and their idles move.
+TEST_F(BattleEntry, DemoUnitsStandAnimatedOnTheirTiles) {
+  Enter(3, 10);
+  h.RunFrames(4 + 13);
+  std::vector<s16> first(BATTLE_UNIT_COUNT, -1);
+  int units = 0;
+  for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
+    const BattleUnit& u = gBattleUnits[id];
+    if (u.id == 0) continue;
+    ++units;
+    SCOPED_TRACE("unit " + std::to_string(id) + ", type " + std::to_string(u.unitType));
+    ASSERT_NE(u.mapObject, nullptr);
+    const UnitMapObject* o = ObjectView<UnitMapObject>(u.mapObject);
+    ASSERT_NE(o->animSet, nullptr);
+    EXPECT_EQ(o->animSet->count, u.unitCategory == 3 ? 30 : 28);
+    EXPECT_EQ(o->step, 1);  // idle
+    const SpriteObject* s = ObjectView<SpriteObject>(u.spriteObject);
+    EXPECT_EQ(s->hidden, 0);
+    EXPECT_EQ(s->y, TileHeightAt(s->z >> 8, s->x >> 8));
+    EXPECT_GE(s->spriteId, 35);
+    EXPECT_LE(s->spriteId, 44);
+    first[id] = s->spriteId;
+  }
+  EXPECT_EQ(units, 9);
+  h.RunFrames(40);
+  int moved = 0;
+  for (int id = 1; id < BATTLE_UNIT_COUNT; ++id)
+    if (first[id] >= 0) moved += ObjectView<SpriteObject>(gBattleUnits[id].spriteObject)->spriteId != first[id];
+  EXPECT_GT(moved, 0);
 }
 
 }  // namespace
