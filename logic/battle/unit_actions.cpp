@@ -9,6 +9,7 @@
 #include "logic/combat/spells.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
+#include "logic/effects/effect_common.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/effects/unit_effects.h"
 #include "logic/render/arc_line.h"
@@ -51,10 +52,9 @@ void SpawnFlashBurst(UnitMapObject* u) {
   if (!IsDummyObject(o)) ObjectView<LinkedEffect>(o)->link = u->sprite;
 }
 
-// An awaited effect that found no free object counts as ended at once.
-void SpawnAwaited(UnitMapObject* u, u16 kind) {
-  if (IsDummyObject(SpawnAtSprite(u, kind))) effectDone = 1;
-}
+// An awaited effect that cannot run (no free object, no handler) counts as
+// ended at once.
+void SpawnAwaited(UnitMapObject* u, u16 kind) { SpawnHandshakeChild(u->sprite, kind, &effectDone, 1u); }
 
 void OpenTalk(UnitMapObject* u, int lower, int portrait, int line) {
   OpenPortraitPanel(u->sprite, lower, lower);

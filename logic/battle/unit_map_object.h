@@ -25,7 +25,7 @@
 //   spell hit (13), spell defeat (12), character spell defeat (24): the unit
 //                     clears effectDone and waits for the spell's effect to
 //                     set 1
-//   defeat (3)        removal once the fade-out has set effectDone
+//   defeat (3)        removal once the vanish (131) has set effectDone
 //   character defeat (23, 24) -> the farewell: effectDone 1 and unitSignal 1
 //                     when the unit has left, stays down or was replaced
 //   push (17)         effectDone 1 at the push, unitSignal 1 at the end
