@@ -22,6 +22,7 @@
 #include "logic/render/sprite_projection.h"
 #include "logic/render/tile_height.h"
 #include "logic/saves/save_file.h"
+#include "logic/story/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 
@@ -253,16 +254,7 @@ void SetSubStep(UnitMapObject* u, u16 subStep) { u->step2 = subStep; }
 
 bool AnimationDone(UnitMapObject* u) { return SpriteOf(u)->animDone != 0; }
 
-GameObject* SpawnAtSprite(UnitMapObject* u, u16 kind) {
-  GameObject* o = SpawnObject();
-  if (IsDummyObject(o)) return o;
-  const SpriteObject* s = SpriteOf(u);
-  o->kind = kind;
-  o->x = s->x;
-  o->y = s->y;
-  o->z = s->z;
-  return o;
-}
+GameObject* SpawnAtSprite(UnitMapObject* u, u16 kind) { return SpawnAt(u->sprite, kind); }
 
 bool Flying(const UnitMapObject* u) { return u->unit->unitCategory == UNIT_CATEGORY_FLIER; }
 

@@ -14,6 +14,7 @@
 #include "logic/battle/party_roster.h"
 #include "logic/battle/unit_sounds.h"
 #include "logic/combat/spells.h"
+#include "logic/effects/sprite_burst.h"
 #include "logic/effects/unit_effects.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_effects.h"
@@ -391,6 +392,25 @@ TEST(UnitActions, DefeatedUnitsAreCountedAndLeaveTheMap) {
     EXPECT_EQ(DefeatTally[5].count, 3) << c.what;
     EXPECT_EQ(gState.itemReceived, c.item) << c.what;
   }
+}
+
+// A defeated unit waits for its vanish; with no free object for it the
+// wait ends at once and the unit leaves after its stagger alone.
+TEST(UnitActions, AnAwaitedEffectWithNoRoomCountsAsEnded) {
+  UnitWorld w;
+  ASSERT_TRUE(w.Load(std::string(kOneUnit) + "unit 1 unitType=70\n")) << w.Error();
+  w.Post(0, 0, REQUEST_DEFEAT);
+  w.Run(30);  // the flash burst has ended; its last pieces go now
+  KillKind(KIND_SPRITE_BURST);
+  std::vector<GameObject*> filler;
+  for (GameObject* o = SpawnObject(); !IsDummyObject(o); o = SpawnObject()) {
+    o->kind = KIND_IDLE;
+    filler.push_back(o);
+  }
+  const int gone = w.RunUntil([&w] { return w.Gone(1); }, 60);
+  EXPECT_EQ(gone + 30, 37);  // 53 with the vanish running
+  EXPECT_EQ(w.CountKind(KIND_UNIT_VANISH_SIGNAL), 0);
+  for (GameObject* o : filler) o->kind = 0;
 }
 
 TEST(UnitActions, RecordDefeatMarksOnlyTheTwelveMembersAndCountsEnemyTypes) {
