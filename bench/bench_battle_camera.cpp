@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/battle_bench_frame.h"
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
 #include "logic/battle/battle_entry.h"
@@ -26,26 +27,6 @@ namespace {
 
 using namespace KS_EDITION_NS;
 
-void Camera() {
-  InitGeom();
-  SetGeomOffset(160, 120);
-  SetGeomScreen(512);
-  ResetSpriteShapes();
-  MATRIX m = {};
-  m.m[0][0] = m.m[1][1] = m.m[2][2] = 4096;
-  m.t[2] = 1600;
-  SetRotMatrix(&m);
-  SetTransMatrix(&m);
-  MapCamera.camRot = {384, 512, 0, 0};
-  MapCamera.camera = m;
-}
-
-void NewFrame() {
-  gPrimBuffer = &PrimBuffer[0];
-  ClearOTag(gPrimBuffer->ot, FRAME_OT_SIZE);
-  gPrimCount = 0;
-}
-
 std::string FlatMap(int rows, int columns) {
   std::string text;
   for (int r = 0; r < rows; ++r) {
@@ -59,11 +40,11 @@ std::string FlatMap(int rows, int columns) {
 void BM_CursorMarkerCompass(benchmark::State& state) {
   BattleFixture f;
   f.Load(FlatMap(16, 16) + "state mapNum=10\n");
-  Camera();
+  BattleBenchCamera();
   viewColumns = viewRows = 16;
   for (u16 kind : {KIND_MAP_CURSOR, KIND_TILE_HIGHLIGHT, KIND_MAP_COMPASS}) SpawnObject()->kind = kind;
   for (auto _ : state) {
-    NewFrame();
+    BattleBenchFrame();
     RunObjects();
     benchmark::DoNotOptimize(gPrimCount);
   }
@@ -75,7 +56,7 @@ BENCHMARK(BM_CursorMarkerCompass);
 void BM_FlareInFlight(benchmark::State& state) {
   BattleFixture f;
   f.Load(FlatMap(4, 4));
-  Camera();
+  BattleBenchCamera();
   effectDone = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -84,11 +65,11 @@ void BM_FlareInFlight(benchmark::State& state) {
     flare->kind = KIND_FLARE_EFFECT;
     flare->x = flare->z = 0x180;
     for (int i = 0; i < 8; ++i) {
-      NewFrame();
+      BattleBenchFrame();
       RunObjects();
     }
     state.ResumeTiming();
-    NewFrame();
+    BattleBenchFrame();
     RunObjects();
     benchmark::DoNotOptimize(gPrimCount);
   }
@@ -99,14 +80,14 @@ BENCHMARK(BM_FlareInFlight);
 void BM_ProjectileFlight(benchmark::State& state) {
   BattleFixture f;
   f.Load("0@1 0 0 0 0 0 0 0 0@2\n");
-  Camera();
+  BattleBenchCamera();
   actionTargetRow = 0;
   actionTargetColumn = 8;
   int frames = 0;
   for (auto _ : state) {
     GameObject* p = SpawnAt(f.Unit(1)->spriteObject, KIND_PROJECTILE_AT_UNIT);
     while (p->kind != 0) {
-      NewFrame();
+      BattleBenchFrame();
       RunObjects();
       ++frames;
     }

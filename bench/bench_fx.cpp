@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/battle_bench_frame.h"
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
 #include "logic/battle/stage_grids.h"
@@ -50,12 +51,6 @@ void Scene() {
   for (int r = 0; r < 8; ++r) MapTileRows[r] = &gBenchTiles[r * 8];
 }
 
-void NewFrame() {
-  gPrimBuffer = &PrimBuffer[0];
-  ClearOTag(gPrimBuffer->ot, FRAME_OT_SIZE);
-  gPrimCount = 0;
-}
-
 void BM_Billboards40(benchmark::State& state) {
   Scene();
   static const u8 walk[] = {1, 8, 2, 8, 3, 8, 0, 1};
@@ -69,7 +64,7 @@ void BM_Billboards40(benchmark::State& state) {
     Drawn(o)->animData = walk;
   }
   for (auto _ : state) {
-    NewFrame();
+    BattleBenchFrame();
     for (int i = 0; i < 40; ++i) {
       GameObject* o = &ObjectPool[40 + i];
       StepActorAnimation(o);
@@ -100,7 +95,7 @@ void BM_FadeAndSkyFrame(benchmark::State& state) {
   std::memset(sky, 0, sizeof *sky);
   sky->kind = KIND_SKY_BACKDROP;
   for (auto _ : state) {
-    NewFrame();
+    BattleBenchFrame();
     FadeScreenOut(2, 1);
     RunScreenFade(fade);
     RunSkyBackdrop(sky);
@@ -130,7 +125,7 @@ void BM_HitEffectsAtPeak(benchmark::State& state) {
   s32 peakQuads = -1;
   for (int frame = 0; frame < 23; ++frame) {
     std::memcpy(before, ObjectPool, sizeof ObjectPool);
-    NewFrame();
+    BattleBenchFrame();
     RunObjects();
     if (gPrimCount > peakQuads) {
       peakQuads = gPrimCount;
@@ -139,7 +134,7 @@ void BM_HitEffectsAtPeak(benchmark::State& state) {
   }
   for (auto _ : state) {
     std::memcpy(ObjectPool, peak, sizeof ObjectPool);
-    NewFrame();
+    BattleBenchFrame();
     RunObjects();
     benchmark::DoNotOptimize(gPrimCount);
   }

@@ -7,42 +7,18 @@
 
 #include <string>
 
-#include "host/gpu/libgpu.h"
-#include "host/gte/gte.h"
+#include "bench/battle_bench_frame.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/unit_map_object.h"
 #include "logic/combat/range_grids.h"
 #include "logic/core/battle_units.h"
-#include "logic/core/display_buffers.h"
 #include "logic/effects/effect_handshake.h"
-#include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"
-#include "logic/render/sprite_projection.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace {
 
 using namespace KS_EDITION_NS;
-
-void UnitCamera() {
-  InitGeom();
-  SetGeomOffset(160, 120);
-  SetGeomScreen(512);
-  ResetSpriteShapes();
-  MATRIX m = {};
-  m.m[0][0] = m.m[1][1] = m.m[2][2] = 4096;
-  m.t[2] = 1600;
-  SetRotMatrix(&m);
-  SetTransMatrix(&m);
-  MapCamera.camRot = {384, 512, 0, 0};
-  MapCamera.camera = m;
-}
-
-void UnitFrame() {
-  gPrimBuffer = &PrimBuffer[0];
-  ClearOTag(gPrimBuffer->ot, FRAME_OT_SIZE);
-  gPrimCount = 0;
-}
 
 // An 8 x 8 flat map with units on every other tile of its rows 0, 2, 4, 6.
 std::string SixteenUnits() {
@@ -61,12 +37,12 @@ std::string SixteenUnits() {
 void BM_SixteenIdleUnits(benchmark::State& state) {
   BattleFixture f;
   f.Load(SixteenUnits());
-  UnitCamera();
+  BattleBenchCamera();
   viewColumns = viewRows = 8;
   f.SpawnUnitObjects();
   f.RunFrames(13);  // every unit idle
   for (auto _ : state) {
-    UnitFrame();
+    BattleBenchFrame();
     RunObjects();
     benchmark::DoNotOptimize(gPrimCount);
   }
@@ -78,7 +54,7 @@ BENCHMARK(BM_SixteenIdleUnits);
 void BM_UnitWalkThreeTiles(benchmark::State& state) {
   BattleFixture f;
   f.Load("anim 4\n0@1 0 0 0\nunit 1 moveType=1 moveRange=3\n");
-  UnitCamera();
+  BattleBenchCamera();
   viewColumns = viewRows = 4;
   f.SpawnUnitObjects();
   f.RunFrames(13);
@@ -93,7 +69,7 @@ void BM_UnitWalkThreeTiles(benchmark::State& state) {
     PostTileCommand(row, column, REQUEST_WALK);
     state.ResumeTiming();
     for (int n = 0; n < 200 && effectDone == 0; ++n, ++frames) {
-      UnitFrame();
+      BattleBenchFrame();
       RunObjects();
     }
   }
