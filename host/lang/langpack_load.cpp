@@ -326,6 +326,12 @@ void ApplySection(u32 type, u32 id, const u8* payload, u32 n, bool* itemNamesApp
   }
 }
 
+bool HasControlByte(const char* name) {
+  for (const char* p = name; *p; ++p)
+    if (static_cast<unsigned char>(*p) < 0x20) return true;
+  return false;
+}
+
 }  // namespace
 
 const LangFixedTable* LangFixedTables() { return kFixedTables; }
@@ -530,6 +536,9 @@ int PC_LangPackList(char (*dirNames)[64], char (*displayNames)[64], int max) {
     if (!e) break;
     const std::size_t length = std::strlen(e->d_name);
     if (e->d_name[0] == '.' || length >= 64) continue;
+    // The options overlay writes the chosen folder's name into kestrune.ini:
+    // a control character there could start a line of its own.
+    if (HasControlByte(e->d_name)) continue;
     char folder[kFolderMax + 1];
     if (!PackFolder(deploy, e->d_name, folder)) continue;  // a folder the loader could not name either
     if (!PC_LangReadManifest(folder, nullptr, displayNames[count], 64, 1)) continue;

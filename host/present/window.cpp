@@ -46,6 +46,14 @@ const char* GlText(GLenum name) {
 
 }  // namespace
 
+void PC_GpuReadWindowSettings() {
+  const char* scale = ks::EnvValue("KS_SCALE");
+  gGpuScale = scale ? ClampScale(LeadingNumber(scale)) : 2;
+  gGpuFullscreen = ks::EnvFirstCharOne("KS_FULLSCREEN") ? 1 : 0;
+  const char* internal = ks::EnvValue("KS_INTERNAL_SCALE");
+  PC_SetInternalScale(internal ? LeadingNumber(internal) : 1);
+}
+
 int PC_GpuOpenWindow(s32 baseWidth, s32 baseHeight, const char* title) {
   SDL_SetMainReady();
   // SDL would turn SIGINT and SIGTERM into a quit event that only the next
@@ -57,11 +65,7 @@ int PC_GpuOpenWindow(s32 baseWidth, s32 baseHeight, const char* title) {
     return 0;
   }
 
-  const char* scale = ks::EnvValue("KS_SCALE");
-  gGpuScale = scale ? ClampScale(LeadingNumber(scale)) : 2;
-  gGpuFullscreen = ks::EnvFirstCharOne("KS_FULLSCREEN") ? 1 : 0;
-  const char* internal = ks::EnvValue("KS_INTERNAL_SCALE");
-  PC_SetInternalScale(internal ? LeadingNumber(internal) : 1);
+  PC_GpuReadWindowSettings();
 
   // No GL attributes are asked for: SDL's defaults suit glDrawPixels.
   gGpuWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

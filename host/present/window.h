@@ -30,6 +30,9 @@ extern s32 gGpuScale;
 // points here.
 extern s32 gGpuFullscreen;
 
+// Reads the window settings: KS_SCALE (2), KS_FULLSCREEN and
+// KS_INTERNAL_SCALE (1). The window's opening does it first.
+void PC_GpuReadWindowSettings();
 // Opens the window and its context; 1 when both are ready, 0 for a headless
 // run (the reason is on standard error).
 int PC_GpuOpenWindow(s32 baseWidth, s32 baseHeight, const char* title);

@@ -214,6 +214,10 @@ int PadAnswerPressed2() { return PadAnswerPressed(); }
 
 int PC_ButtonLabelStyle() { return gButtonLabelStyle; }
 
+void PC_PadReadConfig() {
+  if (!gPadConfigRead) ReadConfig();
+}
+
 void PadInit(int) {}
 
 int ResetCallback() { return 0; }

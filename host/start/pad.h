@@ -68,6 +68,8 @@ int PadAnswerPressed();
 int PadAnswerPressed2();
 // 1: hint lines name the controller's A/B/X/Y; 0: the console's symbols.
 int PC_ButtonLabelStyle();
+// Reads the camera axes and the label style once (the first PadRead does it).
+void PC_PadReadConfig();
 void PadInit(int mode);
 int ResetCallback();
 

@@ -23,8 +23,10 @@
 #include "host/menu/options_overlay.h"
 #include "host/present/present.h"
 #include "host/present/window.h"
+#include "host/start/pad.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
+#include "tests/host/start/pad_input.h"
 #include "tests/support/test_support.h"
 
 #define PresentWindow KS_EDITION_NAME(PresentWindow)
@@ -323,6 +325,42 @@ TEST_F(PresentWindow, EscapeDuringAPresentOpensTheOverlayInThatFrame) {
   SDL_PushEvent(&e);
   Present(0, 0, 320, 240);
   EXPECT_EQ(PC_MenuIsOpen(), 1);
+}
+
+TEST_F(PresentWindow, StartAndSelectOpenTheOverlayOverTheFrame) {
+  kstest::TempDir deploy;
+  ScopedEnv deployVar("KS_DEPLOY_DIR", deploy.path().c_str());
+  Open("2");
+  gState.primary = 3;
+  Paint(0, 0, 320, 240);
+  // The controller's Start and Back are START and SELECT. (The keyboard's
+  // state is the X server's here: a key set by hand is reset by the pump.)
+  kstest::VirtualController pad;
+  pad.SetButton(SDL_CONTROLLER_BUTTON_START, true);
+  pad.SetButton(SDL_CONTROLLER_BUTTON_BACK, true);
+  EXPECT_EQ(PadRead(0), 0u);
+  pad.SetButton(SDL_CONTROLLER_BUTTON_START, false);
+  pad.SetButton(SDL_CONTROLLER_BUTTON_BACK, false);
+  ASSERT_EQ(PC_MenuIsOpen(), 1);
+  Present(0, 0, 320, 240);
+  ReadWindow();
+  // The OPTIONS panel in the middle of the 320 x 240 picture (menu scale 1),
+  // zoomed twice: its border over the painted quadrants, then its fill; the
+  // picture around it.
+  int top = 0;
+  while (top < 240 && Shown(300, top) == Colour(kRed)) top++;
+  ASSERT_LT(top, 240);
+  EXPECT_EQ(top, 2 * ((240 - (12 * 10 + 27)) / 2));
+  EXPECT_EQ(Shown(300, top + 1), Shown(300, top));  // one picture row, two window rows
+  EXPECT_NE(Shown(300, top + 2), Shown(300, top));  // the fill after the border
+  EXPECT_NE(Shown(300, top + 2), Colour(kRed));
+  EXPECT_EQ(Shown(0, 0), Colour(kRed));
+  EXPECT_EQ(Shown(639, 479), Colour(kWhite));
+  // Escape closes it: the next frame is the picture alone.
+  PC_MenuOnEscape();
+  Present(0, 0, 320, 240);
+  ReadWindow();
+  EXPECT_EQ(Shown(300, top), Colour(kRed));
 }
 
 TEST_F(PresentWindow, ClosingTheWindowEndsTheProcessWithStatusZero) {

@@ -1,0 +1,328 @@
+// The OPTIONS page: Escape's three outcomes, dimmed and locked rows, the
+// cascades between HD PACK, INTERNAL RES, WINDOW SCALE and FULLSCREEN, the
+// ends of the ranges, what reaches kestrune.ini, the DISC and LANGUAGE lists
+// with their pending markers and folded names, and the return to the title.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/edition.h"
+#include "host/balance/tactical_mode.h"
+#include "host/gpu/hires_vram.h"
+#include "host/present/hd_pack.h"
+#include "host/present/window.h"
+#include "host/start/pad.h"
+#include "logic/core/game_state.h"
+#include "logic/render/map_camera.h"
+#include "logic/saves/title_entries.h"
+#include "tests/host/menu/overlay_fixture.h"
+#include "host/lang/strings_format.h"
+#include "tools/langpack/langpack_writer.h"
+
+#define OptionsOverlay KS_EDITION_NAME(OptionsOverlay)
+
+namespace KS_EDITION_NS {
+namespace {
+
+const std::string kOwnSerial = kJapanese ? "SLPM-99214" : "SLUS-93120";
+
+class OptionsOverlay : public overlaytest::OverlayFolder {
+ protected:
+  void SetUp() override {
+    gState.primary = 3;  // a battle: neither the title nor a movie
+    gInternalScale = 1;
+    gGpuScale = 2;
+    gGpuFullscreen = 0;
+  }
+  static void ValidHdPack() {
+    gHdPack = {};
+    gHdPack.probed = 1;
+    gHdPack.present = gHdPack.valid = 1;
+  }
+  void AddPack(const std::string& dir, const std::string& displayName) {
+    kstest::WriteFile(deploy / ("langpacks/" + dir + "/manifest.json"),
+                      kslang::Manifest(ks::kLangGameId, ks::kLangManifestFormat, displayName, ""));
+  }
+};
+
+TEST_F(OptionsOverlay, EscapeQuitsAtTheTitleAndInTheOpeningMoviesElseAsks) {
+  struct Case {
+    u32 primary;
+    u8 movie;
+    bool quits;
+  } cases[] = {{51, 0, true}, {10, 0, true}, {10, 1, true}, {10, 2, false}, {3, 0, false}, {7, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "primary " << c.primary << " movie " << int(c.movie));
+    gState.primary = c.primary;
+    gState.movieIdx = c.movie;
+    if (c.quits) {
+      EXPECT_EXIT(PC_MenuOnEscape(), testing::ExitedWithCode(0), "");
+      continue;
+    }
+    PC_MenuOnEscape();
+    ASSERT_EQ(PC_MenuIsOpen(), 1);
+    EXPECT_EQ(PC_MenuPage(), MENU_PAGE_CONFIRM);
+    EXPECT_STREQ(PC_MenuTitle(), "QUIT");
+    EXPECT_STREQ(PC_MenuConfirmText(), "QUIT THE GAME?");
+    EXPECT_STREQ(PC_MenuConfirmDetail(), "UNSAVED PROGRESS LOST");
+    EXPECT_STREQ(PC_MenuConfirmOption(PC_MenuConfirmCursor()), "NO");
+    PC_MenuOnEscape();
+    EXPECT_EQ(PC_MenuIsOpen(), 0);
+  }
+}
+
+TEST_F(OptionsOverlay, QuitDialogAnswers) {
+  gState.primary = 3;
+  PC_MenuOnEscape();
+  Press({MENU_CIRCLE});  // NO
+  EXPECT_EQ(PC_MenuIsOpen(), 0);
+  PC_MenuOnEscape();
+  Press({MENU_CROSS});
+  EXPECT_EQ(PC_MenuIsOpen(), 0);
+  PC_MenuOnEscape();
+  Press({MENU_RIGHT, MENU_RIGHT});  // stays on the last answer
+  EXPECT_EQ(PC_MenuConfirmCursor(), 1);
+  EXPECT_EXIT(Press({MENU_CIRCLE}), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(OptionsOverlay, RowsDimmedAndLockedOutsideTheirScreensAndWithoutTheirData) {
+  gHdPack = {};
+  gHdPack.probed = 1;  // no pack
+  PC_MenuOpen();
+  const int dimmed[] = {ROW_TACTICAL, ROW_HD_PACK, ROW_FULLSCREEN, ROW_DISC, ROW_LANGUAGE};
+  for (int row : dimmed) EXPECT_NE(PC_MenuRowDimmed(row), 0) << row;
+  for (int row : {ROW_INTERNAL_RES, ROW_WINDOW_SCALE, ROW_CAMERA_X, ROW_SAVE_MANAGEMENT, ROW_RETURN_TO_TITLE})
+    EXPECT_EQ(PC_MenuRowDimmed(row), 0) << row;
+  EXPECT_EQ(PC_MenuRowDimmed(-1), 0);
+  EXPECT_EQ(PC_MenuRowDimmed(MENU_ROW_COUNT), 0);
+  EXPECT_EQ(Value(ROW_HD_PACK), "NO PACK");
+  EXPECT_EQ(Value(ROW_DISC), kOwnSerial);  // the one fallback entry
+  EXPECT_EQ(Value(ROW_LANGUAGE), "OFF");
+
+  // Locked rows refuse left, right and confirm, and write nothing.
+  const s32 tactical = gTacticalMode;
+  for (int row : {ROW_TACTICAL, ROW_HD_PACK, ROW_DISC, ROW_LANGUAGE}) {
+    OpenAt(row);
+    Press({MENU_RIGHT, MENU_CIRCLE, MENU_LEFT, MENU_CIRCLE});
+  }
+  EXPECT_EQ(gTacticalMode, tactical);
+  EXPECT_EQ(gHdPackOption, 0);
+  EXPECT_EQ(gMenuOverlay.discSel, 0);
+  EXPECT_EQ(Ini(), "");
+
+  // At the title TACTICAL MODE works and RETURN TO TITLE is the locked one.
+  gState.primary = 51;
+  EXPECT_EQ(PC_MenuRowDimmed(ROW_TACTICAL), 0);
+  EXPECT_NE(PC_MenuRowDimmed(ROW_RETURN_TO_TITLE), 0);
+  OpenAt(ROW_TACTICAL);
+  Press({MENU_CIRCLE});
+  EXPECT_EQ(gTacticalMode, tactical ? 0 : 1);
+  EXPECT_NE(Ini().find("[tactical]\nKS_TACTICAL=" + std::string(tactical ? "0" : "1") + "\n"), std::string::npos)
+      << Ini();
+  OpenAt(ROW_RETURN_TO_TITLE);
+  Press({MENU_CIRCLE});
+  EXPECT_EQ(PC_MenuPage(), MENU_PAGE_OPTIONS);
+}
+
+TEST_F(OptionsOverlay, HdPackRaisesTheScalesAndFallsWhenEitherDrops) {
+  ValidHdPack();
+  gInternalScale = 1;
+  gGpuScale = 1;
+  OpenAt(ROW_HD_PACK);
+  Press({MENU_RIGHT});
+  EXPECT_EQ(gHdPackOption, 1);
+  EXPECT_EQ(Value(ROW_INTERNAL_RES), "X2");
+  EXPECT_EQ(Value(ROW_WINDOW_SCALE), "X2");
+  EXPECT_EQ(Ini(), "\n[video]\nKS_INTERNAL_SCALE=2\nKS_SCALE=2\nKS_HDPACK=1\n");
+
+  struct Case {
+    const char* what;
+    int row;
+    int action;
+    bool fullscreenFirst;
+  } cases[] = {
+      {"INTERNAL RES to OFF", ROW_INTERNAL_RES, MENU_LEFT, false},
+      {"WINDOW SCALE to X1 in a window", ROW_WINDOW_SCALE, MENU_LEFT, false},
+      {"leaving fullscreen at X1", ROW_FULLSCREEN, MENU_LEFT, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PC_MenuRowAction(ROW_HD_PACK, 1);
+    PC_MenuRowAction(ROW_INTERNAL_RES, 2);
+    PC_MenuRowAction(ROW_WINDOW_SCALE, 2);
+    if (c.fullscreenFirst) {
+      PC_MenuRowAction(ROW_FULLSCREEN, 1);
+      PC_GpuSetWindowScale(1);  // chosen while fullscreen, kept for the window
+    }
+    ASSERT_EQ(gHdPackOption, 1);
+    OpenAt(c.row);
+    Press({c.action});
+    EXPECT_EQ(gHdPackOption, 0);
+    EXPECT_NE(Ini().find("KS_HDPACK=0\n"), std::string::npos) << Ini();
+    EXPECT_EQ(Ini().find("KS_HDPACK=1"), std::string::npos) << Ini();
+  }
+}
+
+TEST_F(OptionsOverlay, RangeEndsTogglesAndWhatReachesTheFile) {
+  gInternalScale = 4;
+  OpenAt(ROW_INTERNAL_RES);
+  Press({MENU_RIGHT});  // already X4
+  EXPECT_EQ(gInternalScale, 4);
+  EXPECT_EQ(Ini(), "");
+  Press({MENU_CIRCLE});  // confirm wraps
+  EXPECT_EQ(Value(ROW_INTERNAL_RES), "OFF");
+  EXPECT_NE(Ini().find("KS_INTERNAL_SCALE=1\n"), std::string::npos);
+
+  gCamInvertX = 0;
+  OpenAt(ROW_CAMERA_X);
+  Press({MENU_LEFT});  // already off: nothing written
+  EXPECT_EQ(Ini().find("KS_CAM_INVERT_X"), std::string::npos);
+  Press({MENU_RIGHT});
+  EXPECT_EQ(gCamInvertX, 1);
+  EXPECT_EQ(Value(ROW_CAMERA_X), "INVERTED");
+  const std::string once = Ini();
+  Press({MENU_RIGHT});
+  EXPECT_EQ(Ini(), once);
+  EXPECT_NE(once.find("[camera]\nKS_CAM_INVERT_X=1\n"), std::string::npos) << once;
+
+  gButtonLabelStyle = 1;
+  OpenAt(ROW_BUTTON_LABELS);
+  Press({MENU_CIRCLE});  // XBOX wraps to PLAYSTATION
+  EXPECT_EQ(Value(ROW_BUTTON_LABELS), "PLAYSTATION");
+  EXPECT_NE(Ini().find("[controls]\nKS_BUTTON_LABELS=0\n"), std::string::npos);
+}
+
+TEST_F(OptionsOverlay, WindowScaleInFullscreenLeavesFullscreen) {
+  gGpuFullscreen = 1;
+  PC_MenuOpen();
+  EXPECT_NE(PC_MenuRowDimmed(ROW_WINDOW_SCALE), 0);
+  EXPECT_EQ(PC_MenuRowDimmed(ROW_FULLSCREEN), 0);
+  OpenAt(ROW_WINDOW_SCALE);
+  Press({MENU_RIGHT});
+  EXPECT_EQ(gGpuScale, 3);
+  EXPECT_EQ(gGpuFullscreen, 0);
+  EXPECT_EQ(Ini(), "\n[video]\nKS_SCALE=3\nKS_FULLSCREEN=0\n");
+}
+
+TEST_F(OptionsOverlay, InternalResBeforeAWindowShowsItsNumber) {
+  gInternalScale = -1;  // no window opened yet
+  EXPECT_EQ(Value(ROW_INTERNAL_RES), "-1");
+  OpenAt(ROW_INTERNAL_RES);
+  Press({MENU_RIGHT});
+  EXPECT_EQ(Value(ROW_INTERNAL_RES), "OFF");
+}
+
+TEST_F(OptionsOverlay, DiscRowMarksTheChoiceForTheNextStart) {
+  kstest::ScopedEnv u("KS_DISC_ID_US", "SLUS-93120"), j("KS_DISC_ID_JP", "SLPM-99214"),
+      b("KS_DISC_BOOTED", kOwnSerial.c_str());
+  OpenAt(ROW_DISC);
+  EXPECT_EQ(PC_MenuRowDimmed(ROW_DISC), 0);
+  EXPECT_EQ(Value(ROW_DISC), kOwnSerial);  // the running disc: no marker
+  Press({kJapanese ? MENU_LEFT : MENU_RIGHT});
+  const std::string other = kJapanese ? "SLUS-93120" : "SLPM-99214";
+  EXPECT_EQ(Value(ROW_DISC), other + " *");
+  EXPECT_EQ(Ini(), "\n[region]\nKS_REGION=" + std::string(kJapanese ? "us" : "jp") + "\nKS_DISC_ID=" + other + "\n");
+  // The choice holds over a closing and the next opening.
+  PC_MenuToggle();
+  PC_MenuToggle();
+  EXPECT_EQ(Value(ROW_DISC), other + " *");
+  EXPECT_EQ(PC_MenuRowWidestValue(ROW_DISC), other + " *");
+}
+
+TEST_F(OptionsOverlay, LanguageLabelsFoldTheNamesAndMarkThePendingChoice) {
+  kstest::ScopedEnv u("KS_DISC_ID_US", "SLUS-93120");  // a disc whose edition takes packs
+  AddPack("fr", "Fran\xC3\xA7" "ais");
+  AddPack(std::string("bad\x01") + "name", "Bad");  // its name would break kestrune.ini
+  kstest::ScopedEnv active("KS_LANG", "fr");
+  OpenAt(ROW_LANGUAGE);
+  ASSERT_EQ(gMenuOverlay.langCount, 1);
+  EXPECT_EQ(PC_MenuRowDimmed(ROW_LANGUAGE), 0);
+  // The Japanese edition runs no pack: every chosen pack is pending there.
+  EXPECT_EQ(Value(ROW_LANGUAGE), kJapanese ? "OFF" : "FRANCAIS");
+  Press({kJapanese ? MENU_RIGHT : MENU_LEFT});
+  if (kJapanese) {
+    EXPECT_EQ(Value(ROW_LANGUAGE), "FRANCAIS *");
+    EXPECT_NE(Ini().find("[language]\nKS_LANG=fr\n"), std::string::npos) << Ini();
+    Press({MENU_LEFT});
+  } else {
+    EXPECT_EQ(Value(ROW_LANGUAGE), "OFF *");
+  }
+  EXPECT_NE(Ini().find("[language]\nKS_LANG=\n"), std::string::npos) << Ini();
+}
+
+TEST_F(OptionsOverlay, FoldingKeepsWhatTheFontCanShow) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"Fran\xC3\xA7" "ais", "FRANCAIS"},
+      {"\xC3\x80\xC3\x9F\xC3\xBF", "A_Y"},             // the table's first, sharp s, last
+      {"caf\xC3\xA9 \xC2\xA9 2", "CAFE  2"},           // U+00A9 dropped with both bytes
+      {"\xE6\x97\xA5ja", "JA"},                        // other bytes dropped one by one
+      {"ab\xC3", "AB"},                                // a lead byte at the end ends the name
+      {"x\xC3" "y", "XY"},                             // a lead byte without its second byte
+      {"abcdefghijklmnopqrstuvwxyz0123", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},  // 26 at most
+  };
+  for (const Case& c : cases) {
+    char out[MENU_LANG_FOLDED_MAX + 1];
+    PC_MenuFoldName(c.in, out);
+    EXPECT_STREQ(out, c.out) << c.in;
+  }
+}
+
+TEST_F(OptionsOverlay, WidestValuesCoverEachRowsRange) {
+  ValidHdPack();
+  struct Case {
+    int row;
+    const char* widest;  // null: an action row
+  } cases[] = {{ROW_TACTICAL, "OFF"},       {ROW_HD_PACK, "OUTDATED PACK"}, {ROW_INTERNAL_RES, "OFF"},
+               {ROW_WINDOW_SCALE, "X8"},     {ROW_CAMERA_Y, "INVERTED"},   {ROW_BUTTON_LABELS, "PLAYSTATION"},
+               {ROW_SAVE_MANAGEMENT, nullptr}, {ROW_RETURN_TO_TITLE, nullptr}, {-1, nullptr}, {12, nullptr}};
+  for (const Case& c : cases) {
+    const char* got = PC_MenuRowWidestValue(c.row);
+    if (!c.widest) EXPECT_EQ(got, nullptr) << c.row;
+    else EXPECT_STREQ(got, c.widest) << c.row;
+  }
+  const char* label = "x";
+  const char* value = "x";
+  EXPECT_EQ(PC_MenuRowValueText(12, &label, &value), 0);
+  EXPECT_STREQ(label, "");
+  EXPECT_EQ(value, nullptr);
+}
+
+TEST_F(OptionsOverlay, ReturnToTitleIsCarriedOutByTheNextPass) {
+  gState.primary = 31;
+  gState.secondary = gState.state3 = gState.state4 = 5;
+  gState.inEvent = 1;
+  gMenuCameraLock = gSceneCameraLock = 1;
+  OpenAt(ROW_RETURN_TO_TITLE);
+  Press({MENU_CIRCLE});
+  EXPECT_STREQ(PC_MenuConfirmText(), "RETURN TO TITLE?");
+  EXPECT_STREQ(PC_MenuConfirmDetail(), "UNSAVED PROGRESS LOST");
+  Press({MENU_DOWN, MENU_CIRCLE});  // CANCEL
+  EXPECT_EQ(PC_MenuPage(), MENU_PAGE_OPTIONS);
+  Press({MENU_CIRCLE, MENU_CROSS});
+  EXPECT_EQ(PC_MenuPage(), MENU_PAGE_OPTIONS);
+  CheckReturnToTitle();
+  EXPECT_EQ(gState.primary, 31u);  // nothing was confirmed
+
+  Press({MENU_CIRCLE, MENU_CIRCLE});
+  EXPECT_EQ(PC_MenuIsOpen(), 0);
+  EXPECT_EQ(gState.primary, 31u);  // not before the pass
+  CheckReturnToTitle();
+  EXPECT_EQ(gState.primary, 51u);
+  EXPECT_EQ(gState.secondary, 0u);
+  EXPECT_EQ(gState.state3, 0);
+  EXPECT_EQ(gState.state4, 0u);
+  EXPECT_EQ(gState.state7, 1u);
+  EXPECT_EQ(gState.inEvent, 0);
+  EXPECT_EQ(gMenuCameraLock, 0);
+  EXPECT_EQ(gSceneCameraLock, 0);
+  gState.primary = 7;
+  CheckReturnToTitle();  // taken once
+  EXPECT_EQ(gState.primary, 7u);
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
