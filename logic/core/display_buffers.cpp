@@ -13,6 +13,7 @@ namespace KS_EDITION_NS {
 DisplayBuffer PrimBuffer[2];
 DisplayBuffer* gPrimBuffer;
 s32 gPrimCount;
+s32 gPrimQuadsRefused;
 
 s32 gScreenCentreX;
 s32 gScreenCentreY;
@@ -41,6 +42,7 @@ void SwitchDisplayBuffer() {
   TraceFrameStep("SwitchDisplayBuffer");
   gPrimBuffer = gPrimBuffer == &PrimBuffer[0] ? &PrimBuffer[1] : &PrimBuffer[0];
   ClearOTag(gPrimBuffer->ot, FRAME_OT_SIZE);
+  gPrimQuadsRefused = 0;
 }
 
 void ShowDisplayBuffer() {
@@ -53,6 +55,7 @@ void ShowDisplayBuffer() {
 POLY_FT4* NextPrimQuad() {
   if (!gPrimBuffer || gPrimCount < 0) return nullptr;
   if (gPrimCount >= PRIM_QUADS_PER_FRAME) {
+    gPrimQuadsRefused += 1;
     static bool warned = false;
     if (!warned) {
       warned = true;
@@ -68,6 +71,21 @@ POLY_FT4* NextPrimQuad() {
 void LinkPrimQuad(OtToken* entry, POLY_FT4* q) {
   AddPrim(entry, q);
   gPrimCount += 1;
+}
+
+void SetUpDisplayHalves() {
+  SetDefDrawEnv(&PrimBuffer[0].draw, 0, kUpperY, kScreenWidth, kScreenHeight);
+  SetDefDispEnv(&PrimBuffer[0].disp, 0, kLowerY, kScreenWidth, kScreenHeight);
+  SetDefDrawEnv(&PrimBuffer[1].draw, 0, kLowerY, kScreenWidth, kScreenHeight);
+  SetDefDispEnv(&PrimBuffer[1].disp, 0, kUpperY, kScreenWidth, kScreenHeight);
+  for (DisplayBuffer& half : PrimBuffer) {
+    half.disp.isinter = half.disp.isrgb24 = 0;
+    half.draw.dtd = half.draw.isbg = 0;
+    half.draw.r0 = kBackground[0];
+    half.draw.g0 = kBackground[1];
+    half.draw.b0 = kBackground[2];
+    for (POLY_FT4& quad : half.prims) SetPolyFT4(&quad);
+  }
 }
 
 void InitDisplay() {
@@ -86,23 +104,8 @@ void InitDisplay() {
   lightColours.m[0][0] = lightColours.m[1][0] = lightColours.m[2][0] = 4096;
   SetColorMatrix(&lightColours);
 
-  SetDefDrawEnv(&PrimBuffer[0].draw, 0, kUpperY, kScreenWidth, kScreenHeight);
-  SetDefDispEnv(&PrimBuffer[0].disp, 0, kLowerY, kScreenWidth, kScreenHeight);
-  SetDefDrawEnv(&PrimBuffer[1].draw, 0, kLowerY, kScreenWidth, kScreenHeight);
-  SetDefDispEnv(&PrimBuffer[1].disp, 0, kUpperY, kScreenWidth, kScreenHeight);
-  for (DisplayBuffer& half : PrimBuffer) {
-    half.disp.isinter = half.disp.isrgb24 = 0;
-    half.draw.dtd = half.draw.isbg = 0;
-  }
-
+  SetUpDisplayHalves();
   ClearWholeVram();
-
-  for (DisplayBuffer& half : PrimBuffer) {
-    half.draw.r0 = kBackground[0];
-    half.draw.g0 = kBackground[1];
-    half.draw.b0 = kBackground[2];
-    for (POLY_FT4& quad : half.prims) SetPolyFT4(&quad);
-  }
 
   // Ten black frames; they leave gPrimBuffer on the second half.
   for (int i = 0; i < kBlackFrames; ++i) {

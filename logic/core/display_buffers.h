@@ -25,6 +25,7 @@ struct DisplayBuffer {
 extern DisplayBuffer PrimBuffer[2];
 extern DisplayBuffer* gPrimBuffer;  // the half being filled this frame
 extern s32 gPrimCount;              // quads of gPrimBuffer->prims taken this frame
+extern s32 gPrimQuadsRefused;       // NextPrimQuad refusals since the frame's buffer switch
 
 extern s32 gScreenCentreX;
 extern s32 gScreenCentreY;
@@ -34,6 +35,9 @@ extern RECT gUploadRect;  // scratch rectangle of the start-up and texture loade
 // pad and card services): streams stopped, graphics and geometry reset, both
 // halves set up, ten black frames.
 void InitDisplay();
+// The two halves' environments and quads as InitDisplay leaves them, without
+// touching video memory (tools that draw a frame of their own).
+void SetUpDisplayHalves();
 // 0: the normal 15-bit display; non-zero: 24-bit display for movie frames.
 void SetDisplayWidth(int rgb24);
 void SetScreenCentre();
@@ -42,14 +46,15 @@ void SetScreenCentre();
 // NextPrimQuad names and, only if it links it, counts it with LinkPrimQuad;
 // a quad that is dropped (depth out of range, turned away) is simply filled
 // again by the next drawer. Once all 1,300 are linked NextPrimQuad answers
-// null and the drawer writes nothing (the first refusal of the run is
-// reported).
+// null and the drawer writes nothing; each refusal is counted in
+// gPrimQuadsRefused (the first of the run is reported).
 POLY_FT4* NextPrimQuad();
 // Links quad `q` (the one NextPrimQuad named) at `entry` and counts it.
 void LinkPrimQuad(OtToken* entry, POLY_FT4* q);
 
 // The frame's buffer switch: point gPrimBuffer at the other half (the first
-// half unless it is the first now) and clear that half's ordering table.
+// half unless it is the first now), clear that half's ordering table and the
+// frame's refusal count.
 void SwitchDisplayBuffer();
 // Put the current half's environments and draw its ordering table.
 void ShowDisplayBuffer();

@@ -89,6 +89,14 @@ void RunDecoderObject();  // frame driver: gDecoderObject through kind 50's entr
 
 inline bool IsDummyObject(const GameObject* o) { return o == &gDummyObject; }
 
+// Listeners that tools and tests set to follow the pool (null: none). The
+// spawn listener is told each slot a spawner hands out (not the spare
+// object), before its caller stores the kind; the run listener each object
+// the pass is about to run or free unrun.
+using ObjectListener = void (*)(GameObject* o);
+extern ObjectListener gSpawnListener;
+extern ObjectListener gRunListener;
+
 // ---- views --------------------------------------------------------------
 
 // A view must fit the record, need no stricter alignment and keep the shared

@@ -9,6 +9,8 @@ GameObject ObjectPool[OBJECT_POOL_SIZE];
 GameObject gDummyObject;
 GameObject gDecoderObject;
 GameObject* gLastObject;
+ObjectListener gSpawnListener;
+ObjectListener gRunListener;
 
 namespace {
 
@@ -25,15 +27,21 @@ GameObject* Dummy() {
   return &gDummyObject;
 }
 
+GameObject* HandOut(GameObject* o) {
+  ZeroFromKind(o);
+  if (gSpawnListener) gSpawnListener(o);
+  return o;
+}
+
 GameObject* SpawnUpward(int first, int last) {
   for (int i = first; i <= last; ++i)
-    if (ObjectPool[i].kind == 0) return ZeroFromKind(&ObjectPool[i]);
+    if (ObjectPool[i].kind == 0) return HandOut(&ObjectPool[i]);
   return Dummy();
 }
 
 GameObject* SpawnDownward(int first, int last) {
   for (int i = first; i >= last; --i)
-    if (ObjectPool[i].kind == 0) return ZeroFromKind(&ObjectPool[i]);
+    if (ObjectPool[i].kind == 0) return HandOut(&ObjectPool[i]);
   return Dummy();
 }
 
@@ -96,7 +104,9 @@ void RunObjects() {
   // higher slots by earlier handlers run in this same frame.
   for (GameObject& o : ObjectPool) {
     u16 kind = o.kind;
-    if (kind != 0) RunOne(&o, kind);
+    if (kind == 0) continue;
+    if (gRunListener) gRunListener(&o);
+    RunOne(&o, kind);
   }
 }
 

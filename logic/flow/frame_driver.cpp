@@ -11,6 +11,7 @@
 #include "logic/core/frame_trace.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
+#include "logic/effects/effect_trigger.h"
 #include "logic/render/map_camera.h"
 #include "logic/sound/sound_driver.h"
 
@@ -34,6 +35,7 @@ void BeginFrame() {
   gHighlightPhase = (gHighlightPhase + 256) & 0xfff;
   gHighlightPulse = static_cast<s8>(((rcos(gHighlightPhase) * 100) >> 12) - 101);
   gPrimCount = 0;
+  gPrimQuadsRefused = 0;
   TraceFrameStep("ReadPadRepeat");
   ReadPadRepeat();
 }
@@ -68,8 +70,10 @@ void PrepareMapFrame() {
 void FrameEnd() {
   BeginFrame();
   PrepareMapFrame();
+  RunEffectTrigger();
   TraceFrameStep("RunObjects");
   RunObjects();
+  WatchEffectTrigger();
   TraceFrameStep("RunDecoderObject");
   RunDecoderObject();
 

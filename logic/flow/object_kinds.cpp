@@ -19,6 +19,7 @@
 #include "logic/effects/hit_effects.h"
 #include "logic/effects/sprite_burst.h"
 #include "logic/effects/unit_glows.h"
+#include "logic/effects/effect_kinds.h"
 #include "logic/effects/signal_objects.h"
 #include "logic/effects/spell_use_start.h"
 #include "logic/render/battle_camera.h"
@@ -202,6 +203,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_RAIN_SPLASH] = RunRainSplash;
   t[KIND_SWIRL_RINGS] = RunSwirlRings;
   t[KIND_ANCHORED_LOOP_SPRITE] = RunAnchoredLoopSprite;
+  AddEffectKinds(t);
   return t;
 }
 

@@ -9,6 +9,7 @@
 #include "logic/core/game_state.h"
 #include "logic/flow/main_loop.h"
 #include "logic/core/service_trace.h"
+#include "logic/effects/effect_trigger.h"
 #include "logic/saves/title_entries.h"
 #include "tools/battle/battle_tool.h"
 #include "tools/common/deployed_disc.h"
@@ -27,9 +28,27 @@ void PrintService(const ServiceCall& c) {
     std::printf("unit id=%d side=%d row=%d column=%d\n", c.args[0], c.args[1], c.args[2], c.args[3]);
 }
 
+int gPass;
+
+void PrintEffect(EffectTriggerEvent e, int kind, int row, int column) {
+  switch (e) {
+    case EffectTriggerEvent::kSpawned:
+      std::printf("effect %d row %d column %d pass %d\n", kind, row, column, gPass);
+      break;
+    case EffectTriggerEvent::kDone: std::printf("effect done pass %d\n", gPass); break;
+    case EffectTriggerEvent::kEnded: std::printf("effect ended pass %d\n", gPass); break;
+  }
+}
+
 }  // namespace
 
 int RunBattleTool(const ksbattle::Args& args) {
+  int kind = 0, row = 0, column = 0;
+  bool tile = false;
+  if (args.effect && !ParseEffectTrigger(args.effect, &kind, &row, &column, &tile)) {
+    std::fprintf(stderr, "ks-battle: --effect takes KIND or KIND@ROW,COLUMN (kind 2..803), not '%s'\n", args.effect);
+    return 2;
+  }
   if (!MountDeployedDisc("ks-battle")) return 1;
   std::memset(&gState, 0, sizeof gState);
   MainLoopPass();  // the boot: graphics, font, sound banks, the game reset
@@ -37,8 +56,13 @@ int RunBattleTool(const ksbattle::Args& args) {
   gState.mapNum = static_cast<u8>(args.map);
   gState.secondary = gState.state3 = gState.state4 = 0;
   gServiceListener = PrintService;
+  if (args.effect) {
+    ArmEffectTrigger(kind, row, column, tile, false);
+    gEffectTriggerObserver = PrintEffect;
+  }
   static u16 kinds[OBJECT_POOL_SIZE];
   for (int pass = 1; pass <= args.passes; ++pass) {
+    gPass = pass;
     for (int i = 0; i < OBJECT_POOL_SIZE; ++i) kinds[i] = ObjectPool[i].kind;
     CheckReturnToTitle();
     DispatchState();
@@ -50,6 +74,7 @@ int RunBattleTool(const ksbattle::Args& args) {
     FrameEnd();
   }
   gServiceListener = nullptr;
+  gEffectTriggerObserver = nullptr;
   return 0;
 }
 

@@ -9,6 +9,7 @@ struct Args {
   int map = -1;
   int state = 3;
   int passes = 5;
+  const char* effect = nullptr;  // --effect KIND[@R,C]; parsed by the edition side
 };
 
 }  // namespace ksbattle

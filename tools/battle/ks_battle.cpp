@@ -7,6 +7,12 @@
 //       "music track T" and "unit id=I side=S row=R column=C"; after each
 //       pass's state handler "spawn K" for every object new in slots
 //       20..349, in slot order, then "pass P primary A secondary B state3 C".
+//   --effect KIND[@R,C] arms the effect trigger (logic/effects/
+//       effect_trigger.h) once: KIND is spawned on tile R,C (the lowest-id
+//       unit's without one) before the objects of the pass after the turn
+//       controller appears, printing "effect K row R column C pass P", then
+//       "effect done pass P" (effectDone became 1) and "effect ended pass P"
+//       (the object was freed).
 #include <cstdio>
 #include <string>
 
@@ -16,7 +22,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: ks-battle [--edition us|jp] --map N [--state S] [--passes K]\n");
+  std::fprintf(stderr, "usage: ks-battle [--edition us|jp] --map N [--state S] [--passes K] [--effect KIND[@R,C]]\n");
   return 2;
 }
 
@@ -36,6 +42,8 @@ int main(int argc, char** argv) {
       if (!kstools::ParseInt(argv[++i], 0, 98, &args.state)) return Usage();
     } else if (a == "--passes") {
       if (!kstools::ParseInt(argv[++i], 0, 1000000, &args.passes)) return Usage();
+    } else if (a == "--effect") {
+      args.effect = argv[++i];
     } else {
       return Usage();
     }

@@ -19,6 +19,7 @@
 #include "logic/core/lz_decode.h"
 #include "logic/core/object_views.h"
 #include "logic/core/service_trace.h"
+#include "logic/effects/effect_common.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
@@ -140,7 +141,8 @@ std::vector<std::string_view> Words(std::string_view s) {
 // The settings lines; every other line is a map row. `setup` and `object`
 // lines act after the others, in file order.
 bool IsSettingWord(std::string_view w) {
-  for (const char* k : {"unit", "state", "seed", "chest", "anim", "mesh", "bounds", "camera", "setup", "object", "saved"})
+  for (const char* k : {"unit", "state", "seed", "chest", "anim", "mesh", "bounds", "camera", "setup", "object", "saved",
+                        "targets"})
     if (w == k) return true;
   return false;
 }
@@ -423,6 +425,7 @@ bool BattleFixture::Load(std::string_view text) {
   cameraCue = 0;
   actionTargetRow = actionTargetColumn = 0;
   for (AnimSet& set : gAnimSets) set = nullptr;
+  ClearTargetList();
   PC_SetRandSeed(1);
 
   // The map first, so that settings may come anywhere; set-up and objects last.
@@ -598,6 +601,21 @@ bool BattleFixture::ApplyLine(int line, std::string_view text) {
     return true;
   }
   if (words[0] == "saved") return ApplySaved(line, text, words);
+  if (words[0] == "targets") {
+    // (row, column) as written; the list holds (column, row) pairs.
+    ClearTargetList();
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      const std::string_view w = words[i];
+      const std::size_t comma = w.find(',');
+      long long row, column;
+      if (comma == std::string_view::npos || !ParseInt(w.substr(0, comma), 0, rows_ - 1, &row) ||
+          !ParseInt(w.substr(comma + 1), 0, columns_ - 1, &column))
+        return Fail(line, text, "targets takes tiles R,C on the map");
+      if (!AppendTarget(static_cast<u8>(column), static_cast<u8>(row)))
+        return Fail(line, text, "more targets than the list holds");
+    }
+    return true;
+  }
   u8* unitBase = nullptr;
   std::size_t first = 1;
   if (words[0] == "unit") {

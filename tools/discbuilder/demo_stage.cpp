@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/discbuilder/demo_cursor.h"
+#include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_sky.h"
 #include "tools/discbuilder/lz_encode.h"
 
@@ -113,7 +114,9 @@ std::vector<std::uint8_t> TexturePage(int seed) {
   return page;
 }
 
-std::vector<std::uint8_t> ColourTables() {
+}  // namespace
+
+std::vector<std::uint8_t> DemoColourTables() {
   std::vector<std::uint8_t> file(208 * 32, 0);
   for (int r = 0; r < 208; ++r)
     for (int k = 1; k < 16; ++k) {
@@ -121,10 +124,9 @@ std::vector<std::uint8_t> ColourTables() {
       const int colour = (r % 3 == 0 ? v : v / 2) | (r % 3 == 1 ? v : v / 2) << 5 | (r % 3 == 2 ? v : v / 2) << 10;
       Put16(file, static_cast<std::size_t>(r) * 32 + k * 2, colour);
     }
+  PaintDemoEffectPalettes(&file);
   return file;
 }
-
-}  // namespace
 
 std::vector<std::uint8_t> SyntheticMapMesh(int map, int rows, int columns) {
   if (rows <= 0 || columns <= 0) return {};
@@ -151,8 +153,8 @@ std::vector<StageFile> DemoStageFiles() {
     PaintDemoCursor(&files.back().bytes);
   }
   files.push_back({200, StageRecords(), kLoad});
-  files.push_back({646, ColourTables(), kWork});
-  files.push_back({201, std::vector<std::uint8_t>(0x20000 + kPageBytes, 0), kLoad});
+  files.push_back({646, DemoColourTables(), kWork});
+  files.push_back({201, DemoInterfacePages(), kLoad});
   return files;
 }
 
@@ -176,6 +178,7 @@ void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* byt
   }
   DemoSkySpriteRows(id, bytes);
   DemoCursorSpriteRows(id, bytes);
+  DemoEffectSpriteRows(id, bytes);
 }
 
 }  // namespace ksdisc

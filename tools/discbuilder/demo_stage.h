@@ -22,6 +22,8 @@ std::vector<std::uint8_t> DemoMapMesh(int map);
 // The same landscape generator on any mesh size (benchmarks, tests).
 std::vector<std::uint8_t> SyntheticMapMesh(int map, int rows, int columns);
 std::vector<StageFile> DemoStageFiles();
+// The colour tables (disc file 646), effect palettes included.
+std::vector<std::uint8_t> DemoColourTables();
 // Fills the demo data file's sprite-table records; other ids are left alone.
 void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 

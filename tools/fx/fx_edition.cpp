@@ -133,6 +133,7 @@ int RunFxTool(const ksfx::Args& args) {
     case ksfx::Mode::kFade: return RunFade(args);
     case ksfx::Mode::kAnim: return RunAnim(args);
     case ksfx::Mode::kBillboard: return RunBillboardTool(args);
+    case ksfx::Mode::kEffect: return RunEffectTool(args);
   }
   return 2;
 }

@@ -1,8 +1,11 @@
-// ks-fx prints the fade frame by frame, the steppers call by call and the
-// billboard's page in its fixed formats, in either edition; bad arguments
-// are refused.
+// ks-fx prints the fade frame by frame, the steppers call by call, the
+// billboard's page and an effect kind on a battle fixture in its fixed
+// formats, in either edition; bad arguments are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +70,104 @@ TEST(KsFx, RefusesBadArguments) {
   int status = -1;
   EXPECT_EQ(RunFx("billboard 65 7", &status), std::vector<std::string>{"nothing drawn"});
   EXPECT_EQ(status, 1);
+}
+
+std::string Example(const char* name) { return kstest::SourceDir() + "/tools/fx/examples/" + name; }
+
+// The line of frame F (not an event line), or "".
+std::string FrameLine(const std::vector<std::string>& lines, int frame) {
+  const std::string head = "frame " + std::to_string(frame) + " quads ";
+  for (const std::string& l : lines)
+    if (l.rfind(head, 0) == 0) return l;
+  return "";
+}
+
+bool Has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+
+TEST(KsFx, EffectRunsOnTheOneUnitFixtureInBothEditions) {
+  const std::string one = Example("one-unit.txt");
+  for (const char* edition : {"us", "jp"}) {
+    const std::string e = std::string("effect --edition ") + edition + " " + one + " ";
+    int status = -1;
+    std::vector<std::string> lines = RunFx(e + "72 --frames 40", &status);
+    ASSERT_EQ(status, 0) << edition;
+    for (int f = 1; f <= 33; ++f) EXPECT_TRUE(Has(FrameLine(lines, f), " quads 1 refused 0 ")) << f;
+    EXPECT_TRUE(Has(FrameLine(lines, 34), " quads 0 ")) << edition;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "frame 33 end"), lines.end()) << edition;
+    EXPECT_TRUE(Has(lines.back(), "summary peak-quads 1 at 1 refused 0 cpu-us max ")) << lines.back();
+
+    lines = RunFx(e + "72 --frames 3 --prefill 1300", &status);
+    EXPECT_TRUE(Has(FrameLine(lines, 2), " quads 0 refused 1 ")) << edition;
+
+    lines = RunFx(e + "132 --frames 62", &status);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "frame 31 spawn 33"), lines.end()) << edition;
+    EXPECT_TRUE(Has(FrameLine(lines, 30), " hidden 1 done 0 ")) << edition;
+    EXPECT_TRUE(Has(FrameLine(lines, 30), " draws 60 ")) << edition;
+    EXPECT_TRUE(Has(FrameLine(lines, 31), " hidden 0 done 0 ")) << edition;
+    EXPECT_TRUE(Has(FrameLine(lines, 60), " done 0 ")) << edition;
+    EXPECT_TRUE(Has(FrameLine(lines, 61), " hidden 0 done 1 ")) << edition;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "frame 61 end"), lines.end()) << edition;
+
+    lines = RunFx(e + "756 --pitch 128 --frames 385", &status);
+    EXPECT_TRUE(Has(FrameLine(lines, 224), " cam 1024,1792,640 scale 512,512,512,1 ")) << FrameLine(lines, 224);
+    EXPECT_TRUE(Has(FrameLine(lines, 256), " cam 1024,2048,640 ")) << edition;
+    EXPECT_TRUE(Has(FrameLine(lines, 384), " scale 4096,4096,4096,0 ")) << edition;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "frame 384 end"), lines.end()) << edition;
+  }
+}
+
+TEST(KsFx, EffectOptionsSpawnStepAndSignal) {
+  const std::string one = Example("one-unit.txt");
+  int status = -1;
+  // A glow pulse released at frame 5, a flash spawned before frame 3, a
+  // sparkle that takes the done signal of frame 4; a pool left with one slot.
+  std::vector<std::string> lines =
+      RunFx("effect " + one + " 149 --set palette=4 --set pulse=32 --frames 6 --step 5:149=99 --then 3:72", &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(Has(FrameLine(lines, 4), " live 2 hidden 1 ")) << FrameLine(lines, 4);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "frame 5 end"), lines.end());
+  EXPECT_TRUE(Has(FrameLine(lines, 5), " hidden 0 "));
+  lines = RunFx("effect " + one + " 725 --link 1 --done 4:1 --frames 5", &status);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "frame 4 end"), lines.end());
+  EXPECT_TRUE(Has(FrameLine(lines, 4), " done 0 "));
+  lines = RunFx("effect " + one + " 132 --free 0 --frames 2", &status);
+  EXPECT_TRUE(Has(FrameLine(lines, 1), " quads 0 ")) << "no room for the emitter";
+  EXPECT_TRUE(Has(FrameLine(lines, 2), " quads 2 ")) << "the copies are drawn through the spare object";
+}
+
+TEST(KsFx, EffectPicturesAreWritten) {
+  kstest::TempDir dir;
+  int status = -1;
+  RunFx("effect " + Example("one-unit.txt") + " 132 --frames 3 --ppm " + dir.path(), &status);
+  ASSERT_EQ(status, 0);
+  for (const char* name : {"frame_0001.ppm", "frame_0003.ppm"}) {
+    const std::filesystem::path p = std::filesystem::path(dir.path()) / name;
+    ASSERT_TRUE(std::filesystem::exists(p)) << name;
+    EXPECT_EQ(std::filesystem::file_size(p), 15u + 320 * 240 * 3) << name;
+  }
+}
+
+TEST(KsFx, EffectRefusesWhatItCannotRun) {
+  const std::string one = Example("one-unit.txt");
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const Case cases[] = {
+      {"effect " + one + " 1", 2},                        // not an object kind
+      {"effect " + one + " 804", 2},                      // past the table
+      {"effect " + one + " 72 --set size=3", 2},          // not a field of the kind
+      {"effect " + one + " 72 --set speed=70000", 2},     // too wide for it
+      {"effect " + one + " 72 --at 5,0", 2},              // off the map
+      {"effect " + one + " 72 --link 2", 2},              // no such unit
+      {"effect " + one + " 72 --then 0:72", 2},           // frames count from 1
+      {"effect /nonexistent/fixture.txt 72", 1},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    EXPECT_TRUE(RunFx(c.args, &status).empty()) << c.args;
+    EXPECT_EQ(status, c.status) << c.args;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// The kinds of one effect family: computed figures, the orb mesh and the
+// staged casts. The family enters its handlers here and nowhere else;
+// effect_kinds.h hands them to the kind table.
+#pragma once
+
+#include "logic/core/game_object.h"
+
+namespace KS_EDITION_NS {
+
+constexpr void AddFigureKinds(ObjectKindArray&) {}
+
+}  // namespace KS_EDITION_NS

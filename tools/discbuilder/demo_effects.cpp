@@ -1,0 +1,141 @@
+#include "tools/discbuilder/demo_effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace ksdisc {
+
+namespace {
+
+constexpr std::size_t kPageBytes = 64 * 256 * 2;
+constexpr std::size_t kFileBytes = 0x20000 + kPageBytes;  // five interface pages
+constexpr std::size_t kCellPage = 0x08000;                // video memory (320, 256): page 21
+constexpr int kCellPageIndex = 21;
+constexpr int kRowBytes = 128;
+constexpr int kCell = 16;
+constexpr int kCellsAcross = 12;  // texels 0..191 of the page
+constexpr int kPattern = 32;
+constexpr int kPatternFirstTexel = 1472;  // texel x of the first block, page 21 at 1280
+constexpr int kPatternBlocksAcross = (2048 - kPatternFirstTexel) / kPattern;  // 18
+constexpr int kCellPalette = 4;
+constexpr int kSolidSprite = 88;  // the screen flashes stretch it over the screen
+
+// The effect ids with a cell: 80..199 less the pattern ids, then these.
+constexpr int kExtraIds[] = {212, 235, 269, 335, 340};
+// Pattern blocks: the glow patterns first.
+const std::vector<int> kPatternIds = {157, 167, 172, 177, 182, 187};
+
+bool IsPattern(int id) { return std::find(kPatternIds.begin(), kPatternIds.end(), id) != kPatternIds.end(); }
+
+std::vector<int> CellIds() {
+  std::vector<int> ids;
+  for (int id = 80; id < 200; ++id)
+    if (!IsPattern(id)) ids.push_back(id);
+  for (int id : kExtraIds) ids.push_back(id);
+  return ids;
+}
+
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// A texel (x, y) of page 21's cell picture of `id`: 0 transparent, 1..15
+// brightest at the centre. Shapes by id: glows, four-pointed stars, rings;
+// sprite 88 is solid.
+int CellTexel(int id, int x, int y) {
+  if (id == kSolidSprite) return 15;
+  const double dx = x - 7.5, dy = y - 7.5;
+  const double radius = 3.0 + id % 6;
+  const int shape = id / 6 % 3;
+  double d = std::sqrt(dx * dx + dy * dy);
+  if (shape == 1) d = std::min(std::abs(dx), std::abs(dy)) * 2.5 + std::max(std::abs(dx), std::abs(dy)) * 0.4;
+  if (shape == 2) d = std::abs(d - radius * 0.7) * 2.5;
+  if (d >= radius) return 0;
+  return std::clamp(static_cast<int>(15.5 - 14.0 * d / radius), 1, 15);
+}
+
+// A texel of pattern block k: diagonal stripes and waves of its own pitch,
+// with a few holes.
+int PatternTexel(int k, int x, int y) {
+  const int pitch = 4 + k % 5;
+  const double wave = std::sin((x + k * 3) * 0.39) * 3.0;
+  const int v = (x + y * (1 + k % 3) + static_cast<int>(wave) + 64) / pitch;
+  if ((x * 7 + y * 13 + k) % 23 == 0) return 0;
+  return 1 + (v * 5 + k) % 15;
+}
+
+void PutTexel(std::vector<std::uint8_t>& file, std::size_t page, int u, int v, int t) {
+  const std::size_t at = page + static_cast<std::size_t>(v) * kRowBytes + u / 2;
+  file[at] = static_cast<std::uint8_t>(u % 2 ? (file[at] & 0x0F) | t << 4 : (file[at] & 0xF0) | t);
+}
+
+struct Place {
+  int u, v, page;
+};
+
+Place CellPlace(int i) { return {i % kCellsAcross * kCell, i / kCellsAcross * kCell, kCellPageIndex}; }
+
+Place PatternPlace(int k) {
+  const int texel = kPatternFirstTexel + k % kPatternBlocksAcross * kPattern;
+  return {texel % 256, k / kPatternBlocksAcross * kPattern, 16 + texel / 256};
+}
+
+}  // namespace
+
+const std::vector<int>& DemoPatternSprites() { return kPatternIds; }
+
+std::vector<std::uint8_t> DemoInterfacePages() {
+  std::vector<std::uint8_t> file(kFileBytes, 0);
+  const std::vector<int> ids = CellIds();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const Place p = CellPlace(static_cast<int>(i));
+    for (int y = 0; y < kCell; ++y)
+      for (int x = 0; x < kCell; ++x) PutTexel(file, kCellPage, p.u + x, p.v + y, CellTexel(ids[i], x, y));
+  }
+  // Pattern blocks run over pages 21, 22 and 23 (file offsets 0x08000 on).
+  for (int k = 0; k < kPatternBlocksAcross * 256 / kPattern; ++k) {
+    const Place p = PatternPlace(k);
+    const std::size_t page = kCellPage + static_cast<std::size_t>(p.page - kCellPageIndex) * kPageBytes;
+    for (int y = 0; y < kPattern; ++y)
+      for (int x = 0; x < kPattern; ++x) PutTexel(file, page, p.u + x, p.v + y, PatternTexel(k, x, y));
+  }
+  return file;
+}
+
+void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
+  // Per palette: the colour at full brightness (5-bit red, green, blue);
+  // entries 1..15 ramp up to it.
+  struct Ramp {
+    int row, r, g, b;
+  };
+  constexpr Ramp kRamps[] = {{3, 31, 22, 8}, {4, 18, 26, 31}, {8, 12, 31, 14}, {9, 28, 12, 31}, {10, 20, 22, 26}};
+  for (const Ramp& p : kRamps)
+    for (int k = 1; k < 16; ++k) {
+      const std::size_t at = static_cast<std::size_t>(p.row) * 32 + k * 2;
+      if (at + 1 >= colourTables->size()) return;
+      const int r = p.r * k / 15, g = p.g * k / 15, b = p.b * k / 15;
+      Put16(*colourTables, at, std::max(r, 1) | g << 5 | b << 10);
+    }
+}
+
+void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  auto row = [&](int sprite, const Place& p, int w) {
+    const std::size_t s = static_cast<std::size_t>(sprite);
+    if (id == "SpriteRect" && 4 * s + 3 < bytes->size()) {
+      (*bytes)[4 * s] = static_cast<std::uint8_t>(p.u);
+      (*bytes)[4 * s + 1] = static_cast<std::uint8_t>(p.v);
+      (*bytes)[4 * s + 2] = (*bytes)[4 * s + 3] = static_cast<std::uint8_t>(w - 1);
+    } else if (id == "gSpriteCluts" && 2 * s + 1 < bytes->size()) {
+      Put16(*bytes, 2 * s, kCellPalette);
+    } else if (id == "gSpriteTpageIndex" && 2 * s + 1 < bytes->size()) {
+      Put16(*bytes, 2 * s, p.page);
+    }
+  };
+  const std::vector<int> ids = CellIds();
+  for (std::size_t i = 0; i < ids.size(); ++i) row(ids[i], CellPlace(static_cast<int>(i)), kCell);
+  for (std::size_t k = 0; k < kPatternIds.size(); ++k) row(kPatternIds[k], PatternPlace(static_cast<int>(k)), kPattern);
+}
+
+}  // namespace ksdisc

@@ -1,0 +1,26 @@
+// The demo discs' battle-effect pictures (synthetic): a 16 x 16 cell for
+// every effect sprite id (80..199 and a few above: glows, stars and rings
+// of sizes that change from id to id, so a sequence of ids animates) in the
+// interface page at video memory (320, 256), texels 0..191 across (88,
+// which the screen flashes stretch over the screen, solid); 32 x 32
+// pattern blocks (stripes and waves) from texel 1472 to 2047 across and 256
+// to 511 down; the effect palettes 3, 4, 8, 9 and the ghost palette 10 of
+// the colour tables; and the effect ids' sprite-table rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ksdisc {
+
+// The interface pages (disc file 201) with the effect pictures painted in.
+std::vector<std::uint8_t> DemoInterfacePages();
+// Paints the effect palettes into the colour tables (disc file 646).
+void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables);
+// Sets the effect sprites' rows of a sprite-table record; other rows stay.
+void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes);
+// The sprite ids that show a pattern block.
+const std::vector<int>& DemoPatternSprites();
+
+}  // namespace ksdisc
