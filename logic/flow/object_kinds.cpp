@@ -1,7 +1,11 @@
 // The kind handler table. Each subsystem's handlers are entered here as they
 // are built; until then their kinds have empty entries.
 #include "logic/battle/battle_maps.h"
+#include "logic/battle/battle_end.h"
 #include "logic/battle/battle_objects.h"
+#include "logic/battle/results_screen.h"
+#include "logic/battle/stage_conditions.h"
+#include "logic/battle/stage_events.h"
 #include "logic/battle/unit_creation.h"
 #include "logic/battle/unit_talk.h"
 #include "logic/combat/ai_signals.h"
@@ -204,6 +208,17 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_SWIRL_RINGS] = RunSwirlRings;
   t[KIND_ANCHORED_LOOP_SPRITE] = RunAnchoredLoopSprite;
   AddEffectKinds(t);
+  // The turn flow: conditions, battle end, banners, results, stage events.
+  for (u16 k = 426; k <= 563; ++k)
+    if (IsConditionKind(k)) t[k] = k == KIND_DEMO_CONDITIONS ? RunDemoConditions : RunStageConditions;
+  t[KIND_BATTLE_END] = RunBattleEnd;
+  t[KIND_VICTORY_BANNER] = RunOutcomeBanner;
+  t[KIND_DEFEAT_BANNER] = RunOutcomeBanner;
+  t[KIND_BANNER_PIECE] = RunBannerPiece;
+  t[KIND_BATTLE_RESULTS] = ShowBattleResults;
+  t[KIND_REWARD_ICON] = RunRewardIconGrid;
+  t[KIND_STAGE_EVENTS] = RunStageEvents;
+  t[KIND_ENEMY_PHASE_EVENTS] = RunEnemyPhaseEvents;
   return t;
 }
 
