@@ -24,11 +24,6 @@ const ReinforcementRow EnemyPhaseReinforcements[6] = {
 
 namespace {
 
-constexpr int kStageFlag = 19;
-constexpr int kEventStage = 0;
-constexpr int kEventBusy = 21;
-constexpr int kPhaseEventBusy = 23;
-constexpr int kTalkDone = 24;
 constexpr u16 kEventEnd = 99;
 constexpr u16 kTransformation = 732;
 constexpr int kLastReinforcementRow = 15;
@@ -104,20 +99,20 @@ constexpr Op kEvent29[] = {
 
 // Enemy phase.
 constexpr Op kEnemy10[] = {T(21, 480, 13), T(1, 1, 14), T(21, 483, 15), kEnd};
-constexpr Op kEnemy11[] = {{OP_SET_BYTE, kStageFlag, 2}, T(19, 514, 19), kEnd};
+constexpr Op kEnemy11[] = {{OP_SET_BYTE, STAGE_FLAG_BYTE, 2}, T(19, 514, 19), kEnd};
 constexpr Op kEnemy12[] = {Ts(22, 463, 13), T(22, 516, 14), {OP_WAIT_TALK}, {OP_ADVANCE}, kEnd};
 constexpr Op kEnemy13[] = {Ts(22, 463, 15), T(22, 516, 16), {OP_WAIT_TALK}, {OP_ADVANCE}, kEnd};
 constexpr Op kEnemy14[] = {Ts(22, 463, 17), T(22, 516, 18), {OP_WAIT_TALK}, {OP_ADVANCE}, kEnd};
 constexpr Op kEnemy15[] = {T(22, 516, 19), {OP_WAIT_TALK}, {OP_ADVANCE}, kEnd};
 constexpr Op kEnemy16[] = {
-    Sound(0x131c), {OP_SET_BYTE, kEventStage, 2}, T(21, 482, 16), {OP_HIDDEN_UNIT},
+    Sound(0x131c), {OP_SET_BYTE, EVENT_STAGE_BYTE, 2}, T(21, 482, 16), {OP_HIDDEN_UNIT},
     T(27, 585, 17), Wait(2), Sound(0x031c), {OP_BLINK_IN},
     T(21, 480, 18), T(27, 585, 19), T(21, 483, 20), T(27, 585, 21), T(21, 482, 22), T(27, 585, 23),
     Sound(0x0020), Wait(20), Sound(0x0006), {OP_MUSIC, 25}, Sound(0x05e6),
     {OP_WAIT_TALK}, {OP_TRANSFORM}, {OP_TRANSFORM_WAIT}, {OP_WAIT_TALK},
     {OP_SWAP_OUT}, Wait(30), {OP_SWAP_IN},
     T(1, 1, 26), T(21, 485, 29), {OP_WAIT_TALK}, Sound(0x0021), Wait(75), Sound(0x0201), kEnd};
-constexpr Op kEnemy17[] = {{OP_SET_BYTE, kStageFlag, 1}, T(24, 506, 20), Wait(3), {OP_REINFORCE},
+constexpr Op kEnemy17[] = {{OP_SET_BYTE, STAGE_FLAG_BYTE, 1}, T(24, 506, 20), Wait(3), {OP_REINFORCE},
                            T(21, 480, 13), T(24, 506, 14), T(1, 1, 15), kEnd};
 
 const Op* PlayerScript(int event) {
@@ -156,7 +151,7 @@ const Op* EnemyScript(int event) {
   }
 }
 
-bool Present(std::initializer_list<int> characters) {
+bool AllPresent(std::initializer_list<int> characters) {
   for (int c : characters)
     if (!FindUnitById(c)) return false;
   return true;
@@ -169,7 +164,7 @@ int SpriteColumnOf(const GameObject* s) { return static_cast<u16>(s->x) >> 8; }
 void StartTalk(int character, int portrait, int line, int panelFlag) {
   u8* bytes = gState.mapEventBytes;
   if (!FindSpriteObjectById(character)) {
-    bytes[kTalkDone] = 1;
+    bytes[TALK_DONE_BYTE] = 1;
     return;
   }
   GameObject* o = ShowUnitTalk(character, portrait, line);
@@ -195,11 +190,11 @@ bool RunScript(StageEvent* e, const Op* script) {
     const Op& op = script[e->step2];
     switch (op.op) {
       case OP_END:
-        if (e->talked && !bytes[kTalkDone]) return false;
+        if (e->talked && !bytes[TALK_DONE_BYTE]) return false;
         return true;
       case OP_TALK:
       case OP_TALK_IF:
-        if (e->talked && !bytes[kTalkDone]) return false;
+        if (e->talked && !bytes[TALK_DONE_BYTE]) return false;
         ++e->step2;
         if (op.op == OP_TALK_IF && !FindUnitById(op.a)) continue;
         e->talked = 1;
@@ -217,12 +212,12 @@ bool RunScript(StageEvent* e, const Op* script) {
         break;
       case OP_ADVANCE:
         if (e->waiting == 0) {
-          ++bytes[kEventStage];
-          bytes[kEventBusy] = 1;
+          ++bytes[EVENT_STAGE_BYTE];
+          bytes[EVENT_BUSY_BYTE] = 1;
           e->waiting = 1;
           return false;
         }
-        if (bytes[kEventBusy]) return false;
+        if (bytes[EVENT_BUSY_BYTE]) return false;
         e->waiting = 0;
         break;
       case OP_DEPLOY: DeployMemberIfPresent(op.a, op.b, op.c, op.d); break;
@@ -241,7 +236,7 @@ bool RunScript(StageEvent* e, const Op* script) {
       }
       case OP_SET_BYTE: bytes[op.a] = static_cast<u8>(op.b); break;
       case OP_WAIT_TALK:
-        if (e->talked && !bytes[kTalkDone]) return false;
+        if (e->talked && !bytes[TALK_DONE_BYTE]) return false;
         break;
       case OP_FRAME:
         ++e->step2;
@@ -275,7 +270,7 @@ bool RunScript(StageEvent* e, const Op* script) {
         return false;
       }
       case OP_TRANSFORM_WAIT:
-        if (!bytes[kTalkDone]) {
+        if (!bytes[TALK_DONE_BYTE]) {
           // The line closes by itself once the change has had its time.
           if (e->timer && --e->timer == 0) gState.textWindowFlags[0] = 1;
           return false;
@@ -325,7 +320,7 @@ void RunEventObject(GameObject* o, int (*choose)(), const Op* (*scriptOf)(int)) 
     if (!script || !RunScript(e, script)) return;
     EndEvent(o);
   }
-  gState.mapEventBytes[kPhaseEventBusy] = 0;
+  gState.mapEventBytes[PHASE_EVENT_BYTE] = 0;
   battleEventBusy = 0;
   o->kind = 0;
 }
@@ -337,21 +332,21 @@ int ChoosePlayerPhaseEvent() {
   const u8* bytes = gState.mapEventBytes;
   switch (gState.mapNum) {
     case 11:
-      if (turn == 2 && Present({1, 2, 3})) return 10;
-      if (turn == 3 && bytes[kEventStage] == 0) return 11;
+      if (turn == 2 && AllPresent({1, 2, 3})) return 10;
+      if (turn == 3 && bytes[EVENT_STAGE_BYTE] == 0) return 11;
       return NO_STAGE_EVENT;
     case 13:
-      if (turn == 2 && Present({3, 4})) return 12;
-      if (turn == 3 && Present({1})) return 28;
+      if (turn == 2 && AllPresent({3, 4})) return 12;
+      if (turn == 3 && AllPresent({1})) return 28;
       return NO_STAGE_EVENT;
     case 14: return turn == 2 ? 13 : NO_STAGE_EVENT;
     case 18: return turn == 2 ? 14 : NO_STAGE_EVENT;
     case 21: return turn == 2 ? 15 : turn == 4 ? 16 : NO_STAGE_EVENT;
     case 23: return turn == 3 ? 17 : NO_STAGE_EVENT;
-    case 26: return turn >= 2 && turn <= 4 && bytes[kStageFlag] == 0 ? 16 + turn : NO_STAGE_EVENT;
+    case 26: return turn >= 2 && turn <= 4 && bytes[STAGE_FLAG_BYTE] == 0 ? 16 + turn : NO_STAGE_EVENT;
     case 42:
-      if (turn == 2 && Present({8, 9, 10})) return 23;
-      if (turn == 3 && Present({2, 6})) return 24;
+      if (turn == 2 && AllPresent({8, 9, 10})) return 23;
+      if (turn == 3 && AllPresent({2, 6})) return 24;
       return NO_STAGE_EVENT;
     case 41: return turn >= 2 && turn <= 4 ? 23 + turn : NO_STAGE_EVENT;
     case 28: return turn == 2 ? 29 : NO_STAGE_EVENT;
@@ -364,12 +359,12 @@ int ChooseEnemyPhaseEvent() {
   u8* bytes = gState.mapEventBytes;
   switch (gState.mapNum) {
     case 40:
-      if (bytes[kEventStage] == 1) return 16;
-      if (turn == 1 && Present({21})) return 10;
+      if (bytes[EVENT_STAGE_BYTE] == 1) return 16;
+      if (turn == 1 && AllPresent({21})) return 10;
       return NO_STAGE_EVENT;
     case 26:
-      if (bytes[kStageFlag] == 1 && Present({19})) {
-        bytes[kStageFlag] = 2;
+      if (bytes[STAGE_FLAG_BYTE] == 1 && AllPresent({19})) {
+        bytes[STAGE_FLAG_BYTE] = 2;
         return 11;
       }
       return NO_STAGE_EVENT;

@@ -59,12 +59,6 @@ constexpr u8 kSinkAnimation = 16;
 constexpr u8 kEmergeAnimation = 22;
 constexpr int kGuestIndex = GUEST_UNIT_ID;
 // mapEventBytes entries the controller reads and writes.
-constexpr int kEventStage = 0;
-constexpr int kEventRow = 1;
-constexpr int kEventColumn = 2;
-constexpr int kEventBusy = 21;
-constexpr int kPhaseEventBusy = 23;
-constexpr int kTalkDone = 24;
 
 // Full-width "ENEMY TURN" and "PLAYER TURN" in Shift-JIS.
 constexpr char kEnemyTurnText[] = "\x82\x64\x82\x6d\x82\x64\x82\x6c\x82\x78\x81\x40\x82\x73\x82\x74\x82\x71\x82\x6d";
@@ -113,7 +107,7 @@ void OpenBanner(int width, int screenX, const char* text) {
   OpenWindowEx(TURN_BANNER_WINDOW, 2, 1, 0, 0, 0);
 }
 
-bool Present(int index) { return index >= 0 && index < BATTLE_UNIT_COUNT && gBattleUnits[index].id != 0; }
+bool UnitPresent(int index) { return index >= 0 && index < BATTLE_UNIT_COUNT && gBattleUnits[index].id != 0; }
 
 }  // namespace
 
@@ -159,7 +153,7 @@ void PickNextUnit(TC* c) {
       wrapped = true;
       index = 0;
     }
-    if (Present(index) && TakesEnemyTurn(gBattleUnits[index], demo)) break;
+    if (UnitPresent(index) && TakesEnemyTurn(gBattleUnits[index], demo)) break;
     ++index;
   }
   turnUnitIndex = index;
@@ -223,12 +217,12 @@ void MoveUnit(TC* c) {
       IssueSoundCommand(0x0388);
       sprite->hidden = 1;
       TileCommandAt(row, column)->argument = 0;
-      bytes[kEventStage] = 2;
-      bytes[kEventBusy] = 1;
+      bytes[EVENT_STAGE_BYTE] = 2;
+      bytes[EVENT_BUSY_BYTE] = 1;
       c->step2 = 2;
       return;
     case 2:
-      if (bytes[kEventBusy]) return;
+      if (bytes[EVENT_BUSY_BYTE]) return;
       IssueSoundCommand(0x1389);
       showBlue = 1;
       TraceMovePath(AiDecision.aiDestRow, AiDecision.aiDestColumn);
@@ -259,14 +253,14 @@ void MoveUnit(TC* c) {
       if (!effectDone) return;
       TileCommandAt(row, column)->argument = 0;
       IssueSoundCommand(0x0389);
-      bytes[kEventBusy] = 1;
-      bytes[kEventStage] = 1;
-      bytes[kEventRow] = AiDecision.aiDestRow;
-      bytes[kEventColumn] = AiDecision.aiDestColumn;
+      bytes[EVENT_BUSY_BYTE] = 1;
+      bytes[EVENT_STAGE_BYTE] = 1;
+      bytes[EVENT_ROW_BYTE] = AiDecision.aiDestRow;
+      bytes[EVENT_COLUMN_BYTE] = AiDecision.aiDestColumn;
       c->step2 = 6;
       return;
     case 6:
-      if (bytes[kEventBusy]) return;
+      if (bytes[EVENT_BUSY_BYTE]) return;
       ComputeTileHeights();
       c->step2 = 7;
       return;
@@ -393,7 +387,7 @@ void Escort(TC* c) {
   switch (c->step) {
     case 101: {
       const int r = SpriteRow(c->sprite), col = SpriteColumn(c->sprite);
-      const u8 p = bytes[kEventStage];
+      const u8 p = bytes[EVENT_STAGE_BYTE];
       bool fires = false;
       if (p == 2) fires = r == 2 && col == 10;
       else if (r == 11) fires = col == 16;
@@ -413,9 +407,9 @@ void Escort(TC* c) {
       SetStep(c, 103);
       return;
     case 103:
-      if (!bytes[kTalkDone]) return;
-      bytes[kEventStage] = c->escortRow == 11 ? 2 : 3;
-      bytes[kEventBusy] = 1;
+      if (!bytes[TALK_DONE_BYTE]) return;
+      bytes[EVENT_STAGE_BYTE] = c->escortRow == 11 ? 2 : 3;
+      bytes[EVENT_BUSY_BYTE] = 1;
       c->timer = 60;
       SetStep(c, 104);
       return;
@@ -426,7 +420,7 @@ void Escort(TC* c) {
       SetStep(c, 105);
       return;
     default:
-      if (bytes[kEventBusy]) return;
+      if (bytes[EVENT_BUSY_BYTE]) return;
       SetStep(c, TURN_NEXT_UNIT);
       return;
   }
@@ -456,12 +450,12 @@ void EnemyBanner(TC* c) {
       return;
     case 3:
       if (--c->timer != 0) return;
-      bytes[kPhaseEventBusy] = 1;
-      SpawnAwaited<u8>(KIND_ENEMY_PHASE_EVENTS, false, &bytes[kPhaseEventBusy], 0);
+      bytes[PHASE_EVENT_BYTE] = 1;
+      SpawnAwaited<u8>(KIND_ENEMY_PHASE_EVENTS, false, &bytes[PHASE_EVENT_BYTE], 0);
       c->step2 = 4;
       return;
     case 4:
-      if (bytes[kPhaseEventBusy]) return;
+      if (bytes[PHASE_EVENT_BYTE]) return;
       actionDone = 0;
       if (KindHasHandler(KIND_PHASE_UPKEEP)) SpawnPhaseUpkeep(2);
       else actionDone = 99;
@@ -502,18 +496,18 @@ bool PlayerBanner(TC* c) {
       return false;
     case 3:
       if (--c->timer != 0) return false;
-      bytes[kPhaseEventBusy] = 1;
-      SpawnAwaited<u8>(kPhaseEventStep, false, &bytes[kPhaseEventBusy], 0);
+      bytes[PHASE_EVENT_BYTE] = 1;
+      SpawnAwaited<u8>(kPhaseEventStep, false, &bytes[PHASE_EVENT_BYTE], 0);
       c->step2 = 4;
       return false;
     case 4:
-      if (bytes[kPhaseEventBusy]) return false;
-      bytes[kPhaseEventBusy] = 1;
-      SpawnAwaited<u8>(KIND_STAGE_EVENTS, false, &bytes[kPhaseEventBusy], 0);
+      if (bytes[PHASE_EVENT_BYTE]) return false;
+      bytes[PHASE_EVENT_BYTE] = 1;
+      SpawnAwaited<u8>(KIND_STAGE_EVENTS, false, &bytes[PHASE_EVENT_BYTE], 0);
       c->step2 = 5;
       return false;
     case 5:
-      if (bytes[kPhaseEventBusy]) return false;
+      if (bytes[PHASE_EVENT_BYTE]) return false;
       actionDone = 0;
       if (KindHasHandler(KIND_PHASE_UPKEEP)) SpawnPhaseUpkeep(1);
       else actionDone = 99;

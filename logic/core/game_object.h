@@ -85,6 +85,10 @@ GameObject* FindKind(u16 k);
 void CopyObject(const GameObject* src, GameObject* dst);  // whole record, kind included
 
 void RunObjects();        // frame driver: every live object, slot order
+// Called after each handler RunObjects runs, when set: tools that follow
+// the objects handlers create, even those freed again within the frame.
+using ObjectRunListener = void (*)(GameObject* ran);
+extern ObjectRunListener gObjectRunListener;
 void RunDecoderObject();  // frame driver: gDecoderObject through kind 50's entry
 
 inline bool IsDummyObject(const GameObject* o) { return o == &gDummyObject; }

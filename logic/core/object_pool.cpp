@@ -99,6 +99,8 @@ GameObject* FindKind(u16 k) {
 
 void CopyObject(const GameObject* src, GameObject* dst) { std::memcpy(dst, src, sizeof *dst); }
 
+ObjectRunListener gObjectRunListener;
+
 void RunObjects() {
   // The kind is read when the walk reaches the slot, so objects spawned into
   // higher slots by earlier handlers run in this same frame.
@@ -107,6 +109,7 @@ void RunObjects() {
     if (kind == 0) continue;
     if (gRunListener) gRunListener(&o);
     RunOne(&o, kind);
+    if (gObjectRunListener) gObjectRunListener(&o);
   }
 }
 

@@ -1,17 +1,28 @@
-// The edition side of ks-battle: the boot pass, then the asked passes with
-// the services and new objects printed as they happen.
+// The edition side of ks-battle: the boot pass, the battle entry or a
+// fixture, then the asked passes with the services, new objects and battle
+// words printed as they happen.
 #include <cstdio>
 #include <cstring>
 
 #include "base/edition.h"
-#include "logic/flow/frame_driver.h"
+#include "host/start/pad.h"
+#include "logic/battle/battle_entry.h"
+#include "logic/battle/battle_maps.h"
+#include "logic/battle/battle_objects.h"
+#include "logic/battle/stage_grids.h"
+#include "logic/battle/turn_controller.h"
+#include "logic/core/frame_trace.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/flow/main_loop.h"
 #include "logic/core/service_trace.h"
 #include "logic/effects/effect_trigger.h"
+#include "logic/flow/frame_driver.h"
+#include "logic/flow/main_loop.h"
+#include "logic/render/map_camera.h"
 #include "logic/saves/title_entries.h"
+#include "logic/text/messages.h"
 #include "tools/battle/battle_tool.h"
+#include "tools/battlefixture/battle_fixture.h"
 #include "tools/common/deployed_disc.h"
 
 namespace KS_EDITION_NS {
@@ -28,6 +39,17 @@ void PrintService(const ServiceCall& c) {
     std::printf("unit id=%d side=%d row=%d column=%d\n", c.args[0], c.args[1], c.args[2], c.args[3]);
 }
 
+// What the tool has seen so far.
+struct Watched {
+  u16 kinds[OBJECT_POOL_SIZE];
+  s16 turn;
+  u8 phase;
+  u32 outcome;
+  s32 gold;
+  u8 scene;
+};
+Watched gSeen;
+const ksbattle::Args* gArgs;
 int gPass;
 
 void PrintEffect(EffectTriggerEvent e, int kind, int row, int column) {
@@ -38,6 +60,96 @@ void PrintEffect(EffectTriggerEvent e, int kind, int row, int column) {
     case EffectTriggerEvent::kDone: std::printf("effect done pass %d\n", gPass); break;
     case EffectTriggerEvent::kEnded: std::printf("effect ended pass %d\n", gPass); break;
   }
+}
+
+
+void TakeSnapshot() {
+  for (int i = 0; i < OBJECT_POOL_SIZE; ++i) gSeen.kinds[i] = ObjectPool[i].kind;
+  gSeen.turn = gState.turnNumber;
+  gSeen.phase = enemyPhase;
+  gSeen.outcome = gState.outcome;
+  gSeen.gold = gState.gold;
+  gSeen.scene = gState.scene;
+}
+
+void PrintChanges() {
+  for (int i = FIRST_SPAWN_SLOT; i < OBJECT_POOL_SIZE; ++i) {
+    const u16 kind = ObjectPool[i].kind;
+    if (kind >= 2 && kind != gSeen.kinds[i]) std::printf("spawn %d\n", kind);
+    gSeen.kinds[i] = kind;
+  }
+  if (gState.turnNumber != gSeen.turn) std::printf("turn %d\n", gSeen.turn = gState.turnNumber);
+  if (enemyPhase != gSeen.phase) std::printf("phase %s\n", (gSeen.phase = enemyPhase) ? "enemy" : "player");
+  if (gState.outcome != gSeen.outcome) std::printf("outcome %u\n", gSeen.outcome = gState.outcome);
+  if (gState.gold != gSeen.gold) std::printf("gold %d\n", gSeen.gold = gState.gold);
+  if (gState.scene != gSeen.scene) std::printf("scene %d\n", gSeen.scene = gState.scene);
+}
+
+void AfterHandler(GameObject*) { PrintChanges(); }
+
+// Right after the frame's pad read: the scripted buttons of this pass.
+void OnFrameStep(const char* step) {
+  if (std::strcmp(step, "UpdateMapCamera") != 0) return;
+  u32 pressed = 0, held = 0;
+  for (const ksbattle::PadLine& p : gArgs->pad) {
+    if (gPass < p.first || gPass > p.last) continue;
+    held |= p.buttons;
+    if (gPass == p.first) pressed |= p.buttons;
+  }
+  gPadPressed |= pressed;
+  gPadHeld |= held;
+  if (!gInputLocked) {
+    gGatedPadPressed |= pressed;
+    gGatedPadHeld |= held;
+    gGatedPadExtPressed |= pressed >> 16;
+    gGatedPadExtHeld |= held >> 16;
+  }
+}
+
+void DoNothing() {}
+
+// The fixture's battle in place of the stage, in a state of the tool's own.
+bool SetUpFixture(const std::string& path) {
+  int own = PRIMARY_STATE_COUNT - 1;
+  while (own > 0 && PrimaryStateTable[own]) --own;
+  if (own == 0) {
+    std::fprintf(stderr, "ks-battle: no free primary state for the fixture\n");
+    return false;
+  }
+  // The fixed objects of the game reset stay; the fixture clears the rest.
+  static GameObject fixed[FIRST_SPAWN_SLOT];
+  std::memcpy(fixed, ObjectPool, sizeof fixed);
+  GameObject* fade = gState.fadeObject;
+  static BattleFixture fixture;
+  if (!fixture.LoadFile(path)) {
+    std::fprintf(stderr, "ks-battle: %s\n", fixture.Error().c_str());
+    return false;
+  }
+  std::memcpy(ObjectPool, fixed, sizeof fixed);
+  gState.fadeObject = fade;
+  gState.frameRateMode = 2;
+  if (gState.turnNumber == 0) gState.turnNumber = 1;  // a battle starts on turn 1
+  if (!fixture.SpawnUnitObjects()) {
+    std::fprintf(stderr, "ks-battle: the pool cannot hold the fixture's units\n");
+    return false;
+  }
+  const u8 map = gState.mapNum;
+  const u16 condition = map < 44 ? ConditionKindTable[map] : 434;
+  for (u16 kind : {KIND_BATTLE_END, u16{49}, u16{47}, u16{19}, KIND_TURN_CONTROLLER, u16{30}, u16{425}, condition}) {
+    GameObject* o = SpawnObject();
+    if (!IsDummyObject(o)) o->kind = kind;
+  }
+  gInputLocked = 0;
+  battleEventBusy = 0;
+  MapCamera.camRot.vx = 384;
+  MapCamera.camRot.vy = 512;
+  MapCamera.camZoom.vz = 640;
+  std::memset(&gMessageTable, 0, sizeof gMessageTable);
+  gState.messageTable = &gMessageTable.entry[1];
+  PrimaryStateTable[own] = DoNothing;
+  gState.primary = static_cast<u32>(own);
+  gState.secondary = gState.state3 = gState.state4 = 0;
+  return true;
 }
 
 }  // namespace
@@ -52,29 +164,41 @@ int RunBattleTool(const ksbattle::Args& args) {
   if (!MountDeployedDisc("ks-battle")) return 1;
   std::memset(&gState, 0, sizeof gState);
   MainLoopPass();  // the boot: graphics, font, sound banks, the game reset
-  gState.primary = static_cast<u32>(args.state);
-  gState.mapNum = static_cast<u8>(args.map);
-  gState.secondary = gState.state3 = gState.state4 = 0;
+  if (!args.fixture.empty()) {
+    if (!SetUpFixture(args.fixture)) return 2;
+  } else {
+    gState.primary = static_cast<u32>(args.state);
+    gState.mapNum = static_cast<u8>(args.map);
+    gState.secondary = gState.state3 = gState.state4 = 0;
+  }
+  gArgs = &args;
+  TakeSnapshot();
   gServiceListener = PrintService;
   if (args.effect) {
     ArmEffectTrigger(kind, row, column, tile, false);
     gEffectTriggerObserver = PrintEffect;
   }
-  static u16 kinds[OBJECT_POOL_SIZE];
-  for (int pass = 1; pass <= args.passes; ++pass) {
-    gPass = pass;
-    for (int i = 0; i < OBJECT_POOL_SIZE; ++i) kinds[i] = ObjectPool[i].kind;
+  gObjectRunListener = AfterHandler;
+  gFrameStepListener = OnFrameStep;
+  const u32 first = gState.primary;
+  for (gPass = 1; gPass <= args.passes; ++gPass) {
+    if (gPass == args.turnOver) enemyPhase = 1;
     CheckReturnToTitle();
     DispatchState();
-    for (int i = FIRST_SPAWN_SLOT; i < OBJECT_POOL_SIZE; ++i)
-      if (ObjectPool[i].kind != 0 && ObjectPool[i].kind != kinds[i]) std::printf("spawn %d\n", ObjectPool[i].kind);
-    std::printf("pass %d primary %u secondary %u state3 %u\n", pass, gState.primary, gState.secondary,
+    PrintChanges();
+    if (gState.primary == first) {
+      FrameEnd();
+      PrintChanges();
+    }
+    std::printf("pass %d primary %u secondary %u state3 %u\n", gPass, gState.primary, gState.secondary,
                 gState.state3);
     std::fflush(stdout);
-    FrameEnd();
+    if (gState.primary != first) break;
   }
   gServiceListener = nullptr;
   gEffectTriggerObserver = nullptr;
+  gObjectRunListener = nullptr;
+  gFrameStepListener = nullptr;
   return 0;
 }
 

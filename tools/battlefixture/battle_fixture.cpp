@@ -8,6 +8,9 @@
 #include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
 #include "logic/battle/battle_entry.h"
+#include "logic/battle/battle_table.h"
+#include "logic/battle/deployment.h"
+#include "logic/battle/party_roster.h"
 #include "logic/battle/command_responder.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/unit_creation.h"
@@ -142,7 +145,7 @@ std::vector<std::string_view> Words(std::string_view s) {
 // lines act after the others, in file order.
 bool IsSettingWord(std::string_view w) {
   for (const char* k : {"unit", "state", "seed", "chest", "anim", "mesh", "bounds", "camera", "setup", "object", "saved",
-                        "targets"})
+                        "targets", "tally", "lineup", "fallen"})
     if (w == k) return true;
   return false;
 }
@@ -426,6 +429,9 @@ bool BattleFixture::Load(std::string_view text) {
   actionTargetRow = actionTargetColumn = 0;
   for (AnimSet& set : gAnimSets) set = nullptr;
   ClearTargetList();
+  std::memset(DefeatTally, 0, sizeof DefeatTally);
+  std::memset(BattleTable, 0, sizeof BattleTable);
+  std::memset(gLineupTypes, 0, sizeof gLineupTypes);
   PC_SetRandSeed(1);
 
   // The map first, so that settings may come anywhere; set-up and objects last.
@@ -560,6 +566,32 @@ bool BattleFixture::ApplyLine(int line, std::string_view text) {
     long long seed;
     if (words.size() != 2 || !ParseInt(words[1], 0, 0xFFFFFFFFLL, &seed)) return Fail(line, text, "seed needs one number");
     PC_SetRandSeed(static_cast<u32>(seed));
+    return true;
+  }
+  if (words[0] == "tally") {
+    long long type, count, value;
+    if (words.size() != 4 || !ParseInt(words[1], 1, 32767, &type) || !ParseInt(words[2], 0, 32767, &count) ||
+        !ParseInt(words[3], -32768, 32767, &value))
+      return Fail(line, text, "tally needs a unit type 1..32767, a count 0..32767 and a value");
+    for (DefeatTallyRow& row : DefeatTally) {
+      if (row.unitType != 0) continue;
+      row = {static_cast<s16>(type), static_cast<s16>(count), static_cast<s16>(value)};
+      return true;
+    }
+    return Fail(line, text, "more than " + std::to_string(DEFEAT_TALLY_ROWS) + " tally rows");
+  }
+  if (words[0] == "lineup") {
+    long long slot, type;
+    if (words.size() != 3 || !ParseInt(words[1], 0, LINEUP_SLOTS - 1, &slot) || !ParseInt(words[2], 0, 32767, &type))
+      return Fail(line, text, "lineup needs a slot 0.." + std::to_string(LINEUP_SLOTS - 1) + " and a unit type");
+    gLineupTypes[slot] = static_cast<s16>(type);
+    return true;
+  }
+  if (words[0] == "fallen") {
+    long long member;
+    if (words.size() != 2 || !ParseInt(words[1], 1, BATTLE_TABLE_BYTES, &member))
+      return Fail(line, text, "fallen needs a party member 1.." + std::to_string(BATTLE_TABLE_BYTES));
+    BattleTable[member - 1] = 1;
     return true;
   }
   if (words[0] == "chest") {
