@@ -1,0 +1,169 @@
+// ks-battle on the demo deployment: fixtures in place of the stage run an
+// enemy phase, a won battle to its next story state and a lost one to the
+// load screen; the demonstration battle plays its round and goes back to
+// the title; bad pad scripts are refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "tools/discbuilder/demo.h"
+
+namespace {
+
+std::string BattleTool() { return kstest::BuildDir() + "/tools/battle/ks-battle"; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+int IndexOf(const std::vector<std::string>& lines, const std::string& line, int from = 0) {
+  for (int i = from; i < static_cast<int>(lines.size()); ++i)
+    if (lines[i] == line) return i;
+  return -1;
+}
+
+// The last "pass" line (the sound library may add a line of its own at exit).
+std::string LastPass(const std::vector<std::string>& lines) {
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    if (it->rfind("pass ", 0) == 0) return *it;
+  return "";
+}
+
+bool HasPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const std::string& l : lines)
+    if (l.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// The fixtures: character 1 of the party and, bound, character 13 on map
+// 10 (whose victory is character 13's defeat).
+constexpr char kBothStand[] = R"(0 0 0 0 0 0
+0 0@1 0 0 0 0
+0 0 0 0 0@2 0
+unit 1 side=1 characterId=1
+unit 2 side=2 characterId=13 bound=1
+state mapNum=10
+)";
+constexpr char kEnemyGone[] = R"(0 0 0 0 0 0
+0 0@1 0 0 0 0
+unit 1 side=1 characterId=1
+state mapNum=10 gold=1000
+lineup 1 5
+lineup 3 64
+lineup 4 70
+tally 64 1 200
+tally 70 2 100
+fallen 2
+)";
+constexpr char kLeaderGone[] = R"(0 0 0 0 0 0
+0 0 0 0 0@2 0
+unit 2 side=2 characterId=13 bound=1
+state mapNum=10
+)";
+constexpr char kPresses[] = "300 circle\n400 circle\n500 circle\n600 circle\n";
+
+class KsBattleFlow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new kstest::TempDir;
+    std::string err;
+    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_->path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+    for (const auto& [name, text] : {std::pair{"both.txt", kBothStand}, std::pair{"won.txt", kEnemyGone},
+                                     std::pair{"lost.txt", kLeaderGone}, std::pair{"pad.txt", kPresses}})
+      std::ofstream(dir_->path() + "/" + name) << text;
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static std::vector<std::string> Run(const std::string& args, int* status) {
+    std::string out;
+    *status = kstest::RunCommand("cd " + dir_->path() + " && KS_DEPLOY_DIR=" + dir_->path() + " " + BattleTool() +
+                                     " " + args + " 2>/dev/null",
+                                 &out);
+    return Lines(out);
+  }
+  static std::string Path(const char* name) { return dir_->path() + "/" + name; }
+  static inline kstest::TempDir* dir_ = nullptr;
+};
+
+TEST_F(KsBattleFlow, TurnOverRunsTheEnemyPhaseAndGivesTheTurnBack) {
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    int status = -1;
+    const auto lines = Run(std::string("--edition ") + edition + " --fixture " + Path("both.txt") +
+                               " --turn-over 10 --passes 1500",
+                           &status);
+    EXPECT_EQ(status, 0);
+    const int enemy = IndexOf(lines, "phase enemy"), turn = IndexOf(lines, "turn 2"),
+              player = IndexOf(lines, "phase player");
+    EXPECT_GE(enemy, 0);
+    EXPECT_GT(turn, enemy);
+    EXPECT_GT(player, turn);
+    EXPECT_FALSE(HasPrefix(lines, "outcome")) << "both characters stand";
+  }
+}
+
+TEST_F(KsBattleFlow, AWonBattleCountsItsRewardsAndFollowsTheStory) {
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    int status = -1;
+    const auto lines = Run(std::string("--edition ") + edition + " --fixture " + Path("won.txt") +
+                               " --turn-over 1 --pad " + Path("pad.txt") + " --passes 2000",
+                           &status);
+    EXPECT_EQ(status, 0);
+    int at = 0;
+    // 200 + 2 x 100 for the defeats, 70 for the fallen member on map 10.
+    for (const char* line : {"outcome 2", "spawn 420", "spawn 594", "gold 1330", "scene 2"}) {
+      const int next = IndexOf(lines, line, at);
+      EXPECT_GE(next, at) << line;
+      if (next >= 0) at = next;
+    }
+    EXPECT_NE(LastPass(lines).find(" primary 18 "), std::string::npos) << LastPass(lines);
+  }
+}
+
+TEST_F(KsBattleFlow, ALostBattleOpensTheLoadScreen) {
+  int status = -1;
+  const auto lines = Run("--fixture " + Path("lost.txt") + " --turn-over 1 --pad " + Path("pad.txt") +
+                             " --passes 800",
+                         &status);
+  EXPECT_EQ(status, 0);
+  const int outcome = IndexOf(lines, "outcome 1"), banner = IndexOf(lines, "spawn 423"),
+            load = IndexOf(lines, "spawn 376");
+  EXPECT_GE(outcome, 0);
+  EXPECT_GT(banner, outcome);
+  EXPECT_GT(load, banner);
+  EXPECT_EQ(IndexOf(lines, "spawn 594"), -1) << "no results after a defeat";
+}
+
+TEST_F(KsBattleFlow, TheDemonstrationPlaysItsRoundThenGoesBackToTheTitle) {
+  int status = -1;
+  const auto lines = Run("--map 8 --state 27 --passes 4000", &status);
+  EXPECT_EQ(status, 0);
+  const int turn = IndexOf(lines, "turn 2"), fade = IndexOf(lines, "sound 0x0021");
+  EXPECT_GE(turn, 0);
+  EXPECT_GT(fade, turn);
+  EXPECT_NE(LastPass(lines).find(" primary 51 "), std::string::npos) << LastPass(lines);
+}
+
+TEST_F(KsBattleFlow, BadPadScriptsAreRefused) {
+  for (const char* script : {"3 jump\n", "x circle\n", "5-2 circle\n", "4\n", "4 circle extra\n"}) {
+    std::ofstream(Path("bad.txt")) << script;
+    int status = -1;
+    Run("--fixture " + Path("both.txt") + " --pad " + Path("bad.txt"), &status);
+    EXPECT_EQ(status, 2) << script;
+  }
+  int status = -1;
+  Run("--fixture " + Path("missing.txt"), &status);
+  EXPECT_NE(status, 0);
+}
+
+}  // namespace
