@@ -73,41 +73,6 @@ void PutLineup(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* va
   for (int s = 0; s < 20; ++s) PutLe16(bytes->data() + at + 2 * s, static_cast<std::uint16_t>(values[s]));
 }
 
-// The unit animation sets (record "UnitAnimSetTable": 144 rows of a count
-// and 30 pool offsets, then the pool): every unit type shares one synthetic
-// set of 30 on the demo sheets' frames 1..4: idle and walk cycles that
-// loop, short actions that hold their last frame.
-constexpr std::size_t kUnitAnimRows = 144;
-constexpr std::size_t kUnitAnimRowBytes = 62;
-constexpr std::size_t kUnitAnimPool = 32768;
-constexpr int kUnitAnimEntries = 30;
-
-void PutUnitAnimSets(std::vector<std::uint8_t>* bytes) {
-  if (bytes->size() != kUnitAnimRows * kUnitAnimRowBytes + kUnitAnimPool) return;
-  std::uint8_t* pool = bytes->data() + kUnitAnimRows * kUnitAnimRowBytes;
-  const std::vector<std::vector<std::uint8_t>> sequences = {
-      {1, 20, 2, 20, 0, 1},              // idle
-      {1, 6, 2, 6, 3, 6, 4, 6, 0, 1},    // walk
-      {3, 6, 0, 0},                      // crouch, landing and the other short ones
-      {2, 8, 3, 8, 4, 8, 0, 0},          // swing, cast and the longer ones
-  };
-  std::size_t offsets[4], used = 0;
-  for (std::size_t i = 0; i < sequences.size(); ++i) {
-    offsets[i] = used;
-    std::copy(sequences[i].begin(), sequences[i].end(), pool + used);
-    used += sequences[i].size();
-  }
-  for (std::size_t t = 0; t < kUnitAnimRows; ++t) {
-    std::uint8_t* row = bytes->data() + t * kUnitAnimRowBytes;
-    PutLe16(row, kUnitAnimEntries);
-    for (int e = 0; e < kUnitAnimEntries; ++e) {
-      const int animation = e & ~1;
-      const std::size_t which = animation == 0 ? 0 : animation == 6 ? 1 : animation == 8 || animation == 10 ? 2 : 3;
-      PutLe16(row + 2 + 2 * e, static_cast<std::uint32_t>(offsets[which]));
-    }
-  }
-}
-
 template <std::size_t N, std::size_t W>
 void PutList(std::vector<std::uint8_t>* bytes, int map, std::size_t rowsPerMap, const std::uint8_t (&rows)[N][W],
              std::uint8_t end) {
@@ -167,8 +132,6 @@ void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
     }
     // Map 10's leader (line-up slot 3): its defeat wins that battle.
     b[kMap10Lineup[3] * kUnitTypeBytes] = kMap10Leader;
-  } else if (id == "UnitAnimSetTable") {
-    PutUnitAnimSets(bytes);
   } else if (id == "gStageLineupTypes") {
     PutLineup(bytes, kLineupRowMap8, kMap8Lineup);
     PutLineup(bytes, kLineupRowMap10, kMap10Lineup);
