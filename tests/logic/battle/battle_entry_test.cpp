@@ -11,6 +11,7 @@
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/battle_maps.h"
+#include "logic/battle/battle_objects.h"
 #include "logic/battle/deployment.h"
 #include "logic/battle/party_roster.h"
 #include "logic/battle/stage_grids.h"
@@ -198,7 +199,10 @@ TEST_F(BattleEntry, DemonstrationStartsInTheEnemyPhaseWithoutTheIntro) {
   EXPECT_EQ(std::find(fifth.begin(), fifth.end(), KIND_BATTLE_INTRO), fifth.end());
   EXPECT_EQ(enemyPhase, 1);
   EXPECT_EQ(gInputLocked, 1);
-  EXPECT_EQ(battleEventBusy, 1);
+  // The entry holds the camera; the turn controller, seeing the enemy phase
+  // of the demonstration in the same frame, takes it at once.
+  EXPECT_EQ(battleEventBusy, 0);
+  EXPECT_NE(FindKind(KIND_TURN_CONTROLLER)->step, TURN_IDLE);
   EXPECT_EQ(gState.spriteSlots[0], 0);  // no unit sprite banks on the demonstration
   EXPECT_EQ(gBattleUnits[1].unitType, 96);  // line-up as listed
   EXPECT_EQ(gBattleUnits[1].spells[0], 42);
