@@ -105,7 +105,7 @@ constexpr Op kEnemy13[] = {Ts(22, 463, 15), T(22, 516, 16), {OP_WAIT_TALK}, {OP_
 constexpr Op kEnemy14[] = {Ts(22, 463, 17), T(22, 516, 18), {OP_WAIT_TALK}, {OP_ADVANCE}, kEnd};
 constexpr Op kEnemy15[] = {T(22, 516, 19), {OP_WAIT_TALK}, {OP_ADVANCE}, kEnd};
 constexpr Op kEnemy16[] = {
-    Sound(0x131c), {OP_SET_BYTE, EVENT_STAGE_BYTE, 2}, T(21, 482, 16), {OP_HIDDEN_UNIT},
+    Sound(0x131c), {OP_SET_BYTE, MAP_EVENT_STAGE, 2}, T(21, 482, 16), {OP_HIDDEN_UNIT},
     T(27, 585, 17), Wait(2), Sound(0x031c), {OP_BLINK_IN},
     T(21, 480, 18), T(27, 585, 19), T(21, 483, 20), T(27, 585, 21), T(21, 482, 22), T(27, 585, 23),
     Sound(0x0020), Wait(20), Sound(0x0006), {OP_MUSIC, 25}, Sound(0x05e6),
@@ -212,12 +212,12 @@ bool RunScript(StageEvent* e, const Op* script) {
         break;
       case OP_ADVANCE:
         if (e->waiting == 0) {
-          ++bytes[EVENT_STAGE_BYTE];
-          bytes[EVENT_BUSY_BYTE] = 1;
+          ++bytes[MAP_EVENT_STAGE];
+          bytes[MAP_EVENT_BUSY] = 1;
           e->waiting = 1;
           return false;
         }
-        if (bytes[EVENT_BUSY_BYTE]) return false;
+        if (bytes[MAP_EVENT_BUSY]) return false;
         e->waiting = 0;
         break;
       case OP_DEPLOY: DeployMemberIfPresent(op.a, op.b, op.c, op.d); break;
@@ -320,7 +320,7 @@ void RunEventObject(GameObject* o, int (*choose)(), const Op* (*scriptOf)(int)) 
     if (!script || !RunScript(e, script)) return;
     EndEvent(o);
   }
-  gState.mapEventBytes[PHASE_EVENT_BYTE] = 0;
+  gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY] = 0;
   battleEventBusy = 0;
   o->kind = 0;
 }
@@ -333,7 +333,7 @@ int ChoosePlayerPhaseEvent() {
   switch (gState.mapNum) {
     case 11:
       if (turn == 2 && AllPresent({1, 2, 3})) return 10;
-      if (turn == 3 && bytes[EVENT_STAGE_BYTE] == 0) return 11;
+      if (turn == 3 && bytes[MAP_EVENT_STAGE] == 0) return 11;
       return NO_STAGE_EVENT;
     case 13:
       if (turn == 2 && AllPresent({3, 4})) return 12;
@@ -359,7 +359,7 @@ int ChooseEnemyPhaseEvent() {
   u8* bytes = gState.mapEventBytes;
   switch (gState.mapNum) {
     case 40:
-      if (bytes[EVENT_STAGE_BYTE] == 1) return 16;
+      if (bytes[MAP_EVENT_STAGE] == 1) return 16;
       if (turn == 1 && AllPresent({21})) return 10;
       return NO_STAGE_EVENT;
     case 26:

@@ -27,6 +27,7 @@
 #include "logic/render/picture.h"
 #include "logic/render/roster_sprites.h"
 #include "logic/sound/sound_driver.h"
+#include "logic/story/scene_helpers.h"
 #include "logic/text/unit_panels.h"
 #include "logic/text/windows.h"
 
@@ -52,7 +53,6 @@ namespace {
 using TC = TurnController;
 
 constexpr u16 kDebrisBurst = 215;
-constexpr u16 kPhaseEventStep = 590;
 constexpr u8 kBurrowingTag = 29;
 constexpr u8 kTrailTag = 30;
 constexpr u8 kSinkAnimation = 16;
@@ -217,12 +217,12 @@ void MoveUnit(TC* c) {
       IssueSoundCommand(0x0388);
       sprite->hidden = 1;
       TileCommandAt(row, column)->argument = 0;
-      bytes[EVENT_STAGE_BYTE] = 2;
-      bytes[EVENT_BUSY_BYTE] = 1;
+      bytes[MAP_EVENT_STAGE] = 2;
+      bytes[MAP_EVENT_BUSY] = 1;
       c->step2 = 2;
       return;
     case 2:
-      if (bytes[EVENT_BUSY_BYTE]) return;
+      if (bytes[MAP_EVENT_BUSY]) return;
       IssueSoundCommand(0x1389);
       showBlue = 1;
       TraceMovePath(AiDecision.aiDestRow, AiDecision.aiDestColumn);
@@ -253,14 +253,14 @@ void MoveUnit(TC* c) {
       if (!effectDone) return;
       TileCommandAt(row, column)->argument = 0;
       IssueSoundCommand(0x0389);
-      bytes[EVENT_BUSY_BYTE] = 1;
-      bytes[EVENT_STAGE_BYTE] = 1;
-      bytes[EVENT_ROW_BYTE] = AiDecision.aiDestRow;
-      bytes[EVENT_COLUMN_BYTE] = AiDecision.aiDestColumn;
+      bytes[MAP_EVENT_BUSY] = 1;
+      bytes[MAP_EVENT_STAGE] = 1;
+      bytes[MAP_EVENT_ROW] = AiDecision.aiDestRow;
+      bytes[MAP_EVENT_COLUMN] = AiDecision.aiDestColumn;
       c->step2 = 6;
       return;
     case 6:
-      if (bytes[EVENT_BUSY_BYTE]) return;
+      if (bytes[MAP_EVENT_BUSY]) return;
       ComputeTileHeights();
       c->step2 = 7;
       return;
@@ -387,7 +387,7 @@ void Escort(TC* c) {
   switch (c->step) {
     case 101: {
       const int r = SpriteRow(c->sprite), col = SpriteColumn(c->sprite);
-      const u8 p = bytes[EVENT_STAGE_BYTE];
+      const u8 p = bytes[MAP_EVENT_STAGE];
       bool fires = false;
       if (p == 2) fires = r == 2 && col == 10;
       else if (r == 11) fires = col == 16;
@@ -408,8 +408,8 @@ void Escort(TC* c) {
       return;
     case 103:
       if (!bytes[TALK_DONE_BYTE]) return;
-      bytes[EVENT_STAGE_BYTE] = c->escortRow == 11 ? 2 : 3;
-      bytes[EVENT_BUSY_BYTE] = 1;
+      bytes[MAP_EVENT_STAGE] = c->escortRow == 11 ? 2 : 3;
+      bytes[MAP_EVENT_BUSY] = 1;
       c->timer = 60;
       SetStep(c, 104);
       return;
@@ -420,7 +420,7 @@ void Escort(TC* c) {
       SetStep(c, 105);
       return;
     default:
-      if (bytes[EVENT_BUSY_BYTE]) return;
+      if (bytes[MAP_EVENT_BUSY]) return;
       SetStep(c, TURN_NEXT_UNIT);
       return;
   }
@@ -450,12 +450,12 @@ void EnemyBanner(TC* c) {
       return;
     case 3:
       if (--c->timer != 0) return;
-      bytes[PHASE_EVENT_BYTE] = 1;
-      SpawnAwaited<u8>(KIND_ENEMY_PHASE_EVENTS, false, &bytes[PHASE_EVENT_BYTE], 0);
+      bytes[MAP_EVENT_TURN_HOOK_BUSY] = 1;
+      SpawnAwaited<u8>(KIND_ENEMY_PHASE_EVENTS, false, &bytes[MAP_EVENT_TURN_HOOK_BUSY], 0);
       c->step2 = 4;
       return;
     case 4:
-      if (bytes[PHASE_EVENT_BYTE]) return;
+      if (bytes[MAP_EVENT_TURN_HOOK_BUSY]) return;
       actionDone = 0;
       if (KindHasHandler(KIND_PHASE_UPKEEP)) SpawnPhaseUpkeep(2);
       else actionDone = 99;
@@ -496,18 +496,18 @@ bool PlayerBanner(TC* c) {
       return false;
     case 3:
       if (--c->timer != 0) return false;
-      bytes[PHASE_EVENT_BYTE] = 1;
-      SpawnAwaited<u8>(kPhaseEventStep, false, &bytes[PHASE_EVENT_BYTE], 0);
+      bytes[MAP_EVENT_TURN_HOOK_BUSY] = 1;
+      SpawnAwaited<u8>(KIND_TURN_EVENT_STEP, false, &bytes[MAP_EVENT_TURN_HOOK_BUSY], 0);
       c->step2 = 4;
       return false;
     case 4:
-      if (bytes[PHASE_EVENT_BYTE]) return false;
-      bytes[PHASE_EVENT_BYTE] = 1;
-      SpawnAwaited<u8>(KIND_STAGE_EVENTS, false, &bytes[PHASE_EVENT_BYTE], 0);
+      if (bytes[MAP_EVENT_TURN_HOOK_BUSY]) return false;
+      bytes[MAP_EVENT_TURN_HOOK_BUSY] = 1;
+      SpawnAwaited<u8>(KIND_STAGE_EVENTS, false, &bytes[MAP_EVENT_TURN_HOOK_BUSY], 0);
       c->step2 = 5;
       return false;
     case 5:
-      if (bytes[PHASE_EVENT_BYTE]) return false;
+      if (bytes[MAP_EVENT_TURN_HOOK_BUSY]) return false;
       actionDone = 0;
       if (KindHasHandler(KIND_PHASE_UPKEEP)) SpawnPhaseUpkeep(1);
       else actionDone = 99;

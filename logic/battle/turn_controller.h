@@ -62,14 +62,9 @@ inline constexpr int TURN_ITEM_WINDOW = 60;
 inline constexpr u8 VILE_BOG_TERRAIN = 5;
 inline constexpr u8 ESCORT_CHARACTER = 30;
 inline constexpr u8 NO_TURN_TAG = 77;
-// The mapEventBytes entries through which the turn flow and the map events
-// talk (the talk's own, 24, is TALK_DONE_BYTE of unit_talk.h).
-inline constexpr int EVENT_STAGE_BYTE = 0;   // progress of the map's event
-inline constexpr int EVENT_ROW_BYTE = 1;     // the event's tile
-inline constexpr int EVENT_COLUMN_BYTE = 2;
-inline constexpr int STAGE_FLAG_BYTE = 19;   // a stage flag of maps 26 and 38
-inline constexpr int EVENT_BUSY_BYTE = 21;   // a map event runs
-inline constexpr int PHASE_EVENT_BYTE = 23;  // a phase-start event runs
+// The mapEventBytes entries of the turn flow beside game_state.h's
+// MAP_EVENT_* (the talk's, 24, is TALK_DONE_BYTE of unit_talk.h).
+inline constexpr int STAGE_FLAG_BYTE = 19;  // a stage flag of maps 26 and 38
 
 struct TurnController {
   SVECTOR gtePos;

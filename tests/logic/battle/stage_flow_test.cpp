@@ -187,7 +187,7 @@ TEST(KS_EDITION_NAME(StageEvents), PhaseStartsPickTheirEvent) {
 // Runs a phase event object to its end; the lines it starts are closed at
 // once. Answers the number of lines shown (-1: it never ended).
 int RunEvent(BattleFixture& f, u16 kind) {
-  gState.mapEventBytes[PHASE_EVENT_BYTE] = 1;
+  gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY] = 1;
   GameObject* o = SpawnObject();
   o->kind = kind;
   int lines = 0;
@@ -200,7 +200,7 @@ int RunEvent(BattleFixture& f, u16 kind) {
         f.RunFrames(1);
         gState.textWindowFlags[0] = 0;
       }
-    if (gState.mapEventBytes[PHASE_EVENT_BYTE] == 0) return lines;
+    if (gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY] == 0) return lines;
   }
   return -1;
 }

@@ -73,7 +73,7 @@ TEST(KS_EDITION_NAME(TurnController), EnemiesActInIndexOrderAndTheGuestAfterTheT
   EXPECT_EQ(gBattleUnits[1].actedThisTurn, 0);
   // Both banners, each in window 56, and the phase words end clear.
   EXPECT_EQ(std::count(w.f.WindowCalls().begin(), w.f.WindowCalls().end(), "CloseWindow(56)"), 2);
-  EXPECT_EQ(gState.mapEventBytes[PHASE_EVENT_BYTE], 0);
+  EXPECT_EQ(gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY], 0);
 }
 
 TEST(KS_EDITION_NAME(TurnController), APhaseWithoutAnyoneToActStillCountsATurn) {
