@@ -4,9 +4,14 @@
 #pragma once
 
 #include "logic/core/game_object.h"
+#include "logic/effects/debris_puffs.h"
 
 namespace KS_EDITION_NS {
 
-constexpr void AddParticleKinds(ObjectKindArray&) {}
+constexpr void AddParticleKinds(ObjectKindArray& t) {
+  t[KIND_SPARK_PUFF_EMITTER] = RunSparkPuffEmitter;
+  t[KIND_SPARK_PUFF] = RunSparkPuff;
+  t[KIND_DEBRIS_BURST] = RunDebrisBurst;
+}
 
 }  // namespace KS_EDITION_NS

@@ -1,0 +1,133 @@
+// Particle effects: debris bursts and spark puffs (one shared sprite drawn
+// per piece), on the two-unit fixture the effects issues share.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/gte/gte.h"
+#include "logic/core/object_views.h"
+#include "logic/effects/debris_puffs.h"
+#include "tests/logic/effects/effect_test_scene.h"
+
+namespace KS_EDITION_NS {
+namespace {
+
+// Unit 1 at 3,3 and unit 2 at 3,1; the target list holds 3,3.
+constexpr const char* kTwoUnits =
+    "0 0 0 0 0\n"
+    "0 0 0 0 0\n"
+    "0 0 0 0 0\n"
+    "0 0@2 0 0@1 0\n"
+    "0 0 0 0 0\n"
+    "targets 3,3\n";
+
+std::string Seeded(u32 seed) { return std::string(kTwoUnits) + "seed " + std::to_string(seed) + "\n"; }
+
+EffectRunOptions At33(u16 kind) {
+  EffectRunOptions o = EffectScene::Kind(kind);
+  o.row = 3, o.column = 3;
+  return o;
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), DebrisAndPuffsDrawEightPiecesAFrameAndEndOnTime) {
+  struct Case {
+    const char* what;
+    u16 kind;
+    int end;                  // the frame it is freed on
+    std::vector<int> quads;   // per frame, from frame 1
+    int firstDraws;           // ConsoleRand draws by the end of frame 1
+  };
+  std::vector<int> stream;  // eight puffs of ten frames, one a frame
+  for (int f = 1; f <= 17; ++f) stream.push_back(8 * (std::min(f, 8) - std::max(0, f - 10)));
+  const Case cases[] = {
+      {"debris burst", KIND_DEBRIS_BURST, 11, std::vector<int>(11, 8), 17},
+      {"spark puff", KIND_SPARK_PUFF, 10, std::vector<int>(10, 8), 17},
+      {"puff stream", KIND_SPARK_PUFF_EMITTER, 11, stream, 17},
+  };
+  for (const Case& c : cases) {
+    for (u32 seed : {1u, 9u}) {
+      EffectScene s(At33(c.kind), Seeded(seed));
+      s.Run(static_cast<int>(c.quads.size()) + 2);
+      const int end = s.FirstFrame([](const EffectFrame& f) {
+        for (const std::string& e : f.events)
+          if (e == "end") return true;
+        return false;
+      });
+      EXPECT_EQ(end, c.end) << c.what;
+      for (std::size_t i = 0; i < c.quads.size(); ++i)
+        EXPECT_EQ(s.Frames()[i].quads, c.quads[i]) << c.what << " frame " << i + 1;
+      EXPECT_EQ(s.Frames()[c.quads.size()].quads, 0) << c.what << ": nothing after";
+      EXPECT_EQ(s.Frame(1).draws, c.firstDraws) << c.what;
+      EXPECT_EQ(s.Frames().back().live, 0) << c.what << ": every sprite freed";
+    }
+  }
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), PuffStreamSpawnsOnItsFirstEightFrames) {
+  EffectScene s(At33(KIND_SPARK_PUFF_EMITTER), Seeded(1));
+  s.Run(12);
+  EXPECT_EQ(s.FramesWith("spawn 214"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// The sprite is stepped once a frame: every chip of a frame shows the same
+// picture, 113 on, held at 122 once the sequence stops; the chips stay at or
+// above the start height; sizes lie in their ranges.
+TEST(KS_EDITION_NAME(ParticleEffects), PiecesShareAFrameRiseFromTheStartAndKeepTheirSizeRange) {
+  struct Case {
+    u16 kind;
+    int frames, minSize, maxSize;
+  };
+  for (const Case& c : {Case{KIND_DEBRIS_BURST, 11, 4, 9}, Case{KIND_SPARK_PUFF, 10, 4, 7}}) {
+    int smallest = 99, largest = 0;
+    for (u32 seed = 1; seed <= 40; ++seed) {
+      EffectScene s(At33(c.kind), Seeded(seed));
+      DebrisPuff* e = ObjectView<DebrisPuff>(s.Runner().Root());
+      const s16 y0 = e->y;
+      for (int f = 1; f < c.frames; ++f) {
+        s.Run();
+        GameObject* sprite = e->sprite;
+        EXPECT_EQ(Drawn(sprite)->spriteId, 113 + std::min(f - 1, 9)) << c.kind << " frame " << f;
+        EXPECT_GE(sprite->y, y0) << c.kind << " frame " << f;
+      }
+      for (const DebrisPiece& p : e->pieces) {
+        EXPECT_EQ(p.dx * p.dx + p.dz * p.dz >= 125 * 125, true) << "a direction about 128 long";
+        EXPECT_GE(p.height, 32);
+      }
+      smallest = std::min<int>(smallest, e->size), largest = std::max<int>(largest, e->size);
+    }
+    EXPECT_EQ(smallest, c.minSize) << c.kind;
+    EXPECT_EQ(largest, c.maxSize) << c.kind;
+  }
+}
+
+// The chips move from 128 to 256 units out over the quarter turn, the puff's
+// sparks start 160 out; the last puff frame still draws above the start.
+TEST(KS_EDITION_NAME(ParticleEffects), PiecesStartAndEndAtTheirDistances) {
+  for (u16 kind : {KIND_DEBRIS_BURST, KIND_SPARK_PUFF}) {
+    EffectScene s(At33(kind), Seeded(3));
+    DebrisPuff* e = ObjectView<DebrisPuff>(s.Runner().Root());
+    const int x0 = e->x, y0 = e->y, z0 = e->z;
+    s.Run();
+    const DebrisPiece last = e->pieces[DEBRIS_PIECES - 1];
+    const GameObject* sprite = e->sprite;
+    const int expectX = kind == KIND_DEBRIS_BURST ? last.dx : last.dx + (last.dx >> 2);
+    EXPECT_EQ(sprite->x - x0, expectX) << kind;
+    EXPECT_EQ(sprite->y, y0) << kind << ": at the start height on the first frame";
+    // The last frame (the one that frees the effect and its sprite; the
+    // records keep what they held).
+    s.Run(kind == KIND_DEBRIS_BURST ? 10 : 9);
+    if (kind == KIND_DEBRIS_BURST) {
+      // p = 1020: nearly the whole quarter turn out and up.
+      EXPECT_NEAR(sprite->x - x0, 2 * last.dx, 2);
+      EXPECT_NEAR(sprite->z - z0, 2 * last.dz, 2);
+      EXPECT_NEAR(sprite->y - y0, last.height, 1);
+    } else {
+      EXPECT_GT(sprite->y, y0) << "the puff's last frame is still above the start";
+      EXPECT_EQ(sprite->y - y0, last.height * rsin(1836) / 4096);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
