@@ -4,6 +4,7 @@
 #pragma once
 
 #include "logic/core/game_object.h"
+#include "logic/effects/converging_shards.h"
 #include "logic/effects/debris_puffs.h"
 
 namespace KS_EDITION_NS {
@@ -12,6 +13,11 @@ constexpr void AddParticleKinds(ObjectKindArray& t) {
   t[KIND_SPARK_PUFF_EMITTER] = RunSparkPuffEmitter;
   t[KIND_SPARK_PUFF] = RunSparkPuff;
   t[KIND_DEBRIS_BURST] = RunDebrisBurst;
+  t[KIND_INSTANT_CAST_END] = RunInstantCastEnd;
+  t[KIND_CONVERGING_SHARDS] = RunConvergingShards;
+  t[KIND_CONVERGING_SHARDS_DEFEAT] = RunConvergingShardsDefeat;
+  t[KIND_SHARD] = RunShard;
+  t[KIND_FALLING_SPARK] = RunFallingSpark;
 }
 
 }  // namespace KS_EDITION_NS

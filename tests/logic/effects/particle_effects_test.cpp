@@ -7,7 +7,9 @@
 
 #include "host/gte/gte.h"
 #include "logic/core/object_views.h"
+#include "logic/effects/converging_shards.h"
 #include "logic/effects/debris_puffs.h"
+#include "logic/render/tile_height.h"
 #include "tests/logic/effects/effect_test_scene.h"
 
 namespace KS_EDITION_NS {
@@ -127,6 +129,106 @@ TEST(KS_EDITION_NAME(ParticleEffects), PiecesStartAndEndAtTheirDistances) {
       EXPECT_EQ(sprite->y - y0, last.height * rsin(1836) / 4096);
     }
   }
+}
+
+
+// The five bursts, the pop-up with its sound on the fifth, and the blink of
+// a defeated target 32 frames after the last burst.
+TEST(KS_EDITION_NAME(ParticleEffects), ShardBurstsPopUpAndDefeatTimeline) {
+  struct Case {
+    const char* what;
+    u16 kind;
+    int shift;  // the defeat kind turns into the standing one on its first frame
+    int done;
+    bool blink;
+  };
+  for (const Case& c : {Case{"standing", KIND_CONVERGING_SHARDS, 0, 67, false},
+                        Case{"defeated", KIND_CONVERGING_SHARDS_DEFEAT, 1, 100, true}}) {
+    EffectScene s(At33(c.kind), Seeded(1));
+    EXPECT_EQ(s.RunToEnd(140), c.done) << c.what;
+    std::vector<int> bursts;
+    for (int f : {8, 16, 24, 32, 33})
+      for (int i = 0; i < 16; ++i) bursts.push_back(f + c.shift);
+    EXPECT_EQ(s.FramesWith("spawn 91"), bursts) << c.what;
+    EXPECT_EQ(s.FramesWith("spawn 33"), std::vector<int>{33 + c.shift}) << c.what;
+    EXPECT_EQ(s.FramesWith("sound 0x05E4"), std::vector<int>{33 + c.shift}) << c.what;
+    EXPECT_EQ(s.FramesWith("spawn 62"), c.blink ? std::vector<int>{67} : std::vector<int>{}) << c.what;
+    EXPECT_EQ(s.FramesWith("sound 0x05E8"), c.blink ? std::vector<int>{67} : std::vector<int>{}) << c.what;
+    EXPECT_EQ(s.Frame(8 + c.shift).draws, 48) << c.what << ": three draws a shard";
+    EXPECT_EQ(s.Frame(c.done - 1).done, 0u) << c.what;
+  }
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), NothingOnTheTileEndsAtOnceWithDone) {
+  struct Case {
+    u16 kind;
+    int end;
+  };
+  for (const Case& c : {Case{KIND_CONVERGING_SHARDS, 1}, Case{KIND_CONVERGING_SHARDS_DEFEAT, 2},
+                        Case{KIND_INSTANT_CAST_END, 1}}) {
+    EffectRunOptions o = EffectScene::Kind(c.kind);
+    o.row = 1, o.column = 1;
+    EffectScene s(o, Seeded(1));
+    EXPECT_EQ(s.RunToEnd(10), c.end) << c.kind;
+    EXPECT_EQ(s.Frames().back().done, 1u) << c.kind;
+    EXPECT_TRUE(s.FramesWith("spawn 91").empty()) << c.kind;
+  }
+}
+
+// Every shard of a burst reaches the chest in its computed flight frames,
+// sticks there, and follows the unit when it moves.
+TEST(KS_EDITION_NAME(ParticleEffects), ShardsFlyToTheChestAndFollowTheUnit) {
+  EffectScene s(At33(KIND_CONVERGING_SHARDS), Seeded(5));
+  const GameObject* unit = s.Unit(1);
+  s.Run(8);
+  std::vector<Shard*> shards;
+  for (int i = 20; i < OBJECT_POOL_SIZE; ++i)
+    if (ObjectPool[i].kind == KIND_SHARD) shards.push_back(ObjectView<Shard>(&ObjectPool[i]));
+  ASSERT_EQ(shards.size(), 16u);
+  for (const Shard* k : shards) {
+    EXPECT_EQ(k->target[0], unit->x);
+    EXPECT_EQ(k->target[1], unit->y + 128);
+    EXPECT_GE(k->frames, 4) << "at least 384 away, 96 a frame";
+    const int dx = k->target[0] - k->x, dy = k->target[1] - k->y, dz = k->target[2] - k->z;
+    EXPECT_LE(std::abs(dx - k->velocity[0] * k->frames), k->frames);
+    EXPECT_LE(std::abs(dy - k->velocity[1] * k->frames), k->frames);
+    EXPECT_LE(std::abs(dz - k->velocity[2] * k->frames), k->frames);
+    EXPECT_EQ(k->delay, 1) << "the first four bursts wait two frames: one spent";
+    EXPECT_EQ(k->step, 1);
+  }
+  Shard* first = shards.front();
+  while (first->step != 3) s.Run();
+  s.Run(2);  // the recoil frame, then one at rest
+  const s16 before = first->x;
+  s.Unit(1)->x = static_cast<s16>(s.Unit(1)->x + 40);
+  s.Run();
+  EXPECT_EQ(first->x, before + 40);
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), AShardArrivingOnItsFirstFlightFrameShakesAndSticksItsFrames) {
+  EffectScene s(At33(KIND_SHARD), Seeded(1));
+  Shard* k = ObjectView<Shard>(s.Runner().Root());
+  k->target[0] = static_cast<s16>(k->x + 30), k->target[1] = static_cast<s16>(k->y + 128), k->target[2] = k->z;
+  k->velocity[0] = 10, k->velocity[1] = 40;
+  k->frames = 5;
+  EXPECT_EQ(s.RunToEnd(20), 8);
+  EXPECT_EQ(s.FramesWith("spawn 24"), std::vector<int>{2});
+  for (int f = 1; f <= 7; ++f) EXPECT_EQ(s.Frame(f).quads, 1) << f;
+  EXPECT_EQ(s.Frame(8).quads, 0);
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), FallingSparkStopsOnTheGroundAndLives32Frames) {
+  EffectRunOptions o = At33(KIND_FALLING_SPARK);
+  o.fields = {{"vx", 12}, {"vy", 20}, {"vz", -6}};
+  EffectScene s(o, Seeded(1));
+  GameObject* spark = s.Runner().Root();
+  const s16 x0 = spark->x;
+  EXPECT_EQ(s.RunToEnd(40), 32);
+  const s16 ground = TileHeightAt(spark->z >> 8, spark->x >> 8);
+  EXPECT_EQ(spark->y, ground);
+  // Up 20, 16, .. 4, 0, then down: back at 0 on its 11th frame, under the
+  // ground on its 12th, where it stops.
+  EXPECT_EQ(spark->x, x0 + 12 * 12);
 }
 
 }  // namespace
