@@ -47,6 +47,8 @@ void RunFlash(GameObject* o, int blend, int entry, bool rising) {
 
 }  // namespace
 
+void DrawScreenFlash(int blend, int entry, s16 grey) { DrawFlashQuad(blend, entry, grey); }
+
 void RunAdditiveFlashFade(GameObject* o) { RunFlash(o, kAdditiveBlend, kAdditiveEntry, false); }
 void RunAdditiveFlashRise(GameObject* o) { RunFlash(o, kAdditiveBlend, kAdditiveEntry, true); }
 void RunSubtractiveFlashFade(GameObject* o) { RunFlash(o, kSubtractiveBlend, kSubtractiveEntry, false); }

@@ -35,6 +35,10 @@ struct ScreenFlash {
 };
 static_assert(IsObjectView<ScreenFlash>());
 
+// This frame's full-screen quad in `grey` with the texture page of `blend`,
+// linked at ordering-table entry `entry`; nothing once the pool is full.
+void DrawScreenFlash(int blend, int entry, s16 grey);
+
 void RunAdditiveFlashFade(GameObject* o);     // 72
 void RunAdditiveFlashRise(GameObject* o);     // 73
 void RunSubtractiveFlashFade(GameObject* o);  // 70

@@ -314,6 +314,9 @@ EffectFrame EffectRun::Step() {
   f.scale[2] = mapScaleZ;
   f.scaleEnabled = gState.mapScaleEn;
   f.draws = fixture_->Draws();
+  f.light[0] = gLightAngles.vx;
+  f.light[1] = gLightAngles.vy;
+  f.light[2] = gLightAngles.vz;
   f.hash = HashQuads(first, gPrimCount);
   return f;
 }

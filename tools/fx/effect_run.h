@@ -37,6 +37,7 @@ struct EffectFrame {
   s32 scale[3] = {};
   int scaleEnabled = 0;
   int draws = 0;           // ConsoleRand draws since the spawn
+  int light[3] = {};       // gLightAngles x, y, z
   std::uint64_t hash = 0;  // FNV-1a-64 of this frame's quads (tags left out)
   long cpuNs = 0;          // thread CPU time of the object pass
   std::vector<std::string> events;  // "spawn K", "sound 0xWWWW", "fade out B S", "end"

@@ -17,10 +17,10 @@ constexpr double kFrameNs = 16683350.0;  // one field at 59.94 Hz
 void PrintFrame(const EffectFrame& f) {
   std::printf(
       "frame %d quads %d refused %d live %d hidden %d done %u tint %d,%d,%d cam %d,%d,%ld scale %d,%d,%d,%d draws %d "
-      "prims %016llx\n",
+      "prims %016llx light %d,%d,%d\n",
       f.frame, f.quads, f.refused, f.live, f.hidden, f.done, f.tint[0], f.tint[1], f.tint[2], f.pitch, f.yaw,
       f.distance, f.scale[0], f.scale[1], f.scale[2], f.scaleEnabled, f.draws,
-      static_cast<unsigned long long>(f.hash));
+      static_cast<unsigned long long>(f.hash), f.light[0], f.light[1], f.light[2]);
   for (const std::string& e : f.events) std::printf("frame %d %s\n", f.frame, e.c_str());
 }
 

@@ -21,7 +21,7 @@
 //       unit's), N frames (300) of the object pass under a camera over the
 //       map's centre (tools/fx/effect_run.h). Per frame:
 //       "frame F quads Q refused R live L hidden H done D tint R,G,B
-//       cam P,Y,Z scale X,Y,Z,E draws N prims HASH", then its events
+//       cam P,Y,Z scale X,Y,Z,E draws N prims HASH light X,Y,Z", then its events
 //       "frame F spawn K" (kind 2 and above, also those freed at once),
 //       "frame F sound 0xWWWW", "frame F fade out|in B S" and "frame F end"
 //       (the spawned object freed); last "summary peak-quads Q at F
