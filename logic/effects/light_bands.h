@@ -22,7 +22,7 @@
 //        radius (0: a flat disc). 165: value[0] the burst offset (0: 140).
 //   122, 176, 332  the command's target tile (actionTargetRow/Column).
 //   326  position; `count` (step2) the frames (at least one).
-//   379  position; value[0] the rise speed, value[1] the height limit.
+//   379  position; `t` the rise speed, `radius` the height limit.
 //   107  position; value[0] the start angle, value[1] the stop flag; the
 //        owner writes 99 into value[2] to end it.
 //   164  LightEffect::link the owner; value[0] the variant (0 rising, 1
@@ -34,10 +34,9 @@
 //   697  LightEffect::link.
 //   719  LightEffect::link the unit; value[0] the growth a frame.
 //   724, 741  LightEffect::link the unit.
-//   731, 378, 359, 747, 748, 749  none (749: its emitter sets angle,
-//        radius and value[0] the amplitude).
-//   383  position; velocity (MovingPiece) and value[0]... see Mote: `count`
-//        (step2) is its lifetime.
+//   731, 378, 359, 747, 748  none.
+//   749  position; `t` the angle, `radius`, `angle` the amplitude.
+//   383  position; MovingPiece::velocity and `tick` its lifetime.
 #pragma once
 
 #include "base/edition.h"
