@@ -22,7 +22,7 @@ constexpr int kCellPalette = 4;
 constexpr int kSolidSprite = 88;  // the screen flashes stretch it over the screen
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these.
-constexpr int kExtraIds[] = {212, 235, 269, 335, 340};
+constexpr int kExtraIds[] = {212, 235, 269, 335, 340, 207, 247, 252, 346};
 // Pattern blocks: the glow patterns first.
 const std::vector<int> kPatternIds = {157, 167, 172, 177, 182, 187};
 
