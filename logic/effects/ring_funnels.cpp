@@ -82,6 +82,20 @@ bool StandOnUnit(GameObject* o, bool wholePosition) {
   return true;
 }
 
+// The funnels' tint: down 8 a frame to 32, held, up 8 a frame from the
+// brightening angle; true (the tint neutral again) on the funnel's last frame.
+bool FunnelTintEnds(LightEffect* e) {
+  if (e->sub == 0) {
+    AddMapTint(-8);
+    if (gMapTint[0] <= 32) e->sub = 1;
+  } else if (e->angle >= kFunnelBrighten) {
+    AddMapTint(8);
+  }
+  if (e->angle < kFunnelEnd) return false;
+  NeutralMapTint();
+  return true;
+}
+
 }  // namespace ring_funnels
 
 // ---- ring pieces --------------------------------------------------------
@@ -162,15 +176,8 @@ void RunRingFunnelArea(GameObject* o) {
   e->angle = static_cast<s16>(a + 64);
   CamDistance() += 8;
   CamPitch() = static_cast<s16>(CamPitch() - 2);
-  if (e->sub == 0) {
-    AddMapTint(-8);
-    if (gMapTint[0] <= 32) e->sub = 1;
-  } else if (e->angle >= kFunnelBrighten) {
-    AddMapTint(8);
-  }
-  if (e->angle >= kFunnelEnd) {
+  if (FunnelTintEnds(e)) {
     EndLightEffect(o, true);
-    NeutralMapTint();
     EndGlows(e->holder);
   }
 }
@@ -199,15 +206,8 @@ void RunRingFunnelSingle(GameObject* o) {
     if (e->child->kind == KIND_CAMERA_FOCUS_OBJECT) e->child->kind = 0;
     e->child = nullptr;
   }
-  if (e->sub == 0) {
-    AddMapTint(-8);
-    if (gMapTint[0] <= 32) e->sub = 1;
-  } else if (e->angle >= kFunnelBrighten) {
-    AddMapTint(8);
-  }
-  if (e->angle >= kFunnelEnd) {
+  if (FunnelTintEnds(e)) {
     EndLightEffect(o, true);
-    NeutralMapTint();
     if (e->child2 && e->child2->kind == KIND_UNIT_GLOW_PULSE) e->child2->step = STEP_END;
   }
 }
