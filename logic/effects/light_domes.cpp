@@ -43,6 +43,9 @@ GameObject* SpawnAnimRecord(const GameObject* at, const s16* frames, s16 palette
   return r;
 }
 
+// The ribbons' picture on frame n of their sequence: 105..112, two frames each.
+s16 RibbonFrame(int n) { return static_cast<s16>(105 + (n / 2) % 8); }
+
 void FreeRecord(GameObject*& r) {
   if (r && r->kind == KIND_SPRITE_OBJECT) r->kind = 0;
   r = nullptr;
@@ -198,8 +201,8 @@ void RunRibbonCylinder(GameObject* o) {
     }
     CamDistance() = 256;
     CamYaw() = static_cast<s16>(CamYaw() + 16);
-    e->child = SpawnAnimRecord(o, kAnimFrames105, 0, 0);
     e->value[0] = 0;  // the spark cadence
+    e->t = 0;
     o->step = 1;
   }
   s16& c = e->value[0];
@@ -228,10 +231,8 @@ void RunRibbonCylinder(GameObject* o) {
     sp->target[1] = static_cast<s16>(ConsoleRand() % 8 + 8);
     c = static_cast<s16>(c + ConsoleRand() % 2);
   }
-  if (!e->child) return;
-  StepAnimation(e->child);
   RingBandParams band{};
-  SetUpBand(&band, o, 256, 16, 4, Drawn(e->child)->spriteId, 8);
+  SetUpBand(&band, o, 256, 16, 4, RibbonFrame(e->t++), 8);
   band.radiusA = band.radiusB = 256;
   e->angle = static_cast<s16>(e->angle + 32);
   band.startAngle = e->angle;
@@ -242,22 +243,20 @@ void RunRibbonLink(GameObject* o) {
   using namespace light_domes;
   LightEffect* e = LightView(o);
   GameObject* pred = e->link;
-  if (!pred || pred->kind == 0) return;  // its chain has gone
-  if (o->step == 0) {
-    e->child = SpawnAnimRecord(o, kAnimFrames105, 3, 2);
-    Drawn(e->child)->spriteId = 88;
-    o->step = 1;
+  if (!pred || pred->kind == 0) {
+    o->kind = 0;  // its chain has gone: nothing left to follow
+    return;
   }
+  o->step = 1;
   e->t = static_cast<s16>(e->t + 1);
   const int g = ConsoleRand() % 2048 - 1024;
   const int h = std::abs(TrigScale(rsin(16 * e->t), 192));
   o->x = pred->x;
   o->z = static_cast<s16>(pred->z + TrigScale(h, rcos(g)));
   o->y = static_cast<s16>(pred->y + TrigScale(h, rsin(g)));
-  StepAnimation(e->child);
   OtToken* ot = FrameTable();
   if (!ot) return;
-  LightQuad q(Drawn(e->child)->spriteId, 3, 2);
+  LightQuad q(RibbonFrame(e->t), 3, 2);
   q.Corner(0, pred->x, pred->y - 128, pred->z);
   q.Corner(1, o->x, o->y - 128, o->z);
   q.Corner(2, pred->x, pred->y, pred->z);

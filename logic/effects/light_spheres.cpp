@@ -69,25 +69,28 @@ void RunSparklingSphere(GameObject* o) {
     GameObject* unit = light_spheres::LinkedUnit(e);
     if (!unit) return EndLightEffect(o, false);
     o->x = unit->x, o->y = unit->y, o->z = unit->z;
-    GameObject* c = SpawnAt(o, KIND_SPRITE_OBJECT);
-    c->y = static_cast<s16>(o->y + 128);
-    c->tick = 64;
-    c->param = 64;
-    Drawn(c)->spriteId = 197;
-    Drawn(c)->palette = 3;
-    Drawn(c)->blend = 1;
-    e->child = c;
+    e->angle = 0;
     o->step = 1;
   }
-  GameObject* c = e->child;
-  c->step2 = static_cast<u16>(c->step2 + 32);
+  // The sphere is drawn through a record of its own each frame, so nothing
+  // is left behind when the effect is freed by kind.
+  e->angle = static_cast<s16>(e->angle + 32);
   GameObject* streak = SpawnAt(o, KIND_STREAK_TO_POINT);
   Spark* s = ObjectView<Spark>(streak);
   s->target[0] = o->x;
   s->target[1] = static_cast<s16>(o->y + 128);
   s->target[2] = o->z;
   streak->param = 256;
-  DrawSphere(c);
+  GameObject sphere{};
+  sphere.kind = KIND_SPRITE_OBJECT;
+  sphere.x = o->x, sphere.y = static_cast<s16>(o->y + 128), sphere.z = o->z;
+  sphere.tick = 64;
+  sphere.param = 64;
+  sphere.step2 = static_cast<u16>(e->angle);
+  Drawn(&sphere)->spriteId = 197;
+  Drawn(&sphere)->palette = 3;
+  Drawn(&sphere)->blend = 1;
+  DrawSphere(&sphere);
 }
 
 void RunOrbitingRings(GameObject* o) {

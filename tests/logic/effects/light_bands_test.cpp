@@ -303,6 +303,26 @@ TEST(KS_EDITION_NAME(LightBandEffects), SpiralSparkDrawsAndDropsItsOwnTrail) {
   EXPECT_TRUE(s.FramesWith(Spawn(KIND_SWELLING_COLUMN)).empty());
 }
 
+int RecordsInPool() {
+  int n = 0;
+  for (const GameObject& o : ObjectPool) n += o.kind == KIND_SPRITE_OBJECT;
+  return n;
+}
+
+TEST(KS_EDITION_NAME(LightBandEffects), EndlessEffectsFreedByKindLeaveNothingBehind) {
+  for (u16 kind : {KIND_RIBBON_CYLINDER, KIND_SPARKLING_SPHERE}) {
+    EffectScene s(LightKind(kind, {}, kind == KIND_SPARKLING_SPHERE ? 1 : 0), kLightBandFixture);
+    const int records = RecordsInPool();
+    s.Run(20);
+    EXPECT_GT(s.Frame(20).quads, 0) << kind;
+    if (kind == KIND_RIBBON_CYLINDER) EXPECT_EQ(LiveOfKind(KIND_RIBBON_LINK).size(), 8u);
+    KillKind(kind);
+    s.Run(80);
+    EXPECT_TRUE(LiveOfKind(KIND_RIBBON_LINK).empty()) << "links without their chain free themselves";
+    EXPECT_EQ(RecordsInPool(), records) << kind;
+  }
+}
+
 TEST(KS_EDITION_NAME(LightBandEffects), ACastOnATileWithoutAUnitEndsAtOnce) {
   struct Case {
     u16 kind;
