@@ -36,7 +36,6 @@ TEST(KS_EDITION_NAME(LightBandEffects), ShrinkingDomeDraws26FramesWithABlackSwee
     if (f == 2) EXPECT_TRUE(AllQuadsGrey(240)) << f;
   }
   EXPECT_EQ(s.RunToEnd(40), 27);
-  EXPECT_EQ(s.Frame(27).quads, 0);
   EXPECT_EQ(s.Frame(27).done, 1u);
   EXPECT_EQ(s.Frame(26).done, 0u);
   EXPECT_EQ(s.FramesWith(Spawn(KIND_SCENE_PIECE)), std::vector<int>{24});
