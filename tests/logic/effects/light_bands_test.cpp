@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,35 @@ TEST(KS_EDITION_NAME(LightBandEffects), DomeBandsGrowAndShrinkByFacing) {
   for (const EffectFrame& f : s.Frames()) quads.push_back(f.quads);
   EXPECT_EQ(quads, (std::vector<int>{0, 16, 32, 48, 64, 80, 80, 64, 48, 32, 16}));
   EXPECT_EQ(s.Frame(11).done, 1u);
+}
+
+// The screen centre of the quads the frame just run linked.
+std::pair<double, double> QuadCentre() {
+  double x = 0, y = 0;
+  const std::vector<const POLY_FT4*> quads = QuadsFrom(0);
+  for (const POLY_FT4* q : quads) {
+    x += q->x0 + q->x1 + q->x2 + q->x3;
+    y += q->y0 + q->y1 + q->y2 + q->y3;
+  }
+  const double n = 4.0 * static_cast<double>(std::max<std::size_t>(quads.size(), 1));
+  return {x / n, y / n};
+}
+
+TEST(KS_EDITION_NAME(LightBandEffects), DomeBandsOpenFromTheSideTheUnitFaces) {
+  // The first band is drawn on call 2, at the pole the facing picks.
+  std::pair<double, double> at[4];
+  for (int q = 0; q < 4; ++q) {
+    const std::string fixture = std::string(kLightBandFixture) + "unit 1 facing=" + std::to_string(q * 1024) + "\n";
+    EffectScene s(LightKind(KIND_DOME_BANDS), fixture);
+    s.Run(2);
+    ASSERT_EQ(s.Frame(2).quads, 16) << q;
+    at[q] = QuadCentre();
+  }
+  // Facings 1024 and 3072 open along x, on opposite sides; 0 and 2048 along z.
+  EXPECT_GT(std::abs(at[1].first - at[3].first), 20.0);
+  EXPECT_LT(std::abs(at[1].second - at[3].second), 2.0);
+  EXPECT_LT(std::abs(at[0].first - at[2].first), 2.0);
+  EXPECT_GT(std::abs(at[0].second - at[2].second), 10.0);
 }
 
 TEST(KS_EDITION_NAME(LightBandEffects), BandVortexTurnsFasterEveryFrameToAStepOf143) {
