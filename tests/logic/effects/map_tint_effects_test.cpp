@@ -99,6 +99,29 @@ TEST(KS_EDITION_NAME(MapTintEffects), SpiralWallsRedTheMapAndEndWithTheirEmitter
   EXPECT_TRUE(LiveOfKind(KIND_WALL_SEGMENT).empty());
 }
 
+// The grey of the full-screen quad the frame just run linked, or -1.
+int FlashGrey() {
+  for (const POLY_FT4* q : QuadsFrom(0))
+    if (q->x0 == 0 && q->y0 == 0 && q->x3 == 320 && q->y3 == 240) return q->r0;
+  return -1;
+}
+
+TEST(KS_EDITION_NAME(MapTintEffects), DomeBurstFlashPeaksAt120ThenFadesFrom128) {
+  EffectScene s(LightKind(KIND_DOME_BURST), kLightBandFixture);
+  s.Run(111);
+  EXPECT_EQ(FlashGrey(), -1) << "no flash while the dome only flattens";
+  std::vector<int> greys;
+  for (int f = 112; f <= 135; ++f) {
+    s.Run();
+    greys.push_back(FlashGrey());
+  }
+  EXPECT_EQ(greys.front(), 0);
+  EXPECT_EQ(greys[127 - 112], 120) << "the dome's last frame";
+  EXPECT_EQ(greys[128 - 112], 128) << "the fade starts from 128";
+  EXPECT_EQ(greys.back(), 16);
+  EXPECT_TRUE(s.Runner().Ended());
+}
+
 TEST(KS_EDITION_NAME(MapTintEffects), UnitSplitHidesTheUnitFor33Frames) {
   EffectScene s(LightKind(KIND_UNIT_SPLIT), kLightBandFixture);
   EXPECT_EQ(s.RunToEnd(60), 33);
