@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "logic/battle/battle_entry.h"
+#include "logic/battle/unit_talk.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/map_camera.h"
 #include "tests/logic/battle/turn_flow_support.h"
@@ -208,6 +209,61 @@ TEST(KS_EDITION_NAME(TurnController), AFullPoolNeverLeavesAWaitUnanswered) {
   ASSERT_EQ(w.picks.size(), 1u);
   EXPECT_EQ(gState.turnNumber, 2);
   EXPECT_EQ(gTileUnitMap[2 * 2], 5) << "the undecided unit stays";
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
+
+namespace KS_EDITION_NS {
+namespace {
+
+// The escort (character 30) ends its turn on a trigger tile: its line, the
+// map event, then the reinforcements of the table that belongs to the tile.
+TEST(KS_EDITION_NAME(TurnController), TheEscortsTriggerTilesBringTheirReinforcements) {
+  struct Case {
+    int row, column;  // where the escort ends its move
+    u8 progress;      // mapEventBytes[0] before
+    int created;      // units the trigger creates
+    u8 progressAfter;
+  };
+  const Case cases[] = {
+      {2, 10, 0, 2, 3},  // the first table
+      {11, 16, 0, 6, 2},  // the second table
+      {2, 10, 3, 0, 3},  // progress 3: (2, 10) no longer fires
+      {4, 10, 0, 0, 0},  // not a trigger tile
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (int r = 0; r < 14; ++r) {
+      for (int col = 0; col < 24; ++col) text += std::string(col ? " 0" : "0") + (r == 12 && col == 2 ? "@30" : "");
+      text += "\n";
+    }
+    TurnWorld w;
+    ASSERT_TRUE(w.Load(text + "unit 30 side=1 characterId=30 moveType=1 moveRange=30\n"
+                              "state mapNum=39 mapEventBytes[0]=" + std::to_string(c.progress) + "\n"
+                              "lineup 12 80\nlineup 13 81\n"));
+    w.decide = [&](int, int) {
+      ScriptedDecision d;
+      d.destRow = c.row;
+      d.destColumn = c.column;
+      return d;
+    };
+    enemyPhase = 1;
+    int units = 0;
+    // Until the escort's turn is over; the talk is closed as soon as it
+    // shows, and the map event answers at once.
+    w.RunUntil(
+        [&] {
+          for (GameObject& o : ObjectPool)
+            if (o.kind == KIND_UNIT_TALK && o.step == 2) gState.textWindowFlags[0] = 1;
+          gState.mapEventBytes[MAP_EVENT_BUSY] = 0;
+          return w.Step() == TURN_PLAYER_BANNER;
+        },
+        3000);
+    for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) units += gBattleUnits[id].id != 0 && id != 30;
+    EXPECT_EQ(units, c.created) << "escort at " << c.row << "," << c.column;
+    EXPECT_EQ(gState.mapEventBytes[MAP_EVENT_STAGE], c.progressAfter) << "escort at " << c.row << "," << c.column;
+  }
 }
 
 }  // namespace
