@@ -259,3 +259,58 @@ TEST(KS_EDITION_NAME(StageEvents), ReinforcementsTakeTheNextFreePlainsTile) {
 
 }  // namespace
 }  // namespace KS_EDITION_NS
+
+namespace KS_EDITION_NS {
+namespace {
+
+TEST(KS_EDITION_NAME(StageEvents), EnemyPhaseEventsPlaceReinforcementsAndStartMapEvents) {
+  // Map 38, turn 3: four lines and the six reinforcements; map 32, turn 2:
+  // two lines, then the map's event runs before the phase goes on.
+  struct Case {
+    int map, turn;
+    std::vector<int> present;
+    int lines, created;
+    u8 progress;  // mapEventBytes[0] afterwards
+  };
+  const Case cases[] = {{38, 3, {24, 21, 1}, 4, 6, 0}, {32, 2, {22, 1}, 2, 0, 1}};
+  for (const Case& c : cases) {
+    std::vector<Placed> units;
+    for (std::size_t i = 0; i < c.present.size(); ++i)
+      units.push_back({static_cast<int>(i + 1), 10, static_cast<int>(i),
+                       "side=1 characterId=" + std::to_string(c.present[i])});
+    BattleFixture f;
+    ASSERT_TRUE(f.Load(MapWith(16, 24, units, "mapNum=" + std::to_string(c.map) + " turnNumber=" +
+                                                  std::to_string(c.turn)) +
+                       "lineup 17 80\nlineup 18 81\nlineup 19 82\n"))
+        << f.Error();
+    gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY] = 1;
+    GameObject* o = SpawnObject();
+    o->kind = KIND_ENEMY_PHASE_EVENTS;
+    int lines = 0, frames = 0, mapEvents = 0;
+    for (; frames < 3000 && gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY]; ++frames) {
+      f.RunFrames(1);
+      for (GameObject& t : ObjectPool)
+        if (t.kind == KIND_UNIT_TALK && t.step == 2) {
+          ++lines;
+          gState.textWindowFlags[0] = 1;
+          f.RunFrames(1);
+          gState.textWindowFlags[0] = 0;
+        }
+      if (gState.mapEventBytes[MAP_EVENT_BUSY]) {  // the map's event runs, then answers
+        ++mapEvents;
+        gState.mapEventBytes[MAP_EVENT_BUSY] = 0;
+      }
+    }
+    int created = 0;
+    for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) created += gBattleUnits[id].id && gBattleUnits[id].side == 2;
+    EXPECT_LT(frames, 3000) << "map " << c.map;
+    EXPECT_EQ(lines, c.lines) << "map " << c.map;
+    EXPECT_EQ(created, c.created) << "map " << c.map;
+    EXPECT_EQ(mapEvents, c.progress) << "map " << c.map;
+    EXPECT_EQ(gState.mapEventBytes[MAP_EVENT_STAGE], c.progress) << "map " << c.map;
+    if (c.map == 38) EXPECT_EQ(gState.mapEventBytes[STAGE_FLAG_BYTE], 1);
+  }
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
