@@ -4,9 +4,14 @@
 #pragma once
 
 #include "logic/core/game_object.h"
+#include "logic/effects/folding_box.h"
+#include "logic/effects/orb_mesh.h"
 
 namespace KS_EDITION_NS {
 
-constexpr void AddFigureKinds(ObjectKindArray&) {}
+constexpr void AddFigureKinds(ObjectKindArray& t) {
+  t[KIND_FOLDING_BOX] = RunCubeCage;
+  t[KIND_DEFORMED_ORB] = RunDeformedOrb;
+}
 
 }  // namespace KS_EDITION_NS

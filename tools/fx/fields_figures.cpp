@@ -1,9 +1,28 @@
 // The spawner fields of one effect family's kinds (effect_fields.h); the
 // family adds its rows here.
+#include <cstddef>
+
+#include "logic/effects/orb_mesh.h"
 #include "tools/fx/effect_fields.h"
 
 namespace KS_EDITION_NS {
 
-const EffectFieldTable kFigureFields = {nullptr, 0};
+namespace {
+
+#define KS_FIELD(first, last, name, View, member) \
+  EffectField { first, last, name, static_cast<u16>(offsetof(View, member)), sizeof(View::member) }
+
+constexpr EffectField kFigureRows[] = {
+    KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "size", DeformedOrb, size),
+    KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a1", DeformedOrb, a1),
+    KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a2", DeformedOrb, a2),
+    KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a3", DeformedOrb, a3),
+};
+
+#undef KS_FIELD
+
+}  // namespace
+
+const EffectFieldTable kFigureFields = FieldTable(kFigureRows);
 
 }  // namespace KS_EDITION_NS
