@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "logic/effects/orb_mesh.h"
+#include "logic/effects/orbiting_prisms.h"
 #include "tools/fx/effect_fields.h"
 
 namespace KS_EDITION_NS {
@@ -17,6 +18,7 @@ constexpr EffectField kFigureRows[] = {
     KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a1", DeformedOrb, a1),
     KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a2", DeformedOrb, a2),
     KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a3", DeformedOrb, a3),
+    KS_FIELD(KIND_ORBITING_PRISMS, KIND_ORBITING_PRISMS, "defeat", OrbitingPrisms, defeat),
 };
 
 #undef KS_FIELD

@@ -15,7 +15,9 @@
 #include "logic/core/object_views.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/effects/folding_box.h"
+#include "logic/effects/hit_effects.h"
 #include "logic/effects/orb_mesh.h"
+#include "logic/effects/orbiting_prisms.h"
 #include "logic/render/popups.h"
 #include "logic/render/sprite_projection.h"
 #include "logic/render/sprite_tables.h"
@@ -220,6 +222,64 @@ TEST(KS_EDITION_NAME(FigureEffects), GreysStepBy16From128To32AndSitHigherInTacti
     EXPECT_GE(*greys.begin(), c.bottom) << c.tactical;
     EXPECT_GT(greys.size(), 3u) << "the orientation shades the faces";
     for (int g : greys) EXPECT_EQ((c.top - g) % 16, 0) << g;
+  }
+}
+
+TEST(KS_EDITION_NAME(FigureEffects), ThePrismsDarkenTheMapCircleAndHandOverToTheHitOrDefeatEffect) {
+  struct Case {
+    u16 kind;
+    int spawnAt;      // the frame the relay's 193 appears, or 0
+    u16 followUp;
+  };
+  for (const Case& c : {Case{KIND_ORBITING_PRISMS, 0, KIND_TARGET_EFFECT},
+                        Case{KIND_ORBITING_PRISMS_DEFEAT, 1, KIND_DEFEAT_EFFECT}}) {
+    EffectScene s(EffectScene::Kind(c.kind));
+    s.Run(200);
+    if (c.spawnAt) EXPECT_EQ(s.FramesWith("spawn 193"), std::vector<int>{c.spawnAt});
+    EXPECT_EQ(s.FramesWith("spawn " + std::to_string(c.followUp)), std::vector<int>{191}) << c.kind;
+    const struct {
+      int frame, tint;
+    } tints[] = {{1, 125}, {2, 122}, {32, 32}, {100, 32}, {164, 32}, {165, 35}, {196, 128}};
+    for (const auto& t : tints) EXPECT_EQ(s.Frame(t.frame).tint[0], t.tint) << c.kind << " frame " << t.frame;
+    // The figure's own quads (the follow-up draws beside it from 191 on).
+    for (int f = 1; f <= 190; ++f) ASSERT_EQ(s.Frame(f).quads, 10) << c.kind << " frame " << f;
+  }
+  EffectScene s(EffectScene::Kind(KIND_ORBITING_PRISMS));
+  EXPECT_EQ(s.RunToEnd(300), 196);
+}
+
+TEST(KS_EDITION_NAME(FigureEffects), FrameOneOfThePrismsDrawsAtRadiusSixAndOrbitEight) {
+  EffectScene s(EffectScene::Kind(KIND_ORBITING_PRISMS));
+  s.Run(1);
+  const OrbitingPrisms* p = ObjectView<OrbitingPrisms>(s.Runner().Root());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->radius, 6);
+  EXPECT_EQ(p->orbit, 8);
+  // Four triangles (two corners on one point) and six joins.
+  const std::vector<const POLY_FT4*> q = QuadsFrom(0);
+  ASSERT_EQ(q.size(), 10u);
+  for (int k = 0; k < 4; ++k) {
+    const POLY_FT4* t = q[static_cast<std::size_t>(k)];
+    EXPECT_TRUE(t->x0 == t->x1 && t->y0 == t->y1) << "triangle " << k;
+  }
+}
+
+TEST(KS_EDITION_NAME(FigureEffects), PrismsWithNoUnitOrNoRoomForTheRelayEndTheWaitAtOnce) {
+  {
+    EffectRunOptions o = EffectScene::Kind(KIND_ORBITING_PRISMS);
+    o.row = 0;
+    o.column = 0;
+    EffectScene s(o);
+    EXPECT_EQ(s.RunToEnd(5), 1);
+    EXPECT_EQ(s.Frame(1).done, 1u);
+    EXPECT_EQ(s.Frame(1).tint[0], 128) << "the map keeps its colour";
+  }
+  {
+    EffectRunOptions o = EffectScene::Kind(KIND_ORBITING_PRISMS_DEFEAT);
+    o.freeSlots = 0;
+    EffectScene s(o);
+    s.Run(3);
+    EXPECT_EQ(s.Frame(1).done, 1u) << "the relay's figure could not start";
   }
 }
 
