@@ -25,6 +25,7 @@
 #include "base/types.h"
 #include "logic/core/game_object.h"
 #include "logic/core/object_views.h"
+#include "logic/effects/unit_effects.h"  // 380 and 732: the kinds the unit spawns
 
 namespace KS_EDITION_NS {
 
@@ -48,7 +49,6 @@ inline constexpr u16 KIND_STRETCH_SPARKLE = 212;
 inline constexpr u16 KIND_MARKED_GLOW_SHOWN = 227;  // the marker stays
 inline constexpr u16 KIND_SPREADING_GLYPH = 272;
 inline constexpr u16 KIND_DRIFTING_SPARKLE = 278;
-inline constexpr u16 KIND_UNIT_EVENT_GLOW = 380;
 // Healing shimmers and their sparkle.
 inline constexpr u16 KIND_HEALING_SHIMMER = 306;
 inline constexpr u16 KIND_HEALING_SHIMMER_B = 791;
@@ -76,10 +76,9 @@ inline constexpr u16 KIND_PATTERN_AURA = 699;
 inline constexpr u16 KIND_SHIMMER_GLOW = 705;
 inline constexpr u16 KIND_GLIDE_COPY_A = 729;
 inline constexpr u16 KIND_BLEND_ON = 730;
-inline constexpr u16 KIND_TILE_SHIMMER = 732;  // a unit event: ends on transformDone
 inline constexpr u16 KIND_SHIMMER_GLOW_B = 743;
 inline constexpr u16 KIND_SHIMMER_GLOW_C = 744;
-inline constexpr u16 KIND_TILE_SHIMMER_GLOW = 745;
+inline constexpr u16 KIND_TRANSFORMATION_GLOW__ = 745;
 inline constexpr u16 KIND_BLEND_OFF = 794;
 // Spinning column, pattern flash, spiral orbiter.
 inline constexpr u16 KIND_SPIRAL_ORBITER = 115;

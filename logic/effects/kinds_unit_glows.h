@@ -20,7 +20,7 @@ constexpr void AddUnitGlowKinds(ObjectKindArray& t) {
   t[KIND_STRETCH_SPARKLE] = RunStretchSparkle;
   t[KIND_HALO_GLOW] = RunHaloGlow;
   for (u16 k : {KIND_HALO_RELAY_A, KIND_HALO_RELAY_B, KIND_HALO_RELAY_C}) t[k] = RunHaloRelay;
-  t[KIND_UNIT_EVENT_GLOW] = RunUnitEventGlow;
+  t[KIND_LEVEL_UP_EFFECT] = RunUnitEventGlow;
   t[KIND_SPREADING_GLYPH] = RunSpreadingGlyph;
   t[KIND_DRIFTING_SPARKLE] = RunDriftingSparkle;
 
@@ -32,8 +32,8 @@ constexpr void AddUnitGlowKinds(ObjectKindArray& t) {
     t[k] = RunPatternFade;
   t[KIND_HALO_PULSE] = RunHaloPulse;
 
-  for (u16 k : {KIND_SHIMMER_GLOW, KIND_TILE_SHIMMER, KIND_SHIMMER_GLOW_B, KIND_SHIMMER_GLOW_C}) t[k] = RunShimmerGlow;
-  t[KIND_TILE_SHIMMER_GLOW] = RunTileShimmerGlow;
+  for (u16 k : {KIND_SHIMMER_GLOW, KIND_TRANSFORMATION, KIND_SHIMMER_GLOW_B, KIND_SHIMMER_GLOW_C}) t[k] = RunShimmerGlow;
+  t[KIND_TRANSFORMATION_GLOW__] = RunTileShimmerGlow;
   t[KIND_PATTERN_PULSE] = RunPatternPulse;
   t[KIND_PATTERN_AURA] = RunPatternAura;
   t[KIND_GHOST_FADE_IN] = RunGhostFadeIn;

@@ -82,7 +82,7 @@ void RefreshCopy(GameObject* kept, const GameObject* unit) {
 
 void RunShimmerGlow(GameObject* o) {
   GlowFx* g = GlowOf(o);
-  const bool tileGlow = o->kind == KIND_TILE_SHIMMER;
+  const bool tileGlow = o->kind == KIND_TRANSFORMATION;
   if (tileGlow) {
     // The unit standing on the tile now; one that left keeps glowing until
     // another stands there.

@@ -1,11 +1,9 @@
 // The effect kinds the unit map object spawns at its sprite (or on its
 // tile). The hit and defeat effects (201, 202, 205, 131) and the dissolve
-// (62) are hit_effects.h's and unit_glows.h's; the others have defaults
-// that end their handshake at once until they are built, so no unit and no
-// action waits for an effect that is not there:
-//   380, 685  effectDone := 1, then free
-//   732       hides the unit on its tile; once gState.transformDone is
-//             set, shows the unit standing there then and frees itself
+// (62) are hit_effects.h's and unit_glows.h's; the level-up glow (380) and
+// the transformation glow (732) are glow_family.h's. Kind 685 has a default
+// that ends its handshake at once until it is built, so no unit and no
+// action waits for an effect that is not there: effectDone := 1, then free.
 // Kinds 285, 382 and 760 have no handler yet: the object pass frees them
 // unrun.
 #pragma once
@@ -18,13 +16,12 @@
 namespace KS_EDITION_NS {
 
 inline constexpr u16 KIND_CAST_AURA = 285;            // ends when it sees effectDone 1
-inline constexpr u16 KIND_LEVEL_UP_EFFECT = 380;      // sets effectDone 1
+inline constexpr u16 KIND_LEVEL_UP_EFFECT = 380;      // the unit-event glow; sets effectDone 1
 inline constexpr u16 KIND_WEAPON_EFFECT = 382;        // unit types 125 and 130
 inline constexpr u16 KIND_FLAGGED_FLASH_BURST = 685;  // 205 for the flagged unit types; sets effectDone 1
 inline constexpr u16 KIND_TRANSFORMATION = 732;       // until gState.transformDone
 inline constexpr u16 KIND_WEAPON_EFFECT_B = 760;      // unit types 49 and 109
 
-void RunHandshakeEffect(GameObject* o);  // 380, 685
-void RunTransformation(GameObject* o);   // 732
+void RunHandshakeEffect(GameObject* o);  // 685
 
 }  // namespace KS_EDITION_NS

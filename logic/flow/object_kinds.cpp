@@ -142,8 +142,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_TURN_CONTROLLER] = RunTurnController;
   t[KIND_UNIT_MAP_OBJECT] = RunUnitMapObject;
   t[KIND_UNIT_TALK] = RunUnitTalk;
-  for (u16 k : {KIND_LEVEL_UP_EFFECT, KIND_FLAGGED_FLASH_BURST}) t[k] = RunHandshakeEffect;
-  t[KIND_TRANSFORMATION] = RunTransformation;
+  t[KIND_FLAGGED_FLASH_BURST] = RunHandshakeEffect;
   t[KIND_EVENT_CAMERA] = RunEventCamera;
   for (u16 k : {KIND_SAVE_SCREEN, KIND_BATTLE_SAVE, KIND_SAVE_PROMPT}) t[k] = RunSaveScreen;
   for (u16 k : {KIND_LOAD_SCREEN, KIND_LOAD_FROM_START, KIND_LOAD_THREE, KIND_LOAD_THREE_B, KIND_LOAD_IN_BATTLE,

@@ -65,7 +65,7 @@ TEST(KS_EDITION_NAME(UnitGlowEffects), EachKindHandsBackTheWaitOnItsFrame) {
       {KIND_STRETCH_GLOW, 40, 45, 45, KIND_STRETCH_SPARKLE, 1},
       {KIND_COLUMN_GLOW, 25, 30, 30, KIND_SPIRAL_SPARKLE, 1},
       {KIND_HALO_GLOW, 33, 33, 33, -1, 0},
-      {KIND_UNIT_EVENT_GLOW, -1, -1, -1, KIND_SPREADING_GLYPH, 1},
+      {KIND_LEVEL_UP_EFFECT, -1, -1, -1, KIND_SPREADING_GLYPH, 1},
       {KIND_HEALING_SHIMMER, 61, 61, 61, KIND_UNIT_POPUP_SECOND, 31},
       {KIND_HEALING_SHIMMER_D, 61, 61, 61, KIND_SHIMMER_SPARKLE, 1},
       {KIND_PATTERN_GLOW, 65, 65, -1, KIND_UNIT_POPUP_SECOND, 32},
@@ -250,12 +250,12 @@ TEST(KS_EDITION_NAME(UnitGlowEffects), NothingOnTheTileEndsAtOnce) {
   const Case cases[] = {
       {KIND_SPARKLE_GLOW, true},     {KIND_MARKED_GLOW_SHOWN, true}, {KIND_WALLED_GLOW, true},
       {KIND_STRETCH_GLOW, true},     {KIND_COLUMN_GLOW, true},       {KIND_HALO_GLOW, true},
-      {KIND_HALO_RELAY_B, true},     {KIND_UNIT_EVENT_GLOW, true},   {KIND_HEALING_SHIMMER_C, true},
+      {KIND_HALO_RELAY_B, true},     {KIND_LEVEL_UP_EFFECT, true},   {KIND_HEALING_SHIMMER_C, true},
       {KIND_PATTERN_GLOW, true},     {KIND_PATTERN_FADE_TEN, true},  {KIND_SPIRAL_ORBITER, true},
       {KIND_PATTERN_FLASH, true},    {KIND_SPRITE_RINGS, true},      {KIND_SPRITE_RINGS_DEFEAT, true},
       {KIND_RUNE_RELAY_C, true},     {KIND_RUNE_RING, true},         {KIND_SHIMMER_GLOW, false},
       {KIND_PATTERN_PULSE, false},   {KIND_LIGHT_FADE_IN, false},    {KIND_GLIDE_COPY_A, false},
-      {KIND_GHOST_BURST, false},     {KIND_TILE_SHIMMER_GLOW, false},
+      {KIND_GHOST_BURST, false},     {KIND_TRANSFORMATION_GLOW__, false},
   };
   for (const Case& c : cases) {
     EffectRunOptions o = EffectScene::Kind(c.kind);
