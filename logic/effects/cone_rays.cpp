@@ -29,12 +29,6 @@ constexpr int kConeEndAt = 180;
 constexpr int kRingsBurstAt = 1512;
 constexpr int kRingsEnd = 2047;
 
-void SetRayCorner(SpriteDrawFields* d, int i, int x, int z, int y) {
-  d->corners[i * 3] = static_cast<s16>(x);
-  d->corners[i * 3 + 1] = static_cast<s16>(z);
-  d->corners[i * 3 + 2] = static_cast<s16>(y);
-}
-
 }  // namespace
 
 void RunPatternConeCast(GameObject* o) {
@@ -94,10 +88,10 @@ void RunConeRays(GameObject* o) {
     const int alpha = ray.angle + spin;
     const int rh = head * (180 - f) / 180, yh = head * f / 180;
     const int rt = tail * (180 - f) / 180, yt = tail * f / 180;
-    SetRayCorner(d, 0, r->x + (rcos(alpha) * rh >> 12), r->z + (rsin(alpha) * rh >> 12), r->y + yh);
-    SetRayCorner(d, 1, r->x + (rcos(alpha + 64) * rh >> 12), r->z + (rsin(alpha + 64) * rh >> 12), r->y + yh);
-    SetRayCorner(d, 2, r->x + (rcos(alpha) * rt >> 12), r->z + (rsin(alpha) * rt >> 12), r->y + yt);
-    SetRayCorner(d, 3, r->x + (rcos(alpha + 64) * rt >> 12), r->z + (rsin(alpha + 64) * rt >> 12), r->y + yt);
+    SetRecordCorner(d, 0, r->x + (rcos(alpha) * rh >> 12), r->z + (rsin(alpha) * rh >> 12), r->y + yh);
+    SetRecordCorner(d, 1, r->x + (rcos(alpha + 64) * rh >> 12), r->z + (rsin(alpha + 64) * rh >> 12), r->y + yh);
+    SetRecordCorner(d, 2, r->x + (rcos(alpha) * rt >> 12), r->z + (rsin(alpha) * rt >> 12), r->y + yt);
+    SetRecordCorner(d, 3, r->x + (rcos(alpha + 64) * rt >> 12), r->z + (rsin(alpha + 64) * rt >> 12), r->y + yt);
     rec->x = static_cast<s16>((d->corners[0] + d->corners[9]) >> 1);
     rec->z = static_cast<s16>((d->corners[1] + d->corners[10]) >> 1);
     rec->y = static_cast<s16>((d->corners[2] + d->corners[11]) >> 1);

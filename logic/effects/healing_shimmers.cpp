@@ -47,12 +47,6 @@ const ShimmerRow& ShimmerRowOf(u16 kind) {
 
 void MoveOnto(GlowFx* g, const GameObject* unit) { g->x = unit->x, g->y = unit->y, g->z = unit->z; }
 
-void SetShimmerCorner(SpriteDrawFields* d, int i, int x, int z, int y) {
-  d->corners[i * 3] = static_cast<s16>(x);
-  d->corners[i * 3 + 1] = static_cast<s16>(z);
-  d->corners[i * 3 + 2] = static_cast<s16>(y);
-}
-
 }  // namespace
 
 void RunHealingShimmer(GameObject* o) {
@@ -226,15 +220,15 @@ void RunHaloPulse(GameObject* o) {
   r->x = g->x, r->y = g->y, r->z = g->z;
   d->spriteId = 134;
   if (g->variant == 0) {
-    SetShimmerCorner(d, 0, g->x - e, g->z + sway, g->y + e);
-    SetShimmerCorner(d, 1, g->x + e, g->z + sway, g->y + e);
-    SetShimmerCorner(d, 2, g->x - e, g->z + sway, g->y - e);
-    SetShimmerCorner(d, 3, g->x + e, g->z + sway, g->y - e);
+    SetRecordCorner(d, 0, g->x - e, g->z + sway, g->y + e);
+    SetRecordCorner(d, 1, g->x + e, g->z + sway, g->y + e);
+    SetRecordCorner(d, 2, g->x - e, g->z + sway, g->y - e);
+    SetRecordCorner(d, 3, g->x + e, g->z + sway, g->y - e);
   } else {
-    SetShimmerCorner(d, 0, g->x + sway, g->z - e, g->y + e);
-    SetShimmerCorner(d, 1, g->x + sway, g->z + e, g->y + e);
-    SetShimmerCorner(d, 2, g->x + sway, g->z - e, g->y - e);
-    SetShimmerCorner(d, 3, g->x + sway, g->z + e, g->y - e);
+    SetRecordCorner(d, 0, g->x + sway, g->z - e, g->y + e);
+    SetRecordCorner(d, 1, g->x + sway, g->z + e, g->y + e);
+    SetRecordCorner(d, 2, g->x + sway, g->z - e, g->y - e);
+    SetRecordCorner(d, 3, g->x + sway, g->z + e, g->y - e);
   }
   const u8 b = static_cast<u8>(g->level < 0 ? 0 : g->level);
   if (OtToken* ot = FrameTable()) {

@@ -68,6 +68,33 @@ GameObject* TakeRecord() {
   return r;
 }
 
+void SetRecordCorner(SpriteDrawFields* d, int i, int x, int z, int y) {
+  d->corners[i * 3] = static_cast<s16>(x);
+  d->corners[i * 3 + 1] = static_cast<s16>(z);
+  d->corners[i * 3 + 2] = static_cast<s16>(y);
+}
+
+void StartPiece(GlowFx* g, const s16* sequence) {
+  if (g->owner) g->x = g->owner->x, g->y = g->owner->y, g->z = g->owner->z;
+  g->child = TakeRecord();
+  Drawn(g->child)->animData = sequence;
+}
+
+bool EndPieceIfTold(GlowFx* g) {
+  if (g->step != STEP_END) return false;
+  if (g->child) g->child->kind = 0;
+  g->kind = 0;
+  return true;
+}
+
+bool StepSparkPiece(GlowFx* g) {
+  StepAnimation(g->child);
+  if (ObjectView<SpriteDrawFields>(g->child)->animDone == 0) return true;
+  g->child->kind = 0;
+  g->kind = 0;
+  return false;
+}
+
 void EndGlow(GameObject* o, GameObject* shown, bool handshake) {
   if (shown) Drawn(shown)->hidden = 0;
   o->kind = 0;
@@ -171,12 +198,6 @@ GameObject* SpawnPieces(GameObject* o, u16 kind, int count) {
   return holder;
 }
 
-void SetCorner(SpriteDrawFields* d, int i, int x, int z, int y) {
-  d->corners[i * 3] = static_cast<s16>(x);
-  d->corners[i * 3 + 1] = static_cast<s16>(z);
-  d->corners[i * 3 + 2] = static_cast<s16>(y);
-}
-
 // A wall of 32 quads round (cx, cz) at radius r, from `bottom` to `top`.
 void DrawWall(GameObject* r, int cx, int cz, int radius, int bottom, int top) {
   OtToken* ot = FrameTable();
@@ -186,10 +207,10 @@ void DrawWall(GameObject* r, int cx, int cz, int radius, int bottom, int top) {
     const int a0 = i * 128, a1 = a0 + 128;
     const int x0 = cx + TrigScale(radius, rcos(a0)), z0 = cz + TrigScale(radius, rsin(a0));
     const int x1 = cx + TrigScale(radius, rcos(a1)), z1 = cz + TrigScale(radius, rsin(a1));
-    SetCorner(d, 0, x0, z0, top);
-    SetCorner(d, 1, x1, z1, top);
-    SetCorner(d, 2, x0, z0, bottom);
-    SetCorner(d, 3, x1, z1, bottom);
+    SetRecordCorner(d, 0, x0, z0, top);
+    SetRecordCorner(d, 1, x1, z1, top);
+    SetRecordCorner(d, 2, x0, z0, bottom);
+    SetRecordCorner(d, 3, x1, z1, bottom);
     PlaceRecord(r, (x0 + x1) / 2, (top + bottom) / 2, (z0 + z1) / 2);
     DrawCornerQuadIfShown(ot, r);
   }
@@ -227,15 +248,9 @@ void RunSparkleGlow(GameObject* o) {
 
 void RunRisingSparkle(GameObject* o) {
   GlowFx* g = GlowOf(o);
-  if (g->step == STEP_END) {
-    if (g->child) g->child->kind = 0;
-    o->kind = 0;
-    return;
-  }
+  if (EndPieceIfTold(g)) return;
   if (g->step == 0) {
-    if (g->owner) g->x = g->owner->x, g->y = g->owner->y, g->z = g->owner->z;
-    g->child = TakeRecord();
-    Drawn(g->child)->animData = kRisingSequence;
+    StartPiece(g, kRisingSequence);
     g->step = 1;
   }
   if (g->step == 1) {
@@ -257,15 +272,9 @@ void RunRisingSparkle(GameObject* o) {
 
 void RunWobbleSparkle(GameObject* o) {
   GlowFx* g = GlowOf(o);
-  if (g->step == STEP_END) {
-    if (g->child) g->child->kind = 0;
-    o->kind = 0;
-    return;
-  }
+  if (EndPieceIfTold(g)) return;
   if (g->step == 0) {
-    if (g->owner) g->x = g->owner->x, g->y = g->owner->y, g->z = g->owner->z;
-    g->child = TakeRecord();
-    Drawn(g->child)->animData = kWobbleSequence;
+    StartPiece(g, kWobbleSequence);
     Drawn(g->child)->blend = kAdditive;
     g->step = 1;
   }
@@ -341,10 +350,10 @@ void RunShrinkingSquare(GameObject* o) {
     // Two halves of one flat square, side by side along x.
     for (int side = 0; side < 2; ++side) {
       const int x0 = unit->x - half + side * half, x1 = x0 + half;
-      SetCorner(d, 0, x0, unit->z - half, y);
-      SetCorner(d, 1, x1, unit->z - half, y);
-      SetCorner(d, 2, x0, unit->z + half, y);
-      SetCorner(d, 3, x1, unit->z + half, y);
+      SetRecordCorner(d, 0, x0, unit->z - half, y);
+      SetRecordCorner(d, 1, x1, unit->z - half, y);
+      SetRecordCorner(d, 2, x0, unit->z + half, y);
+      SetRecordCorner(d, 3, x1, unit->z + half, y);
       PlaceRecord(r, (x0 + x1) / 2, y, unit->z);
       DrawCornerQuadIfShown(ot, r);
     }
@@ -470,22 +479,16 @@ void RunStretchSparkle(GameObject* o) {
 
 void RunSpiralSparkle(GameObject* o) {
   GlowFx* g = GlowOf(o);
-  if (g->step == STEP_END) {
-    if (g->child) g->child->kind = 0;
-    o->kind = 0;
-    return;
-  }
+  if (EndPieceIfTold(g)) return;
   if (g->step == 0) {
-    if (g->owner) g->x = g->owner->x, g->y = g->owner->y, g->z = g->owner->z;
+    StartPiece(g, kStretchSequence);
     g->phase = 0;
     g->phaseSpeed = static_cast<s16>(8 + ConsoleRand() % 8);
     g->angle = static_cast<s16>(ConsoleRand() % 4096);
     g->turn = static_cast<s16>(128 + ConsoleRand() % 384);
     g->base = static_cast<s16>(64 + ConsoleRand() % 192);
     g->spin = 0;
-    g->child = TakeRecord();
     Drawn(g->child)->palette = 4;
-    Drawn(g->child)->animData = kStretchSequence;
     g->step = 1;
   }
   if (g->phase > 1024) return;  // done drawing: waits for its owner

@@ -25,21 +25,15 @@ constexpr int kFirstSectorSprite = 137;
 constexpr int kCentreSprite = 247;
 constexpr int kCentreHalfDiagonal = 352;
 
-void SetRuneCorner(SpriteDrawFields* d, int i, int x, int z, int y) {
-  d->corners[i * 3] = static_cast<s16>(x);
-  d->corners[i * 3 + 1] = static_cast<s16>(z);
-  d->corners[i * 3 + 2] = static_cast<s16>(y);
-}
-
 // Sector k between the inner circle on the ground and the outer edge at
 // `outer` radius and `lift` height.
 void RuneSector(GameObject* r, const GlowFx* g, int k, int outer, int lift) {
   SpriteDrawFields* d = Drawn(r);
   const int a0 = g->spin + kSectorSpan * k, a1 = a0 + kSectorSpan;
-  SetRuneCorner(d, 0, g->x + (rcos(a0) * outer >> 12), g->z + (rsin(a0) * outer >> 12), g->y + lift);
-  SetRuneCorner(d, 1, g->x + (rcos(a1) * outer >> 12), g->z + (rsin(a1) * outer >> 12), g->y + lift);
-  SetRuneCorner(d, 2, g->x + (rcos(a0) * kInnerRadius >> 12), g->z + (rsin(a0) * kInnerRadius >> 12), g->y);
-  SetRuneCorner(d, 3, g->x + (rcos(a1) * kInnerRadius >> 12), g->z + (rsin(a1) * kInnerRadius >> 12), g->y);
+  SetRecordCorner(d, 0, g->x + (rcos(a0) * outer >> 12), g->z + (rsin(a0) * outer >> 12), g->y + lift);
+  SetRecordCorner(d, 1, g->x + (rcos(a1) * outer >> 12), g->z + (rsin(a1) * outer >> 12), g->y + lift);
+  SetRecordCorner(d, 2, g->x + (rcos(a0) * kInnerRadius >> 12), g->z + (rsin(a0) * kInnerRadius >> 12), g->y);
+  SetRecordCorner(d, 3, g->x + (rcos(a1) * kInnerRadius >> 12), g->z + (rsin(a1) * kInnerRadius >> 12), g->y);
   r->x = static_cast<s16>((d->corners[0] + d->corners[9]) / 2);
   r->z = static_cast<s16>((d->corners[1] + d->corners[10]) / 2);
   r->y = g->y;
@@ -51,7 +45,7 @@ void DrawRuneCentre(GameObject* r, const GlowFx* g, OtToken* ot) {
   for (int i = 0; i < 4; ++i) {
     static constexpr int kCornerAngle[4] = {0, 1024, 3072, 2048};  // a square as the quad's corner order
     const int a = g->spin + kCornerAngle[i] + 512;
-    SetRuneCorner(d, i, g->x + (rcos(a) * kCentreHalfDiagonal >> 12), g->z + (rsin(a) * kCentreHalfDiagonal >> 12),
+    SetRecordCorner(d, i, g->x + (rcos(a) * kCentreHalfDiagonal >> 12), g->z + (rsin(a) * kCentreHalfDiagonal >> 12),
                   g->y);
   }
   r->x = g->x, r->y = g->y, r->z = g->z;

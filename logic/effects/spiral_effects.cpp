@@ -38,28 +38,20 @@ constexpr s16 kDripSequence[] = {SHAPE_EFFECT, 100, 1, 101, 1, 102, 1, 103, 1, 1
                                  100,          1,   101, 1, 102, 1, 103, 1, 104, 1, 103, 1, 102, 1, 101, 1,
                                  100,          1,   0,   0};
 
-void SetColumnCorner(SpriteDrawFields* d, int i, int x, int z, int y) {
-  d->corners[i * 3] = static_cast<s16>(x);
-  d->corners[i * 3 + 1] = static_cast<s16>(z);
-  d->corners[i * 3 + 2] = static_cast<s16>(y);
-}
-
 // A quad standing on the circle of radius r from angle a to a + w, from
 // height `bottom` up to `top`.
 void StandingQuad(GameObject* r, int cx, int cz, int radius, int a, int w, int bottom, int top) {
   SpriteDrawFields* d = Drawn(r);
   const int x0 = cx + rcos(a) * radius / 4096, z0 = cz + rsin(a) * radius / 4096;
   const int x1 = cx + rcos(a + w) * radius / 4096, z1 = cz + rsin(a + w) * radius / 4096;
-  SetColumnCorner(d, 0, x0, z0, top);
-  SetColumnCorner(d, 1, x1, z1, top);
-  SetColumnCorner(d, 2, x0, z0, bottom);
-  SetColumnCorner(d, 3, x1, z1, bottom);
+  SetRecordCorner(d, 0, x0, z0, top);
+  SetRecordCorner(d, 1, x1, z1, top);
+  SetRecordCorner(d, 2, x0, z0, bottom);
+  SetRecordCorner(d, 3, x1, z1, bottom);
   r->x = static_cast<s16>((x0 + x1) / 2);
   r->z = static_cast<s16>((z0 + z1) / 2);
   r->y = static_cast<s16>((top + bottom) / 2);
 }
-
-bool AnimationOver(const GameObject* r) { return ObjectView<SpriteDrawFields>(r)->animDone != 0; }
 
 void DrawShapedCell(GameObject* r, OtToken* ot, int palette, int blend, int grey) {
   SpriteDrawFields* d = Drawn(r);
@@ -173,18 +165,12 @@ void RunColumnSparkle(GameObject* o) {
     g->offsetX = static_cast<s16>(128 - ConsoleRand() % 257);
     g->level = 128;
     g->offsetZ = static_cast<s16>(128 - ConsoleRand() % 257);
-    g->child = TakeRecord();
-    Drawn(g->child)->animData = kColumnSparkleSequence;
+    StartPiece(g, kColumnSparkleSequence);
     Drawn(g->child)->blend = 2;
     g->step = 1;
   }
+  if (!StepSparkPiece(g)) return;
   GameObject* c = g->child;
-  StepAnimation(c);
-  if (AnimationOver(c)) {
-    c->kind = 0;
-    o->kind = 0;
-    return;
-  }
   c->x = static_cast<s16>(g->x + g->offsetX);
   c->y = g->y;
   c->z = static_cast<s16>(g->z + g->offsetZ);
@@ -313,22 +299,16 @@ void RunSpiralOrbiter(GameObject* o) {
 void RunSparkFlicker(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
-    g->child = TakeRecord();
+    StartPiece(g, kFlickerSequence);
     Drawn(g->child)->blend = 2;
-    Drawn(g->child)->animData = kFlickerSequence;
     g->offsetX = static_cast<s16>(64 - ConsoleRand() % 129);
     g->offsetZ = static_cast<s16>(64 - ConsoleRand() % 129);
     g->offsetY = static_cast<s16>(64 - ConsoleRand() % 129);
     g->level = 128;
     g->step = 1;
   }
+  if (!StepSparkPiece(g)) return;
   GameObject* c = g->child;
-  StepAnimation(c);
-  if (AnimationOver(c)) {
-    c->kind = 0;
-    o->kind = 0;
-    return;
-  }
   SetEffectShape(-4, -4, 4, 4);
   c->x = static_cast<s16>(g->x + g->offsetX);
   c->y = static_cast<s16>(g->y + g->offsetY);
@@ -342,22 +322,16 @@ void RunSparkFlicker(GameObject* o) {
 void RunSparkDrip(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
-    g->child = TakeRecord();
+    StartPiece(g, kDripSequence);
     Drawn(g->child)->blend = 2;
-    Drawn(g->child)->animData = kDripSequence;
     g->level = 384;
     g->base = g->y;
     g->speed = static_cast<s16>(-2 - ((ConsoleRand() >> 2) % 15));
     g->size = static_cast<s16>(1 + ((ConsoleRand() >> 2) % 3));
     g->step = 1;
   }
+  if (!StepSparkPiece(g)) return;
   GameObject* c = g->child;
-  StepAnimation(c);
-  if (AnimationOver(c)) {
-    c->kind = 0;
-    o->kind = 0;
-    return;
-  }
   SetEffectShape(-g->size, -g->size, g->size, g->size);
   c->x = g->x, c->y = g->base, c->z = g->z;
   g->base = static_cast<s16>(g->base + g->speed);

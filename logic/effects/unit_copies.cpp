@@ -80,6 +80,17 @@ void RefreshCopy(GameObject* kept, const GameObject* unit) {
 
 }  // namespace
 
+bool StartKeptCopy(GlowFx* g) {
+  GameObject* unit = CopyUnit(g);
+  if (!unit) {
+    g->kind = 0;
+    return false;
+  }
+  g->child = KeepCopy(unit);
+  Drawn(unit)->hidden = 1;
+  return true;
+}
+
 void RunShimmerGlow(GameObject* o) {
   GlowFx* g = GlowOf(o);
   const bool tileGlow = o->kind == KIND_TRANSFORMATION;
@@ -219,12 +230,9 @@ void RunGhostFadeIn(GameObject* o) {
 void RunGhostBurst(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
-    GameObject* unit = CopyUnit(g);
-    if (!unit) return FreeCopyEffect(o);
-    g->x = unit->x, g->y = static_cast<s16>(unit->y + 128), g->z = unit->z;
-    g->child = KeepCopy(unit);
+    if (!StartKeptCopy(g)) return;
+    g->x = g->link->x, g->y = static_cast<s16>(g->link->y + 128), g->z = g->link->z;
     DrawUnitPlain(g->child);
-    Drawn(unit)->hidden = 1;
     g->step = 1;
     return;
   }
@@ -280,11 +288,8 @@ void RunPulseCopy(GameObject* o) {
   GlowFx* g = GlowOf(o);
   switch (g->step) {
     case 0: {
-      GameObject* unit = CopyUnit(g);
-      if (!unit) return FreeCopyEffect(o);
-      g->child = KeepCopy(unit);
+      if (!StartKeptCopy(g)) return;
       DrawUnitPlain(g->child, 1);
-      Drawn(unit)->hidden = 1;
       g->counter = 0;
       g->step = 1;
       return;
@@ -323,10 +328,7 @@ void RunPulseCopy(GameObject* o) {
 void RunTintedFreeze(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
-    GameObject* unit = CopyUnit(g);
-    if (!unit) return FreeCopyEffect(o);
-    g->child = KeepCopy(unit);
-    Drawn(unit)->hidden = 1;
+    if (!StartKeptCopy(g)) return;
     g->step = 1;
   } else if (!Drawn(g->link)->hidden) {
     g->child->kind = 0;
@@ -338,10 +340,7 @@ void RunTintedFreeze(GameObject* o) {
 void RunGlideCopy(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
-    GameObject* unit = CopyUnit(g);
-    if (!unit) return FreeCopyEffect(o);
-    g->child = KeepCopy(unit);
-    Drawn(unit)->hidden = 1;
+    if (!StartKeptCopy(g)) return;
     g->counter = 256;
     g->step = 1;
   }
