@@ -78,7 +78,7 @@ inline constexpr u16 KIND_GLIDE_COPY_A = 729;
 inline constexpr u16 KIND_BLEND_ON = 730;
 inline constexpr u16 KIND_SHIMMER_GLOW_B = 743;
 inline constexpr u16 KIND_SHIMMER_GLOW_C = 744;
-inline constexpr u16 KIND_TRANSFORMATION_GLOW__ = 745;
+inline constexpr u16 KIND_TILE_SHIMMER_GLOW = 745;
 inline constexpr u16 KIND_BLEND_OFF = 794;
 // Spinning column, pattern flash, spiral orbiter.
 inline constexpr u16 KIND_SPIRAL_ORBITER = 115;

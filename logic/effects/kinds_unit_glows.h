@@ -33,7 +33,7 @@ constexpr void AddUnitGlowKinds(ObjectKindArray& t) {
   t[KIND_HALO_PULSE] = RunHaloPulse;
 
   for (u16 k : {KIND_SHIMMER_GLOW, KIND_TRANSFORMATION, KIND_SHIMMER_GLOW_B, KIND_SHIMMER_GLOW_C}) t[k] = RunShimmerGlow;
-  t[KIND_TRANSFORMATION_GLOW__] = RunTileShimmerGlow;
+  t[KIND_TILE_SHIMMER_GLOW] = RunTileShimmerGlow;
   t[KIND_PATTERN_PULSE] = RunPatternPulse;
   t[KIND_PATTERN_AURA] = RunPatternAura;
   t[KIND_GHOST_FADE_IN] = RunGhostFadeIn;

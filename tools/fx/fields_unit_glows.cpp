@@ -40,7 +40,7 @@ constexpr EffectField kGlowRows[] = {
     KS_GLOW_FIELD(KIND_RUNE_EMBLEM, KIND_RUNE_EMBLEM, "offset", GlowFx, offsetX),
     // The unit copies: a countdown of 0 takes the kind's default.
     KS_GLOW_FIELD(KIND_SHIMMER_GLOW, KIND_SHIMMER_GLOW, "countdown", GlowFx, countdown),
-    KS_GLOW_FIELD(KIND_SHIMMER_GLOW_B, KIND_TRANSFORMATION_GLOW__, "countdown", GlowFx, countdown),
+    KS_GLOW_FIELD(KIND_SHIMMER_GLOW_B, KIND_TILE_SHIMMER_GLOW, "countdown", GlowFx, countdown),
 };
 
 #undef KS_GLOW_FIELD

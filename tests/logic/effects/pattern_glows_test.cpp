@@ -255,7 +255,7 @@ TEST(KS_EDITION_NAME(UnitGlowEffects), NothingOnTheTileEndsAtOnce) {
       {KIND_PATTERN_FLASH, true},    {KIND_SPRITE_RINGS, true},      {KIND_SPRITE_RINGS_DEFEAT, true},
       {KIND_RUNE_RELAY_C, true},     {KIND_RUNE_RING, true},         {KIND_SHIMMER_GLOW, false},
       {KIND_PATTERN_PULSE, false},   {KIND_LIGHT_FADE_IN, false},    {KIND_GLIDE_COPY_A, false},
-      {KIND_GHOST_BURST, false},     {KIND_TRANSFORMATION_GLOW__, false},
+      {KIND_GHOST_BURST, false},     {KIND_TILE_SHIMMER_GLOW, false},
   };
   for (const Case& c : cases) {
     EffectRunOptions o = EffectScene::Kind(c.kind);

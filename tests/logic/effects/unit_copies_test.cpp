@@ -41,7 +41,7 @@ TEST(KS_EDITION_NAME(UnitCopyEffects), EachCopyRunsItsLengthAndLeavesTheUnitAsIt
     bool shown;  // the unit shown after it
   };
   const Case cases[] = {
-      {KIND_SHIMMER_GLOW, 256, true},   {KIND_SHIMMER_GLOW_C, 256, true}, {KIND_TRANSFORMATION_GLOW__, 256, true},
+      {KIND_SHIMMER_GLOW, 256, true},   {KIND_SHIMMER_GLOW_C, 256, true}, {KIND_TILE_SHIMMER_GLOW, 256, true},
       {KIND_PATTERN_PULSE, 256, true},  {KIND_GHOST_FADE_IN, 110, true},  {KIND_GHOST_BURST, 34, true},
       {KIND_LIGHT_FADE_OUT, 32, false}, {KIND_LIGHT_FADE_IN, 32, true},   {KIND_GLIDE_COPY_B, 64, false},
       {KIND_GLIDE_COPY_A, 64, false},   {KIND_BLEND_ON, 1, true},
@@ -69,7 +69,7 @@ TEST(KS_EDITION_NAME(UnitCopyEffects), ShowingTheUnitEndsTheGlowsThatWaitOnIt) {
     u16 kind;
     int ends;  // frames after the unit was shown at frame 10
   };
-  const Case cases[] = {{KIND_SHIMMER_GLOW, 1}, {KIND_TRANSFORMATION_GLOW__, 1}, {KIND_TINTED_FREEZE, 1},
+  const Case cases[] = {{KIND_SHIMMER_GLOW, 1}, {KIND_TILE_SHIMMER_GLOW, 1}, {KIND_TINTED_FREEZE, 1},
                         {KIND_PULSE_COPY, 17}};
   for (const Case& c : cases) {
     EffectScene s(EffectScene::Kind(c.kind), kCopyUnits);
