@@ -25,6 +25,7 @@
 #include "base/types.h"
 #include "logic/core/game_object.h"
 #include "logic/core/object_views.h"
+#include "logic/effects/light_bands.h"   // 101 and 204: kinds the light bands spawn too
 #include "logic/effects/unit_effects.h"  // 380 and 732: the kinds the unit spawns
 
 namespace KS_EDITION_NS {
@@ -33,7 +34,6 @@ namespace KS_EDITION_NS {
 
 // Patterned glows with sparkles and their pieces.
 inline constexpr u16 KIND_SPARKLE_GLOW = 100;
-inline constexpr u16 KIND_RISING_SPARKLE = 101;
 inline constexpr u16 KIND_MARKED_GLOW = 102;  // the marker taken and dropped
 inline constexpr u16 KIND_WOBBLE_SPARKLE = 103;
 inline constexpr u16 KIND_WALLED_GLOW = 108;
@@ -94,7 +94,7 @@ inline constexpr u16 KIND_CONE_RAYS = 159;
 inline constexpr u16 KIND_SPRITE_RINGS = 220;
 inline constexpr u16 KIND_SPRITE_RINGS_DEFEAT = 221;
 // The rune circle.
-inline constexpr u16 KIND_RUNE_RING = 110;
+inline constexpr u16 KIND_RUNE_CIRCLE = 110;
 inline constexpr u16 KIND_RUNE_RELAY_A = 111;  // palette 3
 inline constexpr u16 KIND_RUNE_RELAY_B = 112;  // palette 4
 inline constexpr u16 KIND_RUNE_RELAY_C = 113;  // palette 9
@@ -102,7 +102,6 @@ inline constexpr u16 KIND_RUNE_PARTNER = 681;
 inline constexpr u16 KIND_RUNE_EMBLEM = 733;
 
 // Kinds other families build that these effects spawn and fill.
-inline constexpr u16 KIND_SPARK_RING = 698;    // linked unit, `tick` its countdown
 inline constexpr u16 KIND_RISING_MOTE = 710;   // `tick` count, `param` start delay, palette, animData
 inline constexpr u16 KIND_CAMERA_SWING_FX = 279;
 
@@ -118,7 +117,11 @@ struct GlowFx {
   u16 step2;    // sub-state
   u16 param;    // 212: the rise-speed base, given
   s16 x, y, z;
+  // The halo glow's spawner fields come first, as every spawner of 204 fills
+  // them: the copy's palette, the halo's palette and pattern origin.
   s16 palette;  // given where a row names it
+  s16 haloPalette;
+  s16 haloX, haloY;
   s16 countdown;
   s16 variant;
   s16 level;    // brightness
@@ -133,8 +136,6 @@ struct GlowFx {
   s16 wait;
   s16 spin;
   s16 scroll;
-  s16 haloPalette;  // 204, given
-  s16 haloX, haloY;  // 204, given
   s16 count;
   s16 offsetX, offsetY, offsetZ;  // 733: offsetX given
   s16 velocity[3];  // 278: x and z given
@@ -155,6 +156,7 @@ struct GlowFx {
 static_assert(IsObjectView<GlowFx>());
 static_assert(offsetof(GlowFx, link) == offsetof(LinkedEffect, link), "the unit sits where every linked effect keeps it");
 static_assert(sizeof(GlowFx) == OBJECT_SIZE);
+static_assert(offsetof(GlowFx, haloY) == offsetof(GlowFx, palette) + 6, "the halo glow's four spawner words");
 
 inline GlowFx* GlowOf(GameObject* o) { return ObjectView<GlowFx>(o); }
 
@@ -261,7 +263,7 @@ void RunConeRays(GameObject* o);          // 159
 void RunSpriteRings(GameObject* o);       // 220
 void RunSpriteRingsDefeat(GameObject* o); // 221
 
-void RunRuneRing(GameObject* o);          // 110
+void RunRuneCircle(GameObject* o);          // 110
 void RunRuneRelay(GameObject* o);         // 111, 112, 113
 void RunRunePartner(GameObject* o);       // 681
 void RunRuneEmblem(GameObject* o);        // 733

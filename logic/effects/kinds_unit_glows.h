@@ -58,7 +58,7 @@ constexpr void AddUnitGlowKinds(ObjectKindArray& t) {
   t[KIND_SPRITE_RINGS] = RunSpriteRings;
   t[KIND_SPRITE_RINGS_DEFEAT] = RunSpriteRingsDefeat;
 
-  t[KIND_RUNE_RING] = RunRuneRing;
+  t[KIND_RUNE_CIRCLE] = RunRuneCircle;
   for (u16 k : {KIND_RUNE_RELAY_A, KIND_RUNE_RELAY_B, KIND_RUNE_RELAY_C}) t[k] = RunRuneRelay;
   t[KIND_RUNE_PARTNER] = RunRunePartner;
   t[KIND_RUNE_EMBLEM] = RunRuneEmblem;

@@ -62,12 +62,12 @@ void RunRuneRelay(GameObject* o) {
   s16 palette = 3;
   if (o->kind == KIND_RUNE_RELAY_B) palette = 4;
   if (o->kind == KIND_RUNE_RELAY_C) palette = 9;
-  GameObject* ring = SpawnHandshakeChild(o, KIND_RUNE_RING, &effectDone, u32{1});
+  GameObject* ring = SpawnHandshakeChild(o, KIND_RUNE_CIRCLE, &effectDone, u32{1});
   if (!IsDummyObject(ring)) GlowOf(ring)->palette = palette;
   o->kind = 0;
 }
 
-void RunRuneRing(GameObject* o) {
+void RunRuneCircle(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
     GameObject* unit = GlowTileUnit(o);

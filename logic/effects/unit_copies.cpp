@@ -12,6 +12,8 @@
 #include "logic/effects/effect_common.h"
 #include "logic/effects/effect_routines.h"
 #include "logic/effects/glow_family.h"
+#include "logic/effects/light_bands.h"
+#include "logic/effects/light_common.h"
 #include "logic/effects/sparks.h"
 #include "logic/render/map_tiles.h"
 #include "logic/render/patterned_sprite.h"
@@ -184,9 +186,9 @@ void RunPatternAura(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
     if (!CopyUnit(g)) return FreeCopyEffect(o);
-    GameObject* ring = SpawnAt(o, KIND_SPARK_RING);
-    ObjectView<LinkedEffect>(ring)->link = g->link;
-    ring->tick = kAuraFrames;
+    LightEffect* ring = LightView(SpawnAt(o, KIND_ORBITING_RINGS));
+    ring->link = g->link;
+    ring->value[0] = kAuraFrames;
     Drawn(g->link)->hidden = 1;
     g->counter = 0;
     g->step = 1;

@@ -33,7 +33,7 @@ constexpr EffectField kGlowRows[] = {
     KS_GLOW_FIELD(KIND_PATTERN_FLASH, KIND_PATTERN_FLASH, "palette", GlowFx, palette),
     KS_GLOW_FIELD(KIND_CONE_RAYS, KIND_CONE_RAYS, "slant", RayBurst, slant),
     KS_GLOW_FIELD(KIND_SPRITE_RINGS, KIND_SPRITE_RINGS, "defeat", GlowFx, variant),
-    KS_GLOW_FIELD(KIND_RUNE_RING, KIND_RUNE_RING, "palette", GlowFx, palette),
+    KS_GLOW_FIELD(KIND_RUNE_CIRCLE, KIND_RUNE_CIRCLE, "palette", GlowFx, palette),
     KS_GLOW_FIELD(KIND_RUNE_PARTNER, KIND_RUNE_PARTNER, "palette", GlowFx, palette),
     KS_GLOW_FIELD(KIND_RUNE_EMBLEM, KIND_RUNE_EMBLEM, "variant", GlowFx, variant),
     KS_GLOW_FIELD(KIND_RUNE_EMBLEM, KIND_RUNE_EMBLEM, "palette", GlowFx, palette),

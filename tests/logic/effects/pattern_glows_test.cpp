@@ -75,7 +75,7 @@ TEST(KS_EDITION_NAME(UnitGlowEffects), EachKindHandsBackTheWaitOnItsFrame) {
       {KIND_PATTERN_FLASH, 41, 41, -1, -1, 0},
       {KIND_PATTERN_CONE_CAST, 75, 90, 90, KIND_CONE_RAYS, 2},
       {KIND_SPRITE_RINGS, 102, 57, -1, KIND_BURST_HIT_A, 42},
-      {KIND_RUNE_RING, 0, 127, -1, KIND_RUNE_PARTNER, 1},
+      {KIND_RUNE_CIRCLE, 0, 127, -1, KIND_RUNE_PARTNER, 1},
   };
   for (const Case& c : cases) {
     EffectScene s(EffectScene::Kind(c.kind), kTwoUnits);
@@ -217,7 +217,7 @@ TEST(KS_EDITION_NAME(UnitGlowEffects), RuneCircleEmblemsAndGlyphsByPalette) {
   // palette 9 opens a second glyph 48 frames after the first. A relay's ring
   // takes a slot above its partner's, which therefore lags a frame.
   const Case cases[] = {{KIND_RUNE_RELAY_A, 1, 1, 178}, {KIND_RUNE_RELAY_B, 1, 1, 178},
-                        {KIND_RUNE_RELAY_C, 2, 2, 227}, {KIND_RUNE_RING, 2, 1, 177}};
+                        {KIND_RUNE_RELAY_C, 2, 2, 227}, {KIND_RUNE_CIRCLE, 2, 1, 177}};
   for (const Case& c : cases) {
     EffectScene s(EffectScene::Kind(c.kind), kTwoUnits);
     s.Run(260);
@@ -253,7 +253,7 @@ TEST(KS_EDITION_NAME(UnitGlowEffects), NothingOnTheTileEndsAtOnce) {
       {KIND_HALO_RELAY_B, true},     {KIND_LEVEL_UP_EFFECT, true},   {KIND_HEALING_SHIMMER_C, true},
       {KIND_PATTERN_GLOW, true},     {KIND_PATTERN_FADE_TEN, true},  {KIND_SPIRAL_ORBITER, true},
       {KIND_PATTERN_FLASH, true},    {KIND_SPRITE_RINGS, true},      {KIND_SPRITE_RINGS_DEFEAT, true},
-      {KIND_RUNE_RELAY_C, true},     {KIND_RUNE_RING, true},         {KIND_SHIMMER_GLOW, false},
+      {KIND_RUNE_RELAY_C, true},     {KIND_RUNE_CIRCLE, true},         {KIND_SHIMMER_GLOW, false},
       {KIND_PATTERN_PULSE, false},   {KIND_LIGHT_FADE_IN, false},    {KIND_GLIDE_COPY_A, false},
       {KIND_GHOST_BURST, false},     {KIND_TILE_SHIMMER_GLOW, false},
   };

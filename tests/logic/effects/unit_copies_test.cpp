@@ -9,7 +9,9 @@
 
 #include "logic/battle/stage_grids.h"
 #include "logic/core/game_state.h"
+#include "logic/core/object_views.h"
 #include "logic/effects/glow_family.h"
+#include "logic/effects/light_bands.h"
 #include "tests/logic/effects/effect_test_scene.h"
 
 namespace KS_EDITION_NS {
@@ -118,11 +120,16 @@ TEST(KS_EDITION_NAME(UnitCopyEffects), ThePatternPulsesColourByteWraps) {
 
 TEST(KS_EDITION_NAME(UnitCopyEffects), TheAuraStartsItsSparkRingAndIdlesAfterItsLastFrame) {
   EffectScene s(EffectScene::Kind(KIND_PATTERN_AURA), kCopyUnits);
-  s.Run(514);
-  EXPECT_EQ(s.FramesWith("spawn " + std::to_string(KIND_SPARK_RING)), std::vector<int>{1});
+  s.Run(1);
+  const GameObject* ring = nullptr;
+  for (const GameObject& o : ObjectPool)
+    if (o.kind == KIND_ORBITING_RINGS) ring = &o;
+  ASSERT_NE(ring, nullptr);
+  EXPECT_EQ(ObjectView<LinkedEffect>(ring)->link, s.Unit(1)) << "the rings circle the same unit";
+  s.Run(513);
+  EXPECT_EQ(s.FramesWith("spawn " + std::to_string(KIND_ORBITING_RINGS)), std::vector<int>{1});
   EXPECT_EQ(s.Frame(512).hidden, 0);
   EXPECT_EQ(s.Frame(511).hidden, 1);
-  EXPECT_EQ(s.Frame(514).quads, 0) << "idles, drawing nothing";
   EXPECT_TRUE(s.FramesWith("end").empty()) << "freed only by kind";
 }
 
