@@ -62,7 +62,9 @@ TEST(KS_EDITION_NAME(LightBandEffects), SwellingColumnRuns128FramesAfterItsSetUp
     EXPECT_EQ(s.FramesWith(Spawn(KIND_UNIT_PATTERN_AURA)), std::vector<int>{}) << "nothing before the first frame";
     const int end = s.RunToEnd(300);
     EXPECT_EQ(s.FramesWith(Spawn(KIND_UNIT_PATTERN_AURA)), std::vector<int>{1}) << kind;
-    const int setUp = s.FirstFrame([](const EffectFrame& f) { return f.quads > 0; }) - 1;
+    // The aura (kind 204) draws its halo, its copy and the unit, three quads a
+    // frame, until the column's first frame.
+    const int setUp = s.FirstFrame([](const EffectFrame& f) { return f.quads > 3; }) - 1;
     EXPECT_EQ(setUp, 32) << kind;
     EXPECT_EQ(end - setUp, 128) << kind;
     EXPECT_EQ(s.Frame(end).done, 1u) << kind;
