@@ -155,6 +155,20 @@ TEST(KS_EDITION_NAME(UnitGlowEffects), TheStretchGlowsSparklesFinishTheirRiseAft
   EXPECT_EQ(LiveOfKind(KIND_STRETCH_SPARKLE), 0) << "each ends at the top of its rise";
 }
 
+TEST(KS_EDITION_NAME(UnitGlowEffects), TheLevelUpGlowThrowsThirtyBurstsThenEndsFortyFramesLater) {
+  EffectScene s(EffectScene::Kind(KIND_LEVEL_UP_EFFECT), kTwoUnits);
+  const int end = s.RunToEnd(400);
+  ASSERT_GT(end, 0);
+  const std::vector<int> pairs = s.FramesWith(Spawn(KIND_DRIFTING_SPARKLE));
+  ASSERT_EQ(pairs.size(), 60u) << "two sparkles a burst";
+  EXPECT_EQ(pairs.front(), 3) << "the first burst after three frames";
+  EXPECT_EQ(s.FramesWith(Spawn(KIND_SPREADING_GLYPH)), std::vector<int>{1});
+  // The unit is shown with the last burst; the handshake ends 40 frames on.
+  EXPECT_EQ(s.FirstFrame([](const EffectFrame& f) { return f.hidden == 0; }), pairs.back());
+  EXPECT_EQ(s.FirstFrame([](const EffectFrame& f) { return f.done == 1; }), pairs.back() + 40);
+  EXPECT_EQ(end, pairs.back() + 40);
+}
+
 TEST(KS_EDITION_NAME(UnitGlowEffects), TheGlyphLivesItsLifetimeOrSixtyFourFrames) {
   for (const auto& [life, frames] : {std::pair{0, 64}, {10, 10}, {48, 48}}) {
     EffectRunOptions o = EffectScene::Kind(KIND_SPREADING_GLYPH);
