@@ -5,8 +5,11 @@
 
 #include "logic/core/game_object.h"
 #include "logic/effects/folding_box.h"
+#include "logic/effects/light_walls.h"
+#include "logic/effects/orb_drop.h"
 #include "logic/effects/orb_mesh.h"
 #include "logic/effects/orbiting_prisms.h"
+#include "logic/effects/spiral_rings.h"
 
 namespace KS_EDITION_NS {
 
@@ -15,6 +18,16 @@ constexpr void AddFigureKinds(ObjectKindArray& t) {
   t[KIND_DEFORMED_ORB] = RunDeformedOrb;
   t[KIND_ORBITING_PRISMS] = RunOrbitingPrisms;
   t[KIND_ORBITING_PRISMS_DEFEAT] = RunOrbitingPrismsDefeat;
+  t[KIND_TRIANGLE_WALL] = RunTriangleWall;
+  t[KIND_WALL_RAY] = RunWallRay;
+  t[KIND_HEXAGRAM_WALLS] = RunHexagramWalls;
+  t[KIND_TILE_MARKER_AREA] = RunTileMarkerArea;
+  t[KIND_SPIRAL_TILE] = RunSpiralRingTile;
+  t[KIND_SPIRAL_SPAWNER] = RunSpiralRingSpawner;
+  t[KIND_SPAWN_HIT_KIND] = RunSpawnHitKind;
+  t[KIND_SPAWN_HIT_KIND_2] = RunSpawnHitKind2;
+  t[KIND_RISING_ORB_DROP] = RunRisingOrbDrop;
+  t[KIND_ORBITING_SPARKLE] = RunOrbitingSparkle;
 }
 
 }  // namespace KS_EDITION_NS

@@ -4,6 +4,7 @@
 
 #include "logic/effects/orb_mesh.h"
 #include "logic/effects/orbiting_prisms.h"
+#include "logic/effects/spiral_rings.h"
 #include "tools/fx/effect_fields.h"
 
 namespace KS_EDITION_NS {
@@ -19,6 +20,8 @@ constexpr EffectField kFigureRows[] = {
     KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a2", DeformedOrb, a2),
     KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a3", DeformedOrb, a3),
     KS_FIELD(KIND_ORBITING_PRISMS, KIND_ORBITING_PRISMS, "defeat", OrbitingPrisms, defeat),
+    EffectField{KIND_SPIRAL_TILE, KIND_SPIRAL_TILE, "index", SPIRAL_TILE_STATE_OFFSET, 2},
+    KS_FIELD(KIND_SPAWN_HIT_KIND, KIND_SPAWN_HIT_KIND, "n", HitKindDispatch, n),
 };
 
 #undef KS_FIELD
