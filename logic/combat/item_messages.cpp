@@ -4,6 +4,7 @@
 
 #include "host/lang/langpack.h"
 #include "host/start/pad.h"
+#include "logic/core/service_trace.h"
 #include "logic/text/text_tables.h"
 #include "logic/text/windows.h"
 
@@ -57,6 +58,7 @@ u8 ItemNameLength(int itemId) {
 }
 
 void ShowItemReceived(int itemId, int windowId, int found) {
+  TraceService("ShowItemReceived", {itemId, windowId, found});
   gInputLocked = 1;
   const int n = ItemNameLength(itemId);
   const int w = (3 * n + 1) / 2 + 15;
@@ -66,6 +68,7 @@ void ShowItemReceived(int itemId, int windowId, int found) {
 }
 
 void ShowItemReceivedOrStored(int itemId, int windowId, int found) {
+  TraceService("ShowItemReceivedOrStored", {itemId, windowId, found});
   gInputLocked = 1;
   OpenTextBox(windowId, 0, 0, kBoxWidth, 54, kBoxX, 80, 0, 0);
   PrintNameAndPhrase(itemId, found);
@@ -100,14 +103,16 @@ u8 ItemNameLength(int itemId) {
   return static_cast<u8>(strnlen(gItemNames[itemId], ITEM_NAME_SIZE - 1));
 }
 
-void ShowItemReceived(int itemId, int windowId, int) {
+void ShowItemReceived(int itemId, int windowId, int found) {
+  TraceService("ShowItemReceived", {itemId, windowId, found});
   gInputLocked = 1;
   OpenTextBox(windowId, 0, 0, kBoxWidth, 36, kBoxX, kBoxY, 0, 0);
   PrintGotLine(itemId);
   OpenWindowEx(windowId, 0, 1, 0, 0, 0);
 }
 
-void ShowItemReceivedOrStored(int itemId, int windowId, int) {
+void ShowItemReceivedOrStored(int itemId, int windowId, int found) {
+  TraceService("ShowItemReceivedOrStored", {itemId, windowId, found});
   gInputLocked = 1;
   OpenTextBox(windowId, 0, 0, kBoxWidth, 72, kBoxX, kBoxY, 0, 0);
   PrintGotLine(itemId);

@@ -46,6 +46,8 @@
 #include "logic/story/event_camera.h"
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/map_events.h"
+#include "logic/story/map_objects.h"
+#include "logic/story/treasure_chest.h"
 #include "logic/story/scene_actor.h"
 #include "logic/story/scene_helpers.h"
 #include "logic/story/scene_setup.h"
@@ -144,6 +146,11 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_UNIT_TALK] = RunUnitTalk;
   t[KIND_FLAGGED_FLASH_BURST] = RunHandshakeEffect;
   t[KIND_EVENT_CAMERA] = RunEventCamera;
+  t[KIND_PLACE_MAP_OBJECTS] = PlaceMapObjects;
+  for (u16 k : {KIND_OBSTACLE, KIND_OBSTACLE_POST, KIND_OBSTACLE_FLAT, KIND_OBSTACLE_ROCK, KIND_OBSTACLE_FLAME,
+                KIND_OBSTACLE_CRYSTAL})
+    t[k] = RunObstacle;
+  t[KIND_TREASURE_CHEST] = RunTreasureChest;
   for (u16 k : {KIND_SAVE_SCREEN, KIND_BATTLE_SAVE, KIND_SAVE_PROMPT}) t[k] = RunSaveScreen;
   for (u16 k : {KIND_LOAD_SCREEN, KIND_LOAD_FROM_START, KIND_LOAD_THREE, KIND_LOAD_THREE_B, KIND_LOAD_IN_BATTLE,
                 KIND_LOAD_BATTLE_END})
