@@ -83,11 +83,12 @@ TEST_F(BattleEntry, Map10LoadsInFourFramesThenFadesIn) {
   EXPECT_EQ(gInputLocked, 1);
 
   // The load frame: the battle end first, the units (each making its
-  // sprite as it first runs), the standing objects, then the map events'
-  // camera-distance easer.
+  // sprite as it first runs), the standing objects, the map events'
+  // camera-distance easer, then the map's objects as the placer runs.
   const std::vector<u16> load = KindsSpawnedIn(3);
   std::vector<u16> want = {KIND_BATTLE_END};
   for (u16 k : {49, 47, 19, 405, 13, 30, 425, 43, 277}) want.push_back(k);
+  want.insert(want.end(), 5, 35);  // the placer's five obstacles of map 10
   std::vector<u16> standing;
   for (u16 k : load)
     if (k != KIND_UNIT_MAP_OBJECT && k != KIND_SPRITE_OBJECT) standing.push_back(k);

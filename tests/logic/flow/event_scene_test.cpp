@@ -133,19 +133,22 @@ TEST(KS_EDITION_NAME(EventScene), SpawnsTheSceneObjectAndFadesIn) {
   ScreenHarness h;
   h.Reset();
   RunEntry(h, 4, 2, KIND_IDLE_SETUP);
-  ASSERT_FALSE(h.spawned().empty());
-  EXPECT_EQ(h.spawned().back().kind, KIND_IDLE_SETUP);
+  // The set-up object comes last but for the map's five obstacles, which the
+  // placer spawns as it runs.
+  ASSERT_GT(h.spawned().size(), 5u);
+  EXPECT_EQ(h.spawned()[h.spawned().size() - 6].kind, KIND_IDLE_SETUP);
+  EXPECT_EQ(h.spawned().back().kind, 35);
   EXPECT_EQ(h.CallsNamed("SpawnBattleObjects").size(), 1u);
   EXPECT_EQ(h.CallsNamed("FadeScreenIn").back(), "FadeScreenIn(2,6)");
   EXPECT_EQ(h.calls().front().text, "FadeScreenOut(2,255)");
 
   // Kind 0 stays a free slot: the screen fades in and of the battle objects
   // the turn controller, the map cursor, its marker and the compass, and
-  // the map events' camera-distance easer stand, beside the fade object that
-  // lives for the whole run.
+  // the map events' camera-distance easer and the map's five obstacles
+  // stand, beside the fade object that lives for the whole run.
   RunEntry(h, 4, 2, 0);
   ASSERT_NE(gState.fadeObject, nullptr);
-  EXPECT_EQ(CountFreeObjects(), OBJECT_POOL_SIZE - FIRST_SPAWN_SLOT - 6);
+  EXPECT_EQ(CountFreeObjects(), OBJECT_POOL_SIZE - FIRST_SPAWN_SLOT - 6 - 5);
   EXPECT_EQ(h.CallsNamed("FadeScreenIn").back(), "FadeScreenIn(2,6)");
   EXPECT_EQ(gState.primary, 4u);
 }
