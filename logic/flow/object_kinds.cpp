@@ -47,6 +47,7 @@
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/map_events.h"
 #include "logic/story/map_objects.h"
+#include "logic/story/push_objects.h"
 #include "logic/story/treasure_chest.h"
 #include "logic/story/scene_actor.h"
 #include "logic/story/scene_helpers.h"
@@ -151,6 +152,9 @@ constexpr ObjectKindArray BuildKindTable() {
                 KIND_OBSTACLE_CRYSTAL})
     t[k] = RunObstacle;
   t[KIND_TREASURE_CHEST] = RunTreasureChest;
+  t[KIND_STACKING_BOX] = RunStackingBox;
+  t[KIND_PUSH_CHOOSER] = RunPushChooser;
+  t[KIND_PUSH_BLOCK] = RunPushBlock;
   for (u16 k : {KIND_SAVE_SCREEN, KIND_BATTLE_SAVE, KIND_SAVE_PROMPT}) t[k] = RunSaveScreen;
   for (u16 k : {KIND_LOAD_SCREEN, KIND_LOAD_FROM_START, KIND_LOAD_THREE, KIND_LOAD_THREE_B, KIND_LOAD_IN_BATTLE,
                 KIND_LOAD_BATTLE_END})

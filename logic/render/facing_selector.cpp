@@ -44,6 +44,27 @@ void DrawFacingArrow(const GameObject* selector, GameObject* scratch, int direct
   if (gPrimBuffer) DrawCornerQuadBiasedIfShown(gPrimBuffer->ot, scratch);
 }
 
+void SteerFacingChoice() {
+  const int q = CameraQuadrant(MapCamera.camRot.vy);
+  const int base = (-1024 * q) & 0xFFF;
+  int facing = static_cast<int>(gState.unitSignal);
+  if (gPadPressed & PAD_UP) facing = base;
+  if (gPadPressed & PAD_RIGHT) facing = base + 1024;
+  if (gPadPressed & PAD_DOWN) facing = base + 2048;
+  if (gPadPressed & PAD_LEFT) facing = base + 3072;
+  gState.unitSignal = static_cast<u32>(facing & 0xFFF);
+}
+
+void DrawFacingArrows(const GameObject* selector, u16* pulsePhase) {
+  *pulsePhase = static_cast<u16>(*pulsePhase + 512);
+  const int r = rcos(*pulsePhase & 0xFFF);
+  const ArrowRadii radii{512 + ((r * 130) >> 12), 192 + ((r * 50) >> 12), 384 + ((r * 50) >> 12),
+                         192 + ((r * 25) >> 12)};
+  GameObject* scratch = SpawnObject();  // a zeroed record; its slot stays free
+  for (int direction : kDirections)
+    DrawFacingArrow(selector, scratch, direction, gState.unitSignal == static_cast<u32>(direction), radii);
+}
+
 void RunFacingSelector(GameObject* o) {
   FacingSelector* f = ObjectView<FacingSelector>(o);
   if (f->step == 0) {
@@ -56,26 +77,13 @@ void RunFacingSelector(GameObject* o) {
     }
     f->step = 1;
   }
-  const int q = CameraQuadrant(MapCamera.camRot.vy);
-  const int base = (-1024 * q) & 0xFFF;
-  int facing = static_cast<int>(gState.unitSignal);
-  if (gPadPressed & PAD_UP) facing = base;
-  if (gPadPressed & PAD_RIGHT) facing = base + 1024;
-  if (gPadPressed & PAD_DOWN) facing = base + 2048;
-  if (gPadPressed & PAD_LEFT) facing = base + 3072;
-  gState.unitSignal = static_cast<u32>(facing & 0xFFF);
+  SteerFacingChoice();
   if (gPadPressed & PAD_CROSS) {
     o->kind = 0;
     actionDone = 2;
     return;
   }
-  f->pulsePhase = static_cast<u16>(f->pulsePhase + 512);
-  const int r = rcos(f->pulsePhase & 0xFFF);
-  const ArrowRadii radii{512 + ((r * 130) >> 12), 192 + ((r * 50) >> 12), 384 + ((r * 50) >> 12),
-                         192 + ((r * 25) >> 12)};
-  GameObject* scratch = SpawnObject();
-  for (int direction : kDirections)
-    DrawFacingArrow(o, scratch, direction, gState.unitSignal == static_cast<u32>(direction), radii);
+  DrawFacingArrows(o, &f->pulsePhase);
   if (gPadPressed & PAD_CIRCLE) {
     o->kind = 0;
     actionDone = 1;

@@ -42,5 +42,12 @@ struct ArrowRadii {
 void DrawFacingArrow(const GameObject* selector, GameObject* scratch, int direction, int selected,
                      const ArrowRadii& radii);
 void RunFacingSelector(GameObject* o);
+// The selectors' d-pad: a newly pressed up, right, down or left (the last
+// of these wins) sets gState.unitSignal to that direction turned by the
+// camera's quadrant.
+void SteerFacingChoice();
+// The four pulsing arrows around `selector`, the one of gState.unitSignal
+// selected; the pulse phase advances by 512 a call.
+void DrawFacingArrows(const GameObject* selector, u16* pulsePhase);
 
 }  // namespace KS_EDITION_NS

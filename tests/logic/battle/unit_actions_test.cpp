@@ -341,16 +341,22 @@ TEST(UnitActions, APushUnderTheEventCameraWaitsForItAndTellsItThePushIsMade) {
   cameraCue = 0;
   w.Post(0, 0, REQUEST_PUSH_CAMERA);
   w.Run(2);
-  EXPECT_EQ(cameraCue, 1);  // the camera is in place at once until it is built
+  EXPECT_EQ(w.CountKind(KIND_EVENT_CAMERA), 1);
+  EXPECT_EQ(cameraCue, 0);  // the camera is on its way
+  ASSERT_GT(w.RunUntil([] { return cameraCue == 1; }, 40), 0);
+  EXPECT_EQ(w.State(1), UNIT_PUSH_CAMERA) << "the unit waits for the camera";
   w.Run(5);  // the push starts, then 4 frames
   EXPECT_EQ(effectDone, 1u);
   EXPECT_EQ(cameraCue, 2);
   ASSERT_GT(w.RunUntil([] { return gState.unitSignal == 1; }, 20), 0);
   EXPECT_EQ(w.State(1), UNIT_IDLE);
   EXPECT_EQ(w.CountKind(KIND_EVENT_CAMERA), 1);
-  cameraCue = 3;  // the block's slide has ended
+  cameraCue = 3;  // the block's slide has ended: the camera returns in 20 frames
+  w.Run(20);
+  EXPECT_EQ(w.CountKind(KIND_EVENT_CAMERA), 1);
   w.Run();
   EXPECT_EQ(w.CountKind(KIND_EVENT_CAMERA), 0);
+  EXPECT_EQ(actionDone, 99);
 }
 
 TEST(UnitActions, DefeatedUnitsAreCountedAndLeaveTheMap) {

@@ -2,6 +2,7 @@
 // fall acknowledgement and watched slots, and the refusals.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/support/test_support.h"
@@ -109,6 +110,34 @@ TEST(KsMapEvent, Refusals) {
   int status = -1;
   EXPECT_EQ(MapEvent(dir / "field.txt" + " --frames 3", &status), "");
   EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KsMapEvent, MapObjectExamplesGiveTheirStatedLines) {
+  // "#   ks-mapevent FILE ARGS  ->  LINE": LINE is one of the lines printed.
+  const std::string dir = kstest::SourceDir() + "/tools/mapevent/examples";
+  int checked = 0;
+  for (const char* name : {"chest.txt", "box.txt", "block.txt"}) {
+    std::ifstream in(dir + "/" + name);
+    ASSERT_TRUE(in) << name;
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t at = line.find("ks-mapevent "), arrow = line.find("->");
+      if (line.rfind("#", 0) != 0 || at == std::string::npos || arrow == std::string::npos) continue;
+      std::string args = line.substr(at + 12, arrow - at - 12);
+      const std::string expected = line.substr(line.find_first_not_of(' ', arrow + 2));
+      const std::string file = args.substr(0, args.find(' '));
+      args.replace(0, file.size(), dir + "/" + file);
+      int status = -1;
+      const std::string out = MapEvent(args, &status);
+      EXPECT_EQ(status, 0) << line;
+      EXPECT_NE(("\n" + out).find("\n" + expected + "\n"), std::string::npos) << line << "\ngot:\n" << out;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 20);
 }
 
 }  // namespace
