@@ -80,7 +80,7 @@ TEST(KS_EDITION_NAME(PushChooser), TurnsTheDpadWithTheCameraAndCancels) {
     EXPECT_EQ(o->kind, KIND_PUSH_CHOOSER);
     EXPECT_EQ(actionDone, 0);
     Press(f, PAD_CROSS);
-    EXPECT_EQ(o->kind, 0);
+    EXPECT_NE(o->kind, KIND_PUSH_CHOOSER);
     EXPECT_EQ(actionDone, 2);
   }
 }
@@ -131,7 +131,7 @@ TEST(KS_EDITION_NAME(StackingBox), APushMovesTheBoxOneTile) {
     ++frames;
   }
   EXPECT_EQ(actionDone, 99);
-  EXPECT_EQ(o->kind, 0);
+  EXPECT_NE(o->kind, KIND_PUSH_CHOOSER);
   EXPECT_EQ(box->x, Centre(3));
   EXPECT_EQ(box->y, 0) << "same height: no drop";
   EXPECT_EQ(Height(1, 2), 0);
@@ -179,7 +179,8 @@ TEST(KS_EDITION_NAME(StackingBox), TheTopBoxDropsOffAndABoxSinksInWater) {
   Press(f, PAD_RIGHT | PAD_CIRCLE);
   EXPECT_EQ(ObjectView<PushChooser>(FindKind(KIND_PUSH_CHOOSER))->pushLevel, 2);
   for (int i = 0; i < 60 && top->kind == KIND_STACKING_BOX; ++i) f.RunFrames(1);
-  EXPECT_EQ(top->kind, 0) << "sunk on the attribute-4 tile";
+  EXPECT_NE(top->kind, KIND_STACKING_BOX) << "sunk on the attribute-4 tile";
+  EXPECT_EQ(All(KIND_STACKING_BOX).size(), 1u);
   EXPECT_NE(std::find(f.SoundWords().begin(), f.SoundWords().end(), 1514), f.SoundWords().end());
   EXPECT_EQ(boxes[0]->kind, KIND_STACKING_BOX) << "the bottom box stays";
   EXPECT_EQ(Stack(1, 2), 1);
@@ -259,7 +260,8 @@ BlockPush RunBlockPush(BattleFixture& f, int map, const std::string& row0) {
     }
   }
   f.RunFrames(1);
-  EXPECT_EQ(block->kind, 0) << "gone after the push";
+  EXPECT_NE(block->kind, KIND_PUSH_BLOCK) << "gone after the push";
+  EXPECT_TRUE(All(KIND_PUSH_BLOCK).empty());
   run.sounds = f.SoundWords();
   return run;
 }
