@@ -4,7 +4,9 @@
 #pragma once
 
 #include "logic/core/game_object.h"
+#include "logic/effects/circling_cast.h"
 #include "logic/effects/folding_box.h"
+#include "logic/effects/lifted_units.h"
 #include "logic/effects/light_walls.h"
 #include "logic/effects/orb_drop.h"
 #include "logic/effects/orb_mesh.h"
@@ -28,6 +30,13 @@ constexpr void AddFigureKinds(ObjectKindArray& t) {
   t[KIND_SPAWN_HIT_KIND_2] = RunSpawnHitKind2;
   t[KIND_RISING_ORB_DROP] = RunRisingOrbDrop;
   t[KIND_ORBITING_SPARKLE] = RunOrbitingSparkle;
+  t[KIND_SPIRAL_LIFT] = RunSpiralLift;
+  t[KIND_LIFT_AND_DROP] = RunLiftAndDrop;
+  t[KIND_LIFT_AND_DROP_DEFEAT] = RunLiftAndDrop;
+  t[KIND_SHRINKING_ORBIT] = RunShrinkingOrbit;
+  t[KIND_SWAY_MARKER] = RunSwayMarker;
+  t[KIND_RIBBON_FUNNEL] = RunRibbonFunnel;
+  t[KIND_CIRCLING_CAMERA_CAST] = RunCirclingCameraCast;
 }
 
 }  // namespace KS_EDITION_NS

@@ -8,6 +8,8 @@
 
 #include "logic/core/object_views.h"
 #include "logic/effects/effect_handshake.h"
+#include "logic/effects/circling_cast.h"
+#include "logic/effects/lifted_units.h"
 #include "logic/effects/light_walls.h"
 #include "logic/effects/orb_drop.h"
 #include "logic/effects/orb_mesh.h"
@@ -126,6 +128,102 @@ TEST(KS_EDITION_NAME(StagedCasts), TheOrbRisesIsLiftedAndFallsOntoTheTarget) {
   const int end = s.RunToEnd(400);
   EXPECT_EQ(end, 227);
   EXPECT_EQ(s.FirstFrame([](const EffectFrame& f) { return f.done == 1; }), 219);
+}
+
+// A 7 x 7 map: the command aims at unit 1 in the middle; `targets` lists
+// the affected tiles.
+std::string CastMap(const std::string& targets) {
+  return "state actionTargetRow=3 actionTargetColumn=3\n" + targets +
+         "0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 0@2 0 0@1 0 0@3 0\n0 0 0 0 0 0 0\n"
+         "0 0 0 0@4 0 0 0\n0 0 0 0 0 0 0\n";
+}
+
+TEST(KS_EDITION_NAME(StagedCasts), TheWhirlwindLiftsEveryTargetTurnsTheCameraOnceAndEndsOn259) {
+  EffectScene s(EffectScene::Kind(KIND_CIRCLING_CAMERA_CAST), CastMap("targets 3,3 3,5 5,3\n"));
+  const int yaw = s.Run(1).yaw;
+  EXPECT_EQ(s.FramesWith("spawn 389"), std::vector<int>{1});
+  EXPECT_EQ(s.FramesWith("spawn 280"), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(s.FramesWith("spawn 390").size(), 8u);
+  EXPECT_EQ(s.Frame(1).hidden, 3) << "the lifted units' own sprites hide";
+  EXPECT_EQ(s.RunToEnd(300), 259);
+  EXPECT_EQ(s.FramesWith("spawn 283").front(), 2) << "the first sparkle on the first running frame";
+  EXPECT_EQ(s.Frame(257).yaw - yaw, 4096);
+  EXPECT_EQ(s.Frame(257).distance, 400);
+  EXPECT_EQ(s.FirstFrame([](const EffectFrame& f) { return f.done == 1; }), 259);
+  // One draw for each reload of the delay, one for each sparkle's angle.
+  const int sparkles = static_cast<int>(s.FramesWith("spawn 283").size());
+  EXPECT_EQ(s.Frame(257).draws - s.Frame(1).draws, 2 * sparkles);
+}
+
+TEST(KS_EDITION_NAME(StagedCasts), OneOrFifteenTargetsAreLiftedUnderACeilingOf1024) {
+  std::string fifteen = "targets";
+  for (int i = 0; i < 15; ++i) fifteen += " " + std::to_string(i / 7) + "," + std::to_string(i % 7);
+  fifteen += "\n";
+  std::string map = "state actionTargetRow=1 actionTargetColumn=1\n" + fifteen;
+  int id = 1;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 7; ++c) map += (c ? " " : "") + std::string("0") + (r * 7 + c < 15 ? "@" + std::to_string(id++) : "");
+    map += "\n";
+  }
+  struct Case {
+    std::string fixture;
+    std::size_t lifted;
+  };
+  for (const Case& c : {Case{CastMap("targets 3,3\n"), 1}, Case{map, 15}}) {
+    EffectScene s(EffectScene::Kind(KIND_CIRCLING_CAMERA_CAST), c.fixture);
+    s.Run(200);
+    EXPECT_EQ(s.FramesWith("spawn 280").size(), c.lifted);
+    std::size_t atCeiling = 0;
+    for (int i = 0; i < OBJECT_POOL_SIZE; ++i)
+      if (ObjectPool[i].kind == KIND_SPIRAL_LIFT) {
+        EXPECT_LE(ObjectPool[i].y, LIFT_CEILING);
+        atCeiling += ObjectPool[i].y == LIFT_CEILING;
+      }
+    EXPECT_EQ(atCeiling, c.lifted);
+    EXPECT_EQ(s.Frame(200).hidden, static_cast<int>(c.lifted));
+  }
+}
+
+TEST(KS_EDITION_NAME(StagedCasts), AWhirlwindWithNobodyOnItsFirstTileEndsTheWaitAtOnce) {
+  for (const char* targets : {"targets 0,0 3,3\n", ""}) {
+    EffectScene s(EffectScene::Kind(KIND_CIRCLING_CAMERA_CAST), CastMap(targets));
+    EXPECT_EQ(s.RunToEnd(5), 1) << targets;
+    EXPECT_EQ(s.Frame(1).done, 1u) << targets;
+    EXPECT_EQ(s.Frame(1).hidden, 0) << targets;
+  }
+}
+
+TEST(KS_EDITION_NAME(StagedCasts), ADroppedUnitFallsFrom2048BouncesOnceAndEndsOrBlinksOut) {
+  struct Case {
+    u16 kind;
+    int blink;  // the frame kind 62 starts, or 0
+    int done;
+  };
+  for (const Case& c : {Case{KIND_LIFT_AND_DROP, 0, 65}, Case{KIND_LIFT_AND_DROP_DEFEAT, 61, 75}}) {
+    EffectRunOptions o = EffectScene::Kind(c.kind);
+    o.row = 3;
+    o.column = 3;
+    EffectScene s(o, CastMap(""));
+    s.Run(1);
+    EXPECT_EQ(s.Runner().Root()->y, DROP_HEIGHT) << "no speed yet on the first frame";
+    EXPECT_EQ(s.RunToEnd(120), c.done) << c.kind;
+    EXPECT_EQ(s.FramesWith("spawn 24"), std::vector<int>{24}) << "one landing shakes";
+    EXPECT_EQ(s.FramesWith("spawn 33"), std::vector<int>{24});
+    EXPECT_EQ(s.FramesWith("spawn 62"), c.blink ? std::vector<int>{c.blink} : std::vector<int>{});
+    EXPECT_EQ(s.FirstFrame([](const EffectFrame& f) { return f.hidden == 0; }), 50) << "shown on the second landing";
+    EXPECT_EQ(s.FirstFrame([](const EffectFrame& f) { return f.done == 1; }), c.done);
+  }
+}
+
+TEST(KS_EDITION_NAME(StagedCasts), ADropOrLiftWithNoUnitEndsAtOnce) {
+  for (u16 kind : {KIND_LIFT_AND_DROP, KIND_LIFT_AND_DROP_DEFEAT, KIND_SPIRAL_LIFT}) {
+    EffectRunOptions o = EffectScene::Kind(kind);
+    o.row = 0;
+    o.column = 0;
+    EffectScene s(o, CastMap(""));
+    EXPECT_EQ(s.RunToEnd(5), 1) << kind;
+    EXPECT_EQ(s.Frame(1).done, kind == KIND_SPIRAL_LIFT ? 0u : 1u) << kind;
+  }
 }
 
 }  // namespace
