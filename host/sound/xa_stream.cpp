@@ -122,7 +122,7 @@ int PC_XaDecodeSector(const u8* raw, s32 older[2], s32 old[2], s16* out) {
 int PC_XaQueueSector(const u8* raw, s32 file, s32 channel) {
   XaStream& x = gXaStream;
   if (!PC_XaAccepts(raw, file, channel)) return 0;
-  if (!Create()) return 0;
+  if (!Create()) return -1;
   Reclaim();
   if (x.freeCount == 0) return 0;
   const XaCoding c = PC_XaCoding(raw[XA_CODING_AT]);

@@ -55,8 +55,9 @@ int PC_XaDecodeSector(const u8* raw, s32 older[2], s32 old[2], s16* out);
 int PC_XaAccepts(const u8* raw, s32 file, s32 channel);
 
 // Decodes and queues one raw audio sector of `file` and `channel` (negative:
-// any) as one sound buffer; 1 when queued, 0 when refused, without an audio
-// context, or when no buffer is free. Creates the source on first use.
+// any) as one sound buffer; 1 when queued, 0 when refused or when no buffer
+// is free, -1 for a sector it would take but cannot play for want of an
+// audio context. Creates the source on first use.
 int PC_XaQueueSector(const u8* raw, s32 file, s32 channel);
 // Buffers on the source, played or not (0 before the source exists).
 int PC_XaQueuedBuffers();

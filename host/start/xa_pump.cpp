@@ -45,7 +45,14 @@ void Feed() {
       return;
     }
     PC_CheckSectorHeader(raw, d.xaCursor);
-    if (gXaOutput.queueSector(raw, d.xaFile, d.xaChannel)) {
+    const int queued = gXaOutput.queueSector(raw, d.xaFile, d.xaChannel);
+    if (queued < 0) {
+      // No sound output: counting its sectors as misses would read on for
+      // thousands of sectors, past the track, into whatever the disc holds.
+      EndStream();
+      return;
+    }
+    if (queued > 0) {
       d.xaHeard = 1;
       d.xaMisses = 0;
     } else if (++d.xaMisses >= (d.xaHeard ? XA_MISSES_AFTER_HEARD : XA_MISSES_NEVER_HEARD)) {

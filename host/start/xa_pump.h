@@ -17,6 +17,8 @@ inline constexpr int XA_MISSES_NEVER_HEARD = 4500;   // a filter that never matc
 // The XA output the pump feeds: the sound library's XA stream by default,
 // a fake queue in tests.
 struct PC_XaOutput {
+  // 1 queued, 0 not taken (another file or channel, or the queue is full),
+  // -1 taken but nothing can play it: the stream ends there.
   int (*queueSector)(const u8* raw, s32 file, s32 channel);
   int (*queuedBuffers)();
   void (*ensurePlaying)();

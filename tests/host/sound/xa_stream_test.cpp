@@ -186,7 +186,7 @@ class XaStreamTest : public testing::Test {
 
 TEST_F(XaStreamTest, NothingWithoutAContext) {
   gAlFake.current = nullptr;
-  EXPECT_EQ(Queue(), 0);
+  EXPECT_EQ(Queue(), -1);
   EXPECT_EQ(gXaStream.created, 0);
   EXPECT_EQ(PC_XaQueuedBuffers(), 0);
   EXPECT_EQ(PC_XaState(), 0);

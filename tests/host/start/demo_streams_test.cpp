@@ -46,6 +46,9 @@ TEST(DemoStreams, EveryFrameDecodesAndThePumpFindsNoHole) {
     CdControl(CdlSetloc, reinterpret_cast<u8*>(&loc), nullptr);
     PC_SetMovieFrame15(nullptr, 0, 0);
     gMovieOutput = kMovieOutputDefault;
+    // An output that hears nothing: the pump reads on its whole miss limit,
+    // which must find no hole in the disc.
+    gXaOutput.queueSector = [](const u8*, s32, s32) { return 0; };
     ASSERT_EQ(CdRead2(0x1C0), 1);
     ASSERT_EQ(gPresentSource.frame15, gMovieFrame15) << "row " << row;  // the real decoder took frame 1
     gMovieOutput.decode = CountingDecode;
@@ -67,6 +70,7 @@ TEST(DemoStreams, EveryFrameDecodesAndThePumpFindsNoHole) {
     CdControl(CdlPause, nullptr, nullptr);
   }
   gMovieOutput = kMovieOutputDefault;
+  gXaOutput = kXaOutputDefault;
 
   // With a sound device the movie's own audio sectors are queued.
   fakes::Installed installed;

@@ -61,6 +61,7 @@ struct XaFake {
   int stops = 0;
   int ends = 0;
   int ensures = 0;
+  bool noOutput = false;   // takes nothing it would queue: no sound output
   std::vector<s32> taken;  // sector number of each queued sector
 };
 inline XaFake gXaFake;
@@ -71,6 +72,7 @@ inline int FakeQueue(const u8* raw, s32 file, s32 channel) {
   if (!(raw[18] & 0x04)) return 0;
   if (file >= 0 && raw[16] != file) return 0;
   if (channel >= 0 && raw[17] != channel) return 0;
+  if (x.noOutput) return -1;
   if (x.queued >= XaFake::kBuffers) return 0;
   x.queued++;
   // The BCD address back to the sector number.

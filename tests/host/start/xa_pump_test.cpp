@@ -139,6 +139,27 @@ TEST_F(XaPump, ATrackReachingTheImageEndJustStops) {
   EXPECT_EQ(fakes::gXaFake.ensures, 2);
 }
 
+TEST_F(XaPump, WithoutSoundOutputATrackEndsAtItsFirstSector) {
+  // Channel 5 before the track, then the track, then sectors never written:
+  // reading on into them would stop the program as a damaged disc.
+  ksdisc::PutXaRun(&disc, kStream, 5, 1, 5);
+  ksdisc::PutXaRun(&disc, kStream + 5, 10, 1, 2);
+  ksdisc::PutXaRun(&disc, kStream + 5000, 1, 1, 5);
+  Mount();
+  fakes::gXaFake.noOutput = true;
+  PlayTrack(kStream, 1, 2);
+  EXPECT_EQ(PumpUntilEnd(100), 1);
+  EXPECT_EQ(gDiscImage.xaActive, 0);
+  EXPECT_EQ(gDiscImage.xaBase, -1);
+  EXPECT_EQ(fakes::gXaFake.offered, 6);
+  EXPECT_EQ(fakes::gXaFake.ends, 1);
+  // With an output again, the next track plays.
+  fakes::gXaFake.noOutput = false;
+  PlayTrack(kStream + 5, 1, 2);
+  PC_PumpXa();
+  EXPECT_EQ(fakes::gXaFake.queued, 4);
+}
+
 TEST_F(XaPumpDeath, AMovieWhoseAudioLiesPastTheImageEndEndsTheProgram) {
   // Video only: the pump reaches the end before any audio was heard.
   ksdisc::PutMovieStream(&disc, kStream, {.frames = 5});
