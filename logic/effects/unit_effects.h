@@ -1,11 +1,12 @@
 // The effect kinds the unit map object spawns at its sprite (or on its
 // tile). The hit and defeat effects (201, 202, 205, 131) and the dissolve
 // (62) are hit_effects.h's and unit_glows.h's; the level-up glow (380) and
-// the transformation glow (732) are glow_family.h's. Kind 685 has a default
-// that ends its handshake at once until it is built, so no unit and no
-// action waits for an effect that is not there: effectDone := 1, then free.
-// Kinds 285, 382 and 760 have no handler yet: the object pass frees them
-// unrun.
+// the transformation glow (732) are glow_family.h's; the facing spray (382)
+// is sprays.h's and the charge emitter (285) projectile_particles.h's. Kind
+// 685 has a default that ends its handshake at once until it is built, so
+// no unit and no action waits for an effect that is not there:
+// effectDone := 1, then free. Kind 760 has no handler yet: the object pass
+// frees it unrun.
 #pragma once
 
 #include "base/edition.h"

@@ -4,6 +4,7 @@
 
 #include "logic/core/object_views.h"
 #include "logic/effects/converging_shards.h"
+#include "logic/effects/sprays.h"
 #include "tools/fx/effect_fields.h"
 
 namespace KS_EDITION_NS {
@@ -25,6 +26,26 @@ constexpr EffectField kParticleRows[] = {
     KS_PARTICLE_FIELD(KIND_FALLING_SPARK, KIND_FALLING_SPARK, "vx", MovingPiece, velocity[0]),
     KS_PARTICLE_FIELD(KIND_FALLING_SPARK, KIND_FALLING_SPARK, "vy", MovingPiece, velocity[1]),
     KS_PARTICLE_FIELD(KIND_FALLING_SPARK, KIND_FALLING_SPARK, "vz", MovingPiece, velocity[2]),
+    KS_PARTICLE_FIELD(KIND_RISING_SPARKLE, KIND_RISING_SPARKLE, "tx", SprayEffect, target[0]),
+    KS_PARTICLE_FIELD(KIND_RISING_SPARKLE, KIND_RISING_SPARKLE, "ty", SprayEffect, target[1]),
+    KS_PARTICLE_FIELD(KIND_RISING_SPARKLE, KIND_RISING_SPARKLE, "tz", SprayEffect, target[2]),
+    KS_PARTICLE_FIELD(KIND_FACING_SPRAY, KIND_FACING_SPRAY, "facing", SprayEffect, facing),
+    KS_PARTICLE_FIELD(KIND_SPRAY_PARTICLE, KIND_SPRAY_PARTICLE, "vx", MovingPiece, velocity[0]),
+    KS_PARTICLE_FIELD(KIND_SPRAY_PARTICLE, KIND_SPRAY_PARTICLE, "vy", MovingPiece, velocity[1]),
+    KS_PARTICLE_FIELD(KIND_SPRAY_PARTICLE, KIND_SPRAY_PARTICLE, "vz", MovingPiece, velocity[2]),
+    KS_PARTICLE_FIELD(KIND_SPRAY_PARTICLE, KIND_SPRAY_PARTICLE, "tvx", MovingPiece, acceleration[0]),
+    KS_PARTICLE_FIELD(KIND_SPRAY_PARTICLE, KIND_SPRAY_PARTICLE, "tvy", MovingPiece, acceleration[1]),
+    KS_PARTICLE_FIELD(KIND_SPRAY_PARTICLE, KIND_SPRAY_PARTICLE, "tvz", MovingPiece, acceleration[2]),
+    KS_PARTICLE_FIELD(KIND_SCATTER_BURST, KIND_SCATTER_BURST, "type", SprayEffect, type),
+    KS_PARTICLE_FIELD(KIND_SCATTER_BURST, KIND_SCATTER_BURST, "shape", SprayEffect, burstShape),
+    KS_PARTICLE_FIELD(KIND_SCATTER_BURST, KIND_SCATTER_BURST, "once", SprayEffect, once),
+    KS_PARTICLE_FIELD(KIND_SCATTER_BURST, KIND_SCATTER_BURST, "radius", SprayEffect, radius),
+    KS_PARTICLE_FIELD(KIND_SCATTER_BURST, KIND_SCATTER_BURST, "delay", SprayEffect, delay),
+    KS_PARTICLE_FIELD(KIND_SCATTER_BURST, KIND_SCATTER_BURST, "blend", SprayEffect, blend),
+    KS_PARTICLE_FIELD(KIND_SCATTER_BURST, KIND_FADING_SPRITE, "palette", SprayEffect, palette),
+    KS_PARTICLE_FIELD(KIND_FADING_SPRITE, KIND_FADING_SPRITE, "countdown", SprayEffect, tick),
+    KS_PARTICLE_FIELD(KIND_FADING_SPRITE, KIND_FADING_SPRITE, "sprite", SprayEffect, spriteId),
+    KS_PARTICLE_FIELD(KIND_FADING_SPRITE, KIND_FADING_SPRITE, "blend", SprayEffect, blend),
 };
 
 #undef KS_PARTICLE_FIELD
