@@ -6,6 +6,7 @@
 #include "logic/core/game_object.h"
 #include "logic/effects/converging_shards.h"
 #include "logic/effects/debris_puffs.h"
+#include "logic/effects/projectile_particles.h"
 #include "logic/effects/sprays.h"
 
 namespace KS_EDITION_NS {
@@ -20,13 +21,23 @@ constexpr void AddParticleKinds(ObjectKindArray& t) {
   t[KIND_SHARD] = RunShard;
   t[KIND_FALLING_SPARK] = RunFallingSpark;
   t[KIND_SPARKLE_FOUNTAIN] = RunSparkleFountain;
-  t[KIND_RISING_SPARKLE] = RunRisingSparkle;
+  t[KIND_FOUNTAIN_SPARKLE] = RunRisingSparkle;
   t[KIND_FACING_SPRAY] = RunFacingSpray;
   t[KIND_SPRAY_PARTICLE] = RunSprayParticle;
   t[KIND_FACING_HALO_SPAWNER] = RunFacingHaloSpawner;
   t[KIND_SCATTER_BURST] = RunScatterBurst;
   t[KIND_FADING_SPRITE] = RunFadingSprite;
   t[KIND_EMPTY_EFFECT] = RunEmptyEffect;
+  t[KIND_BURSTING_PROJECTILE] = RunBurstingProjectile;
+  t[KIND_BOUNCING_DEBRIS] = RunBouncingDebris;
+  t[KIND_ORBIT_SPARK_PAIR] = RunOrbitSparkPair;
+  t[KIND_DRIFTING_SPARK] = RunDriftingSpark;
+  t[KIND_SPREADING_SPARK_RING] = RunSpreadingSparkRing;
+  t[KIND_ONE_SHOT_ANIMATION] = RunOneShotAnimation;
+  t[KIND_EASING_MOTE] = RunEasingMote;
+  t[KIND_CHARGE_EMITTER] = RunChargeEmitter;
+  t[KIND_SHRINKING_STREAK] = RunShrinkingStreak;
+  t[KIND_CHARGE_EMITTER_STARTER] = RunChargeEmitterStarter;
 }
 
 }  // namespace KS_EDITION_NS

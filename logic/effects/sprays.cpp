@@ -99,7 +99,7 @@ void RunSparkleFountain(GameObject* o) {
     const int r = ConsoleRand();
     const int r1 = ConsoleRand();
     const int a = (ConsoleRand() >> 2) & 4095;
-    SprayEffect* k = SprayView(SpawnAt(o, KIND_RISING_SPARKLE));
+    SprayEffect* k = SprayView(SpawnAt(o, KIND_FOUNTAIN_SPARKLE));
     k->palette = e->palette;
     k->target[0] = static_cast<s16>(e->x + ((rcos(a) * 128) >> 12));
     k->target[1] = static_cast<s16>(e->y + ((((r % 256) + 640) * rsin(1008 + ((r1 >> 2) % 32))) >> 12));

@@ -28,7 +28,7 @@ inline constexpr u16 KIND_EMPTY_EFFECT = 329;
 inline constexpr u16 KIND_SPRAY_PARTICLE = 375;
 inline constexpr u16 KIND_FACING_SPRAY = 382;
 inline constexpr u16 KIND_SPARKLE_FOUNTAIN = 397;
-inline constexpr u16 KIND_RISING_SPARKLE = 398;
+inline constexpr u16 KIND_FOUNTAIN_SPARKLE = 398;
 
 struct SprayEffect {
   SVECTOR gtePos;

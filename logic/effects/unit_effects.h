@@ -7,6 +7,7 @@
 // no unit and no action waits for an effect that is not there:
 // effectDone := 1, then free. Kind 760 has no handler yet: the object pass
 // frees it unrun.
+// frees it unrun.
 #pragma once
 
 #include "base/edition.h"

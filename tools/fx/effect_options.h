@@ -11,6 +11,7 @@ namespace ksfx {
 struct EffectOptions {
   int kind = 0;
   int row = -1, column = -1;  // -1: the lowest-id unit's tile (0, 0 without one)
+  int cursorRow = -1, cursorColumn = -1;  // >= 0: the map cursor's tile
   int linkUnit = 0;           // 1..39: that unit's sprite as LinkedEffect::link
   std::vector<std::pair<std::string, long long>> fields;  // named spawner fields (effect_fields.h)
   int pitch = 512;

@@ -220,6 +220,8 @@ bool EffectRun::Start(BattleFixture* fixture, const EffectRunOptions& options, s
   }
 
   SetUpView(*fixture, options.pitch);
+  if (options.cursorRow >= 0) mapCursorZ = static_cast<s16>(options.cursorRow);
+  if (options.cursorColumn >= 0) mapCursorX = static_cast<s16>(options.cursorColumn);
   if (options.demoPictures) LoadDemoEffectPictures();
   for (int id = 1; id < BATTLE_UNIT_COUNT; ++id)
     if (BattleUnit* u = fixture->Unit(id); u && Drawn(u->spriteObject)->spriteId == 0)

@@ -4,6 +4,7 @@
 
 #include "logic/core/object_views.h"
 #include "logic/effects/converging_shards.h"
+#include "logic/effects/projectile_particles.h"
 #include "logic/effects/sprays.h"
 #include "tools/fx/effect_fields.h"
 
@@ -26,9 +27,9 @@ constexpr EffectField kParticleRows[] = {
     KS_PARTICLE_FIELD(KIND_FALLING_SPARK, KIND_FALLING_SPARK, "vx", MovingPiece, velocity[0]),
     KS_PARTICLE_FIELD(KIND_FALLING_SPARK, KIND_FALLING_SPARK, "vy", MovingPiece, velocity[1]),
     KS_PARTICLE_FIELD(KIND_FALLING_SPARK, KIND_FALLING_SPARK, "vz", MovingPiece, velocity[2]),
-    KS_PARTICLE_FIELD(KIND_RISING_SPARKLE, KIND_RISING_SPARKLE, "tx", SprayEffect, target[0]),
-    KS_PARTICLE_FIELD(KIND_RISING_SPARKLE, KIND_RISING_SPARKLE, "ty", SprayEffect, target[1]),
-    KS_PARTICLE_FIELD(KIND_RISING_SPARKLE, KIND_RISING_SPARKLE, "tz", SprayEffect, target[2]),
+    KS_PARTICLE_FIELD(KIND_FOUNTAIN_SPARKLE, KIND_FOUNTAIN_SPARKLE, "tx", SprayEffect, target[0]),
+    KS_PARTICLE_FIELD(KIND_FOUNTAIN_SPARKLE, KIND_FOUNTAIN_SPARKLE, "ty", SprayEffect, target[1]),
+    KS_PARTICLE_FIELD(KIND_FOUNTAIN_SPARKLE, KIND_FOUNTAIN_SPARKLE, "tz", SprayEffect, target[2]),
     KS_PARTICLE_FIELD(KIND_FACING_SPRAY, KIND_FACING_SPRAY, "facing", SprayEffect, facing),
     KS_PARTICLE_FIELD(KIND_SPRAY_PARTICLE, KIND_SPRAY_PARTICLE, "vx", MovingPiece, velocity[0]),
     KS_PARTICLE_FIELD(KIND_SPRAY_PARTICLE, KIND_SPRAY_PARTICLE, "vy", MovingPiece, velocity[1]),
@@ -46,6 +47,22 @@ constexpr EffectField kParticleRows[] = {
     KS_PARTICLE_FIELD(KIND_FADING_SPRITE, KIND_FADING_SPRITE, "countdown", SprayEffect, tick),
     KS_PARTICLE_FIELD(KIND_FADING_SPRITE, KIND_FADING_SPRITE, "sprite", SprayEffect, spriteId),
     KS_PARTICLE_FIELD(KIND_FADING_SPRITE, KIND_FADING_SPRITE, "blend", SprayEffect, blend),
+    KS_PARTICLE_FIELD(KIND_BOUNCING_DEBRIS, KIND_BOUNCING_DEBRIS, "vx", ProjectilePiece, velocity[0]),
+    KS_PARTICLE_FIELD(KIND_BOUNCING_DEBRIS, KIND_BOUNCING_DEBRIS, "vy", ProjectilePiece, velocity[1]),
+    KS_PARTICLE_FIELD(KIND_BOUNCING_DEBRIS, KIND_BOUNCING_DEBRIS, "vz", ProjectilePiece, velocity[2]),
+    KS_PARTICLE_FIELD(KIND_BOUNCING_DEBRIS, KIND_BOUNCING_DEBRIS, "gravity", ProjectilePiece, bottom),
+    KS_PARTICLE_FIELD(KIND_DRIFTING_SPARK, KIND_DRIFTING_SPARK, "vx", ProjectilePiece, velocity[0]),
+    KS_PARTICLE_FIELD(KIND_DRIFTING_SPARK, KIND_DRIFTING_SPARK, "vy", ProjectilePiece, velocity[1]),
+    KS_PARTICLE_FIELD(KIND_DRIFTING_SPARK, KIND_DRIFTING_SPARK, "vz", ProjectilePiece, velocity[2]),
+    KS_PARTICLE_FIELD(KIND_DRIFTING_SPARK, KIND_DRIFTING_SPARK, "ax", ProjectilePiece, right),
+    KS_PARTICLE_FIELD(KIND_DRIFTING_SPARK, KIND_DRIFTING_SPARK, "ay", ProjectilePiece, bottom),
+    KS_PARTICLE_FIELD(KIND_DRIFTING_SPARK, KIND_DRIFTING_SPARK, "az", ProjectilePiece, accelerationZ),
+    KS_PARTICLE_FIELD(KIND_EASING_MOTE, KIND_EASING_MOTE, "tx", ProjectilePiece, velocity[0]),
+    KS_PARTICLE_FIELD(KIND_EASING_MOTE, KIND_EASING_MOTE, "ty", ProjectilePiece, velocity[1]),
+    KS_PARTICLE_FIELD(KIND_EASING_MOTE, KIND_EASING_MOTE, "tz", ProjectilePiece, velocity[2]),
+    KS_PARTICLE_FIELD(KIND_SHRINKING_STREAK, KIND_SHRINKING_STREAK, "cx", ProjectilePiece, velocity[0]),
+    KS_PARTICLE_FIELD(KIND_SHRINKING_STREAK, KIND_SHRINKING_STREAK, "cy", ProjectilePiece, velocity[1]),
+    KS_PARTICLE_FIELD(KIND_SHRINKING_STREAK, KIND_SHRINKING_STREAK, "cz", ProjectilePiece, velocity[2]),
 };
 
 #undef KS_PARTICLE_FIELD

@@ -15,7 +15,7 @@
 //       column in the blended page table, the texture rectangle, the size
 //       class and the quad's code.
 //   ks-fx effect [--edition us|jp] FIXTURE KIND [--at R,C] [--link ID]
-//         [--set NAME=V]... [--frames N] [--pitch P] [--prefill Q] [--free F]
+//         [--cursor R,C] [--set NAME=V]... [--frames N] [--pitch P] [--prefill Q] [--free F]
 //         [--then F:KIND] [--step F:KIND=S] [--done F:V] [--ppm DIR]
 //       KIND on tile R,C of the battle fixture (default: the lowest-id
 //       unit's), N frames (300) of the object pass under a camera over the
@@ -26,7 +26,8 @@
 //       "frame F sound 0xWWWW", "frame F fade out|in B S" and "frame F end"
 //       (the spawned object freed); last "summary peak-quads Q at F
 //       refused R cpu-us max X frame-share P%". --link: unit ID's sprite
-//       as the linked object; --set: a spawner field (docs/effects.md);
+//       as the linked object; --cursor: the map cursor's tile
+//       (mapCursorZ, mapCursorX); --set: a spawner field (docs/effects.md);
 //       --prefill: Q quads taken each frame before the objects; --free: the
 //       pool filled to F free slots once KIND is in; before frame F --then
 //       spawns KIND on the tile, --step sets the first KIND's step, --done
@@ -46,7 +47,8 @@ int Usage() {
                "usage: ks-fx fade [--edition us|jp] out|in RATE STEP FRAMES [--from C]\n"
                "       ks-fx anim [--edition us|jp] [--triple|--actor] --calls N WORD...\n"
                "       ks-fx billboard [--edition us|jp] FRAME COLOURSET [BLEND]\n"
-               "       ks-fx effect [--edition us|jp] FIXTURE KIND [--at R,C] [--link ID] [--set NAME=V]...\n"
+               "       ks-fx effect [--edition us|jp] FIXTURE KIND [--at R,C] [--link ID] [--cursor R,C]\n"
+               "             [--set NAME=V]...\n"
                "             [--frames N] [--pitch P] [--prefill Q] [--free F] [--then F:KIND]\n"
                "             [--step F:KIND=S] [--done F:V] [--ppm DIR]\n");
   return 2;
@@ -82,6 +84,9 @@ int ParseEffect(int argc, char** argv, ksfx::Args* args, bool* japanese) {
       if (!kstools::ParseEdition(argv[++i], japanese)) return Usage();
     } else if (a == "--at" && value) {
       if (!Pair(v, ',', 0, 63, 0, 63, &e.row, &e.column)) return Usage();
+      ++i;
+    } else if (a == "--cursor" && value) {
+      if (!Pair(v, ',', 0, 63, 0, 63, &e.cursorRow, &e.cursorColumn)) return Usage();
       ++i;
     } else if (a == "--link" && value) {
       if (!kstools::ParseInt(argv[++i], 1, 39, &e.linkUnit)) return Usage();

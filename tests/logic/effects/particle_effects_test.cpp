@@ -9,6 +9,8 @@
 #include "logic/core/object_views.h"
 #include "logic/effects/converging_shards.h"
 #include "logic/effects/debris_puffs.h"
+#include "logic/effects/projectile_particles.h"
+#include "logic/render/map_camera.h"
 #include "logic/render/tile_height.h"
 #include "tests/logic/effects/effect_test_scene.h"
 
@@ -229,6 +231,142 @@ TEST(KS_EDITION_NAME(ParticleEffects), FallingSparkStopsOnTheGroundAndLives32Fra
   // Up 20, 16, .. 4, 0, then down: back at 0 on its 11th frame, under the
   // ground on its 12th, where it stops.
   EXPECT_EQ(spark->x, x0 + 12 * 12);
+}
+
+
+// On any tile the projectile climbs 624 in 13 moves, sheds twelve rings of
+// eight on the way down and lands on its 25th move; the effect ends 8
+// frames later with effectDone.
+TEST(KS_EDITION_NAME(ParticleEffects), ProjectileClimbsShedsTwelveRingsAndLandsOnMove25) {
+  constexpr const char* kRaised =
+      "0 0 0 0 0\n"
+      "0 0^3 0 0 0\n"
+      "0 0 0 0 0\n"
+      "0 0@2 0 0@1 0\n"
+      "0 0 0 0 0\n"
+      "seed 1\n";
+  struct Case {
+    int row, column, ground;
+  };
+  for (const Case& c : {Case{3, 3, 0}, Case{1, 1, 384}}) {
+    EffectRunOptions o = At33(KIND_BURSTING_PROJECTILE);
+    o.cursorRow = c.row, o.cursorColumn = c.column;
+    EffectScene s(o, kRaised);
+    const ProjectilePiece* e = ObjectView<ProjectilePiece>(s.Runner().Root());
+    std::vector<int> heights;  // after each move
+    int landedOn = -1;
+    for (int frame = 1; frame <= 80 && !s.Runner().Ended(); ++frame) {
+      const s16 before = e->y;
+      const u16 stepBefore = e->step;
+      s.Run();
+      if (stepBefore == 3 && !s.Runner().Ended()) {
+        heights.push_back(e->y);
+        if (e->step == 5 && landedOn < 0) landedOn = static_cast<int>(heights.size());
+      }
+      (void)before;
+    }
+    ASSERT_GE(heights.size(), 25u) << c.row;
+    EXPECT_EQ(heights[11] - c.ground, 624) << "speeds 96 down to 8";
+    EXPECT_EQ(heights[12], heights[11]) << "speed 0 on the 13th move, the apex";
+    EXPECT_LT(heights[13], heights[12]);
+    EXPECT_EQ(landedOn, 25);
+    EXPECT_EQ(s.FramesWith("spawn 81").size(), 96u);
+    const std::vector<int> rings = s.FramesWith("spawn 81");
+    const int last = rings.back();
+    EXPECT_EQ(s.FramesWith("end"), std::vector<int>{last + 10});
+    EXPECT_EQ(s.Frames().back().done, 1u);
+    int pieces = 0;
+    for (const GameObject& slot : ObjectPool) pieces += slot.kind == KIND_BOUNCING_DEBRIS;
+    EXPECT_EQ(s.Frames().back().live, pieces) << "only its pieces are left";
+  }
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), DebrisPieceBouncesAtAQuarterAndGoesAtItsFifthLanding) {
+  struct Case {
+    long long gravity;
+    int bounce;  // upward speed after the first landing
+  };
+  for (const Case& c : {Case{-1, 1}, Case{-2, 1}, Case{-3, 1}, Case{-4, 1}, Case{-5, 2}, Case{-8, 2}, Case{-17, 5}}) {
+    EffectRunOptions o = At33(KIND_BOUNCING_DEBRIS);
+    o.fields = {{"gravity", c.gravity}};
+    EffectScene s(o, Seeded(1));
+    ProjectilePiece* e = ObjectView<ProjectilePiece>(s.Runner().Root());
+    e->y = 0;
+    s.Run();
+    EXPECT_EQ(e->step, 1) << c.gravity << ": landed at once";
+    EXPECT_EQ(e->y, 0);
+    EXPECT_EQ(e->velocity[1], c.bounce) << c.gravity;
+    EXPECT_GT(s.RunToEnd(200), 0) << c.gravity;
+    EXPECT_EQ(e->step, 5) << c.gravity;
+  }
+}
+
+constexpr u16 KIND_EMPTY_PARTICLE_PROBE = 329;  // runs and draws nothing
+
+// The pair follows its object while that slot keeps its kind; when the
+// slot changes kind it ends on the next frame.
+TEST(KS_EDITION_NAME(ParticleEffects), OrbitPairEndsWhenItsSlotChangesKind) {
+  EffectRunOptions o = At33(KIND_ORBIT_SPARK_PAIR);
+  o.linkUnit = 1;
+  EffectScene s(o, Seeded(1));
+  GameObject* unit = s.Unit(1);
+  s.Run(3);
+  EXPECT_EQ(s.Frame(3).quads, 2);
+  unit->kind = 0;  // freed and taken again by the same kind in one frame
+  unit->kind = KIND_SPRITE_OBJECT;
+  s.Run(2);
+  EXPECT_FALSE(s.Runner().Ended());
+  unit->kind = KIND_EMPTY_PARTICLE_PROBE;  // the slot went to another kind
+  s.Run();
+  EXPECT_EQ(s.Frames().back().quads, 0) << "it sees the change and draws no more";
+  s.Run();
+  EXPECT_TRUE(s.Runner().Ended());
+  EXPECT_EQ(s.Frames().back().live, 1) << "only the slot's new object; the record is gone";
+  unit->kind = KIND_SPRITE_OBJECT;
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), SmallParticlesEndWithTheirAnimationOrLength) {
+  struct Case {
+    const char* what;
+    u16 kind;
+    std::vector<std::pair<std::string, long long>> fields;
+    int end, quads;
+  };
+  const Case cases[] = {
+      {"one-shot animation", KIND_ONE_SHOT_ANIMATION, {}, 8, 8},
+      {"drifting spark, slow", KIND_DRIFTING_SPARK, {{"vy", 4}}, 23, 23},
+      {"spreading ring: eight copies a frame", KIND_SPREADING_SPARK_RING, {}, 23, 184},
+      {"shrinking streak", KIND_SHRINKING_STREAK, {}, 27, 27},
+      {"easing mote of life 10 (seed 1)", KIND_EASING_MOTE, {}, 10, 10},
+  };
+  for (const Case& c : cases) {
+    EffectRunOptions o = At33(c.kind);
+    o.fields = c.fields;
+    EffectScene s(o, Seeded(1));
+    EXPECT_EQ(s.RunToEnd(100), c.end) << c.what;
+    EXPECT_EQ(s.TotalQuads(), c.quads) << c.what;
+    EXPECT_EQ(s.Frames().back().live, 0) << c.what;
+  }
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), ChargeEmitterStreamsUntilDoneThenLingers32Frames) {
+  EffectRunOptions o = At33(KIND_CHARGE_EMITTER);
+  o.dones = {{10, 1}};
+  EffectScene s(o, Seeded(1));
+  EXPECT_EQ(s.RunToEnd(80), 42);
+  EXPECT_EQ(s.FramesWith("sound 0x05E6"), std::vector<int>{1});
+  EXPECT_EQ(s.FramesWith("sound 0x05E7"), std::vector<int>{42});
+  const std::vector<int> streaks = s.FramesWith("spawn 314");
+  ASSERT_EQ(streaks.size() % 3, 0u);
+  EXPECT_EQ(streaks.front(), 4) << "the first three after its countdown of 4";
+  EXPECT_LE(streaks.back(), 10) << "none once the done signal is seen";
+
+  // No unit on the tile: nothing to charge, no sound.
+  EffectRunOptions away = o;
+  away.row = 1, away.column = 1;
+  EffectScene t(away, Seeded(1));
+  EXPECT_EQ(t.RunToEnd(5), 1);
+  EXPECT_TRUE(t.FramesWith("sound 0x05E6").empty());
 }
 
 }  // namespace

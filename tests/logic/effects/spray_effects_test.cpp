@@ -49,7 +49,7 @@ TEST(KS_EDITION_NAME(SprayEffects), EachKindLivesItsFramesAndSpawnsItsPieces) {
       {"halo spawner", KIND_FACING_HALO_SPAWNER, {}, 19, "spawn 77", 3, 1, 3},
       // The stepper reports a stopped sequence on the call after its last
       // picture's time: the sparkle sees it then and goes the frame after.
-      {"rising sparkle: 18 pictures", KIND_RISING_SPARKLE, {{"ty", 900}}, 20, "spawn 0", 0, 0, 0},
+      {"rising sparkle: 18 pictures", KIND_FOUNTAIN_SPARKLE, {{"ty", 900}}, 20, "spawn 0", 0, 0, 0},
       {"spray particle: 16 pictures", KIND_SPRAY_PARTICLE, {{"vx", 40}}, 17, "spawn 0", 0, 0, 0},
       {"fading sprite of 5", KIND_FADING_SPRITE, {{"countdown", 5}, {"sprite", 100}}, 5, "spawn 0", 0, 0, 0},
   };
