@@ -218,7 +218,8 @@ TEST(UnitActions, SwingsStrikesAndReactionsSoundFromTheUnitTypesRows) {
       {3, REQUEST_ARCHER_STRIKE, {{0x0547, 10}}, {0x0548, 0x0547}},
       {1, REQUEST_HIT, {}, {0x05E2}},
       {4, REQUEST_NO_DAMAGE, {}, {0x05E5}},
-      {1, REQUEST_CAST, {}, {0x0340}},
+      // The cast's charge emitter sounds its start before the cast word.
+      {1, REQUEST_CAST, {}, {0x05E6, 0x0340}},
       // Rows the tables do not have sound nothing.
       {144, REQUEST_STRIKE, {}, {}},
       {-1, REQUEST_HIT, {}, {}},
@@ -237,13 +238,14 @@ TEST(UnitActions, SwingsStrikesAndReactionsSoundFromTheUnitTypesRows) {
     w.Run(30);
     EXPECT_EQ(w.f.SoundWords(), c.words) << c.type << " " << c.code;
   }
-  // A spell outside the table sounds nothing at the cast's end.
+  // A spell outside the table sounds nothing at the cast's end: only the
+  // charge emitter's start.
   UnitWorld w;
   ASSERT_TRUE(w.Load(kOneUnit)) << w.Error();
   currentSpell = 200;
   w.Post(0, 0, REQUEST_CAST);
   w.Run(8);
-  EXPECT_TRUE(w.f.SoundWords().empty());
+  EXPECT_EQ(w.f.SoundWords(), std::vector<s32>{0x05E6});
 }
 
 TEST(UnitActions, ActionsStartTheirEffects) {
