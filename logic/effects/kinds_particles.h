@@ -7,6 +7,7 @@
 #include "logic/effects/converging_shards.h"
 #include "logic/effects/debris_puffs.h"
 #include "logic/effects/projectile_particles.h"
+#include "logic/effects/rockfall.h"
 #include "logic/effects/sprays.h"
 
 namespace KS_EDITION_NS {
@@ -38,6 +39,11 @@ constexpr void AddParticleKinds(ObjectKindArray& t) {
   t[KIND_CHARGE_EMITTER] = RunChargeEmitter;
   t[KIND_SHRINKING_STREAK] = RunShrinkingStreak;
   t[KIND_CHARGE_EMITTER_STARTER] = RunChargeEmitterStarter;
+  for (u16 k : {KIND_ROCKFALL_HIT, KIND_ROCKFALL_DEFEAT}) t[k] = RunRockfallHit;
+  for (u16 k : {KIND_ROCK_THROWN, KIND_ROCK_HOPPING}) t[k] = RunRock;
+  t[KIND_ROCK_SPARK] = RunRockSpark;
+  for (u16 k : {KIND_FIRE_HIT_RELAY, KIND_FIRE_DEFEAT_RELAY}) t[k] = RunFireHitRelay;
+  t[KIND_INERT_PIECE] = RunInertPiece;
 }
 
 }  // namespace KS_EDITION_NS

@@ -10,6 +10,8 @@
 #include "logic/effects/converging_shards.h"
 #include "logic/effects/debris_puffs.h"
 #include "logic/effects/projectile_particles.h"
+#include "logic/effects/rockfall.h"
+#include "logic/effects/bursts.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/tile_height.h"
 #include "tests/logic/effects/effect_test_scene.h"
@@ -367,6 +369,93 @@ TEST(KS_EDITION_NAME(ParticleEffects), ChargeEmitterStreamsUntilDoneThenLingers3
   EffectScene t(away, Seeded(1));
   EXPECT_EQ(t.RunToEnd(5), 1);
   EXPECT_TRUE(t.FramesWith("sound 0x05E6").empty());
+}
+
+
+// Four waves of rock pairs sized by the free room (about 80 slots kept),
+// eight sparks a wave, the pop-up 64 frames on, the end 32 after; a defeated
+// target's blink adds 32 more.
+TEST(KS_EDITION_NAME(ParticleEffects), RockfallWavesBySizeOfThePoolAndItsTimeline) {
+  struct Case {
+    const char* what;
+    u16 kind;
+    int free, pairs, done;
+    bool blink;
+  };
+  for (const Case& c : {Case{"121 free: 120 after the flash", KIND_ROCKFALL_HIT, 121, 5, 101, false},
+                        Case{"88 free: no rocks", KIND_ROCKFALL_HIT, 88, 0, 101, false},
+                        Case{"defeat", KIND_ROCKFALL_DEFEAT, 121, 5, 133, true}}) {
+    EffectRunOptions o = At33(c.kind);
+    o.freeSlots = c.free;
+    EffectScene s(o, Seeded(1));
+    EXPECT_EQ(s.RunToEnd(150), c.done) << c.what;
+    EXPECT_EQ(s.Frames().back().done, 1u) << c.what;
+    for (int frame = 2; frame <= 5; ++frame) {
+      int thrown = 0, hopping = 0, sparks = 0;
+      for (const std::string& e : s.Frame(frame).events) {
+        thrown += e == "spawn 339";
+        hopping += e == "spawn 349";
+        sparks += e == "spawn 84";
+      }
+      EXPECT_EQ(thrown, c.pairs) << c.what << " frame " << frame;
+      EXPECT_EQ(hopping, c.pairs) << c.what << " frame " << frame;
+      EXPECT_EQ(sparks, 8) << c.what << " frame " << frame;
+    }
+    EXPECT_EQ(s.FramesWith("spawn 33"), std::vector<int>{69}) << c.what;
+    EXPECT_EQ(s.FramesWith("spawn 62"), c.blink ? std::vector<int>{101} : std::vector<int>{}) << c.what;
+    EXPECT_EQ(s.FramesWith("sound 0x05E8"), c.blink ? std::vector<int>{101} : std::vector<int>{}) << c.what;
+    if (c.pairs) EXPECT_EQ(s.Frame(5).draws, 224) << c.what << ": four draws a rock, two a spark";
+  }
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), RockfallWithNoUnitEndsAtOnce) {
+  for (u16 kind : {KIND_ROCKFALL_HIT, KIND_ROCKFALL_DEFEAT}) {
+    EffectRunOptions o = At33(kind);
+    o.row = 1, o.column = 1;
+    EffectScene s(o, Seeded(1));
+    EXPECT_EQ(s.RunToEnd(5), 1) << kind;
+    EXPECT_EQ(s.Frame(1).done, 1u) << kind;
+    EXPECT_TRUE(s.FramesWith("spawn 201").empty()) << kind;
+  }
+}
+
+// A hopping rock bounces, halving and reversing its vertical speed; on a
+// tile of terrain 4 it is swallowed at its first landing, leaving a splash.
+TEST(KS_EDITION_NAME(ParticleEffects), RocksBounceHalvedAndTerrainFourSwallowsThem) {
+  for (const char* terrain : {"0", "4"}) {
+    const std::string map = std::string("0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0@2 0 ") + terrain +
+                             "@1 0\n0 0 0 0 0\nseed 1\n";
+    EffectScene s(At33(KIND_ROCK_HOPPING), map);
+    RockPiece* r = ObjectView<RockPiece>(s.Runner().Root());
+    s.Run();
+    r->x = s.Unit(1)->x, r->z = s.Unit(1)->z, r->y = 10;  // keep it over its tile
+    r->velocity[0] = r->velocity[2] = 0;
+    r->velocity[1] = -30;
+    const s16 acceleration = r->acceleration;
+    s.Run();
+    if (terrain[0] == '4') {
+      EXPECT_TRUE(s.Runner().Ended());
+      EXPECT_EQ(s.FramesWith("spawn 678"), std::vector<int>{2});
+      continue;
+    }
+    EXPECT_EQ(r->y, 0);
+    EXPECT_EQ(r->velocity[1], -((-30 + acceleration) / 2)) << "halved and reversed";
+    EXPECT_TRUE(s.FramesWith("spawn 678").empty());
+  }
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), FireRelaysBecomeTheFireBurstInPalette3) {
+  struct Case {
+    u16 kind, becomes;
+  };
+  for (const Case& c : {Case{KIND_FIRE_HIT_RELAY, KIND_BURST_HIT_C}, Case{KIND_FIRE_DEFEAT_RELAY, KIND_BURST_DEFEAT_C}}) {
+    EffectScene s(At33(c.kind), Seeded(1));
+    GameObject* o = s.Runner().Root();
+    s.Run();
+    EXPECT_EQ(o->kind, c.becomes);
+    EXPECT_EQ(o->step, 0) << "the burst starts from its first step next frame";
+    EXPECT_EQ(ObjectView<BurstEffect>(o)->palette, 3);
+  }
 }
 
 }  // namespace
