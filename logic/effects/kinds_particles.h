@@ -22,7 +22,7 @@ constexpr void AddParticleKinds(ObjectKindArray& t) {
   t[KIND_SHARD] = RunShard;
   t[KIND_FALLING_SPARK] = RunFallingSpark;
   t[KIND_SPARKLE_FOUNTAIN] = RunSparkleFountain;
-  t[KIND_FOUNTAIN_SPARKLE] = RunRisingSparkle;
+  t[KIND_FOUNTAIN_SPARKLE] = RunFountainSparkle;
   t[KIND_FACING_SPRAY] = RunFacingSpray;
   t[KIND_SPRAY_PARTICLE] = RunSprayParticle;
   t[KIND_FACING_HALO_SPAWNER] = RunFacingHaloSpawner;

@@ -6,6 +6,7 @@
 #include "logic/core/object_views.h"
 #include "logic/effects/effect_common.h"
 #include "logic/effects/effect_handshake.h"
+#include "logic/effects/glow_family.h"
 #include "logic/render/animation.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/sprites.h"
@@ -54,23 +55,6 @@ void EndSprayHandshake(GameObject* o) {
   effectDone = 1;
 }
 
-// What the halo pulse reads of the object it is spawned into: its axis flag
-// and the sway's sign, where its own view keeps them.
-struct HaloHandOff {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
-  s16 unused0[2];
-  s16 axis;  // 0: faces along z, 1: along x
-  s16 unused1[27];
-  s16 sign;
-};
-static_assert(IsObjectView<HaloHandOff>());
-static_assert(offsetof(HaloHandOff, axis) == 28 && offsetof(HaloHandOff, sign) == 84);
 
 }  // namespace
 
@@ -109,7 +93,7 @@ void RunSparkleFountain(GameObject* o) {
   if (e->countdown == 0) e->step = 2;
 }
 
-void RunRisingSparkle(GameObject* o) {
+void RunFountainSparkle(GameObject* o) {
   SprayEffect* e = SprayView(o);
   if (e->step == 2) {
     o->kind = 0;
@@ -223,8 +207,8 @@ void RunFacingHaloSpawner(GameObject* o) {
     e->step = 1;
   }
   if (e->step == 1) {
-    HaloHandOff* h = ObjectView<HaloHandOff>(SpawnAt(o, KIND_HALO_PULSE_PIECE));
-    h->axis = e->axis;
+    GlowFx* h = GlowOf(SpawnAt(o, KIND_HALO_PULSE));
+    h->variant = e->axis;
     h->sign = e->sign;
     e->counter = static_cast<s16>(e->counter + 1);
     if (e->counter >= kHaloCount) {

@@ -21,7 +21,6 @@
 namespace KS_EDITION_NS {
 
 inline constexpr u16 KIND_FACING_HALO_SPAWNER = 76;
-inline constexpr u16 KIND_HALO_PULSE_PIECE = 77;  // the halo, a glow family's kind
 inline constexpr u16 KIND_SCATTER_BURST = 119;
 inline constexpr u16 KIND_FADING_SPRITE = 325;
 inline constexpr u16 KIND_EMPTY_EFFECT = 329;
@@ -91,7 +90,7 @@ extern const s16 SprayDistanceTable[4];
 extern const s16 SprayAngleTable[4];
 
 void RunSparkleFountain(GameObject* o);    // 397
-void RunRisingSparkle(GameObject* o);      // 398
+void RunFountainSparkle(GameObject* o);      // 398
 void RunFacingSpray(GameObject* o);        // 382
 void RunSprayParticle(GameObject* o);      // 375
 void RunFacingHaloSpawner(GameObject* o);  // 76
