@@ -263,6 +263,8 @@ TEST(KS_EDITION_NAME(MagicAction), StatusSpellsShowWhetherTheyTook) {
     ASSERT_TRUE(f.Load(std::string(kRowField) + c.lines)) << c.name << ": " << f.Error();
     SpellEffectTable[c.spell].target = KIND_TARGET_EFFECT;
     SpellEffectTable[c.spell].defeat = KIND_DEFEAT_EFFECT;
+    // A cast effect that draws its own chances would take the seeded roll.
+    SpellEffectTable[c.spell].main = 60;
     SeedWhoseRoll([&](int roll) { return (roll < 22932) == c.rollSucceeds; });
     f.Mark();
     Cast(f, 0, 0, 0, 2, c.spell);
