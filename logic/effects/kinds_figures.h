@@ -11,6 +11,7 @@
 #include "logic/effects/orb_drop.h"
 #include "logic/effects/orb_mesh.h"
 #include "logic/effects/orbiting_prisms.h"
+#include "logic/effects/serpent.h"
 #include "logic/effects/spiral_rings.h"
 
 namespace KS_EDITION_NS {
@@ -37,6 +38,10 @@ constexpr void AddFigureKinds(ObjectKindArray& t) {
   t[KIND_SWAY_MARKER] = RunSwayMarker;
   t[KIND_RIBBON_FUNNEL] = RunRibbonFunnel;
   t[KIND_CIRCLING_CAMERA_CAST] = RunCirclingCameraCast;
+  t[KIND_SERPENT_CAST] = RunSerpentCast;
+  t[KIND_SERPENT_HEAD] = RunSerpentHead;
+  t[KIND_SERPENT_BODY] = RunSerpentBody;
+  t[KIND_SIDE_SPRITE] = RunSideSprite;
 }
 
 }  // namespace KS_EDITION_NS

@@ -1,0 +1,243 @@
+#include "logic/effects/serpent.h"
+
+#include "host/gte/gte.h"
+#include "host/start/kernel.h"
+#include "logic/effects/effect_common.h"
+#include "logic/effects/effect_handshake.h"
+#include "logic/render/animation.h"
+#include "logic/render/map_camera.h"
+#include "logic/render/map_tiles.h"
+#include "logic/render/sprites.h"
+#include "logic/render/tile_height.h"
+#include "logic/story/camera_pose.h"
+#include "logic/story/scene_helpers.h"
+
+namespace KS_EDITION_NS {
+
+namespace serpent {
+
+constexpr int kTintTop = 208;
+constexpr int kFlickerFrames = 23;
+constexpr int kRise = 512;
+constexpr s16 kHeadSprite = 243;
+constexpr s16 kLoopSprite = 255;
+constexpr s16 kBodySprite = 240;
+constexpr s16 kViewSprites[8] = {253, 254, 255, 256, 257, 256, 255, 254};
+constexpr int kCircleFrames = 256;
+constexpr int kLoopFrames = 64;
+constexpr int kReleaseFrames = 16;
+constexpr u16 kEmberKind = 702;
+constexpr int kEmberRoom = 100;
+constexpr s16 kBodySequence[] = {SHAPE_EFFECT, 105, 1, 106, 1, 107, 1, 108, 1, 109, 1, 110, 1, 111, 1, 112, 1, 0, 1};
+constexpr int kSideOffset = 128;
+constexpr int kSideLift = 272;
+constexpr s16 kSideSprite = 262;
+
+SerpentPiece* SerpentPieceView(GameObject* o) { return ObjectView<SerpentPiece>(o); }
+
+void ShiftHistory(GameObject* o) {
+  SerpentPiece* p = SerpentPieceView(o);
+  for (int i = 3; i > 0; --i)
+    for (int k = 0; k < 3; ++k) p->history[i][k] = p->history[i - 1][k];
+  p->history[0][0] = o->x, p->history[0][1] = o->y, p->history[0][2] = o->z;
+}
+
+// The effect shape: the rectangle's corners turned by `angle`.
+void SetTurnedShape(int left, int top, int right, int bottom, int angle) {
+  const int c = rcos(angle), s = rsin(angle);
+  const int xs[4] = {left, right, left, right}, ys[4] = {top, top, bottom, bottom};
+  for (int i = 0; i < 4; ++i) {
+    SVECTOR& v = EffectShape().corners[i];
+    v.vx = static_cast<s16>((xs[i] * c - ys[i] * s) >> 12);
+    v.vy = static_cast<s16>((ys[i] * c + xs[i] * s) >> 12);
+    v.vz = 0;
+  }
+}
+
+GameObject* NewRecord(const GameObject* at, s16 sprite, u16 shape) {
+  GameObject* r = SpawnObject();
+  r->kind = KIND_SPRITE_OBJECT;
+  r->x = at->x, r->y = at->y, r->z = at->z;
+  Drawn(r)->spriteId = sprite;
+  Drawn(r)->shape = shape;
+  return r;
+}
+
+void DrawHead(GameObject* o) {
+  SerpentPiece* h = SerpentPieceView(o);
+  SpriteDrawFields* d = Drawn(h->record);
+  const int view = (((MapCamera.camRot.vy - h->angle) & 4095) >> 9);
+  const int pick = (view + 7) % 8;
+  d->mirror = pick > 4;
+  d->shape = SHAPE_EFFECT;
+  if (h->step2 == 0) {
+    d->spriteId = kViewSprites[pick];
+    SetTurnedShape(-32, -32, 32, 32, 0);
+  } else {
+    d->spriteId = kLoopSprite;
+    SetTurnedShape(-32, -32, 32, 32, h->tilt);
+  }
+  if (OtToken* ot = FrameTable()) {
+    d->blend = 2;
+    DrawSpriteIfShown(ot, h->record, 0);
+    d->blend = 0;
+    DrawSpriteIfShown(ot, h->record, 0);
+  }
+  h->record->x = o->x, h->record->y = o->y, h->record->z = o->z;
+}
+
+}  // namespace serpent
+
+void RunSerpentCast(GameObject* o) {
+  using namespace serpent;
+  SerpentOwner* s = ObjectView<SerpentOwner>(o);
+  if (o->step == 0) {
+    SnapToUnit(o);
+    GameObject* head = SpawnAt(o, KIND_SERPENT_HEAD);
+    SerpentPieceView(head)->owner = o;
+    SerpentPieceView(head)->leader = o;
+    GameObject* leader = head;
+    for (int i = 0; i < SERPENT_BODY_PIECES; ++i) {
+      GameObject* piece = SpawnAt(o, KIND_SERPENT_BODY);
+      SerpentPieceView(piece)->owner = o;
+      SerpentPieceView(piece)->leader = leader;
+      leader = piece;
+    }
+    s->emberThrottle = 0;
+    s->finished = 0;
+    o->step = 2;
+  }
+  if (o->step == 2) {
+    if (gMapTint[0] <= kTintTop) {
+      gMapTint[0] = static_cast<u8>(gMapTint[0] + 1);
+      gMapTint[1] = static_cast<u8>(gMapTint[1] - 1);
+      gMapTint[2] = static_cast<u8>(gMapTint[2] - 1);
+    }
+    if (s->finished == 1) o->step = 3;
+    return;
+  }
+  for (u8& c : gMapTint) c = static_cast<u8>((128 - c) >> 2);
+  s->finished = static_cast<s16>(s->finished + 1);
+  if (s->finished > kFlickerFrames) {
+    gMapTint[0] = gMapTint[1] = gMapTint[2] = 128;
+    o->kind = 0;
+    effectDone = 1;
+  }
+}
+
+void RunSerpentHead(GameObject* o) {
+  using namespace serpent;
+  SerpentPiece* h = SerpentPieceView(o);
+  if (o->step == 0) {
+    h->record = NewRecord(o, kHeadSprite, 3);
+    o->y = static_cast<s16>(TileHeightAt(o->z >> 8, o->x >> 8) + kRise);
+    h->speed = 80;
+    h->step2 = 0;
+    o->step = 1;
+  }
+  if (o->step == 2) {
+    MapCamera.camZoom.vz += (256 - MapCamera.camZoom.vz) >> 2;
+    if (++h->counter >= kReleaseFrames) {
+      h->record->kind = 0;
+      o->kind = 0;
+    }
+    return;
+  }
+  ShiftHistory(o);
+  switch (h->step2) {
+    case 0: {
+      const int r = 64 + (rsin(2 * h->angle) * 48 >> 12);
+      h->angle = static_cast<s16>(h->angle + h->speed);
+      h->tilt = static_cast<s16>(rsin(h->angle) * 256 >> 12);
+      o->x = static_cast<s16>(o->x - (rcos(h->angle) * r >> 12));
+      o->z = static_cast<s16>(o->z - (rsin(h->angle) * r >> 12));
+      o->y = static_cast<s16>(o->y - (rsin(h->tilt) * r >> 12));
+      h->size = static_cast<s16>(r + 160);
+      MapCamera.camRot.vy = static_cast<s16>(MapCamera.camRot.vy + 16);
+      MapCamera.camZoom.vz = 460;
+      if (++h->counter >= kCircleFrames) {
+        MapCamera.camRot.vy = static_cast<s16>(MapCamera.camRot.vy & 4095);
+        h->counter = 0;
+        h->step2 = 1;
+      }
+      break;
+    }
+    case 1:
+      h->angle = 0;
+      h->tilt = static_cast<s16>(h->tilt + 256);
+      MapCamera.camRot.vy = static_cast<s16>(MapCamera.camRot.vy + ((-MapCamera.camRot.vy) >> 2));
+      o->x = static_cast<s16>(o->x - (rcos(h->tilt) * 160 >> 12));
+      o->y = static_cast<s16>(o->y - (rsin(h->tilt) * 160 >> 12));
+      h->size = 320;
+      if (++h->counter >= kLoopFrames) h->step2 = 2;
+      break;
+    default:
+      h->size = 160;
+      h->finish = SERPENT_FINISHED;
+      ObjectView<SerpentOwner>(h->owner)->finished += 1;
+      h->counter = 0;
+      o->step = 2;
+      break;
+  }
+  if (h->angle < 1 || h->angle > 4095) h->speed = static_cast<s16>(-h->speed);
+  EaseLookAt(o->x, o->y, o->z, 2);
+  DrawHead(o);
+}
+
+void RunSerpentBody(GameObject* o) {
+  using namespace serpent;
+  SerpentPiece* p = SerpentPieceView(o);
+  if (o->step == 0) {
+    o->y = static_cast<s16>(o->y + kRise);
+    p->record = NewRecord(o, kBodySprite, 3);
+    Drawn(p->record)->blend = 2;
+    Drawn(p->record)->animData = kBodySequence;
+    const int skip = ConsoleRand() % 16;
+    for (int i = 0; i < skip; ++i) StepAnimation(p->record);
+    o->step = 1;
+  }
+  const SerpentPiece* leader = SerpentPieceView(p->leader);
+  if (p->finish < 9) p->finish = leader->finish;
+  ShiftHistory(o);
+  o->x = leader->history[0][0], o->y = leader->history[0][1], o->z = leader->history[0][2];
+  const int dx = p->leader->x - o->x, dz = p->leader->z - o->z, dy = p->leader->y - o->y;
+  const int pitch = ratan2(dy, SquareRoot0(dx * dx + dz * dz));
+  StepAnimation(p->record);
+  SetTurnedShape(-16, -48, 16, 16, pitch);
+  p->record->x = o->x, p->record->y = o->y, p->record->z = o->z;
+  if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, p->record, 0);
+  if (p->finish != SERPENT_FINISHED) return;
+  SerpentOwner* owner = ObjectView<SerpentOwner>(p->owner);
+  if (owner->emberThrottle < 2) {
+    ++owner->emberThrottle;
+  } else if (CountFreeObjects() > kEmberRoom) {
+    const int d = ConsoleRand() % 4096;
+    GameObject* e = SpawnAt(o, kEmberKind);
+    MovingPiece* m = ObjectView<MovingPiece>(e);
+    m->velocity[0] = static_cast<s16>(rsin(d) * 64 >> 12);
+    m->velocity[2] = static_cast<s16>(rcos(d) * 64 >> 12);
+    m->velocity[1] = static_cast<s16>(16 + ConsoleRand() % 64);
+    m->acceleration[1] = -12;
+    owner->emberThrottle = 0;
+  }
+  p->record->kind = 0;
+  o->kind = 0;
+}
+
+void RunSideSprite(GameObject* o) {
+  using namespace serpent;
+  SideSprite* s = ObjectView<SideSprite>(o);
+  const GameObject* parent = s->parent;
+  o->x = static_cast<s16>(parent->x + (s->side ? kSideOffset : -kSideOffset));
+  o->y = static_cast<s16>(parent->y - kSideLift);
+  o->z = parent->z;
+  // A record of this call only: the parent frees this object, never a record.
+  GameObject rec{};
+  rec.kind = KIND_SPRITE_OBJECT;
+  rec.x = o->x, rec.y = o->y, rec.z = o->z;
+  Drawn(&rec)->spriteId = kSideSprite;
+  Drawn(&rec)->shape = 4;
+  if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, &rec, 0);
+}
+
+}  // namespace KS_EDITION_NS
