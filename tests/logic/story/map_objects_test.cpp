@@ -12,6 +12,8 @@
 #include "logic/saves/save_file.h"
 #include "logic/core/disc_loader.h"
 #include "logic/story/map_objects.h"
+#include "logic/render/map_camera.h"
+#include "tests/logic/render/ot_capture.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {
@@ -174,6 +176,24 @@ TEST(KS_EDITION_NAME(MapObjects), ObstaclesMarkTheirTiles) {
     EXPECT_EQ(o->step, 1);
     EXPECT_EQ(HeightCell(0, 1)[1], 0) << "the tile beside stays";
   }
+}
+
+TEST(KS_EDITION_NAME(MapObjects), ObstaclesHideWhileTheTerrainViewIsSwitchedBoxesDoNot) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(RaisedMesh("object 35 300 260 param=226\nobject 46 128 128\n"))) << f.Error();
+  SetUpCaptureCamera(100);
+  f.RunFrames(1);
+  auto quads = [&f](int mode) {
+    gTerrainDrawMode = static_cast<u8>(mode);
+    StartCaptureFrame();
+    f.RunFrames(1);
+    return CaptureOt(gPrimBuffer->ot).size();
+  };
+  const std::size_t shown = quads(0);
+  EXPECT_EQ(quads(1), 3u) << "the box alone: its top and two sides";
+  EXPECT_EQ(quads(0), shown) << "the obstacle is back on the next frame";
+  EXPECT_EQ(shown, 4u);
+  gTerrainDrawMode = 0;
 }
 
 }  // namespace
