@@ -6,6 +6,7 @@
 #include "logic/battle/results_screen.h"
 #include "logic/battle/stage_conditions.h"
 #include "logic/battle/stage_events.h"
+#include "logic/battle/terrain_window.h"
 #include "logic/battle/unit_creation.h"
 #include "logic/battle/unit_talk.h"
 #include "logic/combat/ai_signals.h"
@@ -228,6 +229,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_BATTLE_RESULTS] = ShowBattleResults;
   t[KIND_REWARD_ICON] = RunRewardIconGrid;
   t[KIND_STAGE_EVENTS] = RunStageEvents;
+  t[KIND_TERRAIN_WINDOW] = RunTerrainWindow;
   t[KIND_ENEMY_PHASE_EVENTS] = RunEnemyPhaseEvents;
   return t;
 }
