@@ -139,7 +139,9 @@ void Follow() {
     gTrigger.doneSeen = true;
     Tell(EffectTriggerEvent::kDone);
   }
-  if (gTrigger.object && gTrigger.object->kind != 0) return;
+  // The slot may be taken again within the pass it was freed in: a slot
+  // holding another kind has ended too.
+  if (gTrigger.object && gTrigger.object->kind == gTrigger.kind) return;
   Tell(EffectTriggerEvent::kEnded);
   gTrigger.object = nullptr;
   gTrigger.pause = EFFECT_TRIGGER_PAUSE;

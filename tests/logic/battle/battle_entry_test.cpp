@@ -84,13 +84,14 @@ TEST_F(BattleEntry, Map10LoadsInFourFramesThenFadesIn) {
 
   // The load frame: the battle end first, the units (each making its
   // sprite as it first runs), the standing objects, the map events'
-  // camera-distance easer, the terrain label's window (5, with its two
-  // sprite pieces), which the terrain window opens in its first frame, then
-  // the map's objects as the placer runs.
+  // camera-distance easer, the map's objects as the placer runs, then the
+  // terrain label's window (5, with its two sprite pieces), which the
+  // terrain window opens in its first frame (listed by slot).
   const std::vector<u16> load = KindsSpawnedIn(3);
   std::vector<u16> want = {KIND_BATTLE_END};
-  for (u16 k : {49, 47, 19, 405, 13, 30, 425, 43, 277, 5}) want.push_back(k);
+  for (u16 k : {49, 47, 19, 405, 13, 30, 425, 43, 277}) want.push_back(k);
   want.insert(want.end(), 5, 35);  // the placer's five obstacles of map 10
+  want.push_back(KIND_OWNED_WINDOW);
   std::vector<u16> standing;
   for (u16 k : load)
     if (k != KIND_UNIT_MAP_OBJECT && k != KIND_SPRITE_OBJECT) standing.push_back(k);
