@@ -60,8 +60,9 @@ bool Start(GameObject* o) {
 
 }  // namespace circling_cast
 
+namespace circling_cast {
+
 void RunCirclingCameraCast(GameObject* o) {
-  using namespace circling_cast;
   CirclingCast* c = ObjectView<CirclingCast>(o);
   if (o->step == 0) {
     if (!Start(o)) {
@@ -96,5 +97,9 @@ void RunCirclingCameraCast(GameObject* o) {
     default: break;
   }
 }
+
+}  // namespace circling_cast
+
+void RunCirclingCameraCast(GameObject* o) { circling_cast::RunCirclingCameraCast(o); }
 
 }  // namespace KS_EDITION_NS

@@ -205,8 +205,9 @@ void FoldingBoxFaces(const GameObject* o, BoxFace faces[FOLDING_BOX_FACES]) {
   }
 }
 
+namespace folding_box {
+
 void RunCubeCage(GameObject* o) {
-  using namespace folding_box;
   if (o->step == 0 && !Start(o)) {
     o->kind = 0;  // nothing to enclose: the wait ends at once
     effectDone = 1;
@@ -223,5 +224,9 @@ void RunCubeCage(GameObject* o) {
   b->texture = static_cast<s16>((b->texture + 1) % kTextureWrap);
   DrawAndFold(o, &rec);
 }
+
+}  // namespace folding_box
+
+void RunCubeCage(GameObject* o) { folding_box::RunCubeCage(o); }
 
 }  // namespace KS_EDITION_NS

@@ -105,8 +105,9 @@ void DrawBand(const GameObject* o, const RibbonBand* b, const GameObject* parent
 
 }  // namespace lifted_units
 
+namespace lifted_units {
+
 void RunLiftAndDrop(GameObject* o) {
-  using namespace lifted_units;
   DroppedUnit* d = ObjectView<DroppedUnit>(o);
   if (o->step == 0) {
     d->unit = UnitAtTile(static_cast<u8>(TileRow(o)), static_cast<u8>(TileColumn(o)));
@@ -170,8 +171,13 @@ void RunLiftAndDrop(GameObject* o) {
   }
 }
 
+}  // namespace lifted_units
+
+void RunLiftAndDrop(GameObject* o) { lifted_units::RunLiftAndDrop(o); }
+
+namespace lifted_units {
+
 void RunSpiralLift(GameObject* o) {
-  using namespace lifted_units;
   LiftedUnit* l = ObjectView<LiftedUnit>(o);
   if (o->step == 0) {
     l->unit = UnitAtTile(static_cast<u8>(TileRow(o)), static_cast<u8>(TileColumn(o)));
@@ -209,6 +215,10 @@ void RunSpiralLift(GameObject* o) {
   if (release) o->kind = 0;  // the unit stays hidden for the drop
 }
 
+}  // namespace lifted_units
+
+void RunSpiralLift(GameObject* o) { lifted_units::RunSpiralLift(o); }
+
 void RunSwayMarker(GameObject* o) {
   SwayMarker* m = ObjectView<SwayMarker>(o);
   if (o->step == 0) {
@@ -232,8 +242,9 @@ void RunSwayMarker(GameObject* o) {
   }
 }
 
+namespace lifted_units {
+
 void RunRibbonFunnel(GameObject* o) {
-  using namespace lifted_units;
   RibbonBand* b = ObjectView<RibbonBand>(o);
   const GameObject* parent = b->parent;
   if (o->step == 99) {
@@ -278,6 +289,10 @@ void RunRibbonFunnel(GameObject* o) {
   DrawBand(o, b, parent);
   if (parent->step == 99) o->step = 99;
 }
+
+}  // namespace lifted_units
+
+void RunRibbonFunnel(GameObject* o) { lifted_units::RunRibbonFunnel(o); }
 
 void RunShrinkingOrbit(GameObject* o) {
   InwardSparkle* s = ObjectView<InwardSparkle>(o);

@@ -56,8 +56,9 @@ void SpawnRays(GameObject* o) {
 
 }  // namespace light_walls
 
+namespace light_walls {
+
 void DrawTriangleWall(GameObject* o) {
-  using namespace light_walls;
   TriangleWall* w = WallView(o);
   int a = 512, b = 256;
   const bool turning = o->step == 3;
@@ -95,8 +96,13 @@ void DrawTriangleWall(GameObject* o) {
   }
 }
 
+}  // namespace light_walls
+
+void DrawTriangleWall(GameObject* o) { light_walls::DrawTriangleWall(o); }
+
+namespace light_walls {
+
 void RunTriangleWall(GameObject* o) {
-  using namespace light_walls;
   TriangleWall* w = WallView(o);
   if (o->step == 0) {
     GameObject* unit = UnitAtTile(static_cast<u8>(actionTargetRow), static_cast<u8>(actionTargetColumn));
@@ -114,7 +120,7 @@ void RunTriangleWall(GameObject* o) {
     o->step = 1;
   }
   if (o->step == 1) {
-    DrawTriangleWall(o);
+    light_walls::DrawTriangleWall(o);
     s16& g = w->growth[2 - w->step2];
     if (g + kGrow > kFull) {
       g = kFull;
@@ -135,7 +141,7 @@ void RunTriangleWall(GameObject* o) {
     w->shrink = kShrinkStart;
     o->step = 3;
   }
-  DrawTriangleWall(o);
+  light_walls::DrawTriangleWall(o);
   w->angle = static_cast<s16>(w->angle + 16);
   w->counter = static_cast<s16>(w->counter + 1);
   const s16 before = w->shrink;
@@ -152,8 +158,13 @@ void RunTriangleWall(GameObject* o) {
   }
 }
 
+}  // namespace light_walls
+
+void RunTriangleWall(GameObject* o) { light_walls::RunTriangleWall(o); }
+
+namespace light_walls {
+
 void RunWallRay(GameObject* o) {
-  using namespace light_walls;
   WallRay* r = ObjectView<WallRay>(o);
   if (o->step == 0) {
     r->scale = static_cast<s16>(1024 + (ConsoleRand() & 1023));
@@ -193,6 +204,10 @@ void RunWallRay(GameObject* o) {
       break;
   }
 }
+
+}  // namespace light_walls
+
+void RunWallRay(GameObject* o) { light_walls::RunWallRay(o); }
 
 }  // namespace KS_EDITION_NS
 
@@ -249,8 +264,9 @@ void DrawFlatStar(OtToken* ot, GameObject* rec, const StarPoint* p, int y) {
 
 }  // namespace hexagram_walls
 
+namespace hexagram_walls {
+
 void RunHexagramWalls(GameObject* o) {
-  using namespace hexagram_walls;
   HexagramWalls* h = ObjectView<HexagramWalls>(o);
   if (o->step == 0) {
     h->height = kStartHeight;
@@ -322,5 +338,9 @@ void RunHexagramWalls(GameObject* o) {
       break;
   }
 }
+
+}  // namespace hexagram_walls
+
+void RunHexagramWalls(GameObject* o) { hexagram_walls::RunHexagramWalls(o); }
 
 }  // namespace KS_EDITION_NS

@@ -65,8 +65,9 @@ void AimDrop(GameObject* o, OrbDrop* d) {
 
 }  // namespace orb_drop
 
+namespace orb_drop {
+
 void RunRisingOrbDrop(GameObject* o) {
-  using namespace orb_drop;
   OrbDrop* d = ObjectView<OrbDrop>(o);
   if (o->step == 0) {
     SnapToUnit(o);
@@ -135,8 +136,13 @@ void RunRisingOrbDrop(GameObject* o) {
   }
 }
 
+}  // namespace orb_drop
+
+void RunRisingOrbDrop(GameObject* o) { orb_drop::RunRisingOrbDrop(o); }
+
+namespace orb_drop {
+
 void RunOrbitingSparkle(GameObject* o) {
-  using namespace orb_drop;
   OrbitingSparkle* s = ObjectView<OrbitingSparkle>(o);
   switch (o->step) {
     case 0:
@@ -168,5 +174,9 @@ void RunOrbitingSparkle(GameObject* o) {
     }
   }
 }
+
+}  // namespace orb_drop
+
+void RunOrbitingSparkle(GameObject* o) { orb_drop::RunOrbitingSparkle(o); }
 
 }  // namespace KS_EDITION_NS

@@ -58,8 +58,9 @@ int FaceGrey(const VECTOR c[4]) {
 
 }  // namespace orb_mesh
 
+namespace orb_mesh {
+
 void BuildDeformedOrbMesh() {
-  using namespace orb_mesh;
   for (int i = 0; i < ORB_RINGS; ++i) {
     const int a = kRingAngle * i;
     const int rho = kRadius * rsin(a) / 4096;
@@ -83,8 +84,13 @@ void BuildDeformedOrbMesh() {
   for (int i = 0; i < ORB_RINGS; ++i) Vertex(i, ORB_RING_VERTICES - 1) = Vertex(i, 0);
 }
 
+}  // namespace orb_mesh
+
+void BuildDeformedOrbMesh() { orb_mesh::BuildDeformedOrbMesh(); }
+
+namespace orb_mesh {
+
 void RunDeformedOrb(GameObject* o) {
-  using namespace orb_mesh;
   if (o->step == 0) {
     BuildDeformedOrbMesh();
     o->step = 1;
@@ -132,5 +138,9 @@ void RunDeformedOrb(GameObject* o) {
       RecolourLinkedQuad(mark, static_cast<u8>(grey));
     }
 }
+
+}  // namespace orb_mesh
+
+void RunDeformedOrb(GameObject* o) { orb_mesh::RunDeformedOrb(o); }
 
 }  // namespace KS_EDITION_NS

@@ -86,8 +86,9 @@ void DrawFigure(GameObject* o) {
 
 }  // namespace orbiting_prisms
 
+namespace orbiting_prisms {
+
 void RunOrbitingPrisms(GameObject* o) {
-  using namespace orbiting_prisms;
   OrbitingPrisms* p = ObjectView<OrbitingPrisms>(o);
   if (o->step == 0) {
     p->unit = UnitAtTile(static_cast<u8>(o->z >> 8), static_cast<u8>(o->x >> 8));
@@ -114,6 +115,10 @@ void RunOrbitingPrisms(GameObject* o) {
     SpawnHandshakeChild(o, static_cast<u16>(KIND_TARGET_EFFECT + (p->defeat ? 1 : 0)), &effectDone, 1u);
   if (p->counter == PRISM_FRAMES) o->kind = 0;
 }
+
+}  // namespace orbiting_prisms
+
+void RunOrbitingPrisms(GameObject* o) { orbiting_prisms::RunOrbitingPrisms(o); }
 
 void RunOrbitingPrismsDefeat(GameObject* o) {
   GameObject* child = SpawnHandshakeChild(o, KIND_ORBITING_PRISMS, &effectDone, 1u);

@@ -88,8 +88,9 @@ void DrawHead(GameObject* o) {
 
 }  // namespace serpent
 
+namespace serpent {
+
 void RunSerpentCast(GameObject* o) {
-  using namespace serpent;
   SerpentOwner* s = ObjectView<SerpentOwner>(o);
   if (o->step == 0) {
     SnapToUnit(o);
@@ -125,8 +126,13 @@ void RunSerpentCast(GameObject* o) {
   }
 }
 
+}  // namespace serpent
+
+void RunSerpentCast(GameObject* o) { serpent::RunSerpentCast(o); }
+
+namespace serpent {
+
 void RunSerpentHead(GameObject* o) {
-  using namespace serpent;
   SerpentPiece* h = SerpentPieceView(o);
   if (o->step == 0) {
     h->record = NewRecord(o, kHeadSprite, 3);
@@ -184,8 +190,13 @@ void RunSerpentHead(GameObject* o) {
   DrawHead(o);
 }
 
+}  // namespace serpent
+
+void RunSerpentHead(GameObject* o) { serpent::RunSerpentHead(o); }
+
+namespace serpent {
+
 void RunSerpentBody(GameObject* o) {
-  using namespace serpent;
   SerpentPiece* p = SerpentPieceView(o);
   if (o->step == 0) {
     o->y = static_cast<s16>(o->y + kRise);
@@ -224,8 +235,13 @@ void RunSerpentBody(GameObject* o) {
   o->kind = 0;
 }
 
+}  // namespace serpent
+
+void RunSerpentBody(GameObject* o) { serpent::RunSerpentBody(o); }
+
+namespace serpent {
+
 void RunSideSprite(GameObject* o) {
-  using namespace serpent;
   SideSprite* s = ObjectView<SideSprite>(o);
   const GameObject* parent = s->parent;
   o->x = static_cast<s16>(parent->x + (s->side ? kSideOffset : -kSideOffset));
@@ -239,5 +255,9 @@ void RunSideSprite(GameObject* o) {
   Drawn(&rec)->shape = 4;
   if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, &rec, 0);
 }
+
+}  // namespace serpent
+
+void RunSideSprite(GameObject* o) { serpent::RunSideSprite(o); }
 
 }  // namespace KS_EDITION_NS

@@ -66,8 +66,9 @@ void RunSpiralRingSpawner(GameObject* o) {
   s->counter = static_cast<s16>(s->counter + 1);
 }
 
+namespace spiral_rings {
+
 void RunSpiralRingTile(GameObject* o) {
-  using namespace spiral_rings;
   SpiralTileState* t = SpiralTileOf(o);
   SpriteDrawFields* d = Drawn(o);
   if (o->step == 0) {
@@ -111,6 +112,10 @@ void RunSpiralRingTile(GameObject* o) {
   }
   t->life = static_cast<s16>(t->life + 1);
 }
+
+}  // namespace spiral_rings
+
+void RunSpiralRingTile(GameObject* o) { spiral_rings::RunSpiralRingTile(o); }
 
 void RunTileMarkerArea(GameObject* o) {
   SpiralSpawner* s = ObjectView<SpiralSpawner>(o);
