@@ -21,6 +21,7 @@
 #include "logic/render/map_camera.h"
 #include "logic/saves/title_entries.h"
 #include "logic/text/messages.h"
+#include "logic/text/window_answer.h"
 #include "tools/battle/battle_tool.h"
 #include "tools/battlefixture/battle_fixture.h"
 #include "tools/common/deployed_disc.h"
@@ -35,6 +36,8 @@ void PrintService(const ServiceCall& c) {
   else if (name == "FadeScreenIn" && c.argCount == 2) std::printf("fade in %d %d\n", c.args[0], c.args[1]);
   else if (name == "IssueSoundCommand" && c.argCount == 1) std::printf("sound 0x%04X\n", c.args[0] & 0xFFFF);
   else if (name == "SetMusicTrack" && c.argCount == 1) std::printf("music track %d\n", c.args[0]);
+  else if (name == "OpenWindow" && c.argCount >= 1) std::printf("window open %d\n", c.args[0]);
+  else if (name == "CloseWindow" && c.argCount == 1) std::printf("window close %d\n", c.args[0]);
   else if (name == "PlaceUnit" && c.argCount == 4)
     std::printf("unit id=%d side=%d row=%d column=%d\n", c.args[0], c.args[1], c.args[2], c.args[3]);
 }
@@ -47,6 +50,7 @@ struct Watched {
   u32 outcome;
   s32 gold;
   u8 scene;
+  s16 cursorRow, cursorColumn;
 };
 Watched gSeen;
 const ksbattle::Args* gArgs;
@@ -70,6 +74,8 @@ void TakeSnapshot() {
   gSeen.outcome = gState.outcome;
   gSeen.gold = gState.gold;
   gSeen.scene = gState.scene;
+  gSeen.cursorRow = mapCursorZ;
+  gSeen.cursorColumn = mapCursorX;
 }
 
 void PrintChanges() {
@@ -83,6 +89,8 @@ void PrintChanges() {
   if (gState.outcome != gSeen.outcome) std::printf("outcome %u\n", gSeen.outcome = gState.outcome);
   if (gState.gold != gSeen.gold) std::printf("gold %d\n", gSeen.gold = gState.gold);
   if (gState.scene != gSeen.scene) std::printf("scene %d\n", gSeen.scene = gState.scene);
+  if (mapCursorZ != gSeen.cursorRow || mapCursorX != gSeen.cursorColumn)
+    std::printf("cursor %d %d\n", gSeen.cursorRow = mapCursorZ, gSeen.cursorColumn = mapCursorX);
 }
 
 void AfterHandler(GameObject*) { PrintChanges(); }
@@ -190,6 +198,7 @@ int RunBattleTool(const ksbattle::Args& args) {
       FrameEnd();
       PrintChanges();
     }
+    if (WindowAnswer) std::printf("answer 0x%04X\n", WindowAnswer);
     std::printf("pass %d primary %u secondary %u state3 %u\n", gPass, gState.primary, gState.secondary,
                 gState.state3);
     std::fflush(stdout);

@@ -9,7 +9,10 @@
 //       first one's. As they happen it prints "fade out B S", "fade in B
 //       S", "sound 0xWWWW", "music track T", "unit id=I side=S row=R
 //       column=C", "turn T", "phase enemy", "phase player", "outcome O",
-//       "gold G", "scene S", and "spawn K" for every object new in slots
+//       "gold G", "scene S", "cursor R C" (the map cursor's row and column,
+//       when they change), "window open W" and "window close W" (every
+//       open and close call), "answer 0xAAAA" (the window answer, when it
+//       is non-zero after a pass), and "spawn K" for every object new in slots
 //       20..349 of kind 2 or more (also those handlers create and free
 //       within the frame); at the end of each pass "pass P primary A
 //       secondary B state3 C" (a pass whose state handler changes the

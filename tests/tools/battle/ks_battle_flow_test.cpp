@@ -68,6 +68,8 @@ unit 2 side=2 characterId=13 bound=1
 state mapNum=10
 )";
 constexpr char kPresses[] = "300 circle\n400 circle\n500 circle\n600 circle\n";
+// On the demo's map 10 after its intro: left, then cross on the unit there.
+constexpr char kMapKeys[] = "600 left\n620 cross\n";
 
 class KsBattleFlow : public ::testing::Test {
  protected:
@@ -76,7 +78,8 @@ class KsBattleFlow : public ::testing::Test {
     std::string err;
     ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_->path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
     for (const auto& [name, text] : {std::pair{"both.txt", kBothStand}, std::pair{"won.txt", kEnemyGone},
-                                     std::pair{"lost.txt", kLeaderGone}, std::pair{"pad.txt", kPresses}})
+                                     std::pair{"lost.txt", kLeaderGone}, std::pair{"pad.txt", kPresses},
+                                     std::pair{"keys.txt", kMapKeys}})
       std::ofstream(dir_->path() + "/" + name) << text;
   }
   static void TearDownTestSuite() {
@@ -127,6 +130,29 @@ TEST_F(KsBattleFlow, AWonBattleCountsItsRewardsAndFollowsTheStory) {
       if (next >= 0) at = next;
     }
     EXPECT_NE(LastPass(lines).find(" primary 18 "), std::string::npos) << LastPass(lines);
+  }
+}
+
+TEST_F(KsBattleFlow, TheCursorTheWindowsAndTheAnswersArePrintedInOrder) {
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    int status = -1;
+    const auto lines = Run(std::string("--edition ") + edition + " --map 10 --state 3 --passes 640 --pad " +
+                               Path("keys.txt"),
+                           &status);
+    EXPECT_EQ(status, 0);
+    // The label window opens once the cursor stands; cross on the unit
+    // closes its panel and opens the status chooser, whose list answers.
+    int at = 0;
+    for (const char* line : {"cursor 8 8", "window open 57", "cursor 9 8", "window open 30", "window close 30",
+                             "spawn 595", "window open 32", "answer 0x3C00"}) {
+      const int next = IndexOf(lines, line, at);
+      EXPECT_GE(next, at) << line;
+      if (next >= 0) at = next;
+    }
+    int cursorLines = 0;
+    for (const std::string& l : lines) cursorLines += l.rfind("cursor ", 0) == 0;
+    EXPECT_EQ(cursorLines, 2) << "the cursor is placed once and moved once";
   }
 }
 
