@@ -63,6 +63,8 @@
 #include "logic/text/windows.h"
 #include "logic/town/camp_menu.h"
 #include "logic/town/destination_menu.h"
+#include "logic/town/dojo.h"
+#include "logic/town/tavern.h"
 #include "logic/town/shop_icons.h"
 #include "logic/town/shop_screen.h"
 #include "logic/town/town_menu.h"
@@ -164,6 +166,8 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_TOWN_MENU] = RunTownMenu;
   t[KIND_CAMP_MENU] = RunCampMenu;
   t[KIND_DESTINATION_MENU] = RunDestinationMenu;
+  t[KIND_TAVERN] = RunTavern;
+  t[KIND_DOJO] = RunDojo;
   t[KIND_SHOP_SCREEN] = RunShop;
   t[KIND_SHOP_ICON_LAYOUT] = LayOutShopIcons;
   t[KIND_SHOP_ICON] = DrawShopIcon;

@@ -82,6 +82,10 @@ void LoadImageFile(int file) {
   if (entries > 0) Upload(PICTURE_CLUT_X, PICTURE_CLUT_Y, static_cast<int>(entries), 1, tim.caddr);
 }
 
+std::size_t TimBytesHeld(int file, const RECT* rect, const u32* data) {
+  return WordsHeld(rect, data, LoadedBytes(file)) * 2;
+}
+
 void RunBackgroundPicture(GameObject* o) {
   BackgroundPicture* p = ObjectView<BackgroundPicture>(o);
   if (p->step == 0) {

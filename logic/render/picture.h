@@ -2,6 +2,8 @@
 // that shows it; and the sliced picture decoder's busy flag.
 #pragma once
 
+#include <cstddef>
+
 #include "base/edition.h"
 #include "host/gpu/gpu_types.h"
 #include "logic/core/game_object.h"
@@ -26,6 +28,11 @@ extern u32 gDecoderBusy;  // 1 while the sliced picture decoder works
 // picture's place; the rectangles stored in the file are not used. A file
 // without a TIM image changes nothing; a short one uploads what it holds.
 void LoadImageFile(int file);
+
+// Bytes of a TIM block (ReadTIM's rectangle and data) of disc file `file`,
+// just loaded into the load buffer, that lie inside both the block and the
+// file: what an upload from the block may read.
+std::size_t TimBytesHeld(int file, const RECT* rect, const u32* data);
 
 // Kind 387's primitives: the picture is drawn as two sprites, the left 256
 // columns from the page at x 320 and the right 64 from the page at x 448.

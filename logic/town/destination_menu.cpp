@@ -18,6 +18,7 @@
 #include "logic/town/camp_menu.h"
 #include "logic/town/screen_common.h"
 #include "logic/town/town_entries.h"
+#include "logic/town/town_menu.h"
 
 namespace KS_EDITION_NS {
 
@@ -227,10 +228,7 @@ int DestinationPicture(int destinationScene) {
 void EnterDestinationMenu() {
   if (gState.secondary != 0) return;
   if (gState.primary == kDestinationState) {
-    IssueSoundCommand(3);  // stop the music
-    SetMusicTrack(kTravelTrack);
-    WaitMusicTrack();
-    IssueSoundCommand(kTravelMusic);
+    PlayMusicTrack(kTravelTrack, kTravelMusic);
   }
   gState.primary = kDestinationState;
   ClearObjects();

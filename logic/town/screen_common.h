@@ -10,6 +10,7 @@
 #include "base/types.h"
 #include "logic/render/screen_fade.h"
 #include "logic/text/messages.h"
+#include "logic/text/windows.h"
 
 namespace KS_EDITION_NS {
 
@@ -54,6 +55,16 @@ inline void StepExitFade(GameObject* o, u8* frames, u32 next) {
   if (o->step2 != 1 || --*frames != 0) return;
   LeaveForState(next);
   o->step2 = 2;
+}
+
+// A frame countdown: loses 1 a frame and answers true in the frame it
+// reaches 0 (at once when it is already 0).
+inline bool CountDown(u8* frames) { return *frames == 0 || --*frames == 0; }
+
+// Full-width text: the Japanese edition prints every text with its one printer.
+inline void PrintFullWidthText(int x, int y, int columns, int spacing, int colour, const char* text) {
+  if constexpr (kJapanese) PrintWindowText(x, y, columns, spacing, colour, text);
+  else PrintWindowSjisText(x, y, columns, spacing, colour, text);
 }
 
 // Line n of a screen's message file is the file's message n + 1: the

@@ -67,6 +67,18 @@ void ShowMessage(s16 line, u8 box) {
   OpenTextWindow(kBoxLayout + box, line, 128);
 }
 
+void OpenSpeechPanel(int position) {
+  if (position == PANEL_TOP) {
+    OpenTextBox(TOP_PANEL_BOX, 0, 0, 312, 90, PANEL_BOX_X, -390, 1, 0);
+    OpenWindowEx(TOP_PANEL_BOX, 0, 1, 50, 0, 0);
+    OpenWindowEx(TOP_PANEL_FRAME, 0, 1, 50, 0, 0);
+  } else {
+    OpenTextBox(BOTTOM_PANEL_BOX, 0, 100, 312, 90, PANEL_BOX_X, 540, 1, 0);
+    OpenWindowEx(BOTTOM_PANEL_BOX, 0, 1, 50, 0, 0);
+    OpenWindowEx(BOTTOM_PANEL_FRAME, 0, 1, 50, 0, 0);
+  }
+}
+
 void ShowPortraitPanel(int position) { MovePanel(position, PANEL_SHOWN_Y); }
 
 void HidePortraitPanel(int position) { MovePanel(position, position ? BOTTOM_PANEL_HIDDEN_Y : TOP_PANEL_HIDDEN_Y); }

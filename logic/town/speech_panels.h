@@ -30,6 +30,9 @@ inline constexpr int BOTTOM_PANEL_PAIRED_Y = 140;
 inline constexpr int TOP_PANEL_HIDDEN_Y = -90;
 inline constexpr int BOTTOM_PANEL_HIDDEN_Y = 250;
 
+// Opens the panel's box off screen (top above, bottom below) and its two
+// windows: what a screen does once in its first step.
+void OpenSpeechPanel(int position);
 // Opens the panel's text box (replacing one of the same id) and puts the
 // speaker with picture id `spriteId` in it: the panel's portrait object is
 // reused (its old sprites freed at once), or a new one is taken from the top

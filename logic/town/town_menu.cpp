@@ -158,22 +158,6 @@ void RaiseDestinationScene(int scene) {
   gState.destinationScene = static_cast<u8>(std::max<int>(gState.destinationScene, scene));
 }
 
-bool TriggerMet(TownMenu* m, TalkWhen when) {
-  u8* flags = gState.textWindowFlags;
-  switch (when) {
-    case TALK_NOW: return true;
-    case TALK_AFTER_29: return ++m->waitFrames >= 29;
-    case TALK_AFTER_30: return ++m->waitFrames >= 30;
-    case TALK_CLOSED: return flags[0] != 0;
-    case TALK_SIGNAL: return flags[1] != 0;
-    case TALK_SIGNAL_CLEARED:
-      if (!flags[1]) return false;
-      flags[1] = 0;
-      return true;
-  }
-  return false;
-}
-
 // Carries out one act of a beat; the outcomes change the step.
 void Perform(GameObject* o, const TalkAct& act) {
   TownMenu* m = View(o);
@@ -230,7 +214,7 @@ void StepTalk(GameObject* o, const Talk& talk) {
   TownMenu* m = View(o);
   if (m->talkPhase >= talk.count) return;
   const TalkBeat& beat = talk.beats[m->talkPhase];
-  if (!TriggerMet(m, beat.when)) return;
+  if (!TalkTriggerMet(&m->waitFrames, beat.when)) return;
   ++m->talkPhase;
   m->waitFrames = 0;
   const u16 step = o->step, subStep = o->step2;
@@ -241,15 +225,6 @@ void StepTalk(GameObject* o, const Talk& talk) {
 }
 
 // ---- steps -------------------------------------------------------------------------
-
-void OpenPanels() {
-  OpenTextBox(TOP_PANEL_BOX, 0, 0, 312, 90, PANEL_BOX_X, -390, 1, 0);
-  OpenWindowEx(TOP_PANEL_BOX, 0, 1, 50, 0, 0);
-  OpenWindowEx(TOP_PANEL_FRAME, 0, 1, 50, 0, 0);
-  OpenTextBox(BOTTOM_PANEL_BOX, 0, 100, 312, 90, PANEL_BOX_X, 540, 1, 0);
-  OpenWindowEx(BOTTOM_PANEL_BOX, 0, 1, 50, 0, 0);
-  OpenWindowEx(BOTTOM_PANEL_FRAME, 0, 1, 50, 0, 0);
-}
 
 void OpenTownName() {
   const TownName& n = kTownNames[TownRow(gState.townIndex)];
@@ -352,12 +327,16 @@ int TownRow(int townIndex) {
 
 int TownPicture(int townIndex) { return kFirstPicture + TownRow(townIndex); }
 
+void PlayMusicTrack(int track, u16 word) {
+  IssueSoundCommand(3);  // stop the music
+  SetMusicTrack(track);
+  WaitMusicTrack();
+  IssueSoundCommand(word);
+}
+
 void PlayTownMusic() {
   const TownMusic music = MusicOf(gState.townIndex);
-  IssueSoundCommand(3);  // stop the music
-  SetMusicTrack(music.track);
-  WaitMusicTrack();
-  IssueSoundCommand(music.word);
+  PlayMusicTrack(music.track, music.word);
 }
 
 void EnterTown() {
@@ -391,7 +370,8 @@ void RunTownMenu(GameObject* o) {
   switch (o->step) {
     case kTownFirstFrame:
       FadeScreenIn(2, 10);
-      OpenPanels();
+      OpenSpeechPanel(PANEL_TOP);
+      OpenSpeechPanel(PANEL_BOTTOM);
       if (kJapanese) OpenTownName();
       SetScreenStep(o, kArrival);
       [[fallthrough]];

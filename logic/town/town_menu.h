@@ -33,6 +33,8 @@ int TownPicture(int townIndex);
 
 // Stops the music, loads the town's track and starts its sequence.
 void PlayTownMusic();
+// The same for music track row `track` and its sequence command `word`.
+void PlayMusicTrack(int track, u16 word);
 
 // Kind 580.
 struct TownMenu {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "logic/core/game_state.h"
+
 namespace KS_EDITION_NS {
 
 namespace {
@@ -241,5 +243,21 @@ Talk TownLeaveTalk(int townIndex) {
 }
 
 Talk TownMenuTalk() { return Of(kMenuTalk); }
+
+bool TalkTriggerMet(u8* frames, TalkWhen when) {
+  u8* flags = gState.textWindowFlags;
+  switch (when) {
+    case TALK_NOW: return true;
+    case TALK_AFTER_29: return ++*frames >= 29;
+    case TALK_AFTER_30: return ++*frames >= 30;
+    case TALK_CLOSED: return flags[0] != 0;
+    case TALK_SIGNAL: return flags[1] != 0;
+    case TALK_SIGNAL_CLEARED:
+      if (!flags[1]) return false;
+      flags[1] = 0;
+      return true;
+  }
+  return false;
+}
 
 }  // namespace KS_EDITION_NS

@@ -34,6 +34,7 @@ enum TalkOp : u8 {
   TALK_HIDE_BOTH,
   TALK_MSG,          // a: message line, b: box
   TALK_SOUND,        // a: sound command word
+  TALK_MUSIC,        // the music stopped, track row a loaded, sequence word b started
   TALK_MENU_AWAY,    // the town list slides off and loses the focus
   TALK_MENU_BACK,    // the town list slides back and takes the answers again: the end of a talk
   // Outcomes: each ends the conversation.
@@ -41,6 +42,7 @@ enum TalkOp : u8 {
   TALK_STORY,          // scene a through primary state b
   TALK_LEAVE,          // to the destination menu: destination a, destinationScene b
   TALK_LEAVE_AT_LEAST, // the same, destinationScene raised to b only when lower; a < 0 keeps the destination
+  TALK_END,            // the screen goes on to its leaving step
   // Town menu lines only.
   TALK_SHOP,
   TALK_DOJO,
@@ -81,6 +83,10 @@ struct Talk {
   const TalkBeat* beats;
   int count;  // 0: no conversation
 };
+
+// Whether a beat's trigger is met this frame; `frames` counts the frames
+// since the previous beat (the caller zeroes it when a beat acts).
+bool TalkTriggerMet(u8* frames, TalkWhen when);
 
 // The arrival conversation of a town (played once: its outcome moves
 // townIndex on or leaves the town); none for most towns.

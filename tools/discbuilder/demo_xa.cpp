@@ -52,7 +52,8 @@ void DemoXaRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   struct Track {
     int row, channel;
   };
-  std::vector<Track> tracks = {{kDemoXaTrack, kDemoXaTrackChannel}, {kDemoXaTownTrack, kDemoXaTownTrackChannel}};
+  std::vector<Track> tracks = {{kDemoXaTrack, kDemoXaTrackChannel}, {kDemoXaTownTrack, kDemoXaTownTrackChannel},
+                               {kDemoXaDojoTrack, kDemoXaTownTrackChannel}};
   for (int row : kDemoXaCastTracks) tracks.push_back({row, kDemoXaCastChannel});
   for (int row : kDemoXaHitTracks) tracks.push_back({row, kDemoXaHitChannel});
   for (const Track& t : tracks) {

@@ -18,6 +18,9 @@ inline constexpr int kDemoXaTrackChannel = 1;
 // The track a town's arrival conversation plays (sound word 0x360).
 inline constexpr int kDemoXaTownTrack = 96;
 inline constexpr int kDemoXaTownTrackChannel = 2;
+// The track a class advancement in the dojo plays (sound word 0x364), on the
+// town's channel.
+inline constexpr int kDemoXaDojoTrack = 100;
 // The tracks the map-8 casters' spells (14, 15, 42 and 45) play: their
 // casts on channel 3, their hits on channel 4.
 inline constexpr int kDemoXaCastChannel = 3;
@@ -32,9 +35,9 @@ inline double DemoXaToneHz(int channel) { return 250.0 * (channel + 1); }
 // after it for the reads past its end. Returns the sector after them.
 std::uint32_t PutDemoXaFile(int edition, DiscBuilder* disc);
 
-// Fills the XaTrackTable record (188 rows of 16 bytes) with rows 21 and 96
+// Fills the XaTrackTable record (188 rows of 16 bytes) with rows 21, 96, 100
 // and the spell tracks above: start 0, the file's length in fields, file 1,
-// channel 1 (row 96: channel 2; the spells' as above), volume 110, plays
+// channel 1 (rows 96 and 100: channel 2; the spells' as above), volume 110, plays
 // once. Other records are left alone.
 void DemoXaRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 

@@ -246,7 +246,9 @@ int RunTownTool(const kstown::Args& args) {
         lastInputPass = gPass;
         ++next;
       } else if (!in.press && gPass - lastInputPass >= 10 && focusWindow == in.window &&
-                 ActiveWindowLine(in.window) != 0) {
+                 WindowAnswer >> 8 == in.window && ActiveWindowLine(in.window) != 0) {
+        // The answer word must have taken up the focus: an answer handed
+        // over in the frame the focus moves is dropped.
         pendingWindowAnswer = static_cast<u16>(in.window << 8 | in.line);
         std::printf("%d: answer %d %d\n", gPass, in.window, in.line);
         lastInputPass = gPass;

@@ -32,6 +32,17 @@ class ScreenTest : public ::testing::Test {
     h.RunFrames(1);
     return true;
   }
+  // Chooses `line` of list window `window` (0xFF: cancels it) once it takes
+  // answers, and two frames more.
+  bool Choose(int window, int line) {
+    if (!RunUntilList(window)) {
+      ADD_FAILURE() << "window " << window << " never took the focus (focus " << focusWindow << ")";
+      return false;
+    }
+    h.Answer(window, line);
+    h.RunFrames(2);
+    return true;
+  }
   // Until a call with exactly this text has been recorded.
   bool RunUntilCall(const std::string& call, int maxFrames = 300) {
     return h.RunUntil([&] { return FrameOf(call) >= 0; }, maxFrames);

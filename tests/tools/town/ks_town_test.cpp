@@ -3,6 +3,7 @@
 // timing, a press, roster and depot values; bad arguments are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +117,68 @@ TEST_F(KsTown, TheDestinationMenuPlaysTheTravelMusicShowsItsMapAndListAndEntersT
   }
   ASSERT_FALSE(out.empty());
   EXPECT_NE(out.back().find(" townIndex 9 "), std::string::npos) << out.back();
+}
+
+// Whether the lines appear in this order.
+bool InOrder(const std::vector<std::string>& out, std::initializer_list<const char*> lines) {
+  std::size_t at = 0;
+  for (const char* line : lines) {
+    while (at < out.size() && out[at].find(line) == std::string::npos) ++at;
+    if (at == out.size()) {
+      ADD_FAILURE() << "missing in order: " << line;
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(KsTown, TheTavernsGiftFollowsItsItemTest) {
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    const std::string ed = std::string("--edition ") + edition;
+    int status = -1;
+    const std::vector<std::string> gift =
+        Run(ed + " --state 8 --set tavernSet=4 townIndex=11 --store 97=1 --answer 56:1 57:4", &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(InOrder(gift, {": portrait 682 0", ": text 5 63"}));
+    EXPECT_NE(std::find(gift.begin(), gift.end(), "item 71 1"), gift.end());
+    const std::vector<std::string> none = Run(ed + " --state 8 --set tavernSet=4 townIndex=11 --answer 56:1 57:4", &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(InOrder(none, {": portrait 688 0", ": text 5 62"}));
+    EXPECT_EQ(std::find(none.begin(), none.end(), "item 71 1"), none.end());
+  }
+}
+
+TEST_F(KsTown, TheDojoTakesTheTrialItemBackStartsTheTrialAndAdvancesAMember) {
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    const std::string ed = std::string("--edition ") + edition;
+    int status = -1;
+    const std::vector<std::string> back =
+        Run(ed + " --state 29 --member 1:present=1,carry1=70 --store 76=1 --stop-at 20", &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(InOrder(back, {": text 3 22", ": primary 20"}));
+    EXPECT_NE(std::find(back.begin(), back.end(), "member 1 weapon 0 head 0 body 0 carried 0 0 path 0 adv 0 0"),
+              back.end());
+    const std::vector<std::string> trial =
+        Run(ed + " --state 9 --member 1:present=1,carry1=71,carry2=70 --answer 54:3 59:1 --stop-at 27", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(trial.empty());
+    EXPECT_NE(trial[trial.size() - 2].find("end primary 27 "), std::string::npos);
+    EXPECT_NE(trial[trial.size() - 2].find(" mapNum 1 "), std::string::npos);
+    const std::vector<std::string> advance = Run(
+        ed + " --state 9 --member 2:present=1,level=10,weapon=19 --answer 54:2 56:1 64:2 57:1 circle@800 --passes 1400",
+        &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(InOrder(advance, {": sound 0x1364", ": sound 0x0052", ": sound 0x0364", ": sound 0x0053"}));
+    EXPECT_NE(std::find(advance.begin(), advance.end(), "item 19 1"), advance.end());
+    EXPECT_NE(std::find(advance.begin(), advance.end(), "member 2 weapon 33 head 0 body 0 carried 0 0 path 1 adv 10 0"),
+              advance.end());
+    const std::vector<std::string> low =
+        Run(ed + " --state 9 --member 2:present=1,level=9,weapon=19 --answer 54:2 56:1", &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(InOrder(low, {": answer 56 1", ": text 3 14"}));
+  }
 }
 
 TEST_F(KsTown, APressAnswersTheFocusedListAndTheRosterAndDepotAreReported) {

@@ -1,0 +1,47 @@
+// The tavern (primary state 8, EnterTavern in town_entries.h): the tavern's
+// picture, a menu ("Talk to", "Leave bar") in window 56 and the people
+// present in window 57; choosing someone shows the speaker and one line of
+// message file 268. Which of the 13 taverns is shown is gState.tavernSet
+// (a larger value reads as the last). Some taverns ask the party to talk to
+// everyone before leaving, some play a conversation, four give an item
+// (through the depot rule) when the party holds certain others. Leaving
+// sets townIndex by the tavern and returns to the town through state 20,
+// music untouched. One object of kind 576 runs it.
+#pragma once
+
+#include "base/edition.h"
+#include "base/types.h"
+#include "logic/core/game_object.h"
+
+namespace KS_EDITION_NS {
+
+inline constexpr u16 KIND_TAVERN = 576;
+inline constexpr int TAVERN_MENU_WINDOW = 56;
+inline constexpr int TAVERN_PEOPLE_WINDOW = 57;
+inline constexpr int TAVERN_GIFT_WINDOW = 60;
+inline constexpr int TAVERN_MESSAGE_FILE = 268;
+inline constexpr int TAVERN_COUNT = 13;
+
+// Kind 576.
+struct TavernScreen {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;   // 0 opening, 1 the menus, 99 leave
+  u16 step2;  // step 1: 0 open, 1 menu, 2 people, 3 a talk, 4 a gift or a conversation
+  u16 param;
+  s16 x, y, z;
+  u8 talkFlags[4];  // 1 while person 1..4 must still be talked to; the exit countdown in [0]
+  u8 talkLine;
+  u8 waitFrames;
+  u16 phase;        // a talk's or gift's phase; a conversation's next beat
+  u8 more;          // what sub-step 4 runs
+  u8 gift;          // the gift being given, 0..3
+};
+
+enum TavernMore : u8 { TAVERN_MORE_LEAVE, TAVERN_MORE_GIFT, TAVERN_MORE_BARTENDER };
+static_assert(IsObjectView<TavernScreen>());
+
+void RunTavern(GameObject* o);
+
+}  // namespace KS_EDITION_NS
