@@ -9,6 +9,7 @@
 #include "logic/effects/projectile_particles.h"
 #include "logic/effects/rockfall.h"
 #include "logic/effects/sprays.h"
+#include "logic/effects/streak_columns.h"
 
 namespace KS_EDITION_NS {
 
@@ -44,6 +45,12 @@ constexpr void AddParticleKinds(ObjectKindArray& t) {
   t[KIND_ROCK_SPARK] = RunRockSpark;
   for (u16 k : {KIND_FIRE_HIT_RELAY, KIND_FIRE_DEFEAT_RELAY}) t[k] = RunFireHitRelay;
   t[KIND_INERT_PIECE] = RunInertPiece;
+  t[KIND_COLUMN_CAST] = RunColumnCast;
+  t[KIND_LIGHT_COLUMN] = RunLightColumn;
+  t[KIND_CONVERGING_STREAK] = RunConvergingStreak;
+  t[KIND_RISING_STREAK] = RunRisingStreak;
+  t[KIND_SPIRAL_EMITTER] = RunSpiralEmitter;
+  t[KIND_CIRCLING_SPARKLE] = RunCirclingSparkle;
 }
 
 }  // namespace KS_EDITION_NS

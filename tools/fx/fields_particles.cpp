@@ -6,6 +6,7 @@
 #include "logic/effects/converging_shards.h"
 #include "logic/effects/projectile_particles.h"
 #include "logic/effects/sprays.h"
+#include "logic/effects/streak_columns.h"
 #include "tools/fx/effect_fields.h"
 
 namespace KS_EDITION_NS {
@@ -63,6 +64,11 @@ constexpr EffectField kParticleRows[] = {
     KS_PARTICLE_FIELD(KIND_SHRINKING_STREAK, KIND_SHRINKING_STREAK, "cx", ProjectilePiece, velocity[0]),
     KS_PARTICLE_FIELD(KIND_SHRINKING_STREAK, KIND_SHRINKING_STREAK, "cy", ProjectilePiece, velocity[1]),
     KS_PARTICLE_FIELD(KIND_SHRINKING_STREAK, KIND_SHRINKING_STREAK, "cz", ProjectilePiece, velocity[2]),
+    KS_PARTICLE_FIELD(KIND_LIGHT_COLUMN, KIND_LIGHT_COLUMN, "life", StreakPiece, life),
+    KS_PARTICLE_FIELD(KIND_CIRCLING_SPARKLE, KIND_RISING_STREAK, "ox", StreakPiece, origin[0]),
+    KS_PARTICLE_FIELD(KIND_CIRCLING_SPARKLE, KIND_RISING_STREAK, "oy", StreakPiece, origin[1]),
+    KS_PARTICLE_FIELD(KIND_CIRCLING_SPARKLE, KIND_RISING_STREAK, "oz", StreakPiece, origin[2]),
+    KS_PARTICLE_FIELD(KIND_CONVERGING_STREAK, KIND_CONVERGING_STREAK, "radius", StreakPiece, radius),
 };
 
 #undef KS_PARTICLE_FIELD

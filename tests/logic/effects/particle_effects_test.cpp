@@ -11,6 +11,7 @@
 #include "logic/effects/debris_puffs.h"
 #include "logic/effects/projectile_particles.h"
 #include "logic/effects/rockfall.h"
+#include "logic/effects/streak_columns.h"
 #include "logic/effects/bursts.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/tile_height.h"
@@ -456,6 +457,105 @@ TEST(KS_EDITION_NAME(ParticleEffects), FireRelaysBecomeTheFireBurstInPalette3) {
     EXPECT_EQ(o->step, 0) << "the burst starts from its first step next frame";
     EXPECT_EQ(ObjectView<BurstEffect>(o)->palette, 3);
   }
+}
+
+
+// The column cast: streaks from frame 3, the column at 64, four strips a
+// frame through step 2, the map dark at 32 from frame 25 to 128 and back at
+// 128 on 152, the end on 153; the camera turns 16 a frame throughout.
+TEST(KS_EDITION_NAME(ParticleEffects), ColumnCastTimeline) {
+  EffectScene s(At33(KIND_COLUMN_CAST), Seeded(1));
+  const int yaw0 = MapCamera.camRot.vy;
+  EXPECT_EQ(s.RunToEnd(200), 153);
+  EXPECT_EQ(MapCamera.camRot.vy - yaw0, 2448);
+  const std::vector<int> streaks = s.FramesWith("spawn 314");
+  ASSERT_GE(streaks.size(), 12u);
+  EXPECT_EQ(std::vector<int>(streaks.begin(), streaks.begin() + 12), std::vector<int>(12, 3));
+  EXPECT_EQ(s.FramesWith("spawn 310"), std::vector<int>{64});
+  std::vector<int> strips;
+  for (int f = 65; f <= 128; ++f)
+    for (int i = 0; i < 4; ++i) strips.push_back(f);
+  EXPECT_EQ(s.FramesWith("spawn 315"), strips);
+  EXPECT_EQ(s.Frame(24).tint[0], 36);
+  for (int f : {25, 64, 128}) EXPECT_EQ(s.Frame(f).tint[0], 32) << f;
+  EXPECT_EQ(s.Frame(151).tint[0], 124);
+  EXPECT_EQ(s.Frame(152).tint[1], 128);
+  EXPECT_EQ(s.Frame(152).done, 0u);
+  EXPECT_EQ(s.Frame(153).done, 1u);
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), ColumnCastWithNoTargetEndsAtOnce) {
+  EffectScene s(At33(KIND_COLUMN_CAST),
+                "0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0@2 0 0@1 0\n0 0 0 0 0\ntargets 1,1\n");
+  EXPECT_EQ(s.RunToEnd(5), 1);
+  EXPECT_EQ(s.Frame(1).done, 1u);
+}
+
+// A streak shrinks by an eighth (k 3, seven times in eight) or a quarter
+// (k 2) of its radius a frame: 18 or 8 quads from 1280, then it goes.
+TEST(KS_EDITION_NAME(ParticleEffects), ConvergingStreakDrawsByItsShrinkShift) {
+  bool seen[4] = {};
+  for (u32 i = 1; i <= 64 && !(seen[2] && seen[3]); ++i) {
+    const u32 seed = i * 2654435761u;  // seeds spread over the range
+    EffectScene s(At33(KIND_CONVERGING_STREAK), Seeded(seed));
+    const StreakPiece* k = ObjectView<StreakPiece>(s.Runner().Root());
+    s.Run();
+    const int shift = k->tick;
+    ASSERT_TRUE(shift == 2 || shift == 3) << seed;
+    EXPECT_EQ(k->radius, 1280 - (1280 >> shift)) << seed;
+    EXPECT_LE(k->elevation, 0) << "streaks come in from below";
+    const int end = s.RunToEnd(40);
+    EXPECT_EQ(s.TotalQuads(), shift == 3 ? 18 : 8) << seed;
+    EXPECT_EQ(end, s.TotalQuads() + 1) << seed;
+    seen[shift] = true;
+  }
+  EXPECT_TRUE(seen[2] && seen[3]);
+  // A start radius given is kept.
+  EffectRunOptions o = At33(KIND_CONVERGING_STREAK);
+  o.fields = {{"radius", 600}};
+  EffectScene s(o, Seeded(1));
+  const StreakPiece* k = ObjectView<StreakPiece>(s.Runner().Root());
+  s.Run();
+  EXPECT_EQ(k->radius, 600 + ((-600) >> k->tick));
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), RisingStripDrawsTwentyTimesNeverBelowItsOrigin) {
+  EffectRunOptions o = At33(KIND_RISING_STREAK);
+  o.fields = {{"ox", 768}, {"oy", 100}, {"oz", 768}};
+  EffectScene s(o, Seeded(4));
+  const StreakPiece* k = ObjectView<StreakPiece>(s.Runner().Root());
+  for (int f = 1; f <= 20; ++f) {
+    s.Run();
+    for (int c = 0; c < 4; ++c) EXPECT_GE(k->corners[c * 3 + 2], 100) << f;
+  }
+  EXPECT_EQ(s.RunToEnd(30), 21);
+  EXPECT_EQ(s.TotalQuads(), 20);
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), CirclingSparkleEndsAboveAbsoluteHeight1279) {
+  struct Case {
+    long long oy;
+    int draws;
+  };
+  for (const Case& c : {Case{1280, 1}, Case{2000, 1}, Case{1200, 5}, Case{1264, 1}, Case{1263, 2}}) {
+    EffectRunOptions o = At33(KIND_CIRCLING_SPARKLE);
+    o.fields = {{"ox", 768}, {"oy", c.oy}, {"oz", 768}};
+    EffectScene s(o, Seeded(1));
+    EXPECT_EQ(s.RunToEnd(200), c.draws) << c.oy;
+    EXPECT_EQ(s.TotalQuads(), c.draws) << c.oy;
+  }
+}
+
+TEST(KS_EDITION_NAME(ParticleEffects), SpiralEmitterSends128SparklesThenDone) {
+  EffectScene s(At33(KIND_SPIRAL_EMITTER), Seeded(1));
+  EXPECT_EQ(s.RunToEnd(200), 129);
+  EXPECT_EQ(s.FramesWith("spawn 312").size(), 128u);
+  EXPECT_EQ(s.Frame(129).done, 1u);
+  EffectRunOptions away = At33(KIND_SPIRAL_EMITTER);
+  away.row = 1, away.column = 1;
+  EffectScene t(away, Seeded(1));
+  EXPECT_EQ(t.RunToEnd(5), 1);
+  EXPECT_EQ(t.Frame(1).done, 1u);
 }
 
 }  // namespace
