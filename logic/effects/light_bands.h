@@ -42,6 +42,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/effects/bolt_relays.h"  // KIND_SPINNING_OCTAHEDRON
 #include "logic/effects/light_common.h"
 
 namespace KS_EDITION_NS {
@@ -105,7 +106,6 @@ inline constexpr u16 KIND_WALL_SEGMENT = 749;
 // Children of other families that these effects start.
 inline constexpr u16 KIND_UNIT_PATTERN_AURA = 204;  // the swelling column's aura
 inline constexpr u16 KIND_RISING_SPARKLE = 101;     // the sparkle pillar's sparkles
-inline constexpr u16 KIND_SPINNING_OCTAHEDRON = 172;
 inline constexpr u16 KIND_SCENE_PIECE = 675;  // handed the shrinking dome's unit
 inline constexpr u16 KIND_CAMERA_FOCUS_OBJECT = 26;
 

@@ -171,3 +171,36 @@ TEST(KsFx, EffectRefusesWhatItCannotRun) {
 }
 
 }  // namespace
+
+// The bolt family on its fixture: target unit 1 at 3,3.
+TEST(KsFx, ChargedStrikeAndBoltRelayOnTheBoltFixture) {
+  const std::string bolts = Example("bolts-orbs.txt");
+  auto has = [](const std::vector<std::string>& lines, const std::string& l) {
+    return std::find(lines.begin(), lines.end(), l) != lines.end();
+  };
+  for (const char* edition : {"us", "jp"}) {
+    const std::string e = std::string("effect --edition ") + edition + " " + bolts + " ";
+    int status = -1;
+    std::vector<std::string> lines = RunFx(e + "144 --frames 211", &status);
+    ASSERT_EQ(status, 0) << edition;
+    EXPECT_TRUE(has(lines, "frame 1 spawn 149"));
+    int bolts145 = 0;
+    for (const std::string& l : lines) bolts145 += Has(l, " spawn 145");
+    EXPECT_EQ(bolts145, 18);
+    EXPECT_TRUE(has(lines, "frame 7 spawn 145") && has(lines, "frame 143 spawn 145"));
+    EXPECT_TRUE(has(lines, "frame 140 spawn 26"));
+    EXPECT_TRUE(has(lines, "frame 151 spawn 136") && has(lines, "frame 151 end"));
+    EXPECT_TRUE(Has(FrameLine(lines, 1), " tint 122,122,122 cam 514,16,641 "));
+    EXPECT_TRUE(Has(FrameLine(lines, 139), " cam 790,2224,779 ")) << FrameLine(lines, 139);
+    EXPECT_TRUE(Has(FrameLine(lines, 150), " tint 122,122,122 "));
+    EXPECT_TRUE(Has(FrameLine(lines, 151), " tint 128,128,128 "));
+    EXPECT_TRUE(Has(FrameLine(lines, 210), " done 0 "));
+    EXPECT_TRUE(Has(FrameLine(lines, 211), " done 1 "));
+
+    lines = RunFx(e + "128 --frames 86", &status);
+    EXPECT_TRUE(has(lines, "frame 1 spawn 148") && has(lines, "frame 1 spawn 147"));
+    EXPECT_TRUE(has(lines, "frame 26 spawn 136"));
+    EXPECT_TRUE(Has(FrameLine(lines, 85), " done 0 "));
+    EXPECT_TRUE(Has(FrameLine(lines, 86), " done 1 "));
+  }
+}

@@ -1,0 +1,51 @@
+// The bolt family's heavy cases: a charged strike while six falling bolts
+// overlap (its frames 48..150) and a bolt-burst relay's descending bolt.
+// Each iteration is a whole effect, its object passes timed.
+#define KS_EDITION_US 1
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "bench/bench_effects/effect_bench.h"
+#include "logic/effects/bolt_relays.h"
+#include "logic/effects/charged_strikes.h"
+
+namespace KS_EDITION_NS {
+namespace {
+
+// Runs `kind` on the bench map for `frames` frames; frames before `from`
+// run untimed.
+void RunBoltEffect(benchmark::State& state, u16 kind, int from, int frames) {
+  long total = 0, slowest = 0, timed = 0;
+  int peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EffectBenchScene scene;
+    EffectRunOptions o;
+    o.kind = kind;
+    if (!scene.Start(EffectBenchMap(6, 6, 1), o)) {
+      state.SkipWithError("scene");
+      return;
+    }
+    for (int f = 1; f <= frames; ++f) {
+      const long ns = scene.Frame();
+      if (f < from) continue;
+      total += ns;
+      slowest = std::max(slowest, ns);
+      ++timed;
+    }
+    peak = std::max(peak, scene.PeakQuads());
+    state.ResumeTiming();
+  }
+  ReportFrames(state, total, slowest, timed, peak);
+}
+
+void BM_ChargedStrikeSixBolts(benchmark::State& state) { RunBoltEffect(state, KIND_CHARGED_STRIKE, 48, 150); }
+BENCHMARK(BM_ChargedStrikeSixBolts)->Iterations(10);
+
+void BM_BoltBurstRelay(benchmark::State& state) { RunBoltEffect(state, KIND_BOLT_BURST_RELAY, 1, 86); }
+BENCHMARK(BM_BoltBurstRelay)->Iterations(10);
+
+}  // namespace
+}  // namespace KS_EDITION_NS
