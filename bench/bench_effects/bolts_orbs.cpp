@@ -9,7 +9,10 @@
 
 #include "bench/bench_effects/effect_bench.h"
 #include "logic/effects/bolt_relays.h"
+#include "logic/effects/arc_volleys.h"
 #include "logic/effects/charged_strikes.h"
+#include "logic/effects/effect_common.h"
+#include "logic/effects/orbit_sparks.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -46,6 +49,41 @@ BENCHMARK(BM_ChargedStrikeSixBolts)->Iterations(10);
 
 void BM_BoltBurstRelay(benchmark::State& state) { RunBoltEffect(state, KIND_BOLT_BURST_RELAY, 1, 86); }
 BENCHMARK(BM_BoltBurstRelay)->Iterations(10);
+
+// A volley on fifteen targets: a piece per target a frame for 17 frames,
+// each drawing up to 16 quads (up to 1,200 quads).
+void BM_FifteenTargetArcVolley(benchmark::State& state) {
+  long total = 0, slowest = 0, timed = 0;
+  int peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EffectBenchScene scene;
+    EffectRunOptions o;
+    o.kind = KIND_ARC_VOLLEY_AREA;
+    if (!scene.Start(EffectBenchMap(12, 12, 16), o)) {
+      state.SkipWithError("scene");
+      return;
+    }
+    ClearTargetList();
+    for (int id = 2; id <= 16; ++id) {
+      const GameObject* unit = scene.Fixture().Unit(id)->spriteObject;
+      AppendTarget(static_cast<u8>(unit->x >> 8), static_cast<u8>(unit->z >> 8));
+    }
+    for (int f = 1; f <= 52; ++f) {
+      const long ns = scene.Frame();
+      total += ns;
+      slowest = std::max(slowest, ns);
+      ++timed;
+    }
+    peak = std::max(peak, scene.PeakQuads());
+    state.ResumeTiming();
+  }
+  ReportFrames(state, total, slowest, timed, peak);
+}
+BENCHMARK(BM_FifteenTargetArcVolley)->Iterations(10);
+
+void BM_OrbitingPairs(benchmark::State& state) { RunBoltEffect(state, KIND_ORBIT_SPARKS, 1, 190); }
+BENCHMARK(BM_OrbitingPairs)->Iterations(10);
 
 }  // namespace
 }  // namespace KS_EDITION_NS

@@ -7,7 +7,10 @@
 #include "logic/core/game_object.h"
 #include "logic/effects/bolt_relays.h"
 #include "logic/effects/charged_strikes.h"
+#include "logic/effects/arc_volleys.h"
 #include "logic/effects/gathering_orbs.h"
+#include "logic/effects/orb_shots.h"
+#include "logic/effects/orbit_sparks.h"
 
 namespace KS_EDITION_NS {
 
@@ -26,6 +29,23 @@ constexpr void AddBoltOrbKinds(ObjectKindArray& t) {
   t[KIND_GATHER_ORB] = RunGatherOrb;
   t[KIND_GATHER_TARGET] = RunGatherTarget;
   t[KIND_GATHER_DEFEAT] = RunGatherDefeat;
+  t[KIND_ORB_SUMMON] = RunOrbSummon;
+  t[KIND_RISING_ORB] = RunRisingOrb;
+  t[KIND_ORB_SHOT] = RunOrbShot;
+  t[KIND_ORB_STRIKE] = RunOrbStrike;
+  t[KIND_ORB_PROJECTILE] = RunOrbProjectile;
+  t[KIND_ORBIT_SPARKS] = RunOrbitSparks;
+  t[KIND_ORBIT_PAIR] = RunOrbitPair;
+  t[KIND_ORBIT_DEFEAT_RELAY] = RunOrbitDefeatRelay;
+  t[KIND_ARC_VOLLEY_SINGLE] = RunArcVolleySingle;
+  t[KIND_ARC_VOLLEY_AREA] = RunArcVolleyArea;
+  t[KIND_ARC_RIBBON] = RunArcRibbon;
+  t[KIND_TRAIL_ARC_VOLLEY_SINGLE] = RunTrailArcVolleySingle;
+  t[KIND_TRAIL_ARC_VOLLEY_AREA] = RunTrailArcVolleyArea;
+  t[KIND_TRAIL_ARC_RIBBON] = RunTrailArcRibbon;
+  t[KIND_HOMING_SPARK_VOLLEY] = RunHomingSparkVolley;
+  t[KIND_HOMING_SPARK] = RunHomingSpark;
+  t[KIND_EASING_SPARK] = RunEasingSpark;
 }
 
 }  // namespace KS_EDITION_NS
