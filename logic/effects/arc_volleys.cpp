@@ -30,8 +30,8 @@ constexpr int kHomingBurstStep = 60;
 constexpr int kHomingEndStep = 65;
 
 s16 ArcNarrow(int v) { return static_cast<s16>(v); }
-ArcVolley* VolleyView(GameObject* o) { return ObjectView<ArcVolley>(o); }
-ArcPiece* PieceView(GameObject* o) { return ObjectView<ArcPiece>(o); }
+ArcVolley* ArcVolleyView(GameObject* o) { return ObjectView<ArcVolley>(o); }
+ArcPiece* ArcPieceView(GameObject* o) { return ObjectView<ArcPiece>(o); }
 
 struct ArcStyle {
   u16 pieceKind;
@@ -51,7 +51,7 @@ void AddCamera(int zoom, int pitch, int yaw) {
 // The caster (the unit on the volley's tile), or the volley itself.
 void RememberCaster(GameObject* o) {
   GameObject* unit = UnitAtTile(static_cast<u8>(o->z >> 8), static_cast<u8>(o->x >> 8));
-  VolleyView(o)->caster = unit ? unit : o;
+  ArcVolleyView(o)->caster = unit ? unit : o;
 }
 
 void SpawnPiece(const GameObject* caster, const GameObject* target, const ArcStyle& style, s16 palette) {
@@ -60,7 +60,7 @@ void SpawnPiece(const GameObject* caster, const GameObject* target, const ArcSty
   g->x = caster->x;
   g->y = ArcNarrow(caster->y + style.startLift);
   g->z = caster->z;
-  ArcPiece* p = PieceView(g);
+  ArcPiece* p = ArcPieceView(g);
   p->delta[0] = ArcNarrow(target->x - caster->x);
   p->delta[1] = ArcNarrow(target->z - caster->z);
   p->delta[2] = ArcNarrow(target->y - caster->y + style.endLift);
@@ -72,7 +72,7 @@ GameObject* CommandTarget() {
 }
 
 void SpawnAtCommandTarget(GameObject* o, const ArcStyle& style, s16 palette) {
-  if (const GameObject* t = CommandTarget()) SpawnPiece(VolleyView(o)->caster, t, style, palette);
+  if (const GameObject* t = CommandTarget()) SpawnPiece(ArcVolleyView(o)->caster, t, style, palette);
 }
 
 void SpawnAtListedTargets(GameObject* o, const ArcStyle& style) {
@@ -80,7 +80,7 @@ void SpawnAtListedTargets(GameObject* o, const ArcStyle& style) {
     int column = 0, row = 0;
     if (!TargetEntry(i, &column, &row)) break;
     const GameObject* t = UnitAtTile(static_cast<u8>(row), static_cast<u8>(column));
-    if (t) SpawnPiece(VolleyView(o)->caster, t, style, style.palettes ? kAreaPalettes[i % 5] : 0);
+    if (t) SpawnPiece(ArcVolleyView(o)->caster, t, style, style.palettes ? kAreaPalettes[i % 5] : 0);
   }
 }
 
@@ -102,7 +102,7 @@ void DrawRibbonQuad(GameObject* rec, const SVECTOR& a, const SVECTOR& b, int hei
 }
 
 void StartPiece(GameObject* o, int sideways) {
-  ArcPiece* p = PieceView(o);
+  ArcPiece* p = ArcPieceView(o);
   if (p->palette == 0) p->palette = 3;
   p->amplitude[0] = ArcNarrow(sideways - ConsoleRand() % (2 * sideways));
   p->amplitude[1] = ArcNarrow(384 + ConsoleRand() % 384);
@@ -131,7 +131,7 @@ SVECTOR ArcPoint(const GameObject* piece, int k, int steps, int shift) {
 }
 
 void RunArcVolleyArea(GameObject* o) {
-  ArcVolley* v = VolleyView(o);
+  ArcVolley* v = ArcVolleyView(o);
   switch (o->step) {
     case 0:
       RememberCaster(o);
@@ -154,7 +154,7 @@ void RunArcVolleyArea(GameObject* o) {
 }
 
 void RunArcVolleySingle(GameObject* o) {
-  ArcVolley* v = VolleyView(o);
+  ArcVolley* v = ArcVolleyView(o);
   switch (o->step) {
     case 0:
       RememberCaster(o);
@@ -183,7 +183,7 @@ void RunArcRibbon(GameObject* o) {
     StartPiece(o, 384);
     return;
   }
-  ArcPiece* p = PieceView(o);
+  ArcPiece* p = ArcPieceView(o);
   OtToken* ot = FrameTable();
   if (ot && gPrimCount < ARC_PRIM_LIMIT) {
     GameObject rec{};
@@ -206,7 +206,7 @@ void RunArcRibbon(GameObject* o) {
 }
 
 void RunTrailArcVolleySingle(GameObject* o) {
-  ArcVolley* v = VolleyView(o);
+  ArcVolley* v = ArcVolleyView(o);
   if (o->step == 0) {
     RememberCaster(o);
     o->x = v->caster->x;
@@ -229,7 +229,7 @@ void RunTrailArcVolleySingle(GameObject* o) {
 }
 
 void RunTrailArcVolleyArea(GameObject* o) {
-  ArcVolley* v = VolleyView(o);
+  ArcVolley* v = ArcVolleyView(o);
   switch (o->step) {
     case 0:
       RememberCaster(o);
@@ -254,7 +254,7 @@ void RunTrailArcRibbon(GameObject* o) {
     StartPiece(o, 640);
     return;
   }
-  ArcPiece* p = PieceView(o);
+  ArcPiece* p = ArcPieceView(o);
   const int i = p->head;
   if (OtToken* ot = FrameTable()) {
     GameObject rec{};
@@ -281,7 +281,7 @@ void RunTrailArcRibbon(GameObject* o) {
 }
 
 void RunHomingSparkVolley(GameObject* o) {
-  ArcVolley* v = VolleyView(o);
+  ArcVolley* v = ArcVolleyView(o);
   if (o->step == 0) {
     RememberCaster(o);
     v->focus = SpawnAt(o, KIND_CAMERA_FOCUS);
@@ -301,7 +301,7 @@ void RunHomingSparkVolley(GameObject* o) {
       g->x = caster->x;
       g->y = ArcNarrow(caster->y + 128);
       g->z = caster->z;
-      ArcPiece* p = PieceView(g);
+      ArcPiece* p = ArcPieceView(g);
       p->delta[0] = ArcNarrow(target->x - caster->x);
       p->delta[1] = ArcNarrow(target->z - caster->z);
       p->delta[2] = ArcNarrow(target->y - caster->y);
@@ -317,7 +317,7 @@ void RunHomingSparkVolley(GameObject* o) {
 }
 
 void RunHomingSpark(GameObject* o) {
-  ArcPiece* p = PieceView(o);
+  ArcPiece* p = ArcPieceView(o);
   if (o->step == 0) {
     p->amplitude[0] = ArcNarrow(256 - ConsoleRand() % 512);
     p->amplitude[1] = ArcNarrow(384 + ConsoleRand() % 384);
