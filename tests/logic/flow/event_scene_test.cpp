@@ -43,25 +43,37 @@ int Count(const ScreenHarness& h, const std::string& text) {
 
 std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
 
+// The calls of one window: the terrain window opens its label (57) in its
+// first frame of every battle map, scenes too, and closes it in the next.
+std::vector<std::string> OfWindow(const std::vector<std::string>& calls, int window) {
+  const std::string prefix = "(" + std::to_string(window) + ",";
+  std::vector<std::string> out;
+  for (const std::string& c : calls)
+    if (c.find(prefix) != std::string::npos) out.push_back(c);
+  return out;
+}
+
 TEST(KS_EDITION_NAME(EventScene), CaptionsOfTheFirstAndLastSteps) {
   ScreenHarness h;
   h.Reset();
   ASSERT_NE(gSceneCaptions[0][0], 0) << "the demo data carries captions";
   RunEntry(h, 4, 0);
   const std::string box0 = kJapanese ? "OpenTextBox(52,0,0,144,100,88,70,1,0)" : "OpenTextBox(52,0,0,184,100,68,70,1,0)";
-  EXPECT_EQ(h.CallsNamed("OpenTextBox"), std::vector<std::string>{box0});
-  EXPECT_EQ(h.CallsNamed("OpenWindow"), std::vector<std::string>{"OpenWindow(52,0,1,1,0,0,0)"});
+  EXPECT_EQ(OfWindow(h.CallsNamed("OpenTextBox"), 52), std::vector<std::string>{box0});
+  EXPECT_EQ(OfWindow(h.CallsNamed("OpenWindow"), 52), std::vector<std::string>{"OpenWindow(52,0,1,1,0,0,0)"});
   EXPECT_EQ(h.CallsNamed("PrintWindowText"),
             std::vector<std::string>{"PrintWindowText(24,24,25,3,0," + Quoted(gSceneCaptions[0]) + ")"});
 
   RunEntry(h, 4, 94);
   const std::string box94 = kJapanese ? "OpenTextBox(52,0,0,136,63,92,88,1,0)" : "OpenTextBox(52,0,0,200,81,60,79,1,0)";
-  EXPECT_EQ(h.CallsNamed("OpenTextBox"), std::vector<std::string>{box94});
+  EXPECT_EQ(OfWindow(h.CallsNamed("OpenTextBox"), 52), std::vector<std::string>{box94});
   EXPECT_EQ(h.CallsNamed("PrintWindowText"),
             std::vector<std::string>{"PrintWindowText(20,24,25,2,0," + Quoted(gSceneCaptions[1]) + ")"});
 
   RunEntry(h, 4, 2);
-  EXPECT_TRUE(h.CallsNamed("OpenTextBox").empty());
+  EXPECT_TRUE(OfWindow(h.CallsNamed("OpenTextBox"), 52).empty());
+  const std::string label = kJapanese ? "OpenTextBox(57,368,0,88,36,8,188,0,0)" : "OpenTextBox(57,396,0,112,36,8,188,0,0)";
+  EXPECT_EQ(h.CallsNamed("OpenTextBox"), std::vector<std::string>{label});
 }
 
 // What each entry state loads before the scene starts. All end as state 4.
@@ -134,21 +146,26 @@ TEST(KS_EDITION_NAME(EventScene), SpawnsTheSceneObjectAndFadesIn) {
   h.Reset();
   RunEntry(h, 4, 2, KIND_IDLE_SETUP);
   // The set-up object comes last but for the map's five obstacles, which the
-  // placer spawns as it runs.
-  ASSERT_GT(h.spawned().size(), 5u);
-  EXPECT_EQ(h.spawned()[h.spawned().size() - 6].kind, KIND_IDLE_SETUP);
-  EXPECT_EQ(h.spawned().back().kind, 35);
+  // placer spawns as it runs (the terrain label's window and its sprite
+  // pieces aside).
+  std::vector<u16> kinds;
+  for (const auto& s : h.spawned())
+    if (s.kind != 5 && s.kind != KIND_SPRITE_OBJECT) kinds.push_back(s.kind);
+  ASSERT_GT(kinds.size(), 5u);
+  EXPECT_EQ(kinds[kinds.size() - 6], KIND_IDLE_SETUP);
+  EXPECT_EQ(kinds.back(), 35);
   EXPECT_EQ(h.CallsNamed("SpawnBattleObjects").size(), 1u);
   EXPECT_EQ(h.CallsNamed("FadeScreenIn").back(), "FadeScreenIn(2,6)");
   EXPECT_EQ(h.calls().front().text, "FadeScreenOut(2,255)");
 
   // Kind 0 stays a free slot: the screen fades in and of the battle objects
   // the turn controller, the map cursor, its marker and the compass, and
-  // the map events' camera-distance easer and the map's five obstacles
-  // stand, beside the fade object that lives for the whole run.
+  // the map events' camera-distance easer, the map's five obstacles and
+  // the terrain window with its label's window (two sprite pieces) stand,
+  // beside the fade object that lives for the whole run.
   RunEntry(h, 4, 2, 0);
   ASSERT_NE(gState.fadeObject, nullptr);
-  EXPECT_EQ(CountFreeObjects(), OBJECT_POOL_SIZE - FIRST_SPAWN_SLOT - 6 - 5);
+  EXPECT_EQ(CountFreeObjects(), OBJECT_POOL_SIZE - FIRST_SPAWN_SLOT - 6 - 5 - 4);
   EXPECT_EQ(h.CallsNamed("FadeScreenIn").back(), "FadeScreenIn(2,6)");
   EXPECT_EQ(gState.primary, 4u);
 }
