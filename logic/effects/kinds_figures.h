@@ -42,6 +42,7 @@ constexpr void AddFigureKinds(ObjectKindArray& t) {
   t[KIND_SERPENT_HEAD] = RunSerpentHead;
   t[KIND_SERPENT_BODY] = RunSerpentBody;
   t[KIND_SIDE_SPRITE] = RunSideSprite;
+  t[KIND_ORBITING_HEAD] = RunOrbitingHead;
 }
 
 }  // namespace KS_EDITION_NS

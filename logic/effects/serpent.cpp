@@ -32,6 +32,9 @@ constexpr s16 kBodySequence[] = {SHAPE_EFFECT, 105, 1, 106, 1, 107, 1, 108, 1, 1
 constexpr int kSideOffset = 128;
 constexpr int kSideLift = 272;
 constexpr s16 kSideSprite = 262;
+constexpr s16 kOrbitViewSprites[8] = {257, 256, 255, 254, 253, 254, 255, 256};
+constexpr int kOrbitRadius = 128;
+constexpr u16 kPuffKind = 375;
 
 SerpentPiece* SerpentPieceView(GameObject* o) { return ObjectView<SerpentPiece>(o); }
 
@@ -259,5 +262,68 @@ void RunSideSprite(GameObject* o) {
 }  // namespace serpent
 
 void RunSideSprite(GameObject* o) { serpent::RunSideSprite(o); }
+
+
+namespace serpent {
+
+void BreatheOrbitPuff(GameObject* o, OrbitingHead* h, int yaw) {
+  GameObject* puff = SpawnAt(o, kPuffKind);
+  Drawn(puff)->shape = 3;
+  MovingPiece* m = ObjectView<MovingPiece>(puff);
+  m->velocity[0] = static_cast<s16>((rcos(yaw) * 72 >> 12) + (ConsoleRand() % 13 - 6));
+  m->velocity[2] = static_cast<s16>((rsin(yaw) * 72 >> 12) + (ConsoleRand() % 13 - 6));
+  m->velocity[1] = static_cast<s16>(rsin(rsin(h->breath) * 768 >> 12) * 40 >> 12);
+  h->breath = static_cast<s16>(h->breath + 32);
+  for (int i = 0; i < 3; ++i) m->acceleration[i] = static_cast<s16>(m->velocity[i] >> 2);
+}
+
+void RunOrbitingHead(GameObject* o) {
+  OrbitingHead* h = ObjectView<OrbitingHead>(o);
+  if (!h->parent) {  // nothing to orbit
+    if (h->record) h->record->kind = 0;
+    o->kind = 0;
+    return;
+  }
+  if (o->step == 0) {
+    h->record = NewRecord(o, kBodySprite, 3);
+    h->radius = kOrbitRadius;  // the swell's centre until the first frame sets it
+    o->step = 1;
+  }
+  if (o->step == 2) {
+    h->record->kind = 0;
+    o->kind = 0;
+    return;
+  }
+  const OrbitParent* p = ObjectView<OrbitParent>(h->parent);
+  const int yaw = h->yawOffset + p->yaw;
+  const int pitch = h->tiltOffset + p->pitch;
+  SpriteDrawFields* d = Drawn(h->record);
+  const int view = ((MapCamera.camRot.vy - yaw) & 4095) >> 9;
+  d->spriteId = kOrbitViewSprites[view];
+  d->mirror = view > 4;
+  if (h->idle == 0) {
+    if (p->state == 2) {
+      BreatheOrbitPuff(o, h, yaw);
+    } else {
+      SetTurnedShape(-32, -32, 32, 32, 0);
+      h->radius = static_cast<s16>(kOrbitRadius + (rsin(h->wave) * 32 >> 12));
+      h->wave = static_cast<s16>(h->wave + 64);
+      h->tiltOffset = p->tilt;
+    }
+    MapCamera.camRot.vy = static_cast<s16>(MapCamera.camRot.vy + (rsin(pitch >> 1) * 16 >> 12));
+    EaseLookAt(o->x, o->y, o->z, 2);
+    MapCamera.camZoom.vz = 512;
+  }
+  const int across = h->radius * rcos(pitch) >> 12;
+  o->x = static_cast<s16>(h->parent->x + (rcos(yaw) * across >> 12));
+  o->z = static_cast<s16>(h->parent->z + (rsin(yaw) * across >> 12));
+  o->y = static_cast<s16>(h->parent->y + (h->radius * rsin(pitch) >> 12));
+  h->record->x = o->x, h->record->y = o->y, h->record->z = o->z;
+  if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, h->record, 0);
+}
+
+}  // namespace serpent
+
+void RunOrbitingHead(GameObject* o) { serpent::RunOrbitingHead(o); }
 
 }  // namespace KS_EDITION_NS
