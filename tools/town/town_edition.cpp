@@ -71,16 +71,16 @@ const StateField kStateFields[] = {
 
 // Where "name" or "name[i]" lives and how wide it is; false for an unknown
 // field, an index outside its array or a value that does not fit it.
-bool FindStateField(const std::string& spec, long long value, u8** where, std::size_t* size) {
-  std::string name = spec;
+bool FindStateField(const std::string& field, long long value, u8** where, std::size_t* size) {
+  std::string name = field;
   std::size_t index = 0;
   bool indexed = false;
-  const std::size_t open = spec.find('[');
+  const std::size_t open = field.find('[');
   if (open != std::string::npos) {
-    if (spec.back() != ']' || open + 2 > spec.size() - 1) return false;
-    const std::string digits = spec.substr(open + 1, spec.size() - open - 2);
+    if (field.back() != ']' || open + 2 > field.size() - 1) return false;
+    const std::string digits = field.substr(open + 1, field.size() - open - 2);
     if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 4) return false;
-    name = spec.substr(0, open);
+    name = field.substr(0, open);
     index = std::stoul(digits);
     indexed = true;
   }

@@ -29,7 +29,7 @@
 namespace KS_EDITION_NS {
 namespace {
 
-struct MemberSpec {
+struct MemberSetup {
   int level = 1;
   int advFirst = 0, advSecond = 0, pathB = 0;
   int weapon = 0, head = 0, body = 0, c1 = 0, c2 = 0;
@@ -41,7 +41,7 @@ class DojoTest : public towntest::ScreenTest {
     ScreenTest::SetUp();
     h.ReadInstantly();
   }
-  static void Member(int m, const MemberSpec& s) {
+  static void Member(int m, const MemberSetup& s) {
     PartyMember& p = PartyRoster[m];
     p.present = 1;
     p.experience = ExperienceTable[static_cast<std::size_t>(s.level - 1)];
@@ -249,7 +249,7 @@ TEST_F(ClassAdvance, TheRulesChooseTheMessageOrTheOffer) {
   struct Case {
     const char* what;
     int member;
-    MemberSpec spec;
+    MemberSetup setup;
     bool item81;
     int line;            // 14, 15 or the offer's 8
     int first, second;   // the offered classes, 0 an empty line
@@ -272,7 +272,7 @@ TEST_F(ClassAdvance, TheRulesChooseTheMessageOrTheOffer) {
     h.Reset();
     h.ReadInstantly();
     if (c.item81) gState.itemTable[81] = 1;
-    Member(c.member, c.spec);
+    Member(c.member, c.setup);
     ChooseMember(1);
     ASSERT_FALSE(Lines().empty());
     EXPECT_EQ(Lines().front(), c.line);
@@ -311,9 +311,9 @@ TEST_F(ClassAdvance, ChangesCommitAtYesAndBringTheirEquipment) {
   struct Case {
     const char* what;
     int member;
-    MemberSpec spec;
+    MemberSetup setup;
     int offerLine;
-    MemberSpec after;
+    MemberSetup after;
     std::vector<int> stored;  // depot counts raised by one
     int classReached;
   } cases[] = {
@@ -330,7 +330,7 @@ TEST_F(ClassAdvance, ChangesCommitAtYesAndBringTheirEquipment) {
     h.Reset();
     h.ReadInstantly();
     gState.itemTable[81] = 1;
-    Member(c.member, c.spec);
+    Member(c.member, c.setup);
     ChooseMember(1);
     ASSERT_TRUE(Choose(DOJO_CLASS_WINDOW, c.offerLine));
     h.Clear();
@@ -353,7 +353,7 @@ TEST_F(ClassAdvance, ChangesCommitAtYesAndBringTheirEquipment) {
     EXPECT_EQ(p.equipment[SLOT_WEAPON], c.after.weapon);
     EXPECT_EQ(p.equipment[SLOT_HEAD], c.after.head);
     EXPECT_EQ(p.equipment[SLOT_BODY], c.after.body);
-    EXPECT_EQ(Said(12), c.after.weapon != c.spec.weapon);
+    EXPECT_EQ(Said(12), c.after.weapon != c.setup.weapon);
     for (int item = 1; item < ITEM_TABLE_SIZE; ++item) {
       const bool raised = std::find(c.stored.begin(), c.stored.end(), item) != c.stored.end();
       EXPECT_EQ(gState.itemTable[item], (item == 81 ? 1 : 0) + (raised ? 1 : 0)) << "item " << item;
