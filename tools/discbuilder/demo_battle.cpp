@@ -17,8 +17,10 @@ constexpr int kUnitTypeBytes = 15;
 
 constexpr int kDemoMap = 8;
 constexpr int kMap10 = 10;
+constexpr int kMap12 = 12;  // chests, a box and pushable blocks
 constexpr int kLineupRowMap8 = 102;  // the battle maps' rows of the line-up tables
 constexpr int kLineupRowMap10 = 1;
+constexpr int kLineupRowMap12 = 8;
 
 // The unit types the game fixes: the base classes 1..12 and the guest 132.
 constexpr std::uint8_t kFixedTypes[][1 + kUnitTypeBytes] = {
@@ -40,6 +42,10 @@ constexpr std::uint8_t kMap8Enemies[][8] = {{12, 4, 4, 8, 0, 1, 10, 3},  {13, 4,
                                             {14, 18, 4, 9, 2, 1, 10, 3}, {15, 18, 18, 9, 3, 1, 10, 3},
                                             {16, 11, 6, 10, 0, 1, 10, 3}, {17, 11, 16, 10, 2, 1, 10, 3}};
 constexpr std::uint8_t kMap8Party[][4] = {{1, 10, 10, 0}, {2, 10, 12, 0}, {3, 12, 11, 2}};
+// Map 12's are synthetic, clear of its chests (1,2), (16,9), box (2,2) and blocks (10,3), (2,12).
+constexpr std::uint8_t kMap12Enemies[][8] = {{3, 4, 6, 2, 0, 1, 10, 3}, {4, 3, 9, 2, 0, 1, 10, 3},
+                                             {5, 6, 13, 3, 0, 1, 10, 3}};
+constexpr std::uint8_t kMap12Party[][4] = {{1, 14, 10, 2}, {2, 14, 12, 2}, {3, 15, 11, 2}};
 
 // Line-ups: members 1..3 in slots 0..2; enemy types between 61 and 131,
 // with their sprite sets among those of the demo's sprite groups.
@@ -48,6 +54,8 @@ constexpr std::uint8_t kMap10Leader = 13;  // characterId of the enemy whose def
 constexpr std::int16_t kMap10Sheets[20] = {1, 2, 3, 7, 12, 7};
 constexpr std::int16_t kMap8Lineup[20] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 96, 106, 61, 88, 120, 131};
 constexpr std::int16_t kMap8Sheets[20] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 12, 7, 12, 7, 12};
+constexpr std::int16_t kMap12Lineup[20] = {1, 2, 3, 88, 96, 120};
+constexpr std::int16_t kMap12Sheets[20] = {1, 2, 3, 12, 7, 12};
 
 void PutLe16(std::uint8_t* p, std::uint32_t v) {
   p[0] = v & 0xff;
@@ -104,7 +112,7 @@ std::vector<std::uint8_t> BuildSpriteBankFile(int bank) {
 std::vector<StageFile> DemoBattleFiles() {
   std::vector<StageFile> files;
   for (int b = 0; b < 5; ++b) files.push_back({kBankFiles[b], BuildSpriteBankFile(b), kLoadBuffer});
-  for (int map : {kDemoMap, kMap10}) files.push_back({600 + map, MessageFile(map), kWorkBuffer});
+  for (int map : {kDemoMap, kMap10, kMap12}) files.push_back({600 + map, MessageFile(map), kWorkBuffer});
   return files;
 }
 
@@ -135,17 +143,21 @@ void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   } else if (id == "gStageLineupTypes") {
     PutLineup(bytes, kLineupRowMap8, kMap8Lineup);
     PutLineup(bytes, kLineupRowMap10, kMap10Lineup);
+    PutLineup(bytes, kLineupRowMap12, kMap12Lineup);
   } else if (id == "gStageLineupParams") {
     PutLineup(bytes, kLineupRowMap8, kMap8Sheets);
     PutLineup(bytes, kLineupRowMap10, kMap10Sheets);
+    PutLineup(bytes, kLineupRowMap12, kMap12Sheets);
   } else if (id == "EnemyPlacementTable" && bytes->size() == 74 * 40 * 8) {
     PutList(bytes, kDemoMap, 40, kMap8Enemies, 0);
     PutList(bytes, kMap10, 40, kMap10Enemies, 0);
+    PutList(bytes, kMap12, 40, kMap12Enemies, 0);
   } else if (id == "PartyPlacementTable" && bytes->size() == 74 * 13 * 4) {
     PutList(bytes, kDemoMap, 13, kMap8Party, 255);
     PutList(bytes, kMap10, 13, kMap10Party, 255);
+    PutList(bytes, kMap12, 13, kMap12Party, 255);
   } else if (id == "PlacementLists" && bytes->size() == 74) {
-    b[kDemoMap] = b[kMap10] = 3;
+    b[kDemoMap] = b[kMap10] = b[kMap12] = 3;
   } else if (id == "DebugLevelTable" && bytes->size() == 13 * 44) {
     for (int m = 1; m <= 12; ++m)
       for (int map = 0; map < 44; ++map) b[m * 44 + map] = static_cast<std::uint8_t>(1 + map / 2);

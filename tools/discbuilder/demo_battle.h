@@ -1,6 +1,6 @@
 // The demo discs' battle content: the five sprite banks (files 202-206),
-// the battle message files of maps 8 and 10, and the data files' unit
-// types, line-ups of maps 8 and 10, placements and per-sprite tables.
+// the battle message files of maps 8, 10 and 12, and the data files' unit
+// types, line-ups of maps 8, 10 and 12, placements and per-sprite tables.
 // Synthetic, except the unit-type rows the game's own rules fix.
 #pragma once
 

@@ -20,8 +20,12 @@ constexpr int kPageBytes = 64 * 256 * 2;
 struct DemoMap {
   int map, rows, columns, meshFile, pageFile, typeFile;
 };
-// Maps 8 and 10 are battle maps; 44 serves story step 0's scene only.
-constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277}, {10, 16, 28, 150, 216, 276}, {44, 22, 28, 284, 221, 282}};
+// Maps 8, 10 and 12 are battle maps (12 shares map 8's texture page, file
+// 217); 44 serves story step 0's scene only.
+constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277},
+                             {10, 16, 28, 150, 216, 276},
+                             {12, 18, 28, 152, 217, 278},
+                             {44, 22, 28, 284, 221, 282}};
 constexpr int kRecordMaps = 45;  // stage records 0..44
 
 void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
@@ -37,6 +41,14 @@ constexpr int kSideTexture = 30;
 int HeightStep(int map, int r, int c) {
   // A village square of steps 0 and 1 with a raised rim.
   if (map == 44) return (r < 6 || r > 16 || c < 6 || c > 22) ? 1 + (r + c) % 2 : (r * c) % 7 == 0;
+  // A floor of step 1 for the blocks to slide on, a pool that the block of
+  // row 10 reaches pushed south, a raised platform, and a rim past column 17.
+  if (map == 12) {
+    if (c > 17) return 2;
+    if (r >= 12 && r <= 13 && c >= 2 && c <= 5) return 0;
+    if (r >= 5 && r <= 8 && c >= 12 && c <= 15) return 3;
+    return 1;
+  }
   // Rolling hills of steps 0..4, a different landscape per map.
   const int a = map == 8 ? (r / 3 + c / 4) : (r / 4 + (c * 2) / 5);
   const int h = (a + (r * c) % 3) % 8;
@@ -145,9 +157,12 @@ std::vector<std::uint8_t> DemoMapMesh(int map) {
 
 std::vector<StageFile> DemoStageFiles() {
   std::vector<StageFile> files;
+  auto has = [&files](int file) {
+    return std::any_of(files.begin(), files.end(), [file](const StageFile& f) { return f.row == file; });
+  };
   for (const DemoMap& m : kMaps) {
     files.push_back({m.meshFile, LzBlock(EncodeMeshLz(DemoMapMesh(m.map))), kWork});
-    files.push_back({m.pageFile, TexturePage(m.map), kLoad});
+    if (!has(m.pageFile)) files.push_back({m.pageFile, TexturePage(m.map), kLoad});
     files.push_back({m.typeFile, TexturePage(m.map + 1), kLoad});
     PaintDemoSky(&files.back().bytes);
     PaintDemoCursor(&files.back().bytes);

@@ -117,6 +117,28 @@ TEST_F(BattleEntry, Map10LoadsInFourFramesThenFadesIn) {
   EXPECT_EQ(DefeatTally[3].unitType, 0);
 }
 
+// The demo disc's map-12 stage: its own mesh and line-up, and the placer's
+// chests, box and pushable blocks standing on it.
+TEST_F(BattleEntry, Map12StandsItsChestsBoxAndBlocks) {
+  Enter(3, 12);
+  h.RunFrames(5);
+  EXPECT_EQ(FrameOf("LoadMessageFile(612)"), 0);
+  EXPECT_EQ(FrameOf("SpawnBattleObjects()"), 3);
+  const std::vector<u16> load = KindsSpawnedIn(3);
+  auto count = [&load](u16 kind) { return std::count(load.begin(), load.end(), kind); };
+  EXPECT_EQ(count(40), 2);   // chests
+  EXPECT_EQ(count(46), 1);   // the stacking box
+  EXPECT_EQ(count(591), 2);  // pushable blocks
+  EXPECT_EQ(count(35), 0);
+  EXPECT_EQ(UnitCount(), 6);
+  EXPECT_EQ(gBattleUnits[1].unitType, 88);  // the enemy rows first: line-up slots 3..5
+  EXPECT_EQ(gBattleUnits[3].unitType, 120);
+  EXPECT_EQ(gBattleUnits[4].characterId, 1);
+  EXPECT_EQ(MapBounds.maxRow, 17);
+  EXPECT_EQ(MapBounds.maxColumn, 17);
+  EXPECT_EQ(gState.secondary, 3u);
+}
+
 TEST_F(BattleEntry, TacticalModeSetsEarlyMapsTallyValues) {
   // Map 10's line-up on map 4, which has no stage of its own on the demo disc.
   gTacticalMode = 1;
