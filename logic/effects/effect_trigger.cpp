@@ -94,6 +94,16 @@ void PlaceUnits() {
   }
 }
 
+// Units make their sprites as they first run; bursts and casts find units on
+// tiles through those sprites, so the effect waits until every unit has one.
+bool EveryUnitHasItsSprite() {
+  for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
+    const BattleUnit& u = gBattleUnits[id];
+    if (u.id != 0 && u.mapObject && !u.spriteObject) return false;
+  }
+  return true;
+}
+
 bool ChooseTile(int* row, int* column) {
   if (gTrigger.tileGiven) {
     *row = gTrigger.row;
@@ -115,6 +125,7 @@ void AimTargets(int row, int column) {
 }
 
 void Spawn() {
+  if (!EveryUnitHasItsSprite()) return;  // try again next frame
   PlaceUnits();
   int row = 0, column = 0;
   if (!ChooseTile(&row, &column)) return;  // no unit yet: try again next frame

@@ -131,21 +131,27 @@ TEST(KS_EDITION_NAME(EffectTrigger), WithoutATileTakesTheFirstUnitsAndABadValueS
     EXPECT_EQ(gEvents[0].column, 3);
   }
   {
-    // Before the units have sprites, their map objects say where they stand.
+    // A unit still without its sprite (it makes it as it first runs) holds
+    // the effect back: casts find their targets through the sprites.
     TriggerField t;
     ArmEffectTrigger(72, 0, 0, false, false);
     GameObject mapObject{};
     mapObject.x = 3 * 256 + 128;
     mapObject.z = 3 * 256 + 128;
+    GameObject* sprite = t.f.Unit(1)->spriteObject;
     t.f.Unit(1)->spriteObject = nullptr;
     t.f.Unit(1)->mapObject = &mapObject;
     t.Cell(3, 3)[0] = 0;
     t.StandTurnController();
+    t.Frames(2);
+    EXPECT_TRUE(gEvents.empty());
+    t.f.Unit(1)->spriteObject = sprite;
     t.Frames(1);
     ASSERT_EQ(gEvents.size(), 1u);
     EXPECT_EQ(gEvents[0].what, EffectTriggerEvent::kSpawned);
     EXPECT_EQ(gEvents[0].column, 3) << "unit 1's tile, not unit 2's";
     EXPECT_EQ(t.Cell(3, 3)[0], 1);
+    EXPECT_GE(targetListWrite, 2) << "the unit on the tile is a target";
     t.f.Unit(1)->mapObject = nullptr;
   }
   for (const char* bad : {"1", "804", "72@3", "72@3,3,", "x", "72@64,0"}) {

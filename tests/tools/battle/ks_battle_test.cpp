@@ -31,19 +31,24 @@ TEST(KsBattle, AnEffectOnTheDemoMapIsDoneSixtyPassesAfterItsSpawnInBothEditions)
   struct Case {
     const char* edition;
     const char* effect;
+    int passes;
     std::vector<std::string> lines;
   } cases[] = {
-      // Without a tile: the lowest-id unit's (unit 1 on 4,4); the burst
-      // answers on its 61st call.
-      {"us", "132", {"effect 132 row 4 column 4 pass 4", "effect done pass 64", "effect ended pass 64"}},
-      {"jp", "132", {"effect 132 row 4 column 4 pass 4", "effect done pass 64", "effect ended pass 64"}},
+      // Without a tile: the lowest-id unit's (unit 1 on 4,4), once every
+      // unit has its sprite (pass 5); the burst answers on its 61st call.
+      {"us", "132", 70, {"effect 132 row 4 column 4 pass 5", "effect done pass 65", "effect ended pass 65"}},
+      {"jp", "132", 70, {"effect 132 row 4 column 4 pass 5", "effect done pass 65", "effect ended pass 65"}},
       // No unit on the tile: the burst is done and gone at once.
-      {"us", "132@11,11", {"effect 132 row 11 column 11 pass 4", "effect done pass 4", "effect ended pass 4"}},
+      {"us", "132@11,11", 70, {"effect 132 row 11 column 11 pass 5", "effect done pass 5", "effect ended pass 5"}},
+      // A cast that looks for its targets' sprites on its first call finds
+      // them (it ended at once while the trigger came before the sprites).
+      {"us", "388", 200, {"effect 388 row 4 column 4 pass 5", "effect done pass 186"}},
   };
   for (const Case& c : cases) {
     int status = -1;
     const std::vector<std::string> lines = EffectLines(
-        dir.path(), std::string("--edition ") + c.edition + " --map 8 --passes 70 --effect " + c.effect, &status);
+        dir.path(), std::string("--edition ") + c.edition + " --map 8 --passes " + std::to_string(c.passes) +
+                                   " --effect " + c.effect, &status);
     EXPECT_EQ(status, 0) << c.edition << " " << c.effect;
     EXPECT_EQ(lines, c.lines) << c.edition << " " << c.effect;
   }
