@@ -4,6 +4,7 @@
 #include "logic/battle/battle_end.h"
 #include "logic/battle/battle_objects.h"
 #include "logic/battle/results_screen.h"
+#include "logic/battle/spell_targeting.h"
 #include "logic/battle/stage_conditions.h"
 #include "logic/battle/stage_events.h"
 #include "logic/battle/terrain_window.h"
@@ -191,6 +192,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_GLOW_RELAY] = RunSpawnRelay197;
   t[KIND_RAISE_THREE_FACES] = RunRaiseThreeFaces;
   t[KIND_MAGIC_ACTION] = RunMagicAction;
+  t[KIND_SPELL_TARGETING] = RunSpellTargetSelect;
   t[KIND_PHASE_UPKEEP] = RunPhaseUpkeep;
   t[KIND_STATUS_DELAY] = RunStatusDelay;
   t[KIND_TARGET_EFFECT] = RunTargetEffect;
