@@ -46,6 +46,7 @@
 #include "logic/saves/save_screen.h"
 #include "logic/saves/title_menu.h"
 #include "logic/story/event_camera.h"
+#include "logic/story/kinds_switch_events.h"
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/map_events.h"
 #include "logic/story/map_objects.h"
@@ -225,6 +226,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_SWIRL_RINGS] = RunSwirlRings;
   t[KIND_ANCHORED_LOOP_SPRITE] = RunAnchoredLoopSprite;
   AddEffectKinds(t);
+  AddSwitchEventKinds(t);
   // The turn flow: conditions, battle end, banners, results, stage events.
   for (u16 k = 426; k <= 563; ++k)
     if (IsConditionKind(k)) t[k] = k == KIND_DEMO_CONDITIONS ? RunDemoConditions : RunStageConditions;
