@@ -50,6 +50,7 @@
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/map_events.h"
 #include "logic/story/map_objects.h"
+#include "logic/story/particle_prop_kinds.h"
 #include "logic/story/push_objects.h"
 #include "logic/story/treasure_chest.h"
 #include "logic/story/scene_actor.h"
@@ -225,6 +226,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_RAIN_SPLASH] = RunRainSplash;
   t[KIND_SWIRL_RINGS] = RunSwirlRings;
   t[KIND_ANCHORED_LOOP_SPRITE] = RunAnchoredLoopSprite;
+  AddParticlePropKinds(t);
   AddEffectKinds(t);
   AddSwitchEventKinds(t);
   // The turn flow: conditions, battle end, banners, results, stage events.
