@@ -49,6 +49,14 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
 phase_done tests
 
+# The attract mode in a loop under LeakSanitizer, paced like the game
+# (scripts/soak; KS_SOAK_SECONDS, default 60, 0 leaves it out). It runs
+# alone, as a busy machine would make it fall behind the field clock.
+if [ "${KS_SOAK_SECONDS:-60}" -gt 0 ]; then
+  ./scripts/soak "${KS_SOAK_SECONDS:-60}" "$BUILD"
+fi
+phase_done soak
+
 # Each fuzzer runs KS_FUZZ_SECONDS, or its share of a phase of about
 # KS_FUZZ_PHASE seconds (default 90) on the CPUs at hand, between 3 and 10
 # seconds: more fuzzers shorten each one's run, not the phase.

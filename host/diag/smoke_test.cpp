@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/diag/soak_run.h"
 #include "logic/core/game_state.h"
 
 namespace KS_EDITION_NS {
@@ -53,6 +54,7 @@ u32 PC_SmokePad() {
 void PC_SmokeCheck() {
   if (gSmoke.checkSwitch < 0) gSmoke.checkSwitch = ReadSmokeSwitch();
   if (!gSmoke.checkSwitch) return;
+  if (PC_SoakCheck()) return;  // a soak run ends on its clock, not at the title
   ++gSmoke.frames;
   if (gState.primary == kTitleState) {
     if (!gSmoke.lingerRead) {

@@ -1,16 +1,52 @@
-// ks-tracegen: writes a synthetic GPU trace (see trace_gen.h).
+// ks-tracegen: writes a synthetic GPU trace (see trace_gen.h), or cuts a
+// recorded one down to its busiest frames (see trace_cut.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "tools/tracegen/trace_cut.h"
 #include "tools/tracegen/trace_gen.h"
 
-int main(int argc, char** argv) {
-  if (argc < 3 || (strcmp(argv[1], "small") != 0 && strcmp(argv[1], "battle") != 0)) {
-    fprintf(stderr, "usage: ks-tracegen small|battle OUT.kst [FRAMES]\n");
+namespace {
+
+int Usage() {
+  fprintf(stderr,
+          "usage: ks-tracegen small|battle OUT.kst [FRAMES]\n"
+          "       ks-tracegen cut IN.kst OUT.kst COUNT [FIRST]\n");
+  return 2;
+}
+
+// The busiest COUNT frames (or those from FIRST) of a recorded trace.
+int Cut(int argc, char** argv) {
+  if (argc < 5) return Usage();
+  const int count = atoi(argv[4]);
+  std::string error;
+  const std::vector<unsigned> prims = kstrace::FramePrimitiveCounts(argv[2], &error);
+  if (prims.empty()) {
+    fprintf(stderr, "ks-tracegen: %s\n", error.c_str());
+    return 1;
+  }
+  const int first = argc > 5 ? atoi(argv[5]) : kstrace::BusiestRun(prims, count);
+  if (count < 1 || first < 0 || static_cast<size_t>(first) + count > prims.size()) {
+    fprintf(stderr, "ks-tracegen: the trace has %zu frames, not %d from frame %d\n", prims.size(), count, first);
     return 2;
   }
+  if (!kstrace::CutTrace(argv[2], argv[3], first, count, &error)) {
+    fprintf(stderr, "ks-tracegen: %s\n", error.c_str());
+    return 1;
+  }
+  unsigned long long total = 0;
+  for (int i = first; i < first + count; ++i) total += prims[static_cast<size_t>(i)];
+  printf("cut frames %d..%d of %zu: %llu primitives\n", first, first + count - 1, prims.size(), total);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && strcmp(argv[1], "cut") == 0) return Cut(argc, argv);
+  if (argc < 3 || (strcmp(argv[1], "small") != 0 && strcmp(argv[1], "battle") != 0)) return Usage();
   const bool battle = strcmp(argv[1], "battle") == 0;
   const int frames = argc > 3 ? atoi(argv[3]) : 120;
   if (frames < 1) {

@@ -1,0 +1,82 @@
+#include "host/diag/soak_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/platform/clock.h"
+#include "host/start/switches.h"
+#include "host/start/vsync.h"
+#include "logic/core/game_state.h"
+
+namespace KS_EDITION_NS {
+
+SoakRun gSoakRun = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+namespace {
+
+constexpr u32 kSoakTitleState = 51;
+constexpr double kSoakStallMs = 300000.0;
+constexpr double kSoakReportMs = 10000.0;
+
+[[noreturn]] void EndSoakRun(int status, const char* why, u32 fields, u32 due) {
+  const SoakRun& s = gSoakRun;
+  fprintf(stderr,
+          "SOAK: %s: %u fields in %.1f s (field clock %u, worst %u behind, allowed %u); %u battles, %u titles; "
+          "primary %d\n",
+          why, fields, (platform::MonotonicMs() - s.startMs) / 1000.0, due, s.worstBehind,
+          PC_SoakAllowance(platform::MonotonicMs() - s.startMs), s.battles, s.titles, static_cast<int>(gState.primary));
+  std::exit(status);
+}
+
+}  // namespace
+
+u32 PC_SoakAllowance(double elapsedMs) {
+  const double due = elapsedMs / VSYNC_FIELD_MS;
+  return static_cast<u32>(120.0 + due * 0.02);
+}
+
+int PC_SoakCheck() {
+  SoakRun& s = gSoakRun;
+  if (s.seconds < 0) {
+    const int n = ks::EnvAtoi("KS_SOAK", 0);
+    s.seconds = n > 0 ? n : 0;
+    if (s.seconds) {
+      s.startMs = s.changedMs = s.reportMs = platform::MonotonicMs();
+      s.startField = gVSync.count;
+      s.lastPrimary = static_cast<u32>(gState.primary);
+      fprintf(stderr, "SOAK: running the attract mode for %d s\n", s.seconds);
+    }
+  }
+  if (!s.seconds) return 0;
+
+  const double now = platform::MonotonicMs();
+  const double elapsed = now - s.startMs;
+  const u32 primary = static_cast<u32>(gState.primary);
+  if (primary != s.lastPrimary) {
+    s.lastPrimary = primary;
+    s.changedMs = now;
+    if (primary == kSoakTitleState) ++s.titles;
+  }
+  const int battle = PC_IsBattleState();
+  if (battle && !s.inBattle) ++s.battles;
+  s.inBattle = battle;
+
+  const u32 fields = gVSync.count - s.startField;
+  const u32 due = static_cast<u32>(elapsed / VSYNC_FIELD_MS);
+  const u32 behind = due > fields ? due - fields : 0;
+  if (behind > s.worstBehind) s.worstBehind = behind;
+  if (behind > PC_SoakAllowance(elapsed)) EndSoakRun(1, "FAILED, the frames fell behind the field clock", fields, due);
+  if (now - s.changedMs > kSoakStallMs) EndSoakRun(1, "FAILED, the primary state stopped changing", fields, due);
+  if (now - s.reportMs >= kSoakReportMs) {
+    s.reportMs = now;
+    fprintf(stderr, "SOAK: %.0f s: %u fields (field clock %u), %u battles, %u titles, primary %u\n", elapsed / 1000.0,
+            fields, due, s.battles, s.titles, primary);
+  }
+  if (elapsed >= s.seconds * 1000.0) {
+    if (s.seconds >= 60 && s.battles == 0) EndSoakRun(1, "FAILED, no battle in the whole run", fields, due);
+    EndSoakRun(0, "done", fields, due);
+  }
+  return 1;
+}
+
+}  // namespace KS_EDITION_NS

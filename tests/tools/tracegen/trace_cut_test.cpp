@@ -1,0 +1,103 @@
+// Cutting a trace to a stretch of frames: the cut replays to the same video
+// memory as the whole trace at the stretch's last frame, and the busiest
+// stretch is found.
+#define KS_EDITION_US 1
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/gpu/libgpu.h"
+#include "host/gpu/trace.h"
+#include "host/gpu/trace_format.h"
+#include "tests/support/test_support.h"
+#include "tools/tracegen/trace_cut.h"
+#include "tools/tracegen/trace_gen.h"
+
+namespace {
+
+using namespace KS_EDITION_NS;
+
+// Video memory's hash after `frames` frames of the trace (all when -1), from
+// the state a replaying process starts in.
+u64 HashAfter(const std::string& path, int frames) {
+  std::memset(gVram, 0, sizeof gVram);
+  gDrawEnv = DRAWENV{};
+  gDrawMode = GpuDrawMode{};
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  fseek(f, 4, SEEK_SET);
+  GpuReplayReader reader{};
+  reader.file = f;
+  PC_GpuTraceBeginReplay();
+  for (int i = 0; frames < 0 || i < frames; ++i)
+    if (PC_GpuReplayNextFrame(&reader) != GpuReplayStep::kFrame) break;
+  PC_GpuReplayRelease(&reader);
+  fclose(f);
+  return PC_GpuTraceHash(gVram, sizeof gVram);
+}
+
+TEST(TraceCut, TheCutEndsWithTheVideoMemoryOfTheWholeTrace) {
+  kstest::TempDir dir;
+  struct Source {
+    const char* name;
+    std::string bytes;
+  };
+  const Source sources[] = {{"small", kstrace::MakeSmallTrace()}, {"battle", kstrace::MakeBattleTrace(6)}};
+  for (const Source& s : sources) {
+    const std::string whole = dir / (std::string(s.name) + ".kst");
+    kstest::WriteFile(whole, s.bytes);
+    std::string error;
+    const std::vector<unsigned> prims = kstrace::FramePrimitiveCounts(whole, &error);
+    ASSERT_GE(prims.size(), 4u) << s.name << ": " << error;
+    // Stretches from the start, the middle and up to the last frame.
+    const int frames = static_cast<int>(prims.size());
+    const int stretches[][2] = {{0, 1}, {1, 2}, {frames - 2, 2}};
+    for (const auto& st : stretches) {
+      const std::string cut = dir / "cut.kst";
+      ASSERT_TRUE(kstrace::CutTrace(whole, cut, st[0], st[1], &error)) << s.name << ": " << error;
+      const std::vector<unsigned> cutPrims = kstrace::FramePrimitiveCounts(cut, &error);
+      ASSERT_EQ(cutPrims.size(), static_cast<size_t>(st[1] + 1)) << s.name << " from " << st[0];
+      EXPECT_LE(cutPrims[0], 2u) << "the first frame only restores memory and the drawing modes";
+      for (int i = 0; i < st[1]; ++i) EXPECT_EQ(cutPrims[i + 1], prims[st[0] + i]) << s.name << " frame " << st[0] + i;
+      EXPECT_EQ(HashAfter(cut, -1), HashAfter(whole, st[0] + st[1])) << s.name << " from " << st[0];
+    }
+  }
+}
+
+TEST(TraceCut, RefusesStretchesPastTheEndAndFilesThatAreNoTrace) {
+  kstest::TempDir dir;
+  const std::string whole = dir / "small.kst";
+  kstest::WriteFile(whole, kstrace::MakeSmallTrace());
+  std::string error;
+  EXPECT_FALSE(kstrace::CutTrace(whole, dir / "a.kst", 3, 5, &error));
+  EXPECT_NE(error.find("ends before"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(kstrace::CutTrace(whole, dir / "b.kst", 9, 1, &error));
+  EXPECT_NE(error.find("ends before"), std::string::npos) << error;
+  const std::string junk = dir / "junk.kst";
+  kstest::WriteFile(junk, "not a trace");
+  error.clear();
+  EXPECT_TRUE(kstrace::FramePrimitiveCounts(junk, &error).empty());
+  EXPECT_NE(error.find("not a GPU trace"), std::string::npos) << error;
+}
+
+TEST(TraceCut, TheBusiestRunIsTheEarliestWithTheMostPrimitives) {
+  struct Case {
+    std::vector<unsigned> counts;
+    int count, first;
+  };
+  const Case cases[] = {
+      {{1, 5, 5, 1, 9, 1}, 2, 1},  // 10 at 1, 10 at 3 and 4: the earliest wins
+      {{1, 5, 5, 1, 9, 2}, 2, 4},
+      {{3, 3, 3}, 3, 0},
+      {{3, 3}, 3, -1},  // fewer frames than asked
+      {{4}, 0, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kstrace::BusiestRun(c.counts, c.count), c.first) << c.count;
+}
+
+}  // namespace

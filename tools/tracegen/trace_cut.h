@@ -1,0 +1,27 @@
+// Cutting a recorded GPU trace down to its busiest frames, so a benchmark can
+// replay a real game's heaviest stretch from a small file: the video memory
+// as it stood before the stretch becomes one upload, then the stretch's own
+// records follow unchanged.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kstrace {
+
+// Primitives drawn in each frame of the trace at `path`, in order; empty
+// with `error` set when the file cannot be read as a trace.
+std::vector<unsigned> FramePrimitiveCounts(const std::string& path, std::string* error);
+
+// The first frame of the `count` consecutive frames with the most primitives
+// (the earliest such run); -1 when there are fewer than `count` frames.
+int BusiestRun(const std::vector<unsigned>& counts, int count);
+
+// Writes to `out` a trace of frames first .. first + count - 1 of `in`: the
+// video memory after frame first - 1 (its non-empty 16-row strips, one upload
+// each) and the records that set the drawing state before it (environment,
+// drawing mode, texture window), then a frame mark, then the frames' records
+// byte for byte. False with `error` set on failure.
+bool CutTrace(const std::string& in, const std::string& out, int first, int count, std::string* error);
+
+}  // namespace kstrace
