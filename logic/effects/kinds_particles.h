@@ -5,9 +5,11 @@
 
 #include "logic/core/game_object.h"
 #include "logic/effects/converging_shards.h"
+#include "logic/effects/debris_waves.h"
 #include "logic/effects/debris_puffs.h"
 #include "logic/effects/projectile_particles.h"
 #include "logic/effects/rockfall.h"
+#include "logic/effects/small_particles.h"
 #include "logic/effects/sprays.h"
 #include "logic/effects/streak_columns.h"
 
@@ -51,6 +53,17 @@ constexpr void AddParticleKinds(ObjectKindArray& t) {
   t[KIND_RISING_STREAK] = RunRisingStreak;
   t[KIND_SPIRAL_EMITTER] = RunSpiralEmitter;
   t[KIND_CIRCLING_SPARKLE] = RunCirclingSparkle;
+  t[KIND_SQUARE_PARTICLE] = RunSquareParticle;
+  for (u16 k = KIND_GLITTER_PARTICLE; k <= KIND_TWINKLE_PARTICLE_C; ++k) t[k] = RunOneShotParticle;
+  t[KIND_PUFF_FOUNTAIN] = RunPuffFountain;
+  t[KIND_RISING_PUFF_PIECE] = RunRisingPuffPiece;
+  t[KIND_STREAK_LAUNCHER] = RunStreakLauncher;
+  t[KIND_THROWN_STREAK] = RunThrownStreak;
+  t[KIND_WAVE_EMITTER] = RunWaveEmitter;
+  t[KIND_BLOCK_DEBRIS_BURST] = RunBlockDebrisBurst;
+  t[KIND_DEBRIS_PIECE] = RunDebrisPiece;
+  t[KIND_UNIT_DEBRIS_BURST] = RunUnitDebrisBurst;
+  t[KIND_UNIT_SPARKLE_RINGS] = RunUnitSparkleRings;
 }
 
 }  // namespace KS_EDITION_NS

@@ -151,7 +151,6 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_TURN_CONTROLLER] = RunTurnController;
   t[KIND_UNIT_MAP_OBJECT] = RunUnitMapObject;
   t[KIND_UNIT_TALK] = RunUnitTalk;
-  t[KIND_FLAGGED_FLASH_BURST] = RunHandshakeEffect;
   t[KIND_EVENT_CAMERA] = RunEventCamera;
   t[KIND_PLACE_MAP_OBJECTS] = PlaceMapObjects;
   for (u16 k : {KIND_OBSTACLE, KIND_OBSTACLE_POST, KIND_OBSTACLE_FLAT, KIND_OBSTACLE_ROCK, KIND_OBSTACLE_FLAME,

@@ -4,7 +4,9 @@
 
 #include "logic/core/object_views.h"
 #include "logic/effects/converging_shards.h"
+#include "logic/effects/debris_waves.h"
 #include "logic/effects/projectile_particles.h"
+#include "logic/effects/small_particles.h"
 #include "logic/effects/sprays.h"
 #include "logic/effects/streak_columns.h"
 #include "tools/fx/effect_fields.h"
@@ -69,6 +71,14 @@ constexpr EffectField kParticleRows[] = {
     KS_PARTICLE_FIELD(KIND_CIRCLING_SPARKLE, KIND_RISING_STREAK, "oy", StreakPiece, origin[1]),
     KS_PARTICLE_FIELD(KIND_CIRCLING_SPARKLE, KIND_RISING_STREAK, "oz", StreakPiece, origin[2]),
     KS_PARTICLE_FIELD(KIND_CONVERGING_STREAK, KIND_CONVERGING_STREAK, "radius", StreakPiece, radius),
+    KS_PARTICLE_FIELD(KIND_SQUARE_PARTICLE, KIND_SQUARE_PARTICLE, "life", ParticlePiece, tick),
+    KS_PARTICLE_FIELD(KIND_SQUARE_PARTICLE, KIND_SQUARE_PARTICLE, "size", ParticlePiece, step2),
+    KS_PARTICLE_FIELD(KIND_SQUARE_PARTICLE, KIND_SQUARE_PARTICLE, "vx", ParticlePiece, velocity[0]),
+    KS_PARTICLE_FIELD(KIND_SQUARE_PARTICLE, KIND_SQUARE_PARTICLE, "vy", ParticlePiece, velocity[1]),
+    KS_PARTICLE_FIELD(KIND_SQUARE_PARTICLE, KIND_SQUARE_PARTICLE, "vz", ParticlePiece, velocity[2]),
+    KS_PARTICLE_FIELD(KIND_WAVE_EMITTER, KIND_WAVE_EMITTER, "vy", MovingPiece, param),
+    KS_PARTICLE_FIELD(KIND_DEBRIS_PIECE, KIND_DEBRIS_PIECE, "variant", ParticlePiece, variant),
+    KS_PARTICLE_FIELD(KIND_DEBRIS_PIECE, KIND_DEBRIS_PIECE, "clut", ParticlePiece, clut),
 };
 
 #undef KS_PARTICLE_FIELD
