@@ -16,25 +16,10 @@
 #include "logic/effects/small_particles.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/render/tile_height.h"
-#include "tests/logic/effects/effect_test_scene.h"
+#include "tests/logic/effects/particle_fixture.h"
 
 namespace KS_EDITION_NS {
 namespace {
-
-// Unit 1 at 3,3 and unit 2 at 3,1.
-constexpr const char* kDebrisUnits =
-    "0 0 0 0 0\n"
-    "0 0 0 0 0\n"
-    "0 0 0 0 0\n"
-    "0 0@2 0 0@1 0\n"
-    "0 0 0 0 0\n"
-    "seed 1\n";
-
-EffectRunOptions KindAt(u16 kind, int row = 3, int column = 3) {
-  EffectRunOptions o = EffectScene::Kind(kind);
-  o.row = row, o.column = column;
-  return o;
-}
 
 std::vector<GameObject*> Live(u16 kind) {
   std::vector<GameObject*> out;
@@ -69,9 +54,9 @@ constexpr s16 kTestSequence[] = {SHAPE_EFFECT, 100, 8, 0, 0};
 
 TEST(KS_EDITION_NAME(ParticleEffects), SquareParticleSizeWrapsAndZeroDrawsAsOne) {
   auto widthOf = [](long long size) {
-    EffectRunOptions o = KindAt(KIND_SQUARE_PARTICLE);
+    EffectRunOptions o = ParticleKindAt(KIND_SQUARE_PARTICLE);
     o.fields = {{"life", 4}, {"size", size}};
-    EffectScene s(o, kDebrisUnits);
+    EffectScene s(o, kParticleUnits);
     Drawn(s.Runner().Root())->animData = kTestSequence;
     s.Run();
     const std::vector<const POLY_FT4*> quads = QuadsFrom(0);
@@ -88,9 +73,9 @@ TEST(KS_EDITION_NAME(ParticleEffects), SquareParticleSizeWrapsAndZeroDrawsAsOne)
 }
 
 TEST(KS_EDITION_NAME(ParticleEffects), SquareParticleMovesHidesAfterItsAnimationAndAges) {
-  EffectRunOptions o = KindAt(KIND_SQUARE_PARTICLE);
+  EffectRunOptions o = ParticleKindAt(KIND_SQUARE_PARTICLE);
   o.fields = {{"life", 12}, {"size", 3}, {"vx", 5}, {"vy", 7}};
-  EffectScene s(o, kDebrisUnits);
+  EffectScene s(o, kParticleUnits);
   GameObject* p = s.Runner().Root();
   Drawn(p)->animData = kTestSequence;
   ObjectView<MovingPiece>(p)->acceleration[1] = -1;
@@ -118,7 +103,7 @@ TEST(KS_EDITION_NAME(ParticleEffects), OneShotsStartOneParticleOfTheirStyle) {
   };
   for (const Case& c : cases) {
     for (u32 seed = 1; seed <= 6; ++seed) {
-      EffectScene s(KindAt(c.kind), std::string(kDebrisUnits) + "seed " + std::to_string(seed) + "\n");
+      EffectScene s(ParticleKindAt(c.kind), std::string(kParticleUnits) + "seed " + std::to_string(seed) + "\n");
       s.Run();
       EXPECT_EQ(s.FramesWith("spawn 710"), std::vector<int>{1}) << c.kind;
       EXPECT_EQ(s.FramesWith("end"), std::vector<int>{1}) << c.kind;
@@ -137,7 +122,7 @@ TEST(KS_EDITION_NAME(ParticleEffects), OneShotsStartOneParticleOfTheirStyle) {
 }
 
 TEST(KS_EDITION_NAME(ParticleEffects), FountainStreamsRisingPuffsUntilFreed) {
-  EffectScene s(KindAt(KIND_PUFF_FOUNTAIN), kDebrisUnits);
+  EffectScene s(ParticleKindAt(KIND_PUFF_FOUNTAIN), kParticleUnits);
   s.Run(120);
   const std::vector<int> puffs = s.FramesWith("spawn 739");
   ASSERT_GE(puffs.size(), 120u / 8);
@@ -157,7 +142,7 @@ TEST(KS_EDITION_NAME(ParticleEffects), FountainStreamsRisingPuffsUntilFreed) {
 }
 
 TEST(KS_EDITION_NAME(ParticleEffects), ThrownStreakLiesAlongItsFlightAndLandsNearTheGround) {
-  EffectScene s(KindAt(KIND_STREAK_LAUNCHER), kDebrisUnits);
+  EffectScene s(ParticleKindAt(KIND_STREAK_LAUNCHER), kParticleUnits);
   s.Run(2);
   EXPECT_EQ(s.FramesWith("spawn 98"), std::vector<int>{2});
   std::vector<GameObject*> streaks = Live(KIND_THROWN_STREAK);
@@ -187,9 +172,9 @@ TEST(KS_EDITION_NAME(ParticleEffects), ThrownStreakLiesAlongItsFlightAndLandsNea
 
 TEST(KS_EDITION_NAME(ParticleEffects), WaveEmitterPlacesThreeWavesOfThreeRoundItself) {
   KindRecorder waves(KIND_WAVE_OBJECT);
-  EffectRunOptions o = KindAt(KIND_WAVE_EMITTER, 2, 2);
+  EffectRunOptions o = ParticleKindAt(KIND_WAVE_EMITTER, 2, 2);
   o.fields = {{"vy", 256}};
-  EffectScene s(o, kDebrisUnits);
+  EffectScene s(o, kParticleUnits);
   const int cx = s.Runner().Root()->x, cz = s.Runner().Root()->z;
   const int end = s.RunToEnd(40);
   const std::vector<int> spawns = s.FramesWith("spawn 298");
@@ -209,9 +194,9 @@ TEST(KS_EDITION_NAME(ParticleEffects), WaveEmitterPlacesThreeWavesOfThreeRoundIt
 // each time; after its start delay it lives 32 frames.
 TEST(KS_EDITION_NAME(ParticleEffects), DebrisBounceHalvesItsSpeed) {
   for (long long variant : {0, 1}) {
-    EffectRunOptions o = KindAt(KIND_DEBRIS_PIECE, 2, 2);
+    EffectRunOptions o = ParticleKindAt(KIND_DEBRIS_PIECE, 2, 2);
     o.fields = {{"variant", variant}};
-    EffectScene s(o, kDebrisUnits);
+    EffectScene s(o, kParticleUnits);
     ParticlePiece* p = ParticleOf(s.Runner().Root());
     s.Run();
     const int gravity = p->bottom;
@@ -242,7 +227,7 @@ TEST(KS_EDITION_NAME(ParticleEffects), DebrisBounceHalvesItsSpeed) {
 }
 
 TEST(KS_EDITION_NAME(ParticleEffects), BlockDebrisBurstThrowsPairsAtOnce) {
-  EffectScene s(KindAt(KIND_BLOCK_DEBRIS_BURST, 2, 2), kDebrisUnits);
+  EffectScene s(ParticleKindAt(KIND_BLOCK_DEBRIS_BURST, 2, 2), kParticleUnits);
   s.Run();
   EXPECT_EQ(s.FramesWith("spawn 759").size(), 32u);
   EXPECT_EQ(s.FramesWith("spawn 349").size(), 32u);
@@ -258,7 +243,7 @@ TEST(KS_EDITION_NAME(ParticleEffects), UnitDebrisBurstRoundsAndColours) {
     bool own;
   };
   for (const Case& c : {Case{64, true}, Case{113, true}, Case{65, false}}) {
-    EffectScene s(KindAt(KIND_UNIT_DEBRIS_BURST), kDebrisUnits);
+    EffectScene s(ParticleKindAt(KIND_UNIT_DEBRIS_BURST), kParticleUnits);
     GameObject* unit = s.Unit(1);
     const s16 slot = 6, saved = gLineupSprites[slot - 2], savedClut = SlotPaletteCluts[slot];
     Drawn(unit)->colourSet = slot;
@@ -287,7 +272,7 @@ TEST(KS_EDITION_NAME(ParticleEffects), UnitDebrisBurstRoundsAndColours) {
 }
 
 TEST(KS_EDITION_NAME(ParticleEffects), SparkleRingsCircleTheUnitForThirtyTwoFrames) {
-  EffectScene s(KindAt(KIND_UNIT_SPARKLE_RINGS), kDebrisUnits);
+  EffectScene s(ParticleKindAt(KIND_UNIT_SPARKLE_RINGS), kParticleUnits);
   s.Run(2);
   EXPECT_EQ(s.FramesWith("spawn 278").size(), 5u);
   for (GameObject* g : Live(KIND_DRIFTING_SPARKLE)) {
@@ -302,7 +287,7 @@ TEST(KS_EDITION_NAME(ParticleEffects), SparkleRingsCircleTheUnitForThirtyTwoFram
   EXPECT_EQ(s.RunToEnd(60), 32);
   EXPECT_EQ(s.FramesWith("spawn 278").size() % 5, 0u);
 
-  EffectScene none(KindAt(KIND_UNIT_SPARKLE_RINGS, 2, 2), kDebrisUnits);
+  EffectScene none(ParticleKindAt(KIND_UNIT_SPARKLE_RINGS, 2, 2), kParticleUnits);
   EXPECT_EQ(none.RunToEnd(5), 1) << "no unit to ring";
   EXPECT_TRUE(none.FramesWith("spawn 278").empty());
 }

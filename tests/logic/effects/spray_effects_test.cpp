@@ -9,25 +9,10 @@
 #include "logic/core/object_views.h"
 #include "logic/effects/sprays.h"
 #include "logic/render/map_camera.h"
-#include "tests/logic/effects/effect_test_scene.h"
+#include "tests/logic/effects/particle_fixture.h"
 
 namespace KS_EDITION_NS {
 namespace {
-
-// Unit 1 at 3,3 and unit 2 at 3,1.
-constexpr const char* kSprayUnits =
-    "0 0 0 0 0\n"
-    "0 0 0 0 0\n"
-    "0 0 0 0 0\n"
-    "0 0@2 0 0@1 0\n"
-    "0 0 0 0 0\n"
-    "seed 1\n";
-
-EffectRunOptions SprayAt(u16 kind, int row = 3, int column = 3) {
-  EffectRunOptions o = EffectScene::Kind(kind);
-  o.row = row, o.column = column;
-  return o;
-}
 
 int EndFrame(const EffectScene& s) {
   const std::vector<int> ends = s.FramesWith("end");
@@ -54,9 +39,9 @@ TEST(KS_EDITION_NAME(SprayEffects), EachKindLivesItsFramesAndSpawnsItsPieces) {
       {"fading sprite of 5", KIND_FADING_SPRITE, {{"countdown", 5}, {"sprite", 100}}, 5, "spawn 0", 0, 0, 0},
   };
   for (const Case& c : cases) {
-    EffectRunOptions o = SprayAt(c.kind);
+    EffectRunOptions o = ParticleKindAt(c.kind);
     o.fields = c.fields;
-    EffectScene s(o, kSprayUnits);
+    EffectScene s(o, kParticleUnits);
     s.Run(c.end + 2);
     EXPECT_EQ(EndFrame(s), c.end) << c.what;
     const std::vector<int> pieces = s.FramesWith(c.piece);
@@ -69,7 +54,7 @@ TEST(KS_EDITION_NAME(SprayEffects), EachKindLivesItsFramesAndSpawnsItsPieces) {
 }
 
 TEST(KS_EDITION_NAME(SprayEffects), FountainTurnsTheCameraAndEndsTheHandshake) {
-  EffectScene s(SprayAt(KIND_SPARKLE_FOUNTAIN), kSprayUnits);
+  EffectScene s(ParticleKindAt(KIND_SPARKLE_FOUNTAIN), kParticleUnits);
   const int yaw0 = MapCamera.camRot.vy;
   s.Run(128);
   EXPECT_EQ(MapCamera.camRot.vy - yaw0, 512);
@@ -88,7 +73,7 @@ TEST(KS_EDITION_NAME(SprayEffects), NothingOnTheTileEndsAtOnce) {
   };
   for (const Case& c : {Case{KIND_SPARKLE_FOUNTAIN, 1, 1}, Case{KIND_FACING_HALO_SPAWNER, 1, 1},
                         Case{KIND_FACING_SPRAY, 25, 0}}) {
-    EffectScene s(SprayAt(c.kind, 1, 1), kSprayUnits);
+    EffectScene s(ParticleKindAt(c.kind, 1, 1), kParticleUnits);
     s.Run(30);
     EXPECT_EQ(EndFrame(s), c.end) << c.kind;
     EXPECT_EQ(s.Frames().back().done, c.done) << c.kind;
@@ -105,9 +90,9 @@ TEST(KS_EDITION_NAME(SprayEffects), SprayHeightFollowsTheViewIndexWrapped) {
   };
   for (const Case& c : {Case{0, 160}, Case{1024, 160}, Case{2048, 32}, Case{3072, 32}, Case{5120, 160},
                         Case{6144, 32}, Case{15360, 32}}) {
-    EffectRunOptions o = SprayAt(KIND_FACING_SPRAY);
+    EffectRunOptions o = ParticleKindAt(KIND_FACING_SPRAY);
     o.fields = {{"facing", c.facing}};
-    EffectScene s(o, kSprayUnits);
+    EffectScene s(o, kParticleUnits);
     s.Run(25);
     EXPECT_EQ(s.Runner().Root()->y - s.Unit(1)->y, c.height) << c.facing;
   }
@@ -117,7 +102,7 @@ TEST(KS_EDITION_NAME(SprayEffects), SprayHeightFollowsTheViewIndexWrapped) {
 // velocity it slows toward; on its first frame it moves by the one and
 // eases an eighth of the way to the other.
 TEST(KS_EDITION_NAME(SprayEffects), SprayTargetVelocityIsAQuarterOfTheJitteredOne) {
-  EffectScene s(SprayAt(KIND_FACING_SPRAY), kSprayUnits);
+  EffectScene s(ParticleKindAt(KIND_FACING_SPRAY), kParticleUnits);
   int checked = 0;
   for (int frame = 1; frame <= 57; ++frame) {
     s.Run();
@@ -145,9 +130,9 @@ TEST(KS_EDITION_NAME(SprayEffects), ScatterBurstRepeatsUnlessOnce) {
     int end;  // -1: still running after 100 frames
   };
   for (const Case& c : {Case{1, 0, 12}, Case{1, 3, 15}, Case{0, 0, -1}}) {
-    EffectRunOptions o = SprayAt(KIND_SCATTER_BURST);
+    EffectRunOptions o = ParticleKindAt(KIND_SCATTER_BURST);
     o.fields = {{"type", 6}, {"once", c.once}, {"delay", c.delay}, {"radius", 64}};
-    EffectScene s(o, kSprayUnits);
+    EffectScene s(o, kParticleUnits);
     s.Run(100);
     EXPECT_EQ(EndFrame(s), c.end) << c.once << " " << c.delay;
     int drawn = 0;
@@ -158,9 +143,9 @@ TEST(KS_EDITION_NAME(SprayEffects), ScatterBurstRepeatsUnlessOnce) {
 }
 
 TEST(KS_EDITION_NAME(SprayEffects), FadingSpriteGreysToItsCountdownAndCyclesPalettes) {
-  EffectRunOptions o = SprayAt(KIND_FADING_SPRITE);
+  EffectRunOptions o = ParticleKindAt(KIND_FADING_SPRITE);
   o.fields = {{"countdown", 60}, {"sprite", 100}, {"blend", 2}};
-  EffectScene s(o, kSprayUnits);
+  EffectScene s(o, kParticleUnits);
   const SprayEffect* e = ObjectView<SprayEffect>(s.Runner().Root());
   for (int countdown = 60; countdown > 57; --countdown) {
     s.Run();
@@ -173,7 +158,7 @@ TEST(KS_EDITION_NAME(SprayEffects), FadingSpriteGreysToItsCountdownAndCyclesPale
 }
 
 TEST(KS_EDITION_NAME(SprayEffects), EmptyEffectRunsUntilFreed) {
-  EffectScene s(SprayAt(KIND_EMPTY_EFFECT), kSprayUnits);
+  EffectScene s(ParticleKindAt(KIND_EMPTY_EFFECT), kParticleUnits);
   s.Run(20);
   EXPECT_FALSE(s.Runner().Ended());
   EXPECT_EQ(s.TotalQuads(), 0);
