@@ -17,7 +17,7 @@
 
 namespace KS_EDITION_NS {
 
-namespace {
+namespace debris_waves {
 
 constexpr s16 kDebrisTumble[] = {5, 126, 3, 127, 3, 128, 3, 129, 3, 0, 1};
 
@@ -58,9 +58,10 @@ void ThrowDebris(const GameObject* at, int count, int variant, s16 clut) {
   }
 }
 
-}  // namespace
+}  // namespace debris_waves
 
 void RunWaveEmitter(GameObject* o) {
+  using namespace debris_waves;
   ParticlePiece* e = ParticleOf(o);
   if (e->step == 0) {
     e->count = kWaves;
@@ -83,6 +84,7 @@ void RunWaveEmitter(GameObject* o) {
 }
 
 void RunBlockDebrisBurst(GameObject* o) {
+  using namespace debris_waves;
   for (int i = 0; i < kBlockDebris; ++i) {
     ThrowDebris(o, 1, 0, 0);
     SpawnAt(o, KIND_ROCK_HOPPING);
@@ -91,6 +93,7 @@ void RunBlockDebrisBurst(GameObject* o) {
 }
 
 void RunDebrisPiece(GameObject* o) {
+  using namespace debris_waves;
   ParticlePiece* p = ParticleOf(o);
   if (p->step == 0) {
     p->animData = kDebrisTumble;
@@ -136,6 +139,7 @@ void RunDebrisPiece(GameObject* o) {
 }
 
 void RunUnitDebrisBurst(GameObject* o) {
+  using namespace debris_waves;
   ParticlePiece* e = ParticleOf(o);
   const GameObject* unit = TileUnitOf(o);
   e->clut = DebrisClutOf(unit);
@@ -160,6 +164,7 @@ void RunUnitDebrisBurst(GameObject* o) {
 }
 
 void RunUnitSparkleRings(GameObject* o) {
+  using namespace debris_waves;
   ParticlePiece* e = ParticleOf(o);
   if (e->step == 0) {
     e->link = TileUnitOf(o);

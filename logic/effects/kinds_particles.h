@@ -8,10 +8,12 @@
 #include "logic/effects/debris_waves.h"
 #include "logic/effects/debris_puffs.h"
 #include "logic/effects/projectile_particles.h"
+#include "logic/effects/ring_column.h"
 #include "logic/effects/rockfall.h"
 #include "logic/effects/small_particles.h"
 #include "logic/effects/sprays.h"
 #include "logic/effects/streak_columns.h"
+#include "logic/effects/unit_aura.h"
 
 namespace KS_EDITION_NS {
 
@@ -64,6 +66,11 @@ constexpr void AddParticleKinds(ObjectKindArray& t) {
   t[KIND_DEBRIS_PIECE] = RunDebrisPiece;
   t[KIND_UNIT_DEBRIS_BURST] = RunUnitDebrisBurst;
   t[KIND_UNIT_SPARKLE_RINGS] = RunUnitSparkleRings;
+  t[KIND_UNIT_AURA] = RunUnitAura;
+  t[KIND_RING_COLUMN_CAST] = RunRingColumnCast;
+  t[KIND_SPRAY_BLOB] = RunSprayBlob;
+  t[KIND_AURA_SPARK] = RunAuraSpark;
+  t[KIND_AURA_DROP] = RunAuraDrop;
 }
 
 }  // namespace KS_EDITION_NS

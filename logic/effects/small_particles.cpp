@@ -11,7 +11,7 @@
 
 namespace KS_EDITION_NS {
 
-namespace {
+namespace small_particles {
 
 constexpr s16 kSmallPuff[] = {SHAPE_EFFECT, 89, 2, 90, 2, 91, 2, 92, 2, 93, 2, 94, 2,
                               95, 2, 96, 2, 97, 2, 98, 2, 99, 2, 0, 0};
@@ -63,9 +63,10 @@ void AgeParticle(GameObject* o) {
   if (static_cast<s16>(p->tick) <= 0) o->kind = 0;
 }
 
-}  // namespace
+}  // namespace small_particles
 
 void MoveParticle(GameObject* o) {
+  using namespace small_particles;
   MovingPiece* m = ObjectView<MovingPiece>(o);
   m->x = static_cast<s16>(m->x + m->velocity[0]);
   m->y = static_cast<s16>(m->y + m->velocity[1]);
@@ -74,6 +75,7 @@ void MoveParticle(GameObject* o) {
 }
 
 GameObject* SpawnParticle(const GameObject* at, u16 kind, const s16* sequence, int advance) {
+  using namespace small_particles;
   GameObject* p = SpawnAt(at, kind);
   SpriteDrawFields* d = Drawn(p);
   d->animData = sequence;
@@ -83,6 +85,7 @@ GameObject* SpawnParticle(const GameObject* at, u16 kind, const s16* sequence, i
 }
 
 bool DrawParticleSprite(GameObject* o) {
+  using namespace small_particles;
   OtToken* ot = FrameTable();
   if (!ot) return false;
   const s32 mark = QuadMark();
@@ -91,6 +94,7 @@ bool DrawParticleSprite(GameObject* o) {
 }
 
 void RunSquareParticle(GameObject* o) {
+  using namespace small_particles;
   ParticlePiece* p = ParticleOf(o);
   MoveParticle(o);
   StepAnimation(o);
@@ -101,6 +105,7 @@ void RunSquareParticle(GameObject* o) {
 }
 
 void RunOneShotParticle(GameObject* o) {
+  using namespace small_particles;
   const OneShotStyle style = OneShotStyleOf(o->kind);
   GameObject* p = SpawnAt(o, KIND_SQUARE_PARTICLE);
   ParticlePiece* piece = ParticleOf(p);
@@ -115,6 +120,7 @@ void RunOneShotParticle(GameObject* o) {
 }
 
 void RunPuffFountain(GameObject* o) {
+  using namespace small_particles;
   ParticlePiece* f = ParticleOf(o);
   f->timer = static_cast<s16>(f->timer - 1);
   if (f->timer > 0) return;
@@ -130,6 +136,7 @@ void RunPuffFountain(GameObject* o) {
 }
 
 void RunRisingPuffPiece(GameObject* o) {
+  using namespace small_particles;
   ParticlePiece* p = ParticleOf(o);
   MoveParticle(o);
   StepAnimation(o);
@@ -139,6 +146,7 @@ void RunRisingPuffPiece(GameObject* o) {
 }
 
 void RunStreakLauncher(GameObject* o) {
+  using namespace small_particles;
   ParticlePiece* l = ParticleOf(o);
   switch (l->step) {
     case 0:
@@ -160,6 +168,7 @@ void RunStreakLauncher(GameObject* o) {
 }
 
 void RunThrownStreak(GameObject* o) {
+  using namespace small_particles;
   ParticlePiece* s = ParticleOf(o);
   if (s->step2 == 0) {
     // Its first heading is taken from where it was spawned, not from the

@@ -70,7 +70,7 @@ struct ParticlePiece {
   s16 wait;        // 737: frames after the unit is shown
   s16 angle;       // 737: its spare angle
   s16 previous[3]; // 98: the position of the last frame
-  GameObject* link;  // 760: the unit; 87: the followed object
+  GameObject* link;  // 760, 737: the unit
 };
 KS_CHECK_DRAWN_VIEW(ParticlePiece);
 static_assert(sizeof(ParticlePiece) <= OBJECT_SIZE);

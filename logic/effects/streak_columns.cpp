@@ -26,6 +26,9 @@ constexpr int kStreakEnd = 129;
 constexpr int kCastPhase = 64;
 constexpr int kDarkest = 32;
 constexpr int kSpiralSparkles = 128;
+constexpr s16 kRisingRadius = 32;
+constexpr s16 kRisingAngleStep = 32;
+constexpr s16 kRisingStep = 64;
 
 StreakPiece* StreakView(GameObject* o) { return ObjectView<StreakPiece>(o); }
 
@@ -204,25 +207,28 @@ void RunRisingStreak(GameObject* o) {
   }
   if (s->step == 0) {
     s->azimuth = static_cast<s16>(ConsoleRand() % 4096);
+    s->radius = kRisingRadius;
     s->height = s->origin[1];
+    s->angleStep = kRisingAngleStep;
+    s->rise = kRisingStep;
     s->length = static_cast<s16>(ConsoleRand() % 256);
     s->spriteId = 88;
     s->palette = static_cast<s16>(3 + ConsoleRand() % 3);
     s->step = 1;
   }
-  const int oy = s->origin[1];
+  const int oy = s->origin[1], r = s->radius;
   const int h = s->height, low = std::max(h - s->length, oy);
-  const int x0 = s->origin[0] + ((32 * rcos(s->azimuth)) >> 12), z0 = s->origin[2] + ((32 * rsin(s->azimuth)) >> 12);
-  const int x1 = s->origin[0] + ((32 * rcos(s->azimuth + 16)) >> 12);
-  const int z1 = s->origin[2] + ((32 * rsin(s->azimuth + 16)) >> 12);
+  const int x0 = s->origin[0] + ((r * rcos(s->azimuth)) >> 12), z0 = s->origin[2] + ((r * rsin(s->azimuth)) >> 12);
+  const int x1 = s->origin[0] + ((r * rcos(s->azimuth + 16)) >> 12);
+  const int z1 = s->origin[2] + ((r * rsin(s->azimuth + 16)) >> 12);
   SetStreakCorner(s->corners, 0, x0, z0, h);
   SetStreakCorner(s->corners, 1, x1, z1, h);
   SetStreakCorner(s->corners, 2, x0, z0, low);
   SetStreakCorner(s->corners, 3, x1, z1, low);
   s->x = static_cast<s16>(x0), s->y = static_cast<s16>(h), s->z = static_cast<s16>(z0);
-  s->azimuth = static_cast<s16>(s->azimuth + 32);
+  s->azimuth = static_cast<s16>(s->azimuth + s->angleStep);
   if (OtToken* ot = FrameTable()) DrawCornerQuadBiasedIfShown(ot, o);
-  s->height = static_cast<s16>(h + 64);
+  s->height = static_cast<s16>(h + s->rise);
   if (s->height > oy + 1279) s->step = 2;
 }
 

@@ -9,7 +9,9 @@
 //   313 ColumnCast       none: the first pair of targetList.
 //   310 LightColumn      position, `life`.
 //   314 ConvergingStreak origin; `radius` (0: 1280).
-//   315 RisingStreak     origin.
+//   315 RisingStreak     origin; a spawner that sets it up itself gives
+//                        `azimuth`, `radius`, `height`, `angleStep`,
+//                        `length`, `rise`, sprite and palette, with `step` 1.
 //   311 SpiralEmitter    its tile (a unit on it).
 //   312 CirclingSparkle  origin.
 #pragma once
@@ -71,6 +73,8 @@ struct StreakPiece {
   s16 azimuth;         // 314, 315, 312
   s16 frames;          // 314
   s16 length;          // 315
+  s16 angleStep;       // 315
+  s16 rise;            // 315
 };
 KS_CHECK_DRAWN_VIEW(StreakPiece);
 static_assert(sizeof(StreakPiece) <= OBJECT_SIZE);

@@ -97,6 +97,10 @@ TEST(KS_EDITION_NAME(PhaseUpkeep), BoundUnitsBreakFreeByAGrowingChance) {
       {1, 6, 32765, 7, ""},
       {1, 7, 32767, 0, "0,1:30:22"},  // certain from the seventh
   };
+  // The aura a freed unit gets draws numbers of its own: it is left unrun
+  // here, so the draws counted are the upkeep's.
+  const ObjectHandler aura = ObjectKindTable[737];
+  ObjectKindTable[737] = nullptr;
   for (const Case& c : cases) {
     BattleFixture f;
     ASSERT_TRUE(f.Load("0 0@2\nunit 2 side=" + std::to_string(c.side) + " bound=" + std::to_string(c.bound) + "\n"))
@@ -111,6 +115,7 @@ TEST(KS_EDITION_NAME(PhaseUpkeep), BoundUnitsBreakFreeByAGrowingChance) {
                                     : (std::vector<s32>{0x138D, 0x1387}));
     EXPECT_EQ(KindCount(f, 737), freed ? 1 : 0);
   }
+  ObjectKindTable[737] = aura;
 }
 
 TEST(KS_EDITION_NAME(PhaseUpkeep), TheCounterStatusTakes2500EveryUpkeep) {
