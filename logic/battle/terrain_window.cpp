@@ -9,6 +9,7 @@
 #include "logic/combat/range_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
+#include "logic/effects/effect_common.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
 #include "logic/text/status_screens.h"
@@ -52,12 +53,12 @@ void OpenUnitPanel(int windowId, const BattleUnit& unit) {
   else OpenWindowEx(windowId, 0, 1, 0, 0, 23);
 }
 
-void ShowCursorPanel(TerrainWindow* w, int id) {
-  w->panelUnit = static_cast<u8>(id);
+void ShowCursorPanel(u16* panelState, u8* panelUnit, int id) {
+  *panelUnit = static_cast<u8>(id);
   DrawUnitPanel(&gBattleUnits[id], 1);
   CloseWindow(CURSOR_PANEL_WINDOW);
   OpenUnitPanel(CURSOR_PANEL_WINDOW, gBattleUnits[id]);
-  ++w->panelState;
+  ++*panelState;
 }
 
 // Guests (characters 30 and 31), tag-76 units, enemies, bound units and those
@@ -76,18 +77,16 @@ void TerrainKeys(TerrainWindow* w) {
   if (uiBusy == 0 && cell[0] != 0) {
     if (pressed & PAD_CIRCLE) {
       CloseWindow(CURSOR_PANEL_WINDOW);
-      // Without a command menu handler the spawn would be freed unrun and
-      // uiBusy would never clear: inspect instead.
-      if (MayCommand(cell) && ObjectKindTable[KIND_COMMAND_MENU]) {
-        uiBusy = 1;
-        GameObject* menu = SpawnObject();
+      if (MayCommand(cell)) {
+        // A menu that nothing would run (or one lost to a full pool) would
+        // never clear uiBusy: then the circle only closes the panel.
+        GameObject* menu = KindHasHandler(KIND_COMMAND_MENU) ? SpawnObject() : &gDummyObject;
         if (!IsDummyObject(menu)) {
+          uiBusy = 1;
           menu->kind = KIND_COMMAND_MENU;
           menu->x = static_cast<s16>(mapCursorX << 8);
           menu->z = static_cast<s16>(mapCursorZ << 8);
           gInputLocked = 1;
-        } else {
-          uiBusy = 0;
         }
       } else {
         inspectColumn = static_cast<u8>(mapCursorX);
@@ -199,32 +198,36 @@ void TerrainLabelWindow(TerrainWindow* w) {
 
 }  // namespace
 
-void UpdateCursorUnitPanel(GameObject* o) {
-  auto* w = ObjectView<TerrainWindow>(o);
+void UpdateCursorPanel(u16* panelState, u8* panelUnit) {
   const int u = CursorCell()[0];
-  switch (w->panelState) {
+  switch (*panelState) {
     case 0:
     case 1:
       if (u == 0) return;
-      w->panelState = 2;
-      ShowCursorPanel(w, u);
+      *panelState = 2;
+      ShowCursorPanel(panelState, panelUnit, u);
       return;
     case 2:
-      ShowCursorPanel(w, u);
+      ShowCursorPanel(panelState, panelUnit, u);
       return;
     case 3:
       if (u == 0) {
         CloseWindow(CURSOR_PANEL_WINDOW);
-        w->panelUnit = 0;
-        w->panelState = 1;
-      } else if (u != w->panelUnit) {
-        w->panelState = 2;
-        ShowCursorPanel(w, u);
+        *panelUnit = 0;
+        *panelState = 1;
+      } else if (u != *panelUnit) {
+        *panelState = 2;
+        ShowCursorPanel(panelState, panelUnit, u);
       }
       return;
     default:
       return;
   }
+}
+
+void UpdateCursorUnitPanel(GameObject* o) {
+  auto* w = ObjectView<TerrainWindow>(o);
+  UpdateCursorPanel(&w->panelState, &w->panelUnit);
 }
 
 void RunTerrainWindow(GameObject* o) {

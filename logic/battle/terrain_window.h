@@ -9,9 +9,7 @@
 //
 // `uiBusy` is 1 while a menu, chooser or inspection it started owns the map
 // keys, 2 while the overview runs; each ends back in step 0 with it cleared
-// (the command menu clears it itself when it frees itself). Until a command
-// menu handler is entered in the kind table, a unit that could be commanded
-// is inspected instead, so the map keys never stay locked.
+// (the command menu clears it itself when it frees itself).
 #pragma once
 
 #include "base/edition.h"
@@ -66,6 +64,9 @@ const char* TerrainLabelText(int code);
 // unit there changes and closed when the cursor leaves all units. Panel
 // state 0 and 1 wait for a unit; 3 follows the cursor.
 void UpdateCursorUnitPanel(GameObject* o);
+// The same panel logic on a state and unit of the caller's (the command
+// menu keeps its own copy).
+void UpdateCursorPanel(u16* panelState, u8* panelUnit);
 void RunTerrainWindow(GameObject* o);  // kind 30
 
 }  // namespace KS_EDITION_NS

@@ -2,7 +2,9 @@
 // are built; until then their kinds have empty entries.
 #include "logic/battle/battle_maps.h"
 #include "logic/battle/battle_end.h"
+#include "logic/battle/attack_targeting.h"
 #include "logic/battle/battle_objects.h"
+#include "logic/battle/command_menu.h"
 #include "logic/battle/results_screen.h"
 #include "logic/battle/spell_targeting.h"
 #include "logic/battle/stage_conditions.h"
@@ -239,6 +241,8 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_REWARD_ICON] = RunRewardIconGrid;
   t[KIND_STAGE_EVENTS] = RunStageEvents;
   t[KIND_TERRAIN_WINDOW] = RunTerrainWindow;
+  t[KIND_COMMAND_MENU] = RunCommandMenu;
+  t[KIND_ATTACK_TARGETING] = RunAttackTargeting;
   t[KIND_ENEMY_PHASE_EVENTS] = RunEnemyPhaseEvents;
   return t;
 }

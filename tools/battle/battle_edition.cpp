@@ -93,7 +93,14 @@ void PrintChanges() {
     std::printf("cursor %d %d\n", gSeen.cursorRow = mapCursorZ, gSeen.cursorColumn = mapCursorX);
 }
 
-void AfterHandler(GameObject*) { PrintChanges(); }
+// The answer word as the publisher (kind 2) left it in this pass: a menu
+// that takes its answer closes its window at once, which withdraws it.
+u16 gPublishedAnswer;
+
+void AfterHandler(GameObject* o) {
+  if (o->kind == KIND_WINDOW_ANSWER) gPublishedAnswer = WindowAnswer;
+  PrintChanges();
+}
 
 // Right after the frame's pad read: the scripted buttons of this pass.
 void OnFrameStep(const char* step) {
@@ -191,6 +198,7 @@ int RunBattleTool(const ksbattle::Args& args) {
   const u32 first = gState.primary;
   for (gPass = 1; gPass <= args.passes; ++gPass) {
     if (gPass == args.turnOver) enemyPhase = 1;
+    gPublishedAnswer = 0;
     CheckReturnToTitle();
     DispatchState();
     PrintChanges();
@@ -198,7 +206,7 @@ int RunBattleTool(const ksbattle::Args& args) {
       FrameEnd();
       PrintChanges();
     }
-    if (WindowAnswer) std::printf("answer 0x%04X\n", WindowAnswer);
+    if (const u16 answer = gPublishedAnswer ? gPublishedAnswer : WindowAnswer) std::printf("answer 0x%04X\n", answer);
     std::printf("pass %d primary %u secondary %u state3 %u\n", gPass, gState.primary, gState.secondary,
                 gState.state3);
     std::fflush(stdout);

@@ -11,12 +11,12 @@
 //       column=C", "turn T", "phase enemy", "phase player", "outcome O",
 //       "gold G", "scene S", "cursor R C" (the map cursor's row and column,
 //       when they change), "window open W" and "window close W" (every
-//       open and close call), "answer 0xAAAA" (the window answer, when it
-//       is non-zero after a pass), and "spawn K" for every object new in slots
-//       20..349 of kind 2 or more (also those handlers create and free
-//       within the frame); at the end of each pass "pass P primary A
-//       secondary B state3 C" (a pass whose state handler changes the
-//       primary state ends there).
+//       open and close call), "answer 0xAAAA" (the window answer as
+//       published in the pass, else as the pass left it, when non-zero),
+//       and "spawn K" for every object new in slots 20..349 of kind 2 or
+//       more (also those handlers create and free within the frame); at
+//       the end of each pass "pass P primary A secondary B state3 C" (a
+//       pass whose state handler changes the primary state ends there).
 //   --fixture FILE: a battle fixture (docs/battle-fixture.md) in place of
 //       the stage: its units with their unit map objects, the standing
 //       battle objects and the condition object of its mapNum, input

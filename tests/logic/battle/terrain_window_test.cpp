@@ -160,18 +160,19 @@ TEST(KS_EDITION_NAME(TerrainWindow), CircleCommandsOnlyFreeUnitsOfThePlayersSide
   }
 }
 
-TEST(KS_EDITION_NAME(TerrainWindow), WithoutACommandMenuAFreeUnitIsInspectedAndTheKeysStayFree) {
+TEST(KS_EDITION_NAME(TerrainWindow), WithoutACommandMenuHandlerCircleLeavesTheKeysFree) {
   TerrainWorld t;
   ASSERT_TRUE(t.Load()) << t.f.Error();
   ObjectKindTable[KIND_COMMAND_MENU] = nullptr;
   t.At(0, 0);
   t.Frame(PAD_CIRCLE);
-  EXPECT_EQ(t.W()->step, TERRAIN_INSPECT);
-  EXPECT_EQ(gInputLocked, 0);
-  t.Frame();
-  t.Frame(PAD_CROSS);
-  EXPECT_EQ(uiBusy, 0);
+  EXPECT_EQ(t.Spawned(KIND_COMMAND_MENU), 0);
   EXPECT_EQ(t.W()->step, TERRAIN_KEYS);
+  EXPECT_EQ(uiBusy, 0);
+  EXPECT_EQ(gInputLocked, 0);
+  // The other keys still work.
+  t.Frame(PAD_CROSS);
+  EXPECT_EQ(t.W()->step, TERRAIN_CHOOSER);
 }
 
 TEST(KS_EDITION_NAME(TerrainWindow), InspectionShowsTheRangeUntilCrossEvenWhileLocked) {

@@ -67,9 +67,27 @@ constexpr char kLeaderGone[] = R"(0 0 0 0 0 0
 unit 2 side=2 characterId=13 bound=1
 state mapNum=10
 )";
+// Map 18: unit 1 beside a bound enemy of type 75 with one hit point. The
+// cursor starts on the enemy (the map's start tile, kept on the map).
+constexpr char kAttack[] = R"(0 0 0
+0 0 0
+0 0@1 0@2
+unit 1 side=1 characterId=1 moveType=1 moveRange=3 attackRangeKind=1 shownStats[0]=20 shownStats[1]=20 shownStats[2]=20
+unit 2 side=2 unitType=75 bound=1 shownStats[0]=1 shownStats[1]=20 healthRatio=500
+state mapNum=18 gold=1000
+tally 75 0 240
+)";
+// Left onto unit 1, circle (its menu), down, circle (Action), circle
+// (Attack), right onto the enemy, circle (the target), circle (confirmed),
+// then presses through the banner and the results.
+constexpr char kAttackPad[] =
+    "5 left\n10 circle\n20 down\n30 circle\n40 circle\n50 right\n60 circle\n70 circle\n"
+    "700 circle\n800 circle\n900 circle\n1000 circle\n1100 circle\n";
 constexpr char kPresses[] = "300 circle\n400 circle\n500 circle\n600 circle\n";
 // On the demo's map 10 after its intro: left, then cross on the unit there.
 constexpr char kMapKeys[] = "600 left\n620 cross\n";
+// The same unit's command menu, opened and cancelled.
+constexpr char kMenuKeys[] = "600 left\n620 circle\n640 cross\n";
 
 class KsBattleFlow : public ::testing::Test {
  protected:
@@ -79,7 +97,8 @@ class KsBattleFlow : public ::testing::Test {
     ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_->path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
     for (const auto& [name, text] : {std::pair{"both.txt", kBothStand}, std::pair{"won.txt", kEnemyGone},
                                      std::pair{"lost.txt", kLeaderGone}, std::pair{"pad.txt", kPresses},
-                                     std::pair{"keys.txt", kMapKeys}})
+                                     std::pair{"keys.txt", kMapKeys}, std::pair{"attack.txt", kAttack},
+                                     std::pair{"attack-pad.txt", kAttackPad}, std::pair{"menu.txt", kMenuKeys}})
       std::ofstream(dir_->path() + "/" + name) << text;
   }
   static void TearDownTestSuite() {
@@ -153,6 +172,39 @@ TEST_F(KsBattleFlow, TheCursorTheWindowsAndTheAnswersArePrintedInOrder) {
     int cursorLines = 0;
     for (const std::string& l : lines) cursorLines += l.rfind("cursor ", 0) == 0;
     EXPECT_EQ(cursorLines, 2) << "the cursor is placed once and moved once";
+  }
+}
+
+TEST_F(KsBattleFlow, CircleOnAUnitOpensItsCommandMenuAndCrossClosesIt) {
+  int status = -1;
+  const auto lines = Run("--map 10 --state 3 --passes 650 --pad " + Path("menu.txt"), &status);
+  EXPECT_EQ(status, 0);
+  int at = 0;
+  for (const char* line : {"cursor 9 8", "spawn 3", "window open 53", "window close 53"}) {
+    const int next = IndexOf(lines, line, at);
+    EXPECT_GE(next, at) << line;
+    if (next >= 0) at = next;
+  }
+}
+
+TEST_F(KsBattleFlow, AnAttackFromTheCommandMenuWinsTheBattle) {
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    int status = -1;
+    const auto lines = Run(std::string("--edition ") + edition + " --fixture " + Path("attack.txt") + " --pad " +
+                               Path("attack-pad.txt") + " --passes 2000",
+                           &status);
+    EXPECT_EQ(status, 0);
+    int at = 0;
+    // Action is the main menu's second line, Attack the short action
+    // menu's first; 240 for the defeat of a type-75 unit.
+    for (const char* line : {"spawn 3", "answer 0x3502", "answer 0x3701", "spawn 15", "spawn 21", "outcome 2",
+                             "spawn 594", "gold 1240", "scene 25"}) {
+      const int next = IndexOf(lines, line, at);
+      EXPECT_GE(next, at) << line;
+      if (next >= 0) at = next;
+    }
+    EXPECT_NE(LastPass(lines).find(" primary 12 "), std::string::npos) << LastPass(lines);
   }
 }
 

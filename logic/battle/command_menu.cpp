@@ -1,0 +1,675 @@
+#include "logic/battle/command_menu.h"
+
+#include "host/lang/langpack.h"
+#include "host/start/pad.h"
+#include "logic/battle/battle_entry.h"
+#include "logic/battle/battle_maps.h"
+#include "logic/battle/stage_grids.h"
+#include "logic/battle/terrain_window.h"
+#include "logic/combat/item_messages.h"
+#include "logic/combat/range_grids.h"
+#include "logic/core/battle_units.h"
+#include "logic/core/game_state.h"
+#include "logic/effects/effect_common.h"
+#include "logic/effects/effect_handshake.h"
+#include "logic/render/facing_selector.h"
+#include "logic/render/map_camera.h"
+#include "logic/render/map_effects.h"
+#include "logic/render/picture.h"
+#include "logic/render/roster_sprites.h"
+#include "logic/sound/sound_driver.h"
+#include "logic/story/map_objects.h"
+#include "logic/story/push_objects.h"
+#include "logic/text/pickers.h"
+#include "logic/text/unit_panels.h"
+#include "logic/text/window_answer.h"
+#include "logic/text/windows.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+constexpr HiddenItemRow kNoHidden{HIDDEN_ITEM_NONE, HIDDEN_ITEM_NONE, 0};
+}  // namespace
+
+const HiddenItemRow HiddenItemTable[HIDDEN_ITEM_MAPS][2] = {
+    {kNoHidden, kNoHidden},                     // 0
+    {kNoHidden, kNoHidden},                     // 1
+    {kNoHidden, kNoHidden},                     // 2
+    {kNoHidden, kNoHidden},                     // 3
+    {kNoHidden, kNoHidden},                     // 4
+    {kNoHidden, kNoHidden},                     // 5
+    {kNoHidden, kNoHidden},                     // 6
+    {kNoHidden, kNoHidden},                     // 7
+    {kNoHidden, kNoHidden},                     // 8
+    {kNoHidden, kNoHidden},                     // 9
+    {{0, 1, 88}, {14, 0, 13}},                  // 10
+    {{11, 11, 89}, {8, 19, 20}},                // 11
+    {{17, 3, 8}, kNoHidden},                    // 12
+    {kNoHidden, kNoHidden},                     // 13
+    {kNoHidden, kNoHidden},                     // 14
+    {kNoHidden, kNoHidden},                     // 15
+    {{0, 12, 89}, {9, 13, 90}},                 // 16
+    {{17, 22, 88}, {0, 22, 98}},                // 17
+    {{26, 5, 97}, kNoHidden},                   // 18
+    {{8, 24, 91}, {0, 8, 60}},                  // 19
+    {kNoHidden, kNoHidden},                     // 20
+    {{2, 0, 85}, {19, 0, 4}},                   // 21
+    {kNoHidden, kNoHidden},                     // 22
+    {kNoHidden, kNoHidden},                     // 23
+    {{1, 10, 85}, {10, 23, 92}},                // 24
+    {{3, 8, 91}, {17, 1, 99}},                  // 25
+    {{6, 1, 29}, kNoHidden},                    // 26
+    {kNoHidden, kNoHidden},                     // 27
+    {{20, 7, 85}, {6, 16, 72}},                 // 28
+    {{1, 6, 87}, kNoHidden},                    // 29
+    {{1, 2, 93}, {18, 8, 10}},                  // 30
+    {kNoHidden, kNoHidden},                     // 31
+    {{4, 52, 100}, kNoHidden},                  // 32
+    {{1, 13, 93}, {21, 4, 86}},                 // 33
+    {kNoHidden, kNoHidden},                     // 34
+    {{3, 2, 94}, {8, 31, 86}},                  // 35
+    {kNoHidden, kNoHidden},                     // 36
+    {{6, 8, 74}, kNoHidden},                    // 37
+    {{10, 0, 95}, {14, 21, 86}},                // 38
+    {kNoHidden, kNoHidden},                     // 39
+    {{5, 3, 96}, kNoHidden},                    // 40
+    {kNoHidden, kNoHidden},                     // 41
+    {{12, 5, 87}, {9, 18, 69}},                 // 42
+    {kNoHidden, kNoHidden},                     // 43
+};
+u8 examineItem;
+u8 examineItemStored;
+
+GameObject* SpawnMenuChild(u16 kind, bool top, int row, int column, s32 unanswered) {
+  GameObject* o = KindHasHandler(kind) ? (top ? SpawnObjectTop() : SpawnObject()) : &gDummyObject;
+  if (IsDummyObject(o)) {
+    actionDone = unanswered;
+    return o;
+  }
+  o->kind = kind;
+  o->x = static_cast<s16>(column << 8);
+  o->z = static_cast<s16>(row << 8);
+  return o;
+}
+
+void AddToItemStock(int item) {
+  if (item >= 0 && item < ITEM_TABLE_SIZE && gState.itemTable[item] < 0xFFFF) ++gState.itemTable[item];
+}
+
+namespace {
+
+// Hidden-item progress of the map: mapEventBytes[11] and [12].
+constexpr int kHiddenFoundByte = 11;
+constexpr int kVileBog = 5;
+constexpr int kStageFlagMap = 26;
+constexpr int kStageFlagByte = 19;
+constexpr u8 kAnswerCancel = 0xFF;
+constexpr u8 kAnswerNone = 0;
+constexpr s32 kCancelled = 1;
+constexpr s32 kConfirmed = 2;
+constexpr s32 kFinished = 99;
+constexpr s32 kFacingCancelled = 2;   // the facing selector answers 1 for a choice
+constexpr s32 kPushCancelled = 2;
+constexpr int kItemPicturePause = 80;
+constexpr int kItemMessageFrames = 50;
+constexpr int kNothingFoundFrames = 30;
+constexpr int kQuickExamineFrames = 19;  // a slower answer came from a scene: no message
+constexpr u16 kFoundSound = 0x0374;
+constexpr int kPickerAsideY = 268;
+constexpr int kPickerHomeY = 188;
+
+struct MenuBox {
+  int window, height, x, y, lines;
+  const char* text;    // USA/Asia
+  const char* sjis;    // Japanese, two characters a row
+};
+constexpr MenuBox kFullMenu{COMMAND_MAIN_WINDOW, 108, 115, 60, 5, "Move\nAction\nDone\nExamine\nPush",
+                            "\x88\xda\x93\xae\x8d\x73\x93\xae\x8f\x49\x97\xb9\x92\x54\x8d\xf5\x89\x9f\x82\xb7"};
+constexpr MenuBox kShortMenu{COMMAND_MAIN_WINDOW, 90, 115, 80, 4, "Action\nDone\nExamine\nPush",
+                             "\x8d\x73\x93\xae\x8f\x49\x97\xb9\x92\x54\x8d\xf5\x89\x9f\x82\xb7"};
+constexpr MenuBox kActionMenu{ACTION_MENU_WINDOW, 72, 115, 80, 3, "Attack\nMagic\nItem",
+                              "\x8d\x55\x8c\x82\x96\x82\x96\x40\x8e\x9d\x95\xa8"};
+constexpr MenuBox kActionShortMenu{ACTION_MENU_SHORT_WINDOW, 54, 150, 100, 2, "Attack\nItem",
+                                   "\x8d\x55\x8c\x82\x8e\x9d\x95\xa8"};
+constexpr char kMoveText[] = "Move";
+constexpr char kMoveSjis[] = "\x88\xda\x93\xae";
+constexpr char kNothingText[] = "you didn't find anything!";
+constexpr char kNothingSjis[] =
+    "\x89\xbd\x82\xe0\x94\xad\x8c\xa9\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42";
+
+void OpenMenuBox(const MenuBox& m) {
+  gWindowLinePitch = 17;
+  gWindowCursorTop = 10;
+  if constexpr (kJapanese) {
+    OpenTextBox(m.window, 316, 0, 48, m.height, m.x, m.y, 0, m.lines);
+    PrintWindowText(320, 11, 2, 2, 0, m.sjis);
+  } else {
+    OpenTextBox(m.window, 316, 0, 80, m.height, m.x, m.y, 0, m.lines);
+    PrintWindowText(316, 11, 20, 2, 0, PC_LangLiteral(m.text));
+  }
+  OpenWindowDefault(m.window);
+  focusWindow = static_cast<u16>(m.window);
+  gInputLocked = 1;
+}
+
+void OpenMoveCaption() {
+  if constexpr (kJapanese) {
+    OpenTextBox(MOVE_CAPTION_WINDOW, 316, 0, 48, 36, 10, 152, 0, 0);
+    PrintWindowText(320, 11, 2, 2, 0, kMoveSjis);
+  } else {
+    OpenTextBox(MOVE_CAPTION_WINDOW, 316, 0, 56, 36, 10, 152, 0, 0);
+    PrintWindowText(316, 11, 25, 0, 0, PC_LangLiteral(kMoveText));
+  }
+  OpenWindowEx(MOVE_CAPTION_WINDOW, 2, 1, 0, 0, 0);
+}
+
+void OpenNothingFound() {
+  if constexpr (kJapanese) {
+    OpenTextBox(COMMAND_MESSAGE_WINDOW, 0, 0, 176, 36, 72, 90, 0, 0);
+    PrintWindowText(12, 11, 25, 2, 0, kNothingSjis);
+  } else {
+    OpenTextBox(COMMAND_MESSAGE_WINDOW, 0, 0, 232, 36, 44, 90, 0, 0);
+    PrintWindowText(12, 11, 25, 2, 0, PC_LangLiteral(kNothingText));
+  }
+  OpenWindowEx(COMMAND_MESSAGE_WINDOW, 0, 1, 0, 0, 0);
+}
+
+// The line the player chose in `window` this frame (1-based), kAnswerCancel,
+// or kAnswerNone.
+u8 MenuAnswer(int window) {
+  if ((WindowAnswer >> 8) != window) return kAnswerNone;
+  return static_cast<u8>(WindowAnswer & 0xFF);
+}
+
+int OriginRow(const CommandMenu* m) { return static_cast<u16>(m->z) >> 8; }
+int OriginColumn(const CommandMenu* m) { return static_cast<u16>(m->x) >> 8; }
+bool OnOrigin(const CommandMenu* m) { return m->currentRow == OriginRow(m) && m->currentColumn == OriginColumn(m); }
+void SetOriginToCurrent(CommandMenu* m) {
+  m->x = static_cast<s16>(m->currentColumn << 8);
+  m->z = static_cast<s16>(m->currentRow << 8);
+}
+u8 CursorLayerValue() { return *LayerCell(RangeLayer(MOVE_LAYER_ID), mapCursorZ, mapCursorX); }
+const u8* CommandCursorCell() { return gTileUnitMap + mapCursorZ * TILE_UNIT_ROW_BYTES + mapCursorX * 2; }
+int TerrainAt(int row, int column) { return gTileHeightMap[row * TILE_UNIT_ROW_BYTES + column * 2 + 1]; }
+
+void GoStep(CommandMenu* m, u16 step, u16 substep = 0) {
+  m->step = step;
+  m->step2 = substep;
+}
+
+// Back to the menu: five rows while the unit stands on the origin with a
+// move left, else four.
+void BackToMenu(CommandMenu* m) {
+  GoStep(m, OnOrigin(m) && m->moveLeft != 0 ? COMMAND_FULL_ANSWERS : COMMAND_OPEN_SHORT);
+}
+
+u16 ActionStep(const CommandMenu* m) { return m->unit->spells[0] ? COMMAND_ACTIONS : COMMAND_ACTIONS_SHORT; }
+
+GameObject* SpawnWithUnit(CommandMenu* m, u16 kind, s32 unanswered) {
+  GameObject* o = SpawnMenuChild(kind, false, m->currentRow, m->currentColumn, unanswered);
+  // The facing selector, the pickers and the push chooser keep the unit in
+  // the same place of their records.
+  if (!IsDummyObject(o)) ObjectView<FacingSelector>(o)->unit = m->unit;
+  return o;
+}
+static_assert(offsetof(FacingSelector, unit) == offsetof(Picker, unit) &&
+              offsetof(FacingSelector, unit) == offsetof(PushChooser, unit));
+
+void MenuStart(CommandMenu* m) {
+  gState.itemReceived = 0;
+  m->currentColumn = static_cast<u8>(OriginColumn(m));
+  m->currentRow = static_cast<u8>(OriginRow(m));
+  const int id = gTileUnitMap[OriginRow(m) * TILE_UNIT_ROW_BYTES + OriginColumn(m) * 2];
+  if (id == 0) {  // nobody to command (the unit left the tile): give the keys back
+    GoStep(m, COMMAND_FREE);
+    return;
+  }
+  BattleUnit* u = &gBattleUnits[id];
+  m->unit = u;
+  u->commandActive = 1;
+  gState.conditionPage = static_cast<u8>(u->characterId + 1);
+  m->moveLeft = m->moveLeftAfterPath = u->moveRange;
+  DrawUnitPanelWithGauge(u);
+  OpenWindowDefault(INSPECT_PANEL_WINDOW);
+  FloodMoveRangeMenu(OriginRow(m), OriginColumn(m), u->moveRange);
+  showBlue = 0;
+  if (u->spriteObject) StartSpriteSheetDecode(ObjectView<SpriteDrawFields>(u->spriteObject)->colourSet);
+  gState.cursorOffRange = 0;
+  OpenMenuBox(kFullMenu);
+  GoStep(m, COMMAND_FULL_ANSWERS, 1);
+}
+
+void ShortAnswers(CommandMenu* m) {
+  const u8 a = MenuAnswer(COMMAND_MAIN_WINDOW);
+  if (a == kAnswerNone) return;
+  if (a == kAnswerCancel) {
+    if (m->moveLeft == 0) return;
+    CloseWindow(COMMAND_MAIN_WINDOW);
+    if (!OnOrigin(m)) {
+      PostTileCommand(m->currentRow, m->currentColumn, REQUEST_RETURN);
+      m->currentColumn = static_cast<u8>(OriginColumn(m));
+      m->currentRow = static_cast<u8>(OriginRow(m));
+    }
+    GoStep(m, COMMAND_MOVE);
+    return;
+  }
+  constexpr u16 kSteps[] = {0, 0, COMMAND_DONE, COMMAND_EXAMINE, COMMAND_PUSH};
+  if (a > 4) return;
+  CloseWindow(COMMAND_MAIN_WINDOW);
+  GoStep(m, a == 1 ? ActionStep(m) : kSteps[a]);
+}
+
+void FullAnswers(CommandMenu* m) {
+  if (m->step2 == 0) {
+    DrawUnitPanelWithGauge(m->unit);
+    OpenWindowDefault(INSPECT_PANEL_WINDOW);
+    OpenMenuBox(kFullMenu);
+    m->step2 = 1;
+    return;
+  }
+  gState.cursorOffRange = 0;
+  const u8 a = MenuAnswer(COMMAND_MAIN_WINDOW);
+  if (a == kAnswerNone || (a > 5 && a != kAnswerCancel)) return;
+  if (a == kAnswerCancel && m->acted) return;
+  CloseWindow(INSPECT_PANEL_WINDOW);
+  CloseWindow(COMMAND_MAIN_WINDOW);
+  constexpr u16 kSteps[] = {0, COMMAND_MOVE, 0, COMMAND_DONE, COMMAND_EXAMINE, COMMAND_PUSH};
+  if (a == kAnswerCancel) GoStep(m, COMMAND_TURN_END);
+  else GoStep(m, a == 2 ? ActionStep(m) : kSteps[a]);
+}
+
+void EndMove(CommandMenu* m, u16 step) {
+  m->moveLeftAfterPath = m->moveLeft;
+  CloseWindow(MOVE_CAPTION_WINDOW);
+  showBlue = 0;
+  gState.cursorOffRange = 0;
+  GoStep(m, step);
+}
+
+void Move(CommandMenu* m) {
+  gState.cursorOffRange = CursorLayerValue() == 0;
+  if (m->step2 == 0) {
+    OpenMoveCaption();
+    m->step2 = 1;
+  }
+  if (m->step2 == 1) {
+    showBlue = 1;
+    gInputLocked = 0;
+    const u32 pressed = gGatedPadPressed;
+    if (pressed & PAD_CIRCLE) {
+      const u8 v = CursorLayerValue();
+      if (v == 255) {  // its own tile: the unit stays
+        EndMove(m, COMMAND_OPEN_SHORT);
+        return;
+      }
+      if (v != 0 && gDecoderBusy == 0 && CommandCursorCell()[0] == 0) {
+        ClearRangeGrid(2);  // the distance fill enters only cleared cells
+        FillMoveRange(OriginRow(m), OriginColumn(m), m->moveLeft, 2);
+        m->currentColumn = static_cast<u8>(mapCursorX);
+        m->currentRow = static_cast<u8>(mapCursorZ);
+        const int cost = *LayerCell(RangeLayer(2), mapCursorZ, mapCursorX);
+        m->moveLeftAfterPath = static_cast<u8>(cost < m->moveLeft ? m->moveLeft - cost : 0);
+        TraceMovePath(mapCursorZ, mapCursorX);
+        PostTileCommand(OriginRow(m), OriginColumn(m), REQUEST_WALK);
+        effectDone = 0;
+        gInputLocked = 1;
+        m->step2 = 2;
+      }
+      return;
+    }
+    if (pressed & PAD_CROSS) EndMove(m, COMMAND_FULL_ANSWERS);
+    return;
+  }
+  if (effectDone != 0) {  // the walk has ended
+    CloseWindow(MOVE_CAPTION_WINDOW);
+    gState.cursorOffRange = 0;
+    showBlue = 0;
+    GoStep(m, COMMAND_OPEN_SHORT);
+  }
+}
+
+void Done(CommandMenu* m) {
+  if (m->step2 == 0) {
+    PostTileCommand(m->currentRow, m->currentColumn, REQUEST_CHOOSE_FACING);
+    effectDone = 0;
+    actionDone = 0;
+    SpawnWithUnit(m, KIND_FACING_SELECTOR, kFacingCancelled);
+    m->step2 = 1;
+    return;
+  }
+  if (actionDone == 1) {
+    GoStep(m, COMMAND_ACTION_END);
+  } else if (actionDone == kFacingCancelled) {
+    if (OnOrigin(m) && m->moveLeft != 0) GoStep(m, COMMAND_FULL_ANSWERS);
+    else GoStep(m, COMMAND_OPEN_SHORT);
+  }
+}
+
+// The map's hidden item on the current tile that is still there, 0 or 1;
+// -1 for none.
+int HiddenItemHere(const CommandMenu* m) {
+  const int map = gState.mapNum;
+  if (map >= HIDDEN_ITEM_MAPS) return -1;
+  for (int k = 0; k < 2; ++k) {
+    const HiddenItemRow& h = HiddenItemTable[map][k];
+    if (gState.mapEventBytes[kHiddenFoundByte + k] == 0 && h.row == m->currentRow && h.column == m->currentColumn)
+      return k;
+  }
+  return -1;
+}
+
+bool TimerRunsOut(CommandMenu* m) {
+  if (m->timer) --m->timer;
+  return m->timer == 0;
+}
+
+void Examine(CommandMenu* m) {
+  BattleUnit* u = m->unit;
+  switch (m->step2) {
+    case 0: {
+      CloseWindow(CURSOR_PANEL_WINDOW);
+      gState.examinedColumn = m->currentColumn;
+      gState.examinedRow = m->currentRow;
+      m->acted = 1;
+      examineItem = 0;
+      const int k = HiddenItemHere(m);
+      if (k < 0) {
+        m->step2 = 4;
+        return;
+      }
+      const u8 item = HiddenItemTable[gState.mapNum][k].item;
+      examineItem = item;
+      examineItemStored = 0;
+      if (u->carriedItems[0] == 0) {
+        u->carriedItems[0] = item;
+      } else if (u->carriedItems[1] == 0) {
+        u->carriedItems[1] = item;
+      } else {
+        AddToItemStock(item);
+        examineItemStored = 1;
+      }
+      gState.mapEventBytes[kHiddenFoundByte + k] = 1;
+      m->step2 = 1;
+      return;
+    }
+    case 1: {
+      IssueSoundCommand(kFoundSound);
+      effectDone = 0;
+      GameObject* flare = SpawnObject();
+      if (!IsDummyObject(flare) && u->spriteObject) {
+        flare->kind = KIND_ITEM_FLARE;
+        flare->x = u->spriteObject->x;
+        flare->y = u->spriteObject->y;
+        flare->z = u->spriteObject->z;
+        ObjectView<MapEffect>(flare)->childSprite = static_cast<s16>(ITEM_ICON_SPRITE + examineItem);
+      }
+      m->timer = kItemPicturePause;
+      m->step2 = 2;
+      return;
+    }
+    case 2:
+      if (!TimerRunsOut(m)) return;
+      if (examineItemStored) ShowItemReceivedOrStored(examineItem, COMMAND_MESSAGE_WINDOW, 1);
+      else ShowItemReceived(examineItem, COMMAND_MESSAGE_WINDOW, 1);
+      m->timer = kItemPicturePause;
+      effectDone = 1;
+      m->step2 = 3;
+      return;
+    case 3:
+      if (PadAnswerPressed2() || TimerRunsOut(m)) {
+        CloseWindow(COMMAND_MESSAGE_WINDOW);
+        m->step2 = 4;
+      }
+      return;
+    case 4:
+      gState.turnEnded = 1;
+      gState.examinePending = 1;
+      m->timer = 0;
+      m->step2 = 5;
+      return;
+    case 5:
+      // The stage conditions answer at once when the tile holds no trigger;
+      // a trigger's scene holds the answer longer, and then no message.
+      if (m->timer < 100) ++m->timer;
+      if (gState.examinePending) return;
+      if (examineItem || m->timer > kQuickExamineFrames) {
+        m->step2 = 7;
+        return;
+      }
+      gInputLocked = 1;
+      OpenNothingFound();
+      m->timer = kNothingFoundFrames;
+      m->step2 = 6;
+      return;
+    case 6:
+      if (PadAnswerPressed2() || TimerRunsOut(m)) {
+        CloseWindow(COMMAND_MESSAGE_WINDOW);
+        m->step2 = 7;
+      }
+      return;
+    case 7:
+      m->moveLeft = m->moveLeftAfterPath;
+      SetOriginToCurrent(m);
+      FloodMoveRangeMenu(m->currentRow, m->currentColumn, m->moveLeftAfterPath);
+      m->step2 = 8;
+      return;
+    default:
+      GoStep(m, m->moveLeft == 0 ? COMMAND_OPEN_SHORT : COMMAND_FULL_ANSWERS);
+      return;
+  }
+}
+
+void ActionMenu(CommandMenu* m, const MenuBox& box) {
+  if (m->step2 == 0) {
+    OpenMenuBox(box);
+    m->step2 = 1;
+    return;
+  }
+  const bool full = box.window == ACTION_MENU_WINDOW;
+  const u8 a = MenuAnswer(box.window);
+  if (a == kAnswerNone) return;
+  if (a == kAnswerCancel) {
+    CloseWindow(box.window);
+    BackToMenu(m);
+    return;
+  }
+  const u16 chosen = a == 1 ? COMMAND_ATTACK : full && a == 2 ? COMMAND_MAGIC : a == (full ? 3 : 2) ? COMMAND_ITEM : 0;
+  if (chosen == 0) return;
+  if (chosen != COMMAND_ATTACK) CloseWindow(CURSOR_PANEL_WINDOW);
+  CloseWindow(box.window);
+  if (chosen == COMMAND_ATTACK) gInputLocked = 0;
+  GoStep(m, chosen);
+}
+
+void Attack(CommandMenu* m) {
+  switch (m->step2) {
+    case 0:
+      actionDone = 0;
+      SpawnMenuChild(KIND_ATTACK_TARGETING, false, m->currentRow, m->currentColumn, kCancelled);
+      m->step2 = 1;
+      return;
+    case 1:
+      if (actionDone == kCancelled) {
+        gState.cursorOffRange = 0;
+        BackToMenu(m);
+      } else if (actionDone == kConfirmed || actionDone == kFinished) {
+        ClearPathLayer();
+        m->step2 = 2;
+        if (actionDone == kFinished) GoStep(m, COMMAND_ACTION_END);  // an action that could not run
+      }
+      return;
+    default:
+      if (actionDone == kFinished) GoStep(m, COMMAND_ACTION_END);
+      return;
+  }
+}
+
+// Magic (13) and Item (17): the picker, then the target selection.
+void PickAndTarget(CommandMenu* m, bool item) {
+  switch (m->step2) {
+    case 0:
+      MoveWindow(TERRAIN_LABEL_WINDOW, 8, kPickerAsideY);
+      actionDone = 0;
+      SpawnWithUnit(m, item ? KIND_ITEM_PICKER : KIND_SPELL_PICKER, kCancelled);
+      m->step2 = 1;
+      return;
+    case 1:
+      if (actionDone == kCancelled) {
+        gState.cursorOffRange = 0;
+        MoveWindow(TERRAIN_LABEL_WINDOW, 8, kPickerHomeY);
+        BackToMenu(m);
+      } else if (actionDone == kConfirmed) {
+        gState.cursorOffRange = 0;
+        m->step2 = 2;
+      }
+      return;
+    case 2:
+      actionDone = 0;
+      SpawnMenuChild(KIND_SPELL_TARGETING, true, m->currentRow, m->currentColumn, kCancelled);
+      m->step2 = 3;
+      return;
+    case 3:
+      if (actionDone == kCancelled) {
+        // The item goes back into the hand it was taken from.
+        if (item && gState.pickedItemSlot < 2) m->unit->carriedItems[gState.pickedItemSlot] = gState.pickedItem;
+        m->step2 = 1;
+      } else if (actionDone == kConfirmed || actionDone == kFinished) {
+        gInputLocked = 1;
+        if (m->unit->spriteObject) m->unit->facing = ObjectView<SpriteDrawFields>(m->unit->spriteObject)->facing;
+        ClearPathLayer();
+        m->step2 = 4;
+        if (actionDone == kFinished) GoStep(m, COMMAND_ACTION_END);  // an action that could not run
+      }
+      return;
+    default:
+      if (actionDone == kFinished) GoStep(m, COMMAND_ACTION_END);
+      return;
+  }
+}
+
+void Push(CommandMenu* m) {
+  switch (m->step2) {
+    case 0:
+      PostTileCommand(m->currentRow, m->currentColumn, REQUEST_CHOOSE_FACING);
+      m->step2 = 1;
+      if constexpr (!kJapanese) return;
+      [[fallthrough]];
+    case 1:
+      effectDone = 0;
+      actionDone = 0;
+      SpawnWithUnit(m, KIND_PUSH_CHOOSER, kPushCancelled);
+      m->step2 = 2;
+      return;
+    default:
+      if (actionDone == kFinished) {
+        m->acted = 1;
+        m->moveLeft = m->moveLeftAfterPath;
+        FloodMoveRangeMenu(m->currentRow, m->currentColumn, m->moveLeft);
+        SetOriginToCurrent(m);
+        GoStep(m, m->moveLeft == 0 ? COMMAND_OPEN_SHORT : COMMAND_FULL_ANSWERS);
+      } else if (actionDone == kPushCancelled) {
+        BackToMenu(m);
+      }
+      return;
+  }
+}
+
+void ActionEnd(CommandMenu* m) {
+  BattleUnit* u = m->unit;
+  switch (m->step2) {
+    case 0: {
+      gState.cursorOffRange = 0;
+      gInputLocked = 1;
+      if (TerrainAt(m->currentRow, m->currentColumn) == kVileBog) u->poisonCounter = 1;
+      const u8 item = gState.itemReceived;
+      if (item) {
+        ShowItemReceived(item, COMMAND_MESSAGE_WINDOW, 1);
+        AddToItemStock(item);
+        m->timer = kItemMessageFrames;
+        m->step2 = 1;
+      } else {
+        m->step2 = 2;
+      }
+      return;
+    }
+    case 1:
+      if (PadAnswerPressed2() || TimerRunsOut(m)) {
+        CloseWindow(COMMAND_MESSAGE_WINDOW);
+        m->step2 = 2;
+      }
+      return;
+    default:
+      ++u->actedThisTurn;
+      if (gState.mapNum == kStageFlagMap && gState.mapEventBytes[kStageFlagByte] == 0)
+        gState.mapEventBytes[kStageFlagByte] = 1;
+      GoStep(m, COMMAND_TURN_END);
+      return;
+  }
+}
+
+void FreeMenu(CommandMenu* m) {
+  if (m->unit) {
+    m->unit->commandActive = 0;
+    if (m->acted) ++m->unit->actedThisTurn;
+  }
+  gInputLocked = 0;
+  uiBusy = 0;
+  ClearPathLayer();
+  m->kind = 0;
+  CloseWindow(CURSOR_PANEL_WINDOW);
+}
+
+// Window 30 as the terrain window runs it, except that it starts hidden
+// while the cursor stays on the acting unit.
+void CommandCursorPanel(CommandMenu* m) {
+  if (m->panelState == 0) {
+    const int u = CommandCursorCell()[0];
+    if (m->unit && u == m->unit - gBattleUnits) return;
+    if (u == 0) {
+      m->panelState = 1;
+      return;
+    }
+  }
+  UpdateCursorPanel(&m->panelState, &m->panelUnit);
+}
+
+}  // namespace
+
+void RunCommandMenu(GameObject* o) {
+  auto* m = ObjectView<CommandMenu>(o);
+  if (gState.outcome) {
+    o->kind = 0;
+    return;
+  }
+  switch (m->step) {
+    case COMMAND_START: MenuStart(m); break;
+    case COMMAND_OPEN_SHORT:
+      gState.cursorOffRange = 0;
+      OpenMenuBox(kShortMenu);
+      GoStep(m, COMMAND_SHORT_ANSWERS);
+      break;
+    case COMMAND_SHORT_ANSWERS: ShortAnswers(m); break;
+    case COMMAND_MOVE: Move(m); break;
+    case COMMAND_DONE: Done(m); break;
+    case COMMAND_EXAMINE: Examine(m); break;
+    case COMMAND_ACTIONS: ActionMenu(m, kActionMenu); break;
+    case COMMAND_ACTIONS_SHORT: ActionMenu(m, kActionShortMenu); break;
+    case COMMAND_ATTACK: Attack(m); break;
+    case COMMAND_MAGIC: PickAndTarget(m, false); break;
+    case COMMAND_ITEM: PickAndTarget(m, true); break;
+    case COMMAND_PUSH: Push(m); break;
+    case COMMAND_FULL_ANSWERS: FullAnswers(m); break;
+    case COMMAND_ACTION_END: ActionEnd(m); break;
+    case COMMAND_TURN_END:
+      gState.turnEnded = 1;
+      GoStep(m, COMMAND_FREE);
+      break;
+    case COMMAND_FREE:
+      FreeMenu(m);
+      return;
+    default: break;
+  }
+  if (o->kind) CommandCursorPanel(m);
+}
+
+}  // namespace KS_EDITION_NS
