@@ -23,7 +23,7 @@ namespace {
 // An archer (unit 1, lines of two) on (0, 1): the enemy 2 on (0, 0), the
 // ally 3 on (0, 2), a chest on (1, 1); (0, 3) is an empty tile in range,
 // (2, 3) lies out of range.
-constexpr char kTargets[] = R"(0@2 0@1 0@3 0
+constexpr char kAttackField[] = R"(0@2 0@1 0@3 0
 0 0 0 0
 0 0 0 0
 unit 1 side=1 characterId=1 unitCategory=3 attackRangeKind=2
@@ -32,13 +32,13 @@ unit 3 side=1 characterId=2
 chest 1 1 40
 )";
 
-class TargetWorld : public MenuWorld {
+class AttackWorld : public MenuWorld {
  public:
   bool Load(const std::string& extra = "") {
     StandIn(KIND_ATTACK_ACTION);
     StandIn(KIND_EXAMINE_ACTION);
     StandIn(KIND_WINDOW_FACE);
-    if (!f.Load(std::string(kTargets) + extra)) return false;
+    if (!f.Load(std::string(kAttackField) + extra)) return false;
     gInputLocked = 0;
     actionDone = 0;
     At(0, 1);
@@ -77,7 +77,7 @@ TEST(KS_EDITION_NAME(AttackTargeting), CircleAcceptsEnemiesAndChestsOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TargetWorld w;
+    AttackWorld w;
     ASSERT_TRUE(w.Load(c.debug ? "state debugMode=1\n" : "")) << w.f.Error();
     EXPECT_EQ(w.Layer(TARGET_RANGE_LAYER, 0, 1), 255);
     if (c.at255) *LayerCell(RangeLayer(TARGET_RANGE_LAYER), c.row, c.column) = 255;
@@ -119,7 +119,7 @@ TEST(KS_EDITION_NAME(AttackTargeting), CircleAcceptsEnemiesAndChestsOnly) {
 }
 
 TEST(KS_EDITION_NAME(AttackTargeting), ACancelledConfirmationMarksTheRangeAgain) {
-  TargetWorld w;
+  AttackWorld w;
   ASSERT_TRUE(w.Load()) << w.f.Error();
   w.At(0, 0);
   w.Frame(PAD_CIRCLE);
@@ -154,7 +154,7 @@ TEST(KS_EDITION_NAME(AttackTargeting), ACancelledConfirmationMarksTheRangeAgain)
 
 TEST(KS_EDITION_NAME(AttackTargeting), TheChestIsOpenedOrLeftAndCrossCancels) {
   {
-    TargetWorld w;
+    AttackWorld w;
     ASSERT_TRUE(w.Load()) << w.f.Error();
     w.At(1, 1);
     w.Frame(PAD_CIRCLE);
@@ -175,7 +175,7 @@ TEST(KS_EDITION_NAME(AttackTargeting), TheChestIsOpenedOrLeftAndCrossCancels) {
     EXPECT_EQ(actionTargetColumn, 1);
   }
   {
-    TargetWorld w;
+    AttackWorld w;
     ASSERT_TRUE(w.Load()) << w.f.Error();
     w.Frame(PAD_CROSS);
     EXPECT_EQ(actionDone, 1);
@@ -186,7 +186,7 @@ TEST(KS_EDITION_NAME(AttackTargeting), TheChestIsOpenedOrLeftAndCrossCancels) {
 }
 
 TEST(KS_EDITION_NAME(AttackTargeting), AnAttackThatCannotRunEndsAtOnce) {
-  TargetWorld w;
+  AttackWorld w;
   ASSERT_TRUE(w.Load()) << w.f.Error();
   w.StandIn(KIND_ATTACK_ACTION, nullptr);
   w.At(0, 0);

@@ -17,7 +17,7 @@
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
 #include "logic/text/status_screens.h"
-#include "tools/battlefixture/battle_fixture.h"
+#include "tests/logic/battle/menu_test_support.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -35,24 +35,13 @@ unit 5 side=1 characterId=30
 unit 6 side=1 characterId=4 unitTag=76
 )";
 
-int gMenuRuns;
-void CountMenuRun(GameObject*) { ++gMenuRuns; }
-
-class TerrainWorld {
+// The spawned screens are only counted here: their own tests run them.
+class TerrainWorld : public MenuWorld {
  public:
   TerrainWorld() {
-    saved_ = ObjectKindTable[KIND_COMMAND_MENU];
-    chooser_ = ObjectKindTable[KIND_STATUS_CHOOSER];
-    overview_ = ObjectKindTable[KIND_MAP_OVERVIEW];
-    // The spawned screens are only counted here: their own tests run them.
-    ObjectKindTable[KIND_COMMAND_MENU] = CountMenuRun;
-    ObjectKindTable[KIND_STATUS_CHOOSER] = CountMenuRun;
-    ObjectKindTable[KIND_MAP_OVERVIEW] = CountMenuRun;
-  }
-  ~TerrainWorld() {
-    ObjectKindTable[KIND_COMMAND_MENU] = saved_;
-    ObjectKindTable[KIND_STATUS_CHOOSER] = chooser_;
-    ObjectKindTable[KIND_MAP_OVERVIEW] = overview_;
+    StandIn(KIND_COMMAND_MENU);
+    StandIn(KIND_STATUS_CHOOSER);
+    StandIn(KIND_MAP_OVERVIEW);
   }
   bool Load(const std::string& extra = "") {
     if (!f.Load(std::string(kField) + extra)) return false;
@@ -61,7 +50,6 @@ class TerrainWorld {
     enemyPhase = 0;
     battleEventBusy = 0;
     terrainTextApplied = 0;
-    gMenuRuns = 0;
     At(2, 3);
     window = SpawnObject();
     window->kind = KIND_TERRAIN_WINDOW;
@@ -69,47 +57,9 @@ class TerrainWorld {
     f.Mark();
     return true;
   }
-  void At(int row, int column) {
-    mapCursorZ = static_cast<s16>(row);
-    mapCursorX = static_cast<s16>(column);
-  }
-  // One frame with `pressed` new in both pad words (the gated one reads 0
-  // while the input is locked).
-  void Frame(u32 pressed = 0) {
-    gPadPressed = pressed;
-    gGatedPadPressed = gInputLocked ? 0 : pressed;
-    f.RunFrames(1);
-    gPadPressed = gGatedPadPressed = 0;
-  }
   TerrainWindow* W() { return ObjectView<TerrainWindow>(window); }
-  int Count(const std::string& prefix) {
-    return static_cast<int>(std::count_if(f.Calls().begin(), f.Calls().end(),
-                                          [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
-  }
-  std::vector<std::string> Named(const std::string& name) {
-    std::vector<std::string> out;
-    for (const std::string& c : f.Calls())
-      if (c.rfind(name + "(", 0) == 0) out.push_back(c);
-    return out;
-  }
-  // The last object of `kind` spawned since the mark.
-  GameObject* LastSpawn(u16 kind) {
-    GameObject* last = nullptr;
-    for (const FixtureSpawn& s : f.Spawns())
-      if (s.kind == kind) last = &ObjectPool[s.slot];
-    return last;
-  }
-  int Spawned(u16 kind) {
-    int n = 0;
-    for (const FixtureSpawn& s : f.Spawns()) n += s.kind == kind;
-    return n;
-  }
 
-  BattleFixture f;
   GameObject* window = nullptr;
-
- private:
-  ObjectHandler saved_, chooser_, overview_;
 };
 
 TEST(KS_EDITION_NAME(TerrainWindow), CircleCommandsOnlyFreeUnitsOfThePlayersSide) {
