@@ -1,4 +1,5 @@
-// The words every drawn piece of the particle family repeats in its view:
+// The words every drawn piece of the particle family repeats in its view
+// (ParticlePiece, RockPiece, ProjectilePiece, StreakPiece, SprayEffect):
 // the record's head, and the drawing fields from `hidden` to the end of the
 // drawers' area. A view puts its own twelve bytes between the two (at and
 // around `right` and `bottom`, which it must name) and its own words after

@@ -23,6 +23,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/effects/piece_fields.h"
 
 namespace KS_EDITION_NS {
 
@@ -41,40 +42,14 @@ inline constexpr u16 CHARGE_START_SOUND = 0x05E6;
 inline constexpr u16 CHARGE_END_SOUND = 0x05E7;
 
 struct ProjectilePiece {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;  // 284: life
-  u16 step;  // 81: landings
-  u16 step2;
-  u16 animState;
-  s16 x, y, z;
+  // tick: 284: life; step: 81: landings
+  KS_PIECE_HEAD;
   s16 velocity[3];  // 284: target; 286: centre
   s16 right;        // acceleration x (309)
   s16 bottom;       // acceleration y: the gravity (81, 309)
   s16 accelerationZ;
   u8 handlerB[4];
-  u8 hidden;
-  u8 mirror;
-  u8 animStarted;
-  u8 handlerC;
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
-  u8 handlerE[4];
-  const void* animData;
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_PIECE_DRAWING;
   GameObject* record;  // 80, 82, 321: the drawing record
   GameObject* anchor;  // 80
   GameObject* focus;   // 80: the camera focus

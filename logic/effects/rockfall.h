@@ -14,6 +14,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/effects/piece_fields.h"
 
 namespace KS_EDITION_NS {
 
@@ -30,39 +31,13 @@ inline constexpr u8 TERRAIN_SWALLOWS_ROCKS = 4;
 inline constexpr u16 ROCKFALL_DEFEAT_SOUND = 0x05E8;
 
 struct RockPiece {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;  // life
-  u16 step;
-  u16 step2;
-  u16 animState;
-  s16 x, y, z;
+  // tick: life
+  KS_PIECE_HEAD;
   s16 velocity[3];
   s16 right;
   s16 bottom;
   u8 handlerB[6];
-  u8 hidden;
-  u8 mirror;
-  u8 animStarted;
-  u8 handlerC;
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
-  u8 handlerE[4];
-  const void* animData;
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_PIECE_DRAWING;
   s32 pairs;        // 338/317: rock pairs a wave
   s16 waveTimer;
   s16 waves;

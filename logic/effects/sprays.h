@@ -17,6 +17,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/effects/piece_fields.h"
 
 namespace KS_EDITION_NS {
 
@@ -30,39 +31,14 @@ inline constexpr u16 KIND_SPARKLE_FOUNTAIN = 397;
 inline constexpr u16 KIND_FOUNTAIN_SPARKLE = 398;
 
 struct SprayEffect {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;  // 325: countdown; 382: frames waited
-  u16 step;
-  u16 step2;
-  u16 animState;
-  s16 x, y, z;
+  // tick: 325: countdown; 382: frames waited
+  KS_PIECE_HEAD;
   s16 target[3];  // 398: the point it eases to
   s16 right;
   s16 bottom;
   u8 handlerB[6];
-  u8 hidden;
-  u8 mirror;
-  u8 animStarted;
-  u8 handlerC;
-  s16 spriteId;
-  u16 facing;  // 382: added to the camera's quadrant (0 from the spawner)
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
-  u8 handlerE[4];
-  const void* animData;
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  // facing (382): added to the camera's quadrant (0 from the spawner)
+  KS_PIECE_DRAWING;
   s16 countdown;  // 397, 382
   s16 counter;    // 76
   s16 anchor[3];  // 382

@@ -19,6 +19,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/effects/piece_fields.h"
 
 namespace KS_EDITION_NS {
 
@@ -30,39 +31,13 @@ inline constexpr u16 KIND_CONVERGING_STREAK = 314;  // the groundwork's KIND_STR
 inline constexpr u16 KIND_RISING_STREAK = 315;
 
 struct StreakPiece {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;  // 313: spawn timer; 314: shrink shift
-  u16 step;
-  u16 step2;
-  u16 animState;
-  s16 x, y, z;
+  // tick: 313: spawn timer; 314: shrink shift
+  KS_PIECE_HEAD;
   s16 origin[3];
   s16 right;
   s16 bottom;
   u8 handlerB[6];
-  u8 hidden;
-  u8 mirror;
-  u8 animStarted;
-  u8 handlerC;
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
-  u8 handlerE[4];
-  const void* animData;
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_PIECE_DRAWING;
   GameObject* record;  // 310: its quads; 313: the column
   s16 counter;         // 313, 311
   s16 level;           // 313: tint level
