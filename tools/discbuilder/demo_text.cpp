@@ -29,16 +29,59 @@ void PutCell(std::vector<std::uint8_t>& sheet, int code, const ks::FontGlyph& g,
     }
 }
 
-// A corner ornament: a diamond whose quarter shows in the cell.
-ks::FontGlyph Ornament(int k) {
-  ks::FontGlyph g{};
-  for (int r = 0; r < ks::kGlyphRows; ++r) {
-    std::uint8_t row = 0;
-    for (int c = 0; c < 8; ++c)
-      if ((r + c + k) % 4 == 0 || (r - c + 8 + k) % 4 == 0) row = static_cast<std::uint8_t>(row | (0x80 >> c));
-    g[static_cast<std::size_t>(r)] = row;
-  }
-  return g;
+void PutSheetPixel(std::vector<std::uint8_t>& sheet, int x, int y, int v) {
+  const std::size_t at = static_cast<std::size_t>(y) * kSheetWords * 2 + x / 2;
+  if (x % 2 == 0) sheet[at] = static_cast<std::uint8_t>((sheet[at] & 0xF0) | v);
+  else sheet[at] = static_cast<std::uint8_t>((sheet[at] & 0x0F) | v << 4);
+}
+
+// The ornate frame's two corner pieces. The ornate box is the plain frame
+// one cell in, with a flourish round its top-left and bottom-right corners:
+// 3 x 4 cells each, laid out as the box writer places them (0 where the
+// writer puts no ornament cell). The frame's lines run through the cells
+// they cross exactly where the plain pieces draw them (row 1 or 7, column 1
+// or 6 of a cell), so edges, corners and flourish join; cells the frame
+// crosses are filled with the window's background like the plain pieces,
+// the others stay transparent but for the flourish.
+struct OrnateCorner {
+  int codes[4][3];
+  int cornerX, cornerY;  // the frame's corner, in pixels of the 24 x 36 block
+  int dx, dy;            // from the corner along the frame's lines
+  bool framed[4][3];     // cells the frame crosses
+};
+constexpr OrnateCorner kOrnateCorners[2] = {
+    {{{0xA4, 0xA5, 0xA6}, {0xA7, 0xA8, 0xA9}, {0, 0xAA, 0}, {0, 0xAB, 0}},
+     9, 10, 1, 1,
+     {{false, false, false}, {false, true, true}, {false, true, false}, {false, true, false}}},
+    {{{0, 0xAC, 0}, {0, 0xAD, 0}, {0xAE, 0xAF, 0xB0}, {0xB1, 0xB2, 0xB3}},
+     14, 25, -1, -1,
+     {{false, true, false}, {false, true, false}, {true, true, false}, {false, false, false}}},
+};
+
+void PutOrnateCorner(std::vector<std::uint8_t>& sheet, const OrnateCorner& k) {
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const int code = k.codes[y / 9][x / 8];
+      if (!code) continue;
+      const int rx = (x - k.cornerX) * k.dx, ry = (y - k.cornerY) * k.dy;  // >= 0 along the lines
+      const int manhattan = (rx < 0 ? -rx : rx) + (ry < 0 ? -ry : ry);
+      const bool line = (ry == 0 && rx >= 0) || (rx == 0 && ry >= 0);
+      // A diamond round the corner with its centre filled, a wider one
+      // outside the frame, and beads on the lines 12 and 21 pixels from it.
+      auto bead = [](int along, int across) {
+        const int b = across < 0 ? -across : across;
+        const int to12 = along < 12 ? 12 - along : along - 12, to21 = along < 21 ? 21 - along : along - 21;
+        return to12 + b <= 1 || to21 + b <= 1;
+      };
+      const bool outside = rx < 0 || ry < 0;
+      const bool flourish =
+          manhattan == 7 || manhattan <= 2 || (outside && manhattan == 11) || bead(rx, ry) || bead(ry, rx);
+      int v = k.framed[y / 9][x / 8] ? 0 : kEmpty;
+      if (flourish) v = kInkOrnament;
+      if (line) v = kInkFrame;
+      const int sx = 8 * (code & 31) + x % 8, sy = 9 * (code >> 5) + y % 9;
+      PutSheetPixel(sheet, sx, sy, v);
+    }
 }
 
 void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
@@ -96,7 +139,7 @@ std::vector<std::uint8_t> DemoFontSheet() {
   for (int c = 2; c < ks::kBuiltinFontSlots; ++c)
     if (c != 128 && (c < 111)) PutCell(sheet, c, ks::kBuiltinFontGlyphs[static_cast<std::size_t>(c)], c >= 103 ? kInkOrnament : kInkText, 0);
   for (int p = 0; p < 8; ++p) PutCell(sheet, 0x9C + p, ks::FramePiece(p), kInkFrame, 0);
-  for (int k = 0; k < 16; ++k) PutCell(sheet, 0xA4 + k, Ornament(k), kInkOrnament, 0);
+  for (const OrnateCorner& k : kOrnateCorners) PutOrnateCorner(sheet, k);
   for (int d = 0; d < 10; ++d) PutCell(sheet, 0xB4 + d, ks::kBuiltinFontGlyphs[static_cast<std::size_t>(2 + d)], kInkText, 0);
   PutCell(sheet, 0xBE, ks::kBuiltinFontGlyphs[101], kInkText, 0);
   const char* captions = "EXAGMVRNLUK";
