@@ -83,11 +83,12 @@ class ScreenHarness {
 
   // Mounts the demo disc of `release` (by default this edition's own: USA
   // for the USA/Asia edition, Japan for the Japanese one) and loads the
-  // edition's demo data file. A failure fails the test.
-  explicit ScreenHarness(ksdisc::Release release = kJapanese ? ksdisc::Release::Japan
-                                                            : ksdisc::Release::Usa) {
+  // edition's demo data file. A failure fails the test. With `movieFrames`
+  // above 0 the disc carries the movie streams, that many frames each.
+  explicit ScreenHarness(ksdisc::Release release = kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa,
+                         int movieFrames = 0) {
     std::string err;
-    if (!ksdisc::WriteDemoDeploy(dir_.path(), {release}, &err)) {
+    if (!ksdisc::WriteDemoDeploy(dir_.path(), {release}, &err, movieFrames > 0, movieFrames)) {
       ADD_FAILURE() << "demo deployment: " << err;
       return;
     }
