@@ -15,6 +15,7 @@
 #include "logic/render/sprite_tables.h"
 #include "logic/sound/sound_effects.h"
 #include "logic/sound/xa_track.h"
+#include "logic/story/collapsing_edge.h"
 #include "logic/story/scene_rows.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_tables.h"
@@ -72,6 +73,7 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"UnitStrikeSounds", UnitStrikeSounds, sizeof UnitStrikeSounds},
     {"UnitStrikeDelays", UnitStrikeDelays, sizeof UnitStrikeDelays},
     {"SpellCastSound", SpellCastSound, sizeof SpellCastSound},
+    {"gEdgeCliffTiles", gEdgeCliffTiles, sizeof gEdgeCliffTiles},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {

@@ -49,6 +49,7 @@
 #include "logic/saves/title_menu.h"
 #include "logic/story/event_camera.h"
 #include "logic/story/kinds_switch_events.h"
+#include "logic/story/kinds_sinking_events.h"
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/map_events.h"
 #include "logic/story/map_objects.h"
@@ -230,6 +231,7 @@ constexpr ObjectKindArray BuildKindTable() {
   AddParticlePropKinds(t);
   AddEffectKinds(t);
   AddSwitchEventKinds(t);
+  AddSinkingEventKinds(t);
   // The turn flow: conditions, battle end, banners, results, stage events.
   for (u16 k = 426; k <= 563; ++k)
     if (IsConditionKind(k)) t[k] = k == KIND_DEMO_CONDITIONS ? RunDemoConditions : RunStageConditions;

@@ -31,6 +31,14 @@ void AddTileHeight(MapTile* tile, int delta) {
   for (SVECTOR& v : tile->vertices) v.vy = static_cast<s16>(v.vy + delta);
 }
 
+void ShiftTileXZ(MapTile* tile, int dx, int dz) {
+  if (!tile) return;
+  for (SVECTOR& v : tile->vertices) {
+    v.vx = static_cast<s16>(v.vx + dx);
+    v.vz = static_cast<s16>(v.vz + dz);
+  }
+}
+
 void AddFaceHeight(MapTile* tile, int face, int delta) {
   if (!tile || !FaceInRange(face)) return;
   for (u8 index : tile->faceVertices[face]) MoveVertex(tile, index, delta);

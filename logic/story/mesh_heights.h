@@ -23,6 +23,8 @@ inline constexpr int HIDDEN_TEXTURE_TILES = 21;  // rows and columns 0..20
 
 // Every vertex of the tile by delta.
 void AddTileHeight(MapTile* tile, int delta);
+// Moves all 22 vertices by dx along x and dz along z (geometry units).
+void ShiftTileXZ(MapTile* tile, int dx, int dz);
 // Each of the face's four listed vertices, once per listing.
 void AddFaceHeight(MapTile* tile, int face, int delta);
 // Each distinct vertex of the face once.

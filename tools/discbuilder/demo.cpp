@@ -15,6 +15,7 @@
 #include "tools/discbuilder/demo_scene.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_battle.h"
+#include "tools/discbuilder/demo_map_events.h"
 #include "tools/discbuilder/demo_units.h"
 #include "tools/discbuilder/demo_names.h"
 #include "tools/discbuilder/demo_saves.h"
@@ -149,6 +150,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       DemoStoryRecord(r.id, edition, &r.bytes);
       DemoBattleRecord(r.id, &r.bytes);
       DemoShopSpriteRows(r.id, &r.bytes);
+      DemoMapEventRecord(r.id, &r.bytes);
     }
     out.push_back(std::move(r));
   }

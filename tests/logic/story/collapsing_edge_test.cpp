@@ -1,0 +1,135 @@
+// The collapsing edge of map 32: the collapsed columns rebuilt at set-up
+// (a stage count past the last counting as the last), a stage without units
+// and its sounds, units dealt with in scan order, the 75-frame fall and a
+// request past the last stage let go at once.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "logic/battle/turn_controller.h"
+#include "logic/story/collapsing_edge.h"
+#include "tests/logic/story/sinking_events_rig.h"
+
+namespace KS_EDITION_NS {
+namespace {
+
+using namespace sinking_rig;
+
+// Eight rows; template columns 0 (one level) and 1 (two levels), the rest
+// three levels; units where `unitAt` says.
+template <class UnitAt>
+std::string EdgeMap(int columns, int stage, UnitAt unitAt) {
+  int next = 1;
+  return MeshMap(EDGE_ROWS, columns,
+                 [&](int r, int c) {
+                   std::string cell = c == 0 ? "0^1" : c == 1 ? "0^2" : "0^3";
+                   if (unitAt(r, c)) cell += "@" + std::to_string(next++);
+                   return cell;
+                 }) +
+         State(32, 3, stage) + "setup\n";
+}
+std::string EdgeMap(int columns, int stage) {
+  return EdgeMap(columns, stage, [](int, int) { return false; });
+}
+
+bool Collapsed(int row, int column) {
+  const MapTile* t = MapTileAt(row, column);
+  return t->vertices[0].vx == 32 * column && TopY(row, column) == (column % 2 ? -32 : -16) &&
+         TerrainByte(row, column) == 9 && HeightByte(row, column) == (column % 2 ? 2 : 1);
+}
+
+TEST(KS_EDITION_NAME(CollapsingEdge), SetUpRebuildsTheCollapsedColumns) {
+  struct Case {
+    int stage, firstStanding;
+  } cases[] = {{2, 20}, {4, 42}, {7, 42}};
+  for (const Case& c : cases) {
+    BattleFixture f;
+    ASSERT_TRUE(f.Load(EdgeMap(44, c.stage))) << f.Error();
+    f.RunFrames(1);
+    for (int col = 2; col < c.firstStanding; ++col)
+      for (int row = 0; row < EDGE_ROWS; ++row) ASSERT_TRUE(Collapsed(row, col)) << c.stage << ": " << row << "," << col;
+    EXPECT_EQ(TopY(3, c.firstStanding), -48) << c.stage;
+    EXPECT_EQ(TerrainByte(3, c.firstStanding), 0);
+  }
+}
+
+// A map narrower than the edge: the columns it lacks are skipped.
+TEST(KS_EDITION_NAME(CollapsingEdge), ColumnsOffTheMeshAreSkipped) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(EdgeMap(12, 4))) << f.Error();
+  f.RunFrames(1);
+  EXPECT_TRUE(Collapsed(7, 11));
+  EXPECT_EQ(MapTileAt(0, 12), nullptr);
+}
+
+TEST(KS_EDITION_NAME(CollapsingEdge), AStagePastTheLastLetsTheBattleFlowGo) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(EdgeMap(44, 5))) << f.Error();
+  EventByte(MAP_EVENT_BUSY) = 1;
+  f.RunFrames(2);
+  EXPECT_EQ(EventByte(MAP_EVENT_BUSY), 0);
+  EXPECT_EQ(battleEventBusy, 0);
+}
+
+// Plays stage `stage` on `f`, answering falls as the battle flow would one
+// frame later; returns the cells asked to fall, in order.
+std::vector<std::pair<int, int>> PlayStage(BattleFixture& f, int stage, int* fallFrames, int* frames) {
+  std::vector<std::pair<int, int>> asked;
+  EventByte(MAP_EVENT_STAGE) = static_cast<u8>(stage);
+  EventByte(MAP_EVENT_BUSY) = 1;
+  *fallFrames = *frames = 0;
+  std::pair<int, int> pending{-1, -1};
+  while (EventByte(MAP_EVENT_BUSY) && *frames < 2000) {
+    if (pending.first >= 0) {
+      TileCommandAt(pending.first, pending.second)->command = 0;
+      EventByte(MAP_EVENT_UNIT_FALL_ACK) = 1;
+      pending = {-1, -1};
+    }
+    RunObjects();  // the object pass alone: the falls are answered here
+    ++*frames;
+    *fallFrames += gState.fieldDis != 0;
+    for (int r = 0; r < EDGE_ROWS; ++r)
+      for (int c = 0; c < 44; ++c)
+        if (TileCommandAt(r, c)->command == 32 && EventByte(MAP_EVENT_UNIT_FALL_ACK) == 0 && pending.first < 0) {
+          pending = {r, c};
+          asked.push_back(pending);
+        }
+  }
+  return asked;
+}
+
+TEST(KS_EDITION_NAME(CollapsingEdge), AStageWithoutUnitsSkipsTheScan) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(EdgeMap(44, 3))) << f.Error();
+  f.RunFrames(1);
+  f.Mark();
+  int fall = 0, frames = 0;
+  EXPECT_TRUE(PlayStage(f, 4, &fall, &frames).empty());
+  EXPECT_EQ(f.SoundWords(), (std::vector<s32>{0x1356, 0x356, 0x32}));
+  EXPECT_EQ(fall, 75);
+  EXPECT_EQ(frames, 1 + 32 + 4 + 30 + 15 + 75 + 32);
+  EXPECT_TRUE(Collapsed(5, 41));
+  EXPECT_EQ(battleEventBusy, 0);
+}
+
+TEST(KS_EDITION_NAME(CollapsingEdge), UnitsOnTheStripFallOneAtATimeInScanOrder) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(EdgeMap(44, 0, [](int r, int c) {
+    return (r == 3 && c == 4) || (r == 0 && c == 4) || (r == 1 && c == 6) || (r == 2 && c == 12);
+  }))) << f.Error();
+  f.RunFrames(1);
+  f.Mark();
+  int fall = 0, frames = 0;
+  const auto asked = PlayStage(f, 1, &fall, &frames);
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 4}, {3, 4}, {1, 6}}));
+  EXPECT_EQ(f.SoundWords(), (std::vector<s32>{0x1355, 0x355, 0x30, 0x1355, 0x355}));
+  EXPECT_EQ(fall, 75);
+  for (auto [r, c] : asked) EXPECT_EQ(TileCommandAt(r, c)->command, 22) << r << "," << c;
+  EXPECT_EQ(TileCommandAt(2, 12)->command, 0) << "beyond the new edge";
+  EXPECT_TRUE(Collapsed(7, 9));
+  EXPECT_EQ(TerrainByte(7, 10), 0);
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
