@@ -18,13 +18,14 @@
 #include "logic/render/terrain.h"
 #include "logic/story/map_events.h"
 #include "logic/story/mesh_heights.h"
+#include "logic/story/switch_event_common.h"
 #include "logic/story/terrain_events.h"
+#include "logic/story/terrain_particles.h"
 
 namespace KS_EDITION_NS {
 
 namespace {
 
-constexpr u16 kLandSprayKind = 86;
 constexpr int kLandNearRows = 11;  // rows up to 11 stay; the rows after them slide
 constexpr int kRampRows[] = {11, 10, 9, 8};
 constexpr int kRampSprites[3] = {414, 553, 553};
@@ -57,9 +58,6 @@ void ForMarkers(Fn fn) {
     if (o.kind == KIND_EVENT_MARKER) fn(o, ObjectView<LinkedEffect>(&o)->link);
 }
 
-void LandEase(s16* field, int target, int shift) {
-  *field = static_cast<s16>(*field + (static_cast<s16>(target - *field) >> shift));
-}
 
 void PlaceAt(GameObject* o, int x, int y, int z) {
   o->x = static_cast<s16>(x);
@@ -69,7 +67,7 @@ void PlaceAt(GameObject* o, int x, int y, int z) {
 
 void SprayFromLand(const RisingLand* l) {
   GameObject* o = SpawnObject();
-  o->kind = kLandSprayKind;
+  o->kind = KIND_SPRAY_DROP;
   PlaceAt(o, 1024 + 8 * l->shift, 128, 3840);
   MovingPiece* p = ObjectView<MovingPiece>(o);
   p->velocity[0] = -48;
@@ -129,9 +127,9 @@ GameObject* SpawnRamp(int column, int row) {
 // The camera turning to a ramp (step 4's sub-steps 2 and 5).
 void TurnToRamp(RisingLand* l, int followX, bool pitch) {
   PlaceAt(l->follow, followX, 512, 2816);
-  LandEase(&MapCamera.camRot.vy, l->rampYaw, 3);
-  if (pitch) LandEase(&MapCamera.camRot.vx, 384, 2);
-  MapCamera.camZoom.vz += (384 - MapCamera.camZoom.vz) >> 3;
+  EaseField16(&MapCamera.camRot.vy, l->rampYaw, 3);
+  if (pitch) EaseField16(&MapCamera.camRot.vx, 384, 2);
+  EaseField32(&MapCamera.camZoom.vz, 384, 3);
 }
 
 void RaiseRamps(GameObject* o, RisingLand* l) {

@@ -14,13 +14,14 @@
 #include "logic/render/tile_height.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/story/mesh_heights.h"
+#include "logic/story/switch_event_common.h"
 #include "logic/story/terrain_events.h"
+#include "logic/story/terrain_particles.h"
 
 namespace KS_EDITION_NS {
 
 namespace {
 
-constexpr u16 kShifterTileDust = 672;
 constexpr int kShifterTerrainMap = 39;  // the texture-to-terrain rule of the map
 
 // Inclusive column and row ranges of live tiles.
@@ -84,10 +85,7 @@ void LineUpAlternates() {
       }
 }
 
-void ShifterEase(s16* field, int target, int shift) {
-  *field = static_cast<s16>(*field + (static_cast<s16>(target - *field) >> shift));
-}
-void EaseDistance(int target, int shift) { MapCamera.camZoom.vz += (target - MapCamera.camZoom.vz) >> shift; }
+void EaseDistance(int target, int shift) { EaseField32(&MapCamera.camZoom.vz, target, shift); }
 
 void MaskAngles() {
   MapCamera.camRot.vx = static_cast<s16>(MapCamera.camRot.vx & 0xFFF);
@@ -97,9 +95,9 @@ void MaskAngles() {
 // The look at a stage's block: yaw toward `yaw`, distance 640, pitch 512.
 void FrameStage(int x, int y, int z, int yaw) {
   EaseLookAt(x, y, z, 3);
-  ShifterEase(&MapCamera.camRot.vy, yaw, 2);
+  EaseField16(&MapCamera.camRot.vy, yaw, 2);
   EaseDistance(640, 2);
-  ShifterEase(&MapCamera.camRot.vx, 512, 2);
+  EaseField16(&MapCamera.camRot.vx, 512, 2);
 }
 
 // Pitch nodding round 512 as the counter runs.
@@ -152,11 +150,12 @@ void SpawnBlockDust(int c0, int r0, int c1, int r1) {
       const s16 top = tile->faceSprites[0];
       if (top >= 451 && top <= 453) continue;  // water raises no dust
       GameObject* o = SpawnObject();
-      o->kind = kShifterTileDust;
-      o->x = static_cast<s16>(c * 256 + 128);
-      o->y = 128;
-      o->z = static_cast<s16>(r * 256 + 128);
-      ObjectView<LinkedEffect>(o)->link = reinterpret_cast<GameObject*>(tile);
+      o->kind = KIND_TILE_DUST;
+      TileDust* d = ObjectView<TileDust>(o);
+      d->x = static_cast<s16>(c * 256 + 128);
+      d->y = 128;
+      d->z = static_cast<s16>(r * 256 + 128);
+      d->tile = tile;
     }
 }
 
@@ -323,9 +322,9 @@ void RunRowShifterScene(GameObject* o) {
     }
     case 2:
       if (s->step2 == 0) {
-        ShifterEase(&rot.vy, 512, 2);
+        EaseField16(&rot.vy, 512, 2);
         EaseDistance(512, 2);
-        ShifterEase(&rot.vx, 384, 2);
+        EaseField16(&rot.vx, 384, 2);
         if (after(24)) s->step2 = 1;
       } else {
         SwapBlocks(kSceneRise);
@@ -343,7 +342,7 @@ void RunRowShifterScene(GameObject* o) {
         if (after(192)) s->step2 = 1;
       } else if (s->step2 == 1) {
         RaiseBlocks(kSceneRise, 0, 1);
-        ShifterEase(&rot.vy, -512, 4);
+        EaseField16(&rot.vy, -512, 4);
         if (after(64)) s->step2 = 2;
       } else {
         ShakeCameraY(&s->shake, ConsoleRand() % 4);
@@ -364,9 +363,9 @@ void RunRowShifterScene(GameObject* o) {
         s->anchor->y = 512;
         s->anchor->z = 1792;
         ShakeCameraY(&s->shake, ConsoleRand() % 8);
-        ShifterEase(&rot.vy, 1792, 2);
+        EaseField16(&rot.vy, 1792, 2);
         EaseDistance(512, 2);
-        ShifterEase(&rot.vx, 512, 2);
+        EaseField16(&rot.vx, 512, 2);
         if (after(48)) {
           SwapBlocks(kSceneFall);
           SpawnBlockDust(0, 0, 7, 14);

@@ -9,6 +9,7 @@
 #include "logic/render/map_camera.h"
 #include "logic/story/map_events.h"
 #include "logic/story/row_shifter.h"
+#include "logic/story/terrain_particles.h"
 #include "tests/logic/story/sinking_events_rig.h"
 
 namespace KS_EDITION_NS {
@@ -16,7 +17,6 @@ namespace {
 
 using namespace sinking_rig;
 
-constexpr u16 kDustKind = 672;
 
 // Map 39's 14 x 56 mesh: live cells flat (terrain 0), alternates terrain 1
 // two levels up, so a swapped-in tile shows where it came from.
@@ -86,7 +86,7 @@ TEST(KS_EDITION_NAME(RowShifter), SwappedTopsGiveTerrainAndDust) {
     EXPECT_EQ(TerrainByte(0, 0), c.terrain) << c.digit;
     EXPECT_EQ(HeightByte(0, 0), 1) << c.digit;
     SpawnBlockDust(0, 0, 1, 1);
-    EXPECT_EQ(CountKind(kDustKind), c.dust) << c.digit;
+    EXPECT_EQ(CountKind(KIND_TILE_DUST), c.dust) << c.digit;
     SwapStashBlock(0, 0, 0, 1);  // an empty range swaps nothing back
     EXPECT_EQ(TerrainByte(0, 0), c.terrain);
   }
@@ -98,10 +98,10 @@ TEST(KS_EDITION_NAME(RowShifter), BlockDustCoversTheWholeRange) {
   BattleFixture f;
   ASSERT_TRUE(f.Load(MeshMap(14, 8, [](int, int) { return std::string("0"); }) + State(39, 4))) << f.Error();
   SpawnBlockDust(0, 0, 7, 14);
-  EXPECT_EQ(CountKind(kDustKind), 7 * 14);
+  EXPECT_EQ(CountKind(KIND_TILE_DUST), 7 * 14);
   bool corner = false;
   for (const GameObject& o : ObjectPool)
-    corner = corner || (o.kind == kDustKind && o.x == 6 * 256 + 128 && o.z == 3 * 256 + 128 && o.y == 128);
+    corner = corner || (o.kind == KIND_TILE_DUST && o.x == 6 * 256 + 128 && o.z == 3 * 256 + 128 && o.y == 128);
   EXPECT_TRUE(corner);
 }
 
