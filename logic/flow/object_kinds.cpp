@@ -7,6 +7,7 @@
 #include "logic/battle/command_menu.h"
 #include "logic/battle/results_screen.h"
 #include "logic/battle/spell_targeting.h"
+#include "logic/battle/system_menu.h"
 #include "logic/battle/stage_conditions.h"
 #include "logic/battle/stage_events.h"
 #include "logic/battle/terrain_window.h"
@@ -197,6 +198,7 @@ constexpr ObjectKindArray BuildKindTable() {
   t[KIND_RAISE_THREE_FACES] = RunRaiseThreeFaces;
   t[KIND_MAGIC_ACTION] = RunMagicAction;
   t[KIND_SPELL_TARGETING] = RunSpellTargetSelect;
+  t[KIND_SYSTEM_MENU] = RunSystemMenu;
   t[KIND_PHASE_UPKEEP] = RunPhaseUpkeep;
   t[KIND_STATUS_DELAY] = RunStatusDelay;
   t[KIND_TARGET_EFFECT] = RunTargetEffect;

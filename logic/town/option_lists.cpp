@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/lang/langpack.h"
+#include "logic/battle/system_menu.h"
 #include "logic/core/game_state.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/text/window_answer.h"
@@ -120,5 +121,8 @@ bool RunOptionLists(GameObject* owner) {
     default: return false;
   }
 }
+
+// The battle system menu reaches these lists through its hook.
+bool (*gSystemMenuOptions)(GameObject* owner) = RunOptionLists;
 
 }  // namespace KS_EDITION_NS

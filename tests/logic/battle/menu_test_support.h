@@ -31,13 +31,16 @@ class MenuWorld {
     ObjectKindTable[kind] = handler;
   }
   // One frame with `pressed` new in both pad words (the gated one reads 0
-  // while the input is locked) and `answer` in WindowAnswer.
-  void Frame(u32 pressed = 0, u16 answer = 0) {
+  // while the input is locked), `answer` in WindowAnswer and `ext` new in
+  // the PC extension words.
+  void Frame(u32 pressed = 0, u16 answer = 0, u32 ext = 0) {
     gPadPressed = pressed;
     gGatedPadPressed = gInputLocked ? 0 : pressed;
+    gPadExtPressed = ext;
+    gGatedPadExtPressed = gInputLocked ? 0 : ext;
     WindowAnswer = answer;
     f.RunFrames(1);
-    gPadPressed = gGatedPadPressed = 0;
+    gPadPressed = gGatedPadPressed = gPadExtPressed = gGatedPadExtPressed = 0;
     WindowAnswer = 0;
   }
   void Answer(int window, int line) { Frame(0, static_cast<u16>(window << 8 | line)); }

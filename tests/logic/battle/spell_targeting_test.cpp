@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/spell_targeting.h"
 #include "logic/battle/stage_grids.h"
@@ -18,7 +17,7 @@
 #include "logic/combat/spells.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
-#include "tools/battlefixture/battle_fixture.h"
+#include "tests/logic/battle/menu_test_support.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -38,18 +37,12 @@ unit 4 side=2
 constexpr int kSpell = 40;
 constexpr int kCasterRow = 2, kCasterColumn = 1;
 
-int gMagicRuns;
-void CountMagicRun(GameObject*) { ++gMagicRuns; }
-
-class TargetWorld {
+class TargetWorld : public MenuWorld {
  public:
-  TargetWorld() : savedRecords_(SpellRecords), savedMagic_(ObjectKindTable[KIND_MAGIC_ACTION]) {
-    ObjectKindTable[KIND_MAGIC_ACTION] = CountMagicRun;  // its own tests run it
+  TargetWorld() : savedRecords_(SpellRecords) {
+    StandIn(KIND_MAGIC_ACTION);  // its own tests run it
   }
-  ~TargetWorld() {
-    SpellRecords = savedRecords_;
-    ObjectKindTable[KIND_MAGIC_ACTION] = savedMagic_;
-  }
+  ~TargetWorld() { SpellRecords = savedRecords_; }
   // The field, the spell's record, and the selection spawned on the caster
   // (not yet run).
   bool Load(SpellRecord record, int spell = kSpell) {
@@ -58,7 +51,6 @@ class TargetWorld {
     currentSpell = static_cast<s16>(spell);
     gInputLocked = 0;
     actionDone = 0;
-    gMagicRuns = 0;
     At(kCasterRow, kCasterColumn);
     select = SpawnObjectTop();
     select->kind = KIND_SPELL_TARGETING;
@@ -67,26 +59,12 @@ class TargetWorld {
     f.Mark();
     return true;
   }
-  void At(int row, int column) {
-    mapCursorZ = static_cast<s16>(row);
-    mapCursorX = static_cast<s16>(column);
-  }
-  void Frame(u32 pressed = 0) {
-    gPadPressed = pressed;
-    gGatedPadPressed = gInputLocked ? 0 : pressed;
-    f.RunFrames(1);
-    gPadPressed = gGatedPadPressed = 0;
-  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
   bool Alive() const { return select->kind == KIND_SPELL_TARGETING; }
   u16 Step() const { return select->step; }
-  GameObject* MagicSpawn() {
-    for (const FixtureSpawn& s : f.Spawns())
-      if (s.kind == KIND_MAGIC_ACTION) return &ObjectPool[s.slot];
-    return nullptr;
-  }
+  GameObject* MagicSpawn() { return LastSpawn(KIND_MAGIC_ACTION); }
   // Marked cells of a layer on the map, as "row,column" texts.
   static std::vector<std::string> Marked(const u8* layer) {
     std::vector<std::string> out;
@@ -104,12 +82,10 @@ class TargetWorld {
     Frames(frames);
   }
 
-  BattleFixture f;
   GameObject* select = nullptr;
 
  private:
   std::array<SpellRecord, SPELL_RECORDS> savedRecords_;
-  ObjectHandler savedMagic_;
 };
 
 constexpr SpellRecord kOneEnemy = {1, 0, 3, 0, 1, 0};
@@ -171,9 +147,7 @@ TEST(KS_EDITION_NAME(SpellTargeting), AConfirmedChoiceStartsTheMagicActionAndWai
   EXPECT_EQ(gInputLocked, 1);
   EXPECT_TRUE(TargetWorld::Marked(gRangeLayer).empty());
   EXPECT_TRUE(TargetWorld::Marked(gAreaLayer).empty());
-  int closes = 0;
-  for (const std::string& c : t.f.WindowCalls()) closes += c == "CloseWindow(30)";
-  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(t.Count("CloseWindow(30)"), 1);
   // It stays until the action ends.
   t.Frames(5);
   EXPECT_TRUE(t.Alive());
