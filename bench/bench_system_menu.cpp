@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bench/battle_bench_units.h"
 #include "logic/battle/battle_maps.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/system_menu.h"
@@ -21,23 +22,8 @@ namespace {
 
 using namespace KS_EDITION_NS;
 
-// A 20 x 28 plains map with units 1..39 spread over it: odd ids on side 1,
-// even ids (19 enemies) on side 2, all able to walk four tiles.
-std::string ThreatBattle() {
-  std::string text;
-  for (int r = 0; r < 20; ++r) {
-    for (int c = 0; c < 28; ++c) {
-      text += c ? " 0" : "0";
-      const int id = r % 2 == 0 && c % 4 == 1 ? r / 2 * 7 + c / 4 + 1 : 0;
-      if (id >= 1 && id <= 39) text += "@" + std::to_string(id);
-    }
-    text += "\n";
-  }
-  for (int id = 1; id <= 39; ++id)
-    text += "unit " + std::to_string(id) + " side=" + (id % 2 ? "1" : "2") +
-            " moveType=1 moveRange=4 attackRangeKind=1\n";
-  return text;
-}
+// 19 enemies among the 39 units, all able to walk four tiles.
+std::string ThreatBattle() { return SpreadUnitsBattle("moveType=1 moveRange=4 attackRangeKind=1"); }
 
 bool LoadThreatBattle(BattleFixture& f, benchmark::State& state) {
   if (!f.Load(ThreatBattle())) {

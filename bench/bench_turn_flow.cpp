@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "bench/battle_bench_units.h"
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
 #include "logic/battle/battle_maps.h"
@@ -29,22 +30,10 @@ namespace {
 
 using namespace KS_EDITION_NS;
 
-// A 20 x 28 plains map with units 1..39 spread over it: odd ids on side 1,
-// even ids on side 2, all able to walk.
+// Units 1..39 spread over a plains map, all able to walk.
 std::string Battle() {
-  std::string text;
-  for (int r = 0; r < 20; ++r) {
-    for (int c = 0; c < 28; ++c) {
-      text += c ? " 0" : "0";
-      const int id = r % 2 == 0 && c % 4 == 1 ? r / 2 * 7 + c / 4 + 1 : 0;
-      if (id >= 1 && id <= 39) text += "@" + std::to_string(id);
-    }
-    text += "\n";
-  }
-  for (int id = 1; id <= 39; ++id)
-    text += "unit " + std::to_string(id) + " side=" + (id % 2 ? "1" : "2") +
-            " moveType=1 moveRange=4 attackRangeKind=1 shownStats[0]=30 shownStats[1]=30\n";
-  return text + "anim 6\nstate mapNum=8 turnNumber=1\n";
+  return SpreadUnitsBattle("moveType=1 moveRange=4 attackRangeKind=1 shownStats[0]=30 shownStats[1]=30") +
+         "anim 6\nstate mapNum=8 turnNumber=1\n";
 }
 
 void BM_BattleFrame(benchmark::State& state) {
