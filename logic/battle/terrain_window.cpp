@@ -109,7 +109,7 @@ void TerrainKeys(TerrainWindow* w) {
     }
   }
   if ((pressed & PAD_TRIANGLE) && uiBusy == 0 && !battleEventBusy) {
-    GameObject* overview = SpawnObject();
+    GameObject* overview = KindHasHandler(KIND_MAP_OVERVIEW) ? SpawnObject() : &gDummyObject;
     if (IsDummyObject(overview)) return;
     overview->kind = KIND_MAP_OVERVIEW;
     w->step = TERRAIN_OVERVIEW;
@@ -122,7 +122,7 @@ void TerrainChooser(TerrainWindow* w) {
   if (w->step2 == 0) {
     actionDone = 0;
     const u8* cell = UnitCellAt(static_cast<u16>(w->z) >> 8, static_cast<u16>(w->x) >> 8);
-    GameObject* o = SpawnObject();
+    GameObject* o = KindHasHandler(KIND_STATUS_CHOOSER) ? SpawnObject() : &gDummyObject;
     if (!IsDummyObject(o)) {
       o->kind = KIND_STATUS_CHOOSER;
       ObjectView<StatusChooser>(o)->unit = &gBattleUnits[cell[0]];

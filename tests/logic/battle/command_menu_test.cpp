@@ -163,6 +163,50 @@ TEST(KS_EDITION_NAME(CommandMenu), AMoveWalksToAFreeTileInRangeAndCancelSendsThe
   EXPECT_EQ(w.Count("CloseWindow(52)"), 1);
 }
 
+// A push chooser whose box has been pushed.
+void PushDone(GameObject* o) {
+  actionDone = 99;
+  o->kind = 0;
+}
+
+TEST(KS_EDITION_NAME(CommandMenu), AfterAPushTheMoveGoesOnFromTheNewTileWithWhatWasLeft) {
+  CommandWorld w;
+  ASSERT_TRUE(w.Load()) << w.f.Error();
+  w.StandIn(KIND_PUSH_CHOOSER, PushDone);
+  w.Answer(COMMAND_MAIN_WINDOW, 1);  // Move, one step of two
+  w.Frame();
+  w.At(0, 1);
+  gDecoderBusy = 0;
+  w.Frame(PAD_CIRCLE);
+  // The walk ends with the unit on its new tile.
+  gTileUnitMap[0] = gTileUnitMap[1] = 0;
+  gTileUnitMap[2] = gTileUnitMap[3] = 1;
+  effectDone = 1;
+  w.Frame();
+  w.Frame();
+  w.f.Mark();
+  w.Answer(COMMAND_MAIN_WINDOW, 4);  // Push in the four rows
+  for (int i = 0; i < 4; ++i) w.Frame();
+  EXPECT_EQ(w.Posts(), (std::vector<std::vector<int>>{{0, 1, REQUEST_CHOOSE_FACING}}));
+  EXPECT_EQ(w.M()->acted, 1);
+  EXPECT_EQ(w.M()->x >> 8, 1) << "the origin is the new tile";
+  EXPECT_EQ(w.MainMenuRows(), 5) << "one step is left";
+  // Move again: one step from (0, 1).
+  w.Answer(COMMAND_MAIN_WINDOW, 1);
+  w.Frame();
+  for (const auto& [column, off] : {std::pair{2, 0}, std::pair{3, 1}}) {
+    w.At(0, column);
+    w.Frame();
+    EXPECT_EQ(gState.cursorOffRange, off) << column;
+  }
+  // After the push the menu can no longer be cancelled away.
+  w.Frame(PAD_CROSS);
+  w.Frame();
+  w.Answer(COMMAND_MAIN_WINDOW, 0xFF);
+  w.Frame();
+  EXPECT_TRUE(w.Alive());
+}
+
 TEST(KS_EDITION_NAME(CommandMenu), AHiddenItemIsFoundOnceAndGoesToTheStockWhenBothHandsAreFull) {
   // Map 10 hides item 88 on (0, 1).
   constexpr char kHidden[] = "0 0@1 0\n0 0 0\nunit 1 side=1 characterId=1 moveRange=2\nstate mapNum=10\n";
@@ -209,6 +253,27 @@ TEST(KS_EDITION_NAME(CommandMenu), AHiddenItemIsFoundOnceAndGoesToTheStockWhenBo
     w.Frame();
     EXPECT_TRUE(w.Alive());
     EXPECT_EQ(uiBusy, 1);
+  }
+}
+
+TEST(KS_EDITION_NAME(CommandMenu), TheMapsConditionObjectAnswersTheExamine) {
+  // Map 10's own condition object (its leader, character 13, stands).
+  constexpr char kHidden[] =
+      "0 0@1 0\n0 0 0@2\nunit 1 side=1 characterId=1 moveRange=2\nunit 2 side=2 characterId=13\n"
+      "state mapNum=10\n";
+  CommandWorld w;
+  ASSERT_TRUE(w.Load("", 0, 1, kHidden)) << w.f.Error();
+  w.SpawnOn(ConditionKindTable[10], 0, 0);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    w.f.Mark();
+    w.Answer(COMMAND_MAIN_WINDOW, 4);  // Examine
+    for (int i = 0; i < 400 && w.MainMenuRows() == 0; ++i) w.Frame(i % 40 == 39 ? PAD_CIRCLE : 0);
+    EXPECT_EQ(w.MainMenuRows(), 5);
+    EXPECT_EQ(gState.examinePending, 0);
+    EXPECT_EQ(gState.outcome, 0u);
+    EXPECT_EQ(w.Count("OpenTextBox(60,"), 1) << "the item's message, then on the second round the empty one";
+    EXPECT_EQ(gBattleUnits[1].carriedItems[0], 88);
   }
 }
 

@@ -110,19 +110,25 @@ TEST(KS_EDITION_NAME(TerrainWindow), CircleCommandsOnlyFreeUnitsOfThePlayersSide
   }
 }
 
-TEST(KS_EDITION_NAME(TerrainWindow), WithoutACommandMenuHandlerCircleLeavesTheKeysFree) {
+TEST(KS_EDITION_NAME(TerrainWindow), ScreensWithoutAHandlerLeaveTheKeysFree) {
   TerrainWorld t;
   ASSERT_TRUE(t.Load()) << t.f.Error();
-  ObjectKindTable[KIND_COMMAND_MENU] = nullptr;
+  for (u16 kind : {KIND_COMMAND_MENU, KIND_STATUS_CHOOSER, KIND_MAP_OVERVIEW}) t.StandIn(kind, nullptr);
   t.At(0, 0);
   t.Frame(PAD_CIRCLE);
   EXPECT_EQ(t.Spawned(KIND_COMMAND_MENU), 0);
   EXPECT_EQ(t.W()->step, TERRAIN_KEYS);
   EXPECT_EQ(uiBusy, 0);
   EXPECT_EQ(gInputLocked, 0);
-  // The other keys still work.
+  // Cross: the chooser that cannot run is not waited for.
   t.Frame(PAD_CROSS);
-  EXPECT_EQ(t.W()->step, TERRAIN_CHOOSER);
+  t.Frame();
+  EXPECT_EQ(t.W()->step, TERRAIN_KEYS);
+  EXPECT_EQ(uiBusy, 0);
+  EXPECT_EQ(gInputLocked, 0);
+  t.Frame(PAD_TRIANGLE);
+  EXPECT_EQ(t.W()->step, TERRAIN_KEYS);
+  EXPECT_EQ(uiBusy, 0);
 }
 
 TEST(KS_EDITION_NAME(TerrainWindow), InspectionShowsTheRangeUntilCrossEvenWhileLocked) {
