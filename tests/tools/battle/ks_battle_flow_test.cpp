@@ -88,6 +88,10 @@ constexpr char kPresses[] = "300 circle\n400 circle\n500 circle\n600 circle\n";
 constexpr char kMapKeys[] = "600 left\n620 cross\n";
 // The same unit's command menu, opened and cancelled.
 constexpr char kMenuKeys[] = "600 left\n620 circle\n640 cross\n";
+// The same unit moves one tile (right is a row up in the camera's quadrant
+// 3), then Done and its facing; circle on it again only inspects it.
+constexpr char kWalkKeys[] =
+    "600 left\n620 circle\n640 circle\n650 right\n660 circle\n800 down\n810 circle\n830 circle\n900 circle\n";
 
 class KsBattleFlow : public ::testing::Test {
  protected:
@@ -98,7 +102,8 @@ class KsBattleFlow : public ::testing::Test {
     for (const auto& [name, text] : {std::pair{"both.txt", kBothStand}, std::pair{"won.txt", kEnemyGone},
                                      std::pair{"lost.txt", kLeaderGone}, std::pair{"pad.txt", kPresses},
                                      std::pair{"keys.txt", kMapKeys}, std::pair{"attack.txt", kAttack},
-                                     std::pair{"attack-pad.txt", kAttackPad}, std::pair{"menu.txt", kMenuKeys}})
+                                     std::pair{"attack-pad.txt", kAttackPad}, std::pair{"menu.txt", kMenuKeys},
+                                     std::pair{"walk.txt", kWalkKeys}})
       std::ofstream(dir_->path() + "/" + name) << text;
   }
   static void TearDownTestSuite() {
@@ -185,6 +190,24 @@ TEST_F(KsBattleFlow, CircleOnAUnitOpensItsCommandMenuAndCrossClosesIt) {
     EXPECT_GE(next, at) << line;
     if (next >= 0) at = next;
   }
+}
+
+TEST_F(KsBattleFlow, AUnitWalksThenChoosesItsFacingAndHasActed) {
+  int status = -1;
+  const auto lines = Run("--map 10 --state 3 --passes 910 --pad " + Path("walk.txt"), &status);
+  EXPECT_EQ(status, 0);
+  int at = 0;
+  // Move, the walk to (8, 8) by the unit's own map object, the four-row
+  // menu, Done, the facing selector; then the acted unit is inspected.
+  for (const char* line : {"spawn 3", "answer 0x3501", "window open 52", "cursor 8 8", "window close 52",
+                           "window open 53", "answer 0x3502", "spawn 16", "window open 57", "window open 31"}) {
+    const int next = IndexOf(lines, line, at);
+    EXPECT_GE(next, at) << line;
+    if (next >= 0) at = next;
+  }
+  int menus = 0;
+  for (const std::string& l : lines) menus += l == "spawn 3";
+  EXPECT_EQ(menus, 1) << "a unit that has acted gets no second menu";
 }
 
 TEST_F(KsBattleFlow, AnAttackFromTheCommandMenuWinsTheBattle) {
