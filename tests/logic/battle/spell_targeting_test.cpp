@@ -2,12 +2,14 @@
 // single-target spell takes, the area that follows the cursor and is taken
 // only when it reaches a unit of the right side, a spell without a target
 // starting at once, cancelling from every wait, and the records the
-// selection cannot aim answering "cancelled" instead of waiting for ever.
+// selection cannot aim answering "cancelled" instead of waiting for ever;
+// and the whole way from the command menu's Magic to the unit's turn end.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
+#include "logic/battle/command_menu.h"
 #include "logic/battle/spell_targeting.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/combat/action_helpers.h"
@@ -17,6 +19,7 @@
 #include "logic/combat/spells.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
+#include "logic/text/pickers.h"
 #include "tests/logic/battle/menu_test_support.h"
 
 namespace KS_EDITION_NS {
@@ -287,6 +290,46 @@ TEST(KS_EDITION_NAME(SpellTargeting), AFullPoolStillEndsTheSelection) {
   t.Frame();
   EXPECT_EQ(actionDone, ACTION_FINISHED);
   EXPECT_FALSE(t.Alive());
+}
+
+// A spell picker that has chosen the test spell: the map keys are the
+// player's again, as after a real choice.
+void PickTestSpell(GameObject* o) {
+  currentSpell = kSpell;
+  gInputLocked = 0;
+  actionDone = SPELL_TARGET_STARTED;
+  o->kind = 0;
+}
+
+TEST(KS_EDITION_NAME(SpellTargeting), FromTheCommandMenuTheSpellIsAimedCastAndEndsTheTurn) {
+  TargetWorld t;
+  ASSERT_TRUE(t.Load(kOneEnemy)) << t.f.Error();
+  t.select->kind = 0;  // the command menu spawns its own
+  gBattleUnits[1].spells[0] = kSpell;
+  t.StandIn(KIND_SPELL_PICKER, PickTestSpell);
+  uiBusy = 1;  // as the terrain window leaves them
+  gInputLocked = 1;
+  GameObject* menu = t.SpawnOn(KIND_COMMAND_MENU, kCasterRow, kCasterColumn);
+  t.Frame();
+  t.Answer(COMMAND_MAIN_WINDOW, 2);  // Action
+  t.Frame();
+  t.Answer(ACTION_MENU_WINDOW, 2);  // Magic
+  t.Frames(3);
+  ASSERT_EQ(t.Spawned(KIND_SPELL_TARGETING), 1);
+  t.select = t.LastSpawn(KIND_SPELL_TARGETING);
+  EXPECT_EQ(TargetWorld::Marked(gRangeLayer).size(), 19u) << "the reach around the caster";
+  t.Choose(2, 3, 4);
+  ASSERT_NE(t.MagicSpawn(), nullptr);
+  EXPECT_EQ(actionTargetRow, 2);
+  EXPECT_EQ(actionTargetColumn, 3);
+  EXPECT_EQ(menu->kind, KIND_COMMAND_MENU) << "the menu waits for the action's end";
+  actionDone = ACTION_FINISHED;
+  t.Frames(6);
+  EXPECT_FALSE(t.Alive());
+  EXPECT_NE(menu->kind, KIND_COMMAND_MENU);
+  EXPECT_EQ(gBattleUnits[1].actedThisTurn, 1);
+  EXPECT_EQ(uiBusy, 0);
+  EXPECT_EQ(gInputLocked, 0);
 }
 
 }  // namespace
