@@ -1,6 +1,7 @@
 // The bolt family's heavy cases: a charged strike while six falling bolts
-// overlap (its frames 48..150) and a bolt-burst relay's descending bolt.
-// Each iteration is a whole effect, its object passes timed.
+// overlap (its frames 48..150), a bolt-burst relay's descending bolt, the
+// lightning between orbs with its 28 bolt nodes and a fifteen-target arc
+// volley. Each iteration is a whole effect, its object passes timed.
 #define KS_EDITION_US 1
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include "logic/effects/arc_volleys.h"
 #include "logic/effects/charged_strikes.h"
 #include "logic/effects/effect_common.h"
+#include "logic/effects/orb_lightning.h"
 #include "logic/effects/orbit_sparks.h"
 
 namespace KS_EDITION_NS {
@@ -84,6 +86,11 @@ BENCHMARK(BM_FifteenTargetArcVolley)->Iterations(10);
 
 void BM_OrbitingPairs(benchmark::State& state) { RunBoltEffect(state, KIND_ORBIT_SPARKS, 1, 190); }
 BENCHMARK(BM_OrbitingPairs)->Iterations(10);
+
+// The 28 nodes with their 32 ribbons while the orbs close in, then 28 rays
+// and the pillars: the whole cast, 200 frames.
+void BM_OrbLightning(benchmark::State& state) { RunBoltEffect(state, KIND_ORB_LIGHTNING_CAST, 1, 200); }
+BENCHMARK(BM_OrbLightning)->Iterations(10);
 
 }  // namespace
 }  // namespace KS_EDITION_NS

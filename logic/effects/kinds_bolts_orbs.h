@@ -9,8 +9,11 @@
 #include "logic/effects/charged_strikes.h"
 #include "logic/effects/arc_volleys.h"
 #include "logic/effects/gathering_orbs.h"
+#include "logic/effects/halo_orbs.h"
 #include "logic/effects/orb_shots.h"
+#include "logic/effects/orb_lightning.h"
 #include "logic/effects/orbit_sparks.h"
+#include "logic/effects/storm_arcs.h"
 
 namespace KS_EDITION_NS {
 
@@ -46,6 +49,16 @@ constexpr void AddBoltOrbKinds(ObjectKindArray& t) {
   t[KIND_HOMING_SPARK_VOLLEY] = RunHomingSparkVolley;
   t[KIND_HOMING_SPARK] = RunHomingSpark;
   t[KIND_EASING_SPARK] = RunEasingSpark;
+  t[KIND_MEETING_ARCS] = RunMeetingArcs;
+  t[KIND_ARC_POLE] = RunArcPole;
+  t[KIND_ARC_RELEASE] = RunArcRelease;
+  t[KIND_STORM_BOLTS] = RunStormBolts;
+  t[KIND_HALO_ORB] = RunHaloOrb;
+  t[KIND_WIDE_HALO_ORB] = RunHaloOrb;
+  t[KIND_FALLING_ORB] = RunFallingOrb;
+  t[KIND_ORB_LIGHTNING_CAST] = RunOrbLightningCast;
+  t[KIND_SPIRAL_ORB] = RunSpiralOrb;
+  t[KIND_BOLT_NODE] = RunBoltNode;
 }
 
 }  // namespace KS_EDITION_NS

@@ -23,9 +23,11 @@ constexpr int kSolidSprite = 88;  // the screen flashes stretch it over the scre
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
 // the map obstacle of the demo battles on maps 8 and 10; 263: the converging
-// shards; 286..293: the glitter of the one-shot particles and the wobble).
+// shards; 286..293: the glitter of the one-shot particles and the wobble;
+// 236..244: the orbs and the breathing halo).
 constexpr int kExtraIds[] = {212, 235, 269, 335, 340, 207, 247, 252, 346, 226, 263,
-                             286, 287, 288, 289, 290, 291, 292, 293};
+                             286, 287, 288, 289, 290, 291, 292, 293,
+                             236, 237, 238, 239, 240, 241, 242, 243, 244};
 // Pattern blocks: the glow patterns first.
 const std::vector<int> kPatternIds = {157, 167, 172, 177, 182, 187};
 

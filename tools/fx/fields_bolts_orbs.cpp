@@ -7,7 +7,9 @@
 #include "logic/effects/arc_volleys.h"
 #include "logic/effects/gathering_orbs.h"
 #include "logic/effects/orb_shots.h"
+#include "logic/effects/orb_lightning.h"
 #include "logic/effects/orbit_sparks.h"
+#include "logic/effects/storm_arcs.h"
 #include "tools/fx/effect_fields.h"
 
 namespace KS_EDITION_NS {
@@ -50,6 +52,11 @@ constexpr EffectField kBoltOrbRows[] = {
     KS_FIELD(KIND_EASING_SPARK, KIND_EASING_SPARK, "ty", EasingSpark, target[1]),
     KS_FIELD(KIND_EASING_SPARK, KIND_EASING_SPARK, "tz", EasingSpark, target[2]),
     KS_FIELD(KIND_EASING_SPARK, KIND_EASING_SPARK, "life", EasingSpark, life),
+    KS_FIELD(KIND_ARC_POLE, KIND_ARC_POLE, "goal", ArcPole, goalX),
+    KS_FIELD(KIND_SPIRAL_ORB, KIND_SPIRAL_ORB, "radius", SpiralOrb, radius),
+    KS_FIELD(KIND_SPIRAL_ORB, KIND_SPIRAL_ORB, "angle", SpiralOrb, angle),
+    KS_FIELD(KIND_BOLT_NODE, KIND_BOLT_NODE, "mode", BoltNode, mode),
+    KS_FIELD(KIND_BOLT_NODE, KIND_BOLT_NODE, "depth", BoltNode, depth),
 };
 
 #undef KS_FIELD
