@@ -53,6 +53,13 @@ void FreeRecord(GameObject* r) {
   if (r && !IsDummyObject(r)) r->kind = 0;
 }
 
+// A plain drawing record `lift` above o.
+GameObject* SpawnRecordAbove(const GameObject* o, int lift) {
+  GameObject* r = SpawnAt(o, KIND_SPRITE_OBJECT);
+  r->y = Narrow(o->y + lift);
+  return r;
+}
+
 void StartHalo(GameObject* o, HaloOrb* h) {
   GameObject* at = h->link ? h->link : TileUnit(o);
   h->link = at;
@@ -61,11 +68,7 @@ void StartHalo(GameObject* o, HaloOrb* h) {
     o->y = at->y;
     o->z = at->z;
   }
-  GameObject* halo = SpawnObject();
-  halo->kind = KIND_SPRITE_OBJECT;
-  halo->x = o->x;
-  halo->y = Narrow(o->y + HALO_LIFT);
-  halo->z = o->z;
+  GameObject* halo = SpawnRecordAbove(o, HALO_LIFT);
   SpriteDrawFields* d = Drawn(halo);
   d->spriteId = kHaloSprite;
   d->shape = SHAPE_EFFECT;
@@ -141,11 +144,7 @@ bool StartFall(GameObject* o, FallingOrb* f) {
     return false;
   }
   f->link = unit;
-  GameObject* orb = SpawnObject();
-  orb->kind = KIND_SPRITE_OBJECT;
-  orb->x = o->x;
-  orb->y = Narrow(o->y + FALLING_ORB_HEIGHT);
-  orb->z = o->z;
+  GameObject* orb = SpawnRecordAbove(o, FALLING_ORB_HEIGHT);
   SpriteDrawFields* d = Drawn(orb);
   d->animData = kFallingOrbSequence;
   d->shape = kFallingOrbShape;

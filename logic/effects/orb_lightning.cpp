@@ -286,14 +286,21 @@ void Bow(GameObject* o, BoltNode* n, const GameObject* p, const GameObject* q) {
   n->sag[2] = Narrow(a);
 }
 
+// The steps of a node's two ends; false, with the node moved to its end,
+// when either end has ended.
+bool EndsGoOn(GameObject* o, const BoltNode* n, u16* ps, u16* qs) {
+  *ps = NodeEndStep(n->ends[0]);
+  *qs = NodeEndStep(n->ends[1]);
+  if (*ps != STEP_END && *qs != STEP_END) return true;
+  o->step = STEP_END;
+  return false;
+}
+
 void BoltFrame(GameObject* o, BoltNode* n) {
   GameObject* p = n->ends[0];
   GameObject* q = n->ends[1];
-  const u16 ps = NodeEndStep(p), qs = NodeEndStep(q);
-  if (ps == STEP_END || qs == STEP_END) {
-    o->step = STEP_END;
-    return;
-  }
+  u16 ps = 0, qs = 0;
+  if (!EndsGoOn(o, n, &ps, &qs)) return;
   o->x = Narrow((p->x + q->x) / 2);
   o->y = Narrow((p->y + q->y) / 2);
   o->z = Narrow((p->z + q->z) / 2);
@@ -317,14 +324,9 @@ void BoltFrame(GameObject* o, BoltNode* n) {
 // A ray from the centre (the end that arrived) out to a random point on a
 // growing circle.
 void RayFrame(GameObject* o, BoltNode* n) {
-  GameObject* p = n->ends[0];
-  GameObject* q = n->ends[1];
-  const u16 ps = NodeEndStep(p), qs = NodeEndStep(q);
-  if (ps == STEP_END || qs == STEP_END) {
-    o->step = STEP_END;
-    return;
-  }
-  const GameObject* k = ps == 2 ? p : q;
+  u16 ps = 0, qs = 0;
+  if (!EndsGoOn(o, n, &ps, &qs)) return;
+  const GameObject* k = ps == 2 ? n->ends[0] : n->ends[1];
   const int a = (ConsoleRand() >> 2) & 4095;
   o->x = Narrow(k->x + ((n->sparkLength * rcos(a)) >> 12));
   o->y = k->y;

@@ -9,42 +9,12 @@
 #include <vector>
 
 #include "tests/support/test_support.h"
+#include "tests/tools/fx/fx_lines.h"
 
 namespace {
 
-struct FxRun {
-  std::vector<std::string> lines;
-
-  FxRun(const std::string& edition, const std::string& args) {
-    int status = -1;
-    const std::string fixture = kstest::SourceDir() + "/tools/fx/examples/light-bands.txt";
-    std::istringstream in(
-        kstest::RunTool("tools/fx/ks-fx", "effect --edition " + edition + " " + fixture + " " + args, &status));
-    EXPECT_EQ(status, 0) << args;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-  }
-  std::string Frame(int f) const {
-    const std::string head = "frame " + std::to_string(f) + " quads ";
-    for (const std::string& l : lines)
-      if (l.rfind(head, 0) == 0) return l;
-    return "";
-  }
-  bool FrameHas(int f, const std::string& part) const { return Frame(f).find(part) != std::string::npos; }
-  int Count(int f, const std::string& event) const {
-    return static_cast<int>(std::count(lines.begin(), lines.end(), "frame " + std::to_string(f) + " " + event));
-  }
-  // The frames that have `event`, once each.
-  std::vector<int> FramesOf(const std::string& event) const {
-    std::vector<int> out;
-    for (const std::string& l : lines) {
-      int f = 0;
-      char rest[64] = {};
-      if (std::sscanf(l.c_str(), "frame %d %63[^\n]", &f, rest) == 2 && event == rest &&
-          (out.empty() || out.back() != f))
-        out.push_back(f);
-    }
-    return out;
-  }
+struct FxRun : kstest::FxLines {
+  FxRun(const std::string& edition, const std::string& args) : FxLines("light-bands.txt", edition, args) {}
   std::string Tint(int f) const {
     const std::string l = Frame(f);
     const std::size_t at = l.find(" tint ");
