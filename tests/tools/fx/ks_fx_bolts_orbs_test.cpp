@@ -1,6 +1,7 @@
 // ks-fx effect on the bolt fixture: the lightning between orbs, the arcs
-// with a release signal, the storm moved on from outside and the falling
-// orb, each with the lines the fixture's comments state, in either edition.
+// with a release signal, the storm moved on from outside, the falling orb
+// and the single-target volleys, each with the lines the fixture's comments
+// state, in either edition.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,7 @@ struct BoltFx : kstest::FxLines {
   bool Done(int f) const { return FrameHas(f, " done 1 "); }
 };
 
-TEST(KsFxBoltsOrbs, LightningBetweenOrbsArcsStormAndFallingOrb) {
+TEST(KsFxBoltsOrbs, LightningBetweenOrbsArcsStormFallingOrbAndVolleys) {
   for (const char* edition : {"us", "jp"}) {
     const BoltFx orbs(edition, "394 --frames 200");
     EXPECT_EQ(orbs.Occurrences("spawn 396"), std::vector<int>(28, 1)) << edition;
@@ -41,6 +42,18 @@ TEST(KsFxBoltsOrbs, LightningBetweenOrbsArcsStormAndFallingOrb) {
     EXPECT_EQ(fall.Occurrences("spawn 702"), std::vector<int>(8, 17)) << edition;
     EXPECT_EQ(fall.Occurrences("end"), std::vector<int>{145}) << edition;
     EXPECT_TRUE(fall.Done(145)) << edition;
+
+    // The single-target volleys aim at the command's target from the caster.
+    struct Volley {
+      const char* kind;
+      int done, end;
+    };
+    for (const Volley v : {Volley{"161", 38, 45}, Volley{"190", 40, 52}}) {
+      const BoltFx volley(edition, std::string(v.kind) + " --at 3,1 --frames " + std::to_string(v.end));
+      EXPECT_FALSE(volley.Done(v.done - 1)) << edition << " " << v.kind;
+      EXPECT_TRUE(volley.Done(v.done)) << edition << " " << v.kind;
+      EXPECT_EQ(volley.Occurrences("end"), std::vector<int>{v.end}) << edition << " " << v.kind;
+    }
   }
 }
 
