@@ -16,6 +16,7 @@
 #include "logic/sound/sound_effects.h"
 #include "logic/sound/xa_track.h"
 #include "logic/story/collapsing_edge.h"
+#include "logic/story/sinking_bridge.h"
 #include "logic/story/scene_rows.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_tables.h"
@@ -74,6 +75,7 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"UnitStrikeDelays", UnitStrikeDelays, sizeof UnitStrikeDelays},
     {"SpellCastSound", SpellCastSound, sizeof SpellCastSound},
     {"gEdgeCliffTiles", gEdgeCliffTiles, sizeof gEdgeCliffTiles},
+    {"gBridgeTemplate", &gBridgeTemplate, sizeof gBridgeTemplate},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {

@@ -9,6 +9,8 @@
 #include "logic/story/collapsing_edge.h"
 #include "logic/story/sinking_floors.h"
 #include "logic/story/sinking_platform.h"
+#include "logic/story/sinking_bridge.h"
+#include "logic/story/sluice.h"
 
 namespace KS_EDITION_NS {
 
@@ -18,6 +20,7 @@ constexpr void AddSinkingEventKinds(ObjectKindArray& t) {
   t[KIND_RAMP_RISE] = RunRampRise;
   t[KIND_ROW_SHIFTER] = RunRowShifter;
   t[KIND_ROW_SHIFTER_SCENE] = RunRowShifterScene;
+  t[KIND_COLUMN_SINK_EVENT] = RunColumnSinkEvent;
   t[KIND_COLUMN_SINK] = RunColumnSink;
   t[KIND_BLOCK_SINK_EVENT] = RunBlockSinkEvent;
   t[KIND_BLOCK_SINK] = RunBlockSink;
@@ -25,6 +28,11 @@ constexpr void AddSinkingEventKinds(ObjectKindArray& t) {
   t[KIND_PLATFORM_SINK_SCENE] = RunPlatformSinkStep;
   t[KIND_PLATFORM_SINK_STEP] = RunPlatformSinkStep;
   t[KIND_EDGE_COLLAPSE] = RunEdgeCollapse;
+  t[KIND_BRIDGE_SINK] = RunBridgeSink;
+  t[KIND_SLUICE_EVENT] = RunSluiceEvent;
+  t[KIND_WALL_RAISE] = RunWallRaise;
+  t[KIND_WATER_SHEET] = RunWaterSheet;
+  t[KIND_SWEPT_UNIT] = RunSweptUnit;
 }
 
 }  // namespace KS_EDITION_NS

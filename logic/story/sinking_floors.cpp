@@ -10,6 +10,7 @@
 #include "logic/render/tile_height.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/story/mesh_heights.h"
+#include "logic/story/switch_event_common.h"
 #include "logic/story/terrain_events.h"
 
 namespace KS_EDITION_NS {
@@ -19,6 +20,8 @@ namespace {
 constexpr int kColumnSinkColumn = 13, kColumnSinkRows[] = {13, 14, 15};
 constexpr int kColumnSinkDepth = 48;
 constexpr int kColumnSprites[] = {594, 595, 596};
+constexpr int kColumnPlateColumn = 2, kColumnPlateRow = 19;
+constexpr u16 kColumnPrepare = 0x132A, kColumnPlay = 0x32A;
 constexpr int kBlockSinkColumns[] = {16, 17}, kBlockSinkFirstRow = 5, kBlockSinkLastRow = 8;
 constexpr int kBlockSinkDepth = 80;
 constexpr int kBlockSprites[] = {632, 633};
@@ -67,6 +70,90 @@ void ApplyBlockSink() {
       AddFaceHeight(MapTileAt(r, c), 0, kBlockSinkDepth);
       ComputeTileHeight(r, c);
     }
+}
+
+void RunColumnSinkEvent(GameObject* o) {
+  ColumnSinkEvent* e = ObjectView<ColumnSinkEvent>(o);
+  switch (e->step) {
+    case 0:
+      e->x = 3456;
+      e->z = 3712;
+      e->y = TileHeightAt(14, kColumnSinkColumn);
+      e->step = 1;
+      if (FloorStage() != 0) {
+        ApplyColumnSink();
+        SinkTileTop(kColumnPlateColumn, kColumnPlateRow);
+        o->kind = 0;
+      }
+      break;
+    case 1:
+      if (FloorStage() == 0) break;
+      e->step = 2;
+      e->step2 = 0;
+      break;
+    case 2:
+      switch (e->step2) {
+        case 0:
+          SaveCamera(&e->pose);
+          battleEventBusy = 1;
+          e->step2 = 1;
+          break;
+        case 1: {
+          GameObject* swing = SpawnObject();
+          swing->kind = KIND_EVENT_CAMERA_SWING;
+          swing->x = kColumnPlateColumn * 256;
+          swing->z = kColumnPlateRow * 256;
+          e->link = swing;
+          e->step2 = 2;
+          break;
+        }
+        case 2:
+          if (!SwingFinished(e->link)) break;
+          e->counter = 0;
+          IssueSoundCommand(kColumnPrepare);
+          e->step2 = 3;
+          break;
+        case 3:
+          EaseLookAt(e->x, e->y, e->z, 3);
+          if (CountFrames(&e->counter, 48)) {
+            IssueSoundCommand(kColumnPlay);
+            e->step2 = 4;
+          }
+          break;
+        case 4:
+          e->link = SpawnObject();
+          e->link->kind = KIND_COLUMN_SINK;
+          e->step2 = 5;
+          break;
+        case 5:
+          if (!IsDummyObject(e->link) && e->link->kind == KIND_COLUMN_SINK) break;
+          e->step2 = 6;
+          e->counter = 0;
+          break;
+        case 6:
+          e->step2 = 7;
+          break;
+        case 7:
+          EaseCamera(&e->pose, 2);
+          if (CountFrames(&e->counter, 32)) {
+            RestoreCamera(&e->pose);
+            e->step2 = 8;
+          }
+          break;
+        default:
+          e->step = 3;
+          battleEventBusy = 0;
+          break;
+      }
+      break;
+    case 3:
+      FloorStage() = 1;
+      gState.mapEventBytes[MAP_EVENT_ACTION_CHECK] = 0;
+      e->step = 4;
+      break;
+    default:
+      break;  // 4: idle; the object stays
+  }
 }
 
 void RunColumnSink(GameObject* o) {

@@ -72,31 +72,16 @@ TEST(KS_EDITION_NAME(CollapsingEdge), AStagePastTheLastLetsTheBattleFlowGo) {
   EXPECT_EQ(battleEventBusy, 0);
 }
 
-// Plays stage `stage` on `f`, answering falls as the battle flow would one
-// frame later; returns the cells asked to fall, in order.
-std::vector<std::pair<int, int>> PlayStage(BattleFixture& f, int stage, int* fallFrames, int* frames) {
-  std::vector<std::pair<int, int>> asked;
+// Plays stage `stage`, answering falls as the battle flow would one frame
+// later; returns the cells asked to fall, in order.
+std::vector<std::pair<int, int>> PlayStage(int stage, int* fallFrames, int* frames) {
   EventByte(MAP_EVENT_STAGE) = static_cast<u8>(stage);
   EventByte(MAP_EVENT_BUSY) = 1;
-  *fallFrames = *frames = 0;
-  std::pair<int, int> pending{-1, -1};
-  while (EventByte(MAP_EVENT_BUSY) && *frames < 2000) {
-    if (pending.first >= 0) {
-      TileCommandAt(pending.first, pending.second)->command = 0;
-      EventByte(MAP_EVENT_UNIT_FALL_ACK) = 1;
-      pending = {-1, -1};
-    }
-    RunObjects();  // the object pass alone: the falls are answered here
-    ++*frames;
+  *fallFrames = 0;
+  return RunAnsweringFalls(2000, [&] {
     *fallFrames += gState.fieldDis != 0;
-    for (int r = 0; r < EDGE_ROWS; ++r)
-      for (int c = 0; c < 44; ++c)
-        if (TileCommandAt(r, c)->command == 32 && EventByte(MAP_EVENT_UNIT_FALL_ACK) == 0 && pending.first < 0) {
-          pending = {r, c};
-          asked.push_back(pending);
-        }
-  }
-  return asked;
+    return EventByte(MAP_EVENT_BUSY) == 0;
+  }, frames);
 }
 
 TEST(KS_EDITION_NAME(CollapsingEdge), AStageWithoutUnitsSkipsTheScan) {
@@ -105,7 +90,7 @@ TEST(KS_EDITION_NAME(CollapsingEdge), AStageWithoutUnitsSkipsTheScan) {
   f.RunFrames(1);
   f.Mark();
   int fall = 0, frames = 0;
-  EXPECT_TRUE(PlayStage(f, 4, &fall, &frames).empty());
+  EXPECT_TRUE(PlayStage(4, &fall, &frames).empty());
   EXPECT_EQ(f.SoundWords(), (std::vector<s32>{0x1356, 0x356, 0x32}));
   EXPECT_EQ(fall, 75);
   EXPECT_EQ(frames, 1 + 32 + 4 + 30 + 15 + 75 + 32);
@@ -121,7 +106,7 @@ TEST(KS_EDITION_NAME(CollapsingEdge), UnitsOnTheStripFallOneAtATimeInScanOrder) 
   f.RunFrames(1);
   f.Mark();
   int fall = 0, frames = 0;
-  const auto asked = PlayStage(f, 1, &fall, &frames);
+  const auto asked = PlayStage(1, &fall, &frames);
   EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 4}, {3, 4}, {1, 6}}));
   EXPECT_EQ(f.SoundWords(), (std::vector<s32>{0x1355, 0x355, 0x30, 0x1355, 0x355}));
   EXPECT_EQ(fall, 75);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "logic/battle/stage_grids.h"
 #include "logic/core/game_object.h"
@@ -56,6 +58,34 @@ inline GameObject* SpawnKind(u16 kind, int x = 0, int y = 0, int z = 0) {
   o->y = static_cast<s16>(y);
   o->z = static_cast<s16>(z);
   return o;
+}
+
+// Runs the object pass alone for up to `limit` frames, playing the battle
+// flow's part in a fall: a cell that gets action 32 while unitFallAck is 0
+// is cleared and answered the next frame. Stops early when `done` says so;
+// returns the cells asked, in order.
+template <class Done>
+std::vector<std::pair<int, int>> RunAnsweringFalls(int limit, Done done, int* frames = nullptr) {
+  std::vector<std::pair<int, int>> asked;
+  std::pair<int, int> pending{-1, -1};
+  int n = 0;
+  for (; n < limit && !done(); ++n) {
+    if (pending.first >= 0) {
+      TileCommandAt(pending.first, pending.second)->command = 0;
+      EventByte(MAP_EVENT_UNIT_FALL_ACK) = 1;
+      pending = {-1, -1};
+    }
+    RunObjects();
+    for (int r = 0; r <= MapBounds.maxRow && pending.first < 0; ++r)
+      for (int c = 0; c < TILE_MAP_COLUMNS - 1; ++c)
+        if (TileCommandAt(r, c)->command == 32 && EventByte(MAP_EVENT_UNIT_FALL_ACK) == 0) {
+          pending = {r, c};
+          asked.push_back(pending);
+          break;
+        }
+  }
+  if (frames) *frames = n;
+  return asked;
 }
 
 }  // namespace sinking_rig
