@@ -52,8 +52,15 @@ void DemoXaRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   struct Track {
     int row, channel;
   };
-  std::vector<Track> tracks = {{kDemoXaTrack, kDemoXaTrackChannel}, {kDemoXaTownTrack, kDemoXaTownTrackChannel},
-                               {kDemoXaDojoTrack, kDemoXaTownTrackChannel}};
+  // Every row plays something (the channel-5 tone unless named below), so a
+  // spell, item or scene of the demo that asks for any track finds one
+  // rather than a stream the pump never hears, read on past the region.
+  std::vector<Track> tracks;
+  for (int row = 1; static_cast<std::size_t>(row + 1) * kRowBytes <= bytes->size(); ++row)
+    tracks.push_back({row, kDemoXaOtherChannel});
+  tracks.push_back({kDemoXaTrack, kDemoXaTrackChannel});
+  tracks.push_back({kDemoXaTownTrack, kDemoXaTownTrackChannel});
+  tracks.push_back({kDemoXaDojoTrack, kDemoXaTownTrackChannel});
   for (int row : kDemoXaCastTracks) tracks.push_back({row, kDemoXaCastChannel});
   for (int row : kDemoXaHitTracks) tracks.push_back({row, kDemoXaHitChannel});
   for (const Track& t : tracks) {

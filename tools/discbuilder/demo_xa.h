@@ -25,6 +25,8 @@ inline constexpr int kDemoXaDojoTrack = 100;
 // casts on channel 3, their hits on channel 4.
 inline constexpr int kDemoXaCastChannel = 3;
 inline constexpr int kDemoXaHitChannel = 4;
+// Every other row of the track table.
+inline constexpr int kDemoXaOtherChannel = 5;
 inline constexpr int kDemoXaCastTracks[] = {0x40, 0x41, 0xA0, 0x45};
 inline constexpr int kDemoXaHitTracks[] = {0x42, 0xA1, 0x46};
 // Channel c's tone.
