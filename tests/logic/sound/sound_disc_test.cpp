@@ -102,6 +102,20 @@ TEST_F(SoundDiscTest, AnEffectKeysTheFirstEffectPair) {
   EXPECT_EQ(gVoiceSlots[21].vab, 2);
 }
 
+// Runs the sound driver and the XA pump until the stream started by the
+// last word has ended (at most 400 fields); the sector it was read from, or
+// -1 when none started.
+s32 PlayXaToItsEnd() {
+  s32 readFrom = -1;
+  for (int field = 0; field < 400 && !(readFrom >= 0 && !gDiscImage.xaActive); ++field) {
+    SoundTick();
+    PC_PumpXa();
+    AlFakePlay(2);
+    if (readFrom < 0 && gDiscImage.xaActive) readFrom = gDiscImage.xaBase;
+  }
+  return readFrom;
+}
+
 // Row 21 of the demo data's track table, played by its word through the
 // drive and the pump: the channel heard is told by its tone.
 TEST_F(SoundDiscTest, AnXaWordPlaysItsRowsChannel) {
@@ -110,13 +124,7 @@ TEST_F(SoundDiscTest, AnXaWordPlaysItsRowsChannel) {
             (std::vector<int>{0, 1, ksdisc::kDemoXaTrackChannel, 110, XA_PLAY_ONCE}));
   EXPECT_NEAR(row.length, 300, 2);  // five seconds
   IssueSoundCommand(0x0315);
-  s32 readFrom = -1;
-  for (int field = 0; field < 400 && !(readFrom >= 0 && !gDiscImage.xaActive); ++field) {
-    SoundTick();
-    PC_PumpXa();
-    AlFakePlay(2);
-    if (readFrom < 0 && gDiscImage.xaActive) readFrom = gDiscImage.xaBase;
-  }
+  const s32 readFrom = PlayXaToItsEnd();
   EXPECT_EQ(gSoundDriver.xaId, ksdisc::kDemoXaTrack);
   const u32 base = kJapanese ? ksdisc::kDemoXaBaseJp : ksdisc::kDemoXaBaseUs;
   EXPECT_EQ(readFrom, static_cast<s32>(base + ksdisc::kDemoXaTrackChannel));
@@ -141,16 +149,26 @@ TEST_F(SoundDiscTest, TheDemoCastersSpellWordsHaveTracks) {
     }
   }
   IssueSoundCommand(static_cast<u16>(HitSound[45]));
-  s32 readFrom = -1;
-  for (int field = 0; field < 400 && !(readFrom >= 0 && !gDiscImage.xaActive); ++field) {
-    SoundTick();
-    PC_PumpXa();
-    AlFakePlay(2);
-    if (readFrom < 0 && gDiscImage.xaActive) readFrom = gDiscImage.xaBase;
-  }
+  const s32 readFrom = PlayXaToItsEnd();
   const u32 base = kJapanese ? ksdisc::kDemoXaBaseJp : ksdisc::kDemoXaBaseUs;
   EXPECT_EQ(readFrom, static_cast<s32>(base + ksdisc::kDemoXaHitChannel));
   EXPECT_NEAR(AlFakeLeftToneHz(gAlFake.data, 18900), ksdisc::DemoXaToneHz(ksdisc::kDemoXaHitChannel), 4.0);
+}
+
+// Rows no demo screen names still play: a word for any of them (map 10's
+// enemies ask for row 101) streams the channel-5 tone and ends inside the
+// XA region, where an empty row's stream was never heard and read on past
+// the region's end into unwritten sectors, which stop the game as a
+// damaged disc.
+TEST_F(SoundDiscTest, EveryRowOfTheDemoTrackTablePlaysInsideTheRegion) {
+  const u32 base = kJapanese ? ksdisc::kDemoXaBaseJp : ksdisc::kDemoXaBaseUs;
+  for (int row : {1, 0x65, XA_TRACKS - 1}) {
+    SCOPED_TRACE(testing::Message() << "row " << row);
+    IssueSoundCommand(static_cast<u16>(SOUND_GROUP_PLAY_XA << 8 | row));
+    EXPECT_EQ(PlayXaToItsEnd(), static_cast<s32>(base + ksdisc::kDemoXaOtherChannel));
+    EXPECT_FALSE(gDiscImage.xaActive) << "the stream ends within 400 fields";
+    EXPECT_NEAR(AlFakeLeftToneHz(gAlFake.data, 18900), ksdisc::DemoXaToneHz(ksdisc::kDemoXaOtherChannel), 4.0);
+  }
 }
 
 }  // namespace
