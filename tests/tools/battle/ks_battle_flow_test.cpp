@@ -83,6 +83,11 @@ tally 75 0 240
 constexpr char kAttackPad[] =
     "5 left\n10 circle\n20 down\n30 circle\n40 circle\n50 right\n60 circle\n70 circle\n"
     "700 circle\n800 circle\n900 circle\n1000 circle\n1100 circle\n";
+// The same with spell 2 for unit 1: Action, Magic (the action menu's second
+// line), the spell picker's first spell, then the target and its confirmation.
+constexpr char kMagicPad[] =
+    "5 left\n10 circle\n20 down\n30 circle\n40 down\n50 circle\n70 circle\n90 right\n100 circle\n110 circle\n"
+    "700 circle\n800 circle\n900 circle\n1000 circle\n1100 circle\n";
 constexpr char kPresses[] = "300 circle\n400 circle\n500 circle\n600 circle\n";
 // On the demo's map 10 after its intro: left, then cross on the unit there.
 constexpr char kMapKeys[] = "600 left\n620 cross\n";
@@ -103,8 +108,9 @@ class KsBattleFlow : public ::testing::Test {
                                      std::pair{"lost.txt", kLeaderGone}, std::pair{"pad.txt", kPresses},
                                      std::pair{"keys.txt", kMapKeys}, std::pair{"attack.txt", kAttack},
                                      std::pair{"attack-pad.txt", kAttackPad}, std::pair{"menu.txt", kMenuKeys},
-                                     std::pair{"walk.txt", kWalkKeys}})
+                                     std::pair{"walk.txt", kWalkKeys}, std::pair{"magic-pad.txt", kMagicPad}})
       std::ofstream(dir_->path() + "/" + name) << text;
+    std::ofstream(dir_->path() + "/magic.txt") << kAttack << "unit 1 spells[0]=2 mp=50 maxMp=50\n";
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -228,6 +234,25 @@ TEST_F(KsBattleFlow, AnAttackFromTheCommandMenuWinsTheBattle) {
       if (next >= 0) at = next;
     }
     EXPECT_NE(LastPass(lines).find(" primary 12 "), std::string::npos) << LastPass(lines);
+  }
+}
+
+TEST_F(KsBattleFlow, ASpellFromTheCommandMenuWinsTheBattle) {
+  for (const char* edition : {"us", "jp"}) {
+    SCOPED_TRACE(edition);
+    int status = -1;
+    const auto lines = Run(std::string("--edition ") + edition + " --fixture " + Path("magic.txt") + " --pad " +
+                               Path("magic-pad.txt") + " --passes 2000",
+                           &status);
+    EXPECT_EQ(status, 0);
+    int at = 0;
+    // The picker (31), the target selection (27), the magic action (28).
+    for (const char* line : {"spawn 3", "answer 0x3502", "answer 0x3602", "spawn 31", "spawn 27", "spawn 28",
+                             "outcome 2", "gold 1240", "scene 25"}) {
+      const int next = IndexOf(lines, line, at);
+      EXPECT_GE(next, at) << line;
+      if (next >= 0) at = next;
+    }
   }
 }
 
