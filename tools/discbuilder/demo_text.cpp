@@ -154,11 +154,12 @@ void PatchDemoTextFiles(std::vector<DemoFile>* files) {
       const std::vector<std::uint8_t> sheet = DemoFontSheet();
       if (f.bytes.size() >= sheet.size()) std::copy(sheet.begin(), sheet.end(), f.bytes.begin());
     } else if (f.row == kColourTablesFile) {
-      // Rows 16 (window bodies), 17 (the focused cursor strip) and 19 (a
-      // strip without the focus): background, frame, text and highlight inks.
-      const int backgrounds[3] = {Rgb(2, 3, 10), Rgb(6, 10, 24), Rgb(6, 7, 12)};
-      const int rows[3] = {16, 17, 19};
-      for (int k = 0; k < 3; ++k) {
+      // Rows 16 (window bodies), 17 (the focused cursor strip), 19 (a
+      // strip without the focus) and 23 (the panels of units not of the
+      // player's side, in red): background, frame, text and highlight inks.
+      const int backgrounds[4] = {Rgb(2, 3, 10), Rgb(6, 10, 24), Rgb(6, 7, 12), Rgb(12, 2, 3)};
+      const int rows[4] = {16, 17, 19, 23};
+      for (int k = 0; k < 4; ++k) {
         const std::size_t at = static_cast<std::size_t>(rows[k]) * 32;
         Put16(f.bytes, at, backgrounds[k]);
         Put16(f.bytes, at + 2 * 2, Rgb(20, 22, 28));
