@@ -7,6 +7,7 @@
 #include "logic/core/display_buffers.h"
 #include "logic/effects/effect_common.h"
 #include "logic/effects/effect_handshake.h"
+#include "logic/effects/sprays.h"
 #include "logic/render/animation.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
@@ -340,14 +341,19 @@ void RunHomingSpark(GameObject* o) {
   p->head = ArcNarrow(k + 1);
   if (p->head == kHomingBurstStep) {
     GameObject* burst = SpawnObject();
-    burst->kind = KIND_ARRIVAL_BURST;
+    burst->kind = KIND_SCATTER_BURST;
     burst->x = ArcNarrow(o->x + p->delta[0]);
     burst->y = ArcNarrow(o->y + p->delta[2] + 208);
     burst->z = ArcNarrow(o->z + p->delta[1]);
-    // The arrival burst's five parameter words.
-    s16* words = reinterpret_cast<s16*>(burst->body);
-    const s16 params[5] = {0, 3, 4, 0, 1};
-    for (int i = 0; i < 5; ++i) words[i] = params[i];
+    // The arrival burst: the first picture sequence in shape 3, palette 4,
+    // opaque, played once where the spark lands.
+    SprayEffect* b = ObjectView<SprayEffect>(burst);
+    b->type = 0;
+    b->burstShape = 3;
+    b->palette = 4;
+    b->blend = 0;
+    b->once = 1;
+    b->radius = 0;
   }
   if (p->head == kHomingEndStep) {
     s->kind = 0;

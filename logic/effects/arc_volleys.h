@@ -17,7 +17,8 @@
 //       end; `palette` (0: 3).
 //   182 HomingSparkVolley   the caster's tile; aims at the unit on
 //       actionTargetRow/Column; effectDone 1 at its end.
-//   183 HomingSpark         position; `delta` (x, z, y).
+//   183 HomingSpark         position; `delta` (x, z, y). Its arrival burst is
+//       a scatter burst (119): type 0, shape 3, palette 4, opaque, once.
 //   83  EasingSpark         position; `target` (x, y, z), `life` (up to 32).
 #pragma once
 
@@ -37,7 +38,6 @@ inline constexpr u16 KIND_HOMING_SPARK = 183;
 inline constexpr u16 KIND_TRAIL_ARC_VOLLEY_SINGLE = 190;
 inline constexpr u16 KIND_TRAIL_ARC_RIBBON = 191;
 inline constexpr u16 KIND_TRAIL_ARC_VOLLEY_AREA = 199;
-inline constexpr u16 KIND_ARRIVAL_BURST = 119;  // another family's
 
 inline constexpr int ARC_RIBBON_STEPS = 16;
 inline constexpr int TRAIL_ARC_STEPS = 32;

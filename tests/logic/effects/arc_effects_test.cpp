@@ -7,6 +7,7 @@
 
 #include "logic/effects/arc_volleys.h"
 #include "logic/effects/effect_handshake.h"
+#include "logic/effects/sprays.h"
 #include "tests/logic/effects/effect_test_scene.h"
 
 namespace KS_EDITION_NS {
@@ -100,6 +101,34 @@ TEST(KS_EDITION_NAME(BoltEffects), RibbonsSkipTheirDrawingOnceTheFrameIsNearlyFu
   s.RunToEnd(100);
   for (const EffectFrame& f : s.Frames()) EXPECT_EQ(f.quads, 0) << f.frame;
   EXPECT_EQ(s.FramesWith(ArcSpawn(KIND_ARC_RIBBON)).size(), 51u) << "the pieces still run";
+}
+
+// The homing spark lands in a scatter burst of the first picture sequence,
+// shape 3, palette 4, opaque, that plays once and is gone.
+TEST(KS_EDITION_NAME(BoltEffects), AHomingSparkLandsInABurstThatPlaysOnce) {
+  EffectRunOptions o = EffectScene::Kind(KIND_HOMING_SPARK);
+  o.fields = {{"dx", 256}, {"dz", 0}, {"dy", 0}};
+  EffectScene s(o);
+  s.Run(60);
+  ASSERT_EQ(s.FramesWith(ArcSpawn(KIND_SCATTER_BURST)), std::vector<int>{60});
+  const GameObject* burst = nullptr;
+  for (const GameObject& g : ObjectPool)
+    if (g.kind == KIND_SCATTER_BURST) burst = &g;
+  ASSERT_NE(burst, nullptr);
+  const SprayEffect* b = ObjectView<SprayEffect>(burst);
+  EXPECT_EQ(b->type, 0);
+  EXPECT_EQ(b->burstShape, 3);
+  EXPECT_EQ(b->palette, 4);
+  EXPECT_EQ(b->blend, 0);
+  EXPECT_EQ(b->once, 1);
+  EXPECT_EQ(b->radius, 0);
+  const GameObject* piece = s.Runner().Root();
+  EXPECT_EQ(burst->x, piece->x + 256) << "at the end of the path";
+  EXPECT_EQ(burst->y, piece->y + 208) << "208 up";
+  s.Run(60);
+  int live = 0;
+  for (const GameObject& g : ObjectPool) live += g.kind == KIND_SCATTER_BURST;
+  EXPECT_EQ(live, 0) << "played once, then freed";
 }
 
 }  // namespace
