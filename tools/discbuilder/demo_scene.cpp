@@ -122,6 +122,28 @@ std::vector<std::uint8_t> Step2Scene() {
   return BuildSceneFile(s);
 }
 
+// Step 18 on map 15 (rows and columns 0..20): the land beyond row 11
+// slides in over the sea with two of the party on it (kind 89 and the
+// markers 755 on their sprites), and the ramps of columns 7 and 14 rise.
+constexpr std::int16_t kRisingLand = 89, kLandRider = 755;
+constexpr std::int16_t kLandFrames = 840;  // the slide and both ramps
+
+std::vector<std::uint8_t> Step18Scene() {
+  std::vector<SceneScript> s;
+  s.push_back({{SET_X, 2816}, {SET_Z, 1792}, {SET_FACING, 0}, {CAMERA_FOLLOW, 0}, {SET_YAW, 1},
+               {SET_CAMERA_DISTANCE, 800}, {WAIT_FRAMES, 20}, {OPEN_PORTRAIT_PANEL, 0}, {PORTRAIT_UPPER, 1},
+               {TEXT_WINDOW_1, 1}, {WAIT_TEXT_CLOSED, 0}, {CLOSE_PORTRAIT_PANEL, 0}, {CAMERA_UNFOLLOW, 0},
+               {SPAWN_LINKED, kRisingLand}, {WAIT_FRAMES, kLandFrames}, {OPEN_PORTRAIT_PANEL, 1},
+               {PORTRAIT_LOWER, 2}, {TEXT_WINDOW_2, 2}, {WAIT_TEXT_CLOSED, 0}, {CLOSE_PORTRAIT_PANEL, 1},
+               {FADE_TO_BLACK, 8}, {WAIT_FRAMES, 40}, {END_SCENE, 0}});
+  for (int i = 0; i < 2; ++i)  // on the land that comes
+    s.push_back({{SET_X, static_cast<std::int16_t>(2560 + 512 * i)}, {SET_Z, 3584}, {SET_FACING, 2},
+                 {SPAWN_LINKED, kLandRider}});
+  for (int i = 0; i < 5; ++i)  // the others wait on the shore
+    s.push_back({{SET_X, static_cast<std::int16_t>(1280 + 384 * i)}, {SET_Z, 1536}, {SET_FACING, 0}});
+  return BuildSceneFile(s);
+}
+
 // The scenes' lines; the Japanese disc has them in full-width letters.
 std::vector<std::string> Lines(int file) {
   switch (file) {
@@ -134,6 +156,8 @@ std::vector<std::string> Lines(int file) {
               "Defeat the raiders! (synthetic battle)"};
     case 401:
       return {"Aren: They have fled. (synthetic)", "Bel: The road north is open."};
+    case 412:
+      return {"Aren: The sea... it is moving! (synthetic)", "Bel: A road to the island, and steps up to it."};
     default:
       return {};
   }
@@ -153,6 +177,7 @@ std::vector<std::uint8_t> DemoSceneFile(int row) {
     case 376: return Step0Scene();
     case 500: return Step1Scene();
     case 501: return Step2Scene();
+    case 512: return Step18Scene();
     default: return {};
   }
 }
@@ -160,7 +185,7 @@ std::vector<std::uint8_t> DemoSceneFile(int row) {
 std::vector<StageFile> DemoSceneFiles(int edition) {
   std::vector<StageFile> files;
   for (int row : kDemoSceneRows) files.push_back({row, DemoSceneFile(row), kSceneBuffer});
-  for (int file : {351, 400, 401}) files.push_back({file, SceneMessages(file, edition), kWorkBuffer});
+  for (int file : {351, 400, 401, 412}) files.push_back({file, SceneMessages(file, edition), kWorkBuffer});
   return files;
 }
 

@@ -1,6 +1,6 @@
-// The demo discs' story scenes: the scene files of story steps 0, 1 and 2
-// (disc files 376, 500 and 501, loaded into the scene buffer) with their
-// message files (351, 400 and 401; Shift-JIS on the Japanese disc), also
+// The demo discs' story scenes: the scene files of story steps 0, 1, 2 and 18
+// (disc files 376, 500, 501 and 512, loaded into the scene buffer) with their
+// message files (351, 400, 401 and 412; Shift-JIS on the Japanese disc), also
 // copied to DIR/samples/ for ks-scene-trace. Synthetic.
 //
 // Adding a scene: give its scene file a row here (kDemoSceneRows, a case in
@@ -19,7 +19,7 @@
 namespace ksdisc {
 
 inline constexpr int kDemoSceneFileRow = 376;  // story step 0
-inline constexpr int kDemoSceneRows[] = {376, 500, 501};
+inline constexpr int kDemoSceneRows[] = {376, 500, 501, 512};
 
 // The scene file of disc file `row` (one of kDemoSceneRows); empty for any
 // other row.
@@ -31,6 +31,8 @@ inline constexpr int kDemoSceneRows[] = {376, 500, 501};
 //       are exchanged, a notice announces the battle, a fade to white.
 //   501 (step 2, six actors): after the battle two speak and the villagers
 //       come back.
+//   512 (step 18, eight actors, map 15): the land beyond row 11 slides in
+//       over the sea with two of the party on it, and two ramps rise.
 std::vector<std::uint8_t> DemoSceneFile(int row = kDemoSceneFileRow);
 // The scene files and the message files of an edition's disc (1 USA/Asia, 2 Japan).
 std::vector<StageFile> DemoSceneFiles(int edition);

@@ -21,10 +21,12 @@ struct DemoMap {
   int map, rows, columns, meshFile, pageFile, typeFile;
 };
 // Maps 8, 10 and 12 are battle maps (12 shares map 8's texture page, file
-// 217); 44 serves story step 0's scene only.
+// 217); 15 serves story step 18's scene (it shares map 8's type page, 277),
+// 44 story step 0's.
 constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277},
                              {10, 16, 28, 150, 216, 276},
                              {12, 18, 28, 152, 217, 278},
+                             {15, 21, 28, 155, 219, 277},
                              {44, 22, 28, 284, 221, 282}};
 constexpr int kRecordMaps = 45;  // stage records 0..44
 
@@ -49,6 +51,9 @@ int HeightStep(int map, int r, int c) {
     if (r >= 5 && r <= 8 && c >= 12 && c <= 15) return 3;
     return 1;
   }
+  // A plateau of step 3 (rows 0-7), a low shore (rows 8-11) where the ramps
+  // of columns 7 and 14 rise, and the land that slides in (rows 12 on).
+  if (map == 15) return r < 8 ? 3 : r < 12 ? 0 : 1 + ((r + c) % 5 != 0);
   // Rolling hills of steps 0..4, a different landscape per map.
   const int a = map == 8 ? (r / 3 + c / 4) : (r / 4 + (c * 2) / 5);
   const int h = (a + (r * c) % 3) % 8;
@@ -163,6 +168,7 @@ std::vector<StageFile> DemoStageFiles() {
   for (const DemoMap& m : kMaps) {
     files.push_back({m.meshFile, LzBlock(EncodeMeshLz(DemoMapMesh(m.map))), kWork});
     if (!has(m.pageFile)) files.push_back({m.pageFile, TexturePage(m.map), kLoad});
+    if (has(m.typeFile)) continue;
     files.push_back({m.typeFile, TexturePage(m.map + 1), kLoad});
     PaintDemoSky(&files.back().bytes);
     PaintDemoCursor(&files.back().bytes);

@@ -10,6 +10,7 @@
 
 #include "logic/battle/turn_controller.h"
 #include "logic/core/battle_units.h"
+#include "logic/core/lz_decode.h"
 #include "logic/core/object_views.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/battle_camera.h"
@@ -190,6 +191,22 @@ TEST(KS_EDITION_NAME(SinkingBridge), ANearlyFullPoolThrowsNoChunksButTheBridgeSi
   EXPECT_EQ(b->step, 9);
   EXPECT_TRUE(BridgeSunk());
   EXPECT_EQ(chunks.most, 0);
+}
+
+// A mesh narrower than the spare row's columns 32-41: the copies are
+// skipped, never written past the mesh's last tile.
+TEST(KS_EDITION_NAME(SinkingBridge), SpareRowColumnsOffTheMeshAreSkipped) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(MeshMap(16, 30, [](int, int) { return std::string("0"); }) + State(35, 3) + "setup\n"))
+      << f.Error();
+  const std::size_t meshBytes = 16 * 30 * sizeof(MapTile);
+  std::vector<u8> beyond(gMapTileData + meshBytes, gMapTileData + meshBytes + 12 * sizeof(MapTile));
+  f.RunFrames(1);
+  EventByte(MAP_EVENT_STAGE) = 1;
+  GameObject* b = FirstOfKind(KIND_BRIDGE_SINK);
+  RunAnsweringFalls(600, [&] { return b->step == 9; });
+  EXPECT_TRUE(BridgeSunk());
+  EXPECT_TRUE(std::equal(beyond.begin(), beyond.end(), gMapTileData + meshBytes));
 }
 
 // ---- map 38 -----------------------------------------------------------------
