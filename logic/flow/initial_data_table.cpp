@@ -17,6 +17,7 @@
 #include "logic/sound/xa_track.h"
 #include "logic/story/collapsing_edge.h"
 #include "logic/story/sinking_bridge.h"
+#include "logic/story/collapsing_columns.h"
 #include "logic/story/scene_rows.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_tables.h"
@@ -76,6 +77,7 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"SpellCastSound", SpellCastSound, sizeof SpellCastSound},
     {"gEdgeCliffTiles", gEdgeCliffTiles, sizeof gEdgeCliffTiles},
     {"gBridgeTemplate", &gBridgeTemplate, sizeof gBridgeTemplate},
+    {"gFallingTileTemplates", gFallingTileTemplates, sizeof gFallingTileTemplates},
 };
 
 const ks::InitialDataGlobal* InitialDataGlobals(std::size_t* count) {

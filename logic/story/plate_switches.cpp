@@ -15,32 +15,32 @@ namespace {
 constexpr s16 kSwingYaw = 1536;
 constexpr s16 kSwingPitch = 384;
 constexpr s32 kSwingDistance = 384;
-constexpr s16 kSwingFrames = 48;
-constexpr s16 kSettleFrames = 32;
-constexpr s16 kEaseBackFrames = 32;
+constexpr s16 kPlateSwingFrames = 48;
+constexpr s16 kPlateSettleFrames = 32;
+constexpr s16 kPlateEaseBackFrames = 32;
 
 // The two tiles before map 11's bridge, closed until it lands.
 constexpr int kMap11ClosedRows[] = {3, 4};
 constexpr int kMap11ClosedColumn = 8;
-constexpr u8 kBlockedTerrain = 9;
+constexpr u8 kPlateBlockedTerrain = 9;
 
-struct PlateTable {
+struct PlateRow {
   int map;
   u16 kind;
   int row, column;  // the plate
   int swingX, swingZ;
 };
-constexpr PlateTable kPlates[] = {
+constexpr PlateRow kPlateTable[] = {
     {26, KIND_PLATE_SWITCH_26, 8, 35, 8960, 2048},
     {29, KIND_PLATE_SWITCH_29, 12, 18, 4608, 3072},
     {11, KIND_BRIDGE_PLATE_SWITCH, 1, 11, 0, 0},
 };
 
-const PlateTable& PlateOfKind(u16 kind) { return kind == KIND_PLATE_SWITCH_29 ? kPlates[1] : kPlates[0]; }
+const PlateRow& PlateOfKind(u16 kind) { return kind == KIND_PLATE_SWITCH_29 ? kPlateTable[1] : kPlateTable[0]; }
 
-u8& Stage() { return gState.mapEventBytes[MAP_EVENT_STAGE]; }
+u8& PlateStage() { return gState.mapEventBytes[MAP_EVENT_STAGE]; }
 
-void Free(GameObject* o) { o->kind = 0; }
+void FreePlateSwitch(GameObject* o) { o->kind = 0; }
 
 // The sink of a plate by `delta` units, its height byte following.
 void SinkPlate(int row, int column, int delta) {
@@ -48,28 +48,28 @@ void SinkPlate(int row, int column, int delta) {
   RefreshTileHeightByte(row, column);
 }
 
-// Steps 4 and 5 of the switches of maps 26 and 29 (6 to 8 of map 11's): once
-// the bridge is down, ease back the short way and give the camera back.
-// Returns true when the object has freed itself.
-void StartEaseBack(PlateSwitch* s) {
+// Once the bridge is down: the yaw masked, the saved yaw brought within half
+// a turn of it, then 32 frames of easing back, the pose restored and the
+// camera and actionCheck given back.
+void StartPlateEaseBack(PlateSwitch* s) {
   MapCamera.camRot.vy &= 0xFFF;
   s->pose.yaw = UnwrapAngleNear(MapCamera.camRot.vy, s->pose.yaw);
-  s->frames = kEaseBackFrames;
+  s->frames = kPlateEaseBackFrames;
 }
 
-void EaseBack(PlateSwitch* s) {
+void PlateEaseBack(PlateSwitch* s) {
   EaseCamera(&s->pose, 2);
   if (--s->frames != 0) return;
   RestoreCamera(&s->pose);
   battleEventBusy = 0;
   gState.mapEventBytes[MAP_EVENT_ACTION_CHECK] = 0;
-  Free(AsObject(s));
+  FreePlateSwitch(AsObject(s));
 }
 
 }  // namespace
 
 bool PlateTileOf(int map, int* row, int* column) {
-  for (const PlateTable& p : kPlates)
+  for (const PlateRow& p : kPlateTable)
     if (p.map == map) {
       *row = p.row;
       *column = p.column;
@@ -86,7 +86,7 @@ void RunEventCameraSwing(GameObject* o) {
     case 0:
       c.camRot.vy &= 0xFFF;
       s->targetYaw = kSwingYaw;
-      s->frames = kSwingFrames;
+      s->frames = kPlateSwingFrames;
       s->y = TileHeightAt(row, column);
       IssueSoundCommand(PrepareXaWord(XA_PLATE));
       s->step = 1;
@@ -106,14 +106,14 @@ void RunEventCameraSwing(GameObject* o) {
     case 2:
       SinkPlate(row, column, 4);
       if (--s->sinkFrames != 0) return;
-      s->sinkFrames = kSettleFrames;
+      s->sinkFrames = kPlateSettleFrames;
       s->step = 3;
       return;
     case 3:
       if (--s->sinkFrames == 0) s->step = SWING_DONE_STEP;
       return;
     default:
-      Free(o);
+      FreePlateSwitch(o);
       return;
   }
 }
@@ -123,12 +123,12 @@ void RunPlateSwitch(GameObject* o) {
   switch (s->step) {
     case 0:
       s->step = 1;
-      if (Stage() != 0) Free(o);  // the event is over: the drawbridge lays the final shape
+      if (PlateStage() != 0) FreePlateSwitch(o);  // the event is over: the drawbridge lays the final shape
       return;
     case 1: {
-      if (Stage() != 1) return;
+      if (PlateStage() != 1) return;
       SaveCamera(&s->pose);
-      const PlateTable& p = PlateOfKind(s->kind);
+      const PlateRow& p = PlateOfKind(s->kind);
       GameObject* swing = SpawnObject();
       swing->kind = KIND_EVENT_CAMERA_SWING;
       swing->x = static_cast<s16>(p.swingX);
@@ -142,16 +142,16 @@ void RunPlateSwitch(GameObject* o) {
       if (SwingFinished(s->swing)) s->step = 3;
       return;
     case 3:
-      Stage() = 2;  // the drawbridge falls
+      PlateStage() = 2;  // the drawbridge falls
       s->step = 4;
       return;
     case 4:
-      if (Stage() != 3) return;
-      StartEaseBack(s);
+      if (PlateStage() != 3) return;
+      StartPlateEaseBack(s);
       s->step = 5;
       return;
     case 5:
-      EaseBack(s);
+      PlateEaseBack(s);
       return;
     default:
       return;
@@ -161,19 +161,19 @@ void RunPlateSwitch(GameObject* o) {
 void RunBridgePlateSwitch(GameObject* o) {
   PlateSwitch* s = ObjectView<PlateSwitch>(o);
   MapCameraState& c = MapCamera;
-  const PlateTable& p = kPlates[2];
+  const PlateRow& p = kPlateTable[2];
   switch (s->step) {
     case 0:
       for (int row : kMap11ClosedRows) {
-        HeightCell(row, kMap11ClosedColumn)[1] = kBlockedTerrain;
-        if (MapTile* tile = MapTileAt(row, kMap11ClosedColumn)) tile->heightLevel = kBlockedTerrain;
+        HeightCell(row, kMap11ClosedColumn)[1] = kPlateBlockedTerrain;
+        if (MapTile* tile = MapTileAt(row, kMap11ClosedColumn)) tile->heightLevel = kPlateBlockedTerrain;
       }
       s->step = 1;
-      if (Stage() != 0) Free(o);
+      if (PlateStage() != 0) FreePlateSwitch(o);
       return;
     case 1:
-      if (Stage() != 1) return;
-      s->frames = kSwingFrames;
+      if (PlateStage() != 1) return;
+      s->frames = kPlateSwingFrames;
       c.camRot.vy &= 0xFFF;
       SaveCamera(&s->pose);
       battleEventBusy = 1;
@@ -204,21 +204,21 @@ void RunBridgePlateSwitch(GameObject* o) {
       SinkPlate(p.row, p.column, 8);
       c.camPos.vy = static_cast<s16>(c.camPos.vy + 8);  // the view follows the plate
       if (--s->sinkFrames != 0) return;
-      s->sinkFrames = kSettleFrames;
+      s->sinkFrames = kPlateSettleFrames;
       s->step = 5;
       return;
     case 5:
       if (--s->sinkFrames != 0) return;
-      Stage() = 2;
+      PlateStage() = 2;
       s->step = 6;
       return;
     case 6:
-      if (Stage() != 3) return;
-      StartEaseBack(s);
+      if (PlateStage() != 3) return;
+      StartPlateEaseBack(s);
       s->step = 7;
       return;
     case 7:
-      EaseBack(s);
+      PlateEaseBack(s);
       return;
     default:
       return;

@@ -14,6 +14,7 @@
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_scene.h"
 #include "tools/discbuilder/demo_story.h"
+#include "tools/discbuilder/demo_switch_events.h"
 #include "tools/discbuilder/demo_battle.h"
 #include "tools/discbuilder/demo_map_events.h"
 #include "tools/discbuilder/demo_units.h"
@@ -148,6 +149,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       DemoXaRecord(r.id, &r.bytes);
       DemoTextRecord(r.id, edition, &r.bytes);
       DemoStoryRecord(r.id, edition, &r.bytes);
+      DemoSwitchEventRecord(r.id, &r.bytes);
       DemoBattleRecord(r.id, &r.bytes);
       DemoShopSpriteRows(r.id, &r.bytes);
       DemoMapEventRecord(r.id, &r.bytes);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
@@ -53,13 +54,13 @@ TEST(KsMapEvent, FramesPrintWhatChanged) {
             "0 spawn 23 684 0 0 0\n"
             "0 spawn 24 590 0 0 0\n"
             "0 at 23 684 0 0 0\n"
-            // the column object is not built yet: freed unrun
-            "1 free 22 288\n"
             "1 bytes 1 0 0 0 0 1 1 0\n"
             "1 vertex 2 0 4 0 2 64\n"
             "1 vertex 2 0 5 32 2 64\n"
             "1 vertex 2 0 6 0 2 64\n"
             "1 vertex 2 0 7 32 2 64\n"
+            // the column object starts its first collapse (column 21, off this map)
+            "2 sound 0x1313\n"
             "2 action 2 1 32 0 -1024\n"
             "2 vertex 2 0 4 0 4 64\n"
             "2 vertex 2 0 5 32 4 64\n"
@@ -68,12 +69,14 @@ TEST(KsMapEvent, FramesPrintWhatChanged) {
             // the step is over: the turn controller is let go
             "3 free 24 590\n"
             "3 bytes 1 0 0 0 0 0 0 0\n"
+            "3 held 1\n"
             "3 vertex 2 0 4 0 6 64\n"
             "3 vertex 2 0 5 32 6 64\n"
             "3 vertex 2 0 6 0 6 64\n"
             "3 vertex 2 0 7 32 6 64\n"
             // two frames after the fall: cleared and acknowledged
             "4 bytes 1 0 0 0 0 0 0 1\n"
+            "4 camera 96 128 0 192 -172 0 -36\n"
             "4 action 2 1 0 0 -1024\n"
             "4 vertex 2 0 4 0 8 64\n"
             "4 vertex 2 0 5 32 8 64\n"
@@ -138,6 +141,57 @@ TEST(KsMapEvent, MapObjectExamplesGiveTheirStatedLines) {
     }
   }
   EXPECT_GE(checked, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The last value printed for a line that starts with `prefix` (frame
+// number dropped), or "" when none was.
+std::string LastLine(const std::string& out, const std::string& prefix) {
+  std::string last;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    const std::size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end - at);
+    const std::size_t space = line.find(' ');
+    if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0)
+      last = line.substr(space + 1 + prefix.size());
+    at = end == std::string::npos ? out.size() : end + 1;
+  }
+  return last;
+}
+
+// Map 26's plate and drawbridge played through from the plate's press: the
+// four streamed-sound words in order, the bridge down, the camera back.
+TEST(KsMapEvent, Map26PlateLowersTheDrawbridge) {
+  kstest::TempDir dir;
+  std::string text;
+  for (int r = 0; r < 12; ++r) {
+    for (int c = 0; c < 42; ++c) text += c ? " 0" : "0";
+    text += "\n";
+  }
+  kstest::WriteFile(dir / "map26.txt", text + "mesh\nstate mapNum=26 primary=30 mapEventBytes[20]=1\n"
+                                              "camera 384 512 0 640 -30 20 -40\nsetup\n");
+  int status = -1;
+  const std::string out = MapEvent(dir / "map26.txt" + " --frames 400 --set 5:stage=1", &status);
+  ASSERT_EQ(status, 0);
+  std::vector<std::string> sounds;
+  for (std::size_t at = out.find(" sound "); at != std::string::npos; at = out.find(" sound ", at + 1))
+    sounds.push_back(out.substr(at + 7, 6));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"0x1321", "0x0321", "0x1322", "0x0322"}));
+  const std::string bytes = LastLine(out, "bytes ");
+  EXPECT_EQ(bytes.substr(0, 2), "3 ") << bytes;
+  EXPECT_EQ(bytes.substr(8, 1), "0") << "actionCheck: " << bytes;
+  EXPECT_EQ(LastLine(out, "held "), "0");
+  EXPECT_EQ(LastLine(out, "camera "), "384 512 0 640 -30 20 -40") << "the camera exactly as it started";
+  EXPECT_EQ(LastLine(out, "tile 8 35 "), "-1 0 0") << "the plate one level down";
+  for (int row : {7, 8})
+    for (int column : {38, 39, 40})
+      EXPECT_EQ(LastLine(out, "tile " + std::to_string(row) + " " + std::to_string(column) + " ").substr(0, 3), "2 0")
+          << row << " " << column;
+  EXPECT_EQ(LastLine(out, "tile 7 37 "), "0 0 8") << "the hinge tile opens and keeps its level";
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "tools/discbuilder/demo_switch_events.h"
+
+#include <cstddef>
+
+namespace ksdisc {
+
+namespace switch_demo {
+
+constexpr std::size_t kTileBytes = 304;
+constexpr std::size_t kTextureAt = 176, kFaceVerticesAt = 212, kFaceCountAt = 302, kLevelAt = 303;
+// Written into every vertex's unused fourth word: "PH", a placeholder.
+constexpr std::uint16_t kPlaceholderMark = 0x4850;
+
+void PutLe16(std::uint8_t* p, int v) {
+  p[0] = static_cast<std::uint8_t>(v & 0xff);
+  p[1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
+}
+
+// A placeholder box one tile wide, `depth` geometry units deep, laid around
+// the origin: its top (face 0) at y 0, four sides, in the mesh's layout.
+void PutPlaceholderBox(std::uint8_t* t, int depth, int topTexture) {
+  const int corners[4][2] = {{-16, -16}, {16, -16}, {-16, 16}, {16, 16}};
+  auto vertex = [t](int i, int x, int y, int z) {
+    std::uint8_t* v = t + 8 * i;
+    PutLe16(v, x);
+    PutLe16(v + 2, y);
+    PutLe16(v + 4, z);
+    PutLe16(v + 6, kPlaceholderMark);
+  };
+  for (int i = 0; i < 22; ++i) vertex(i, 0, 0, 0);
+  for (int i = 0; i < 4; ++i) vertex(i, corners[i][0], 0, corners[i][1]);
+  // Side k (1..4) owns vertices 4k..4k+3: two top corners, then them at depth.
+  const int sides[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+  for (int k = 1; k <= 4; ++k)
+    for (int j = 0; j < 4; ++j) {
+      const int c = sides[k - 1][j % 2];
+      vertex(4 * k + j, corners[c][0], j < 2 ? 0 : depth, corners[c][1]);
+    }
+  for (int face = 0; face < 5; ++face) {
+    for (int j = 0; j < 4; ++j) t[kFaceVerticesAt + 4 * face + j] = static_cast<std::uint8_t>(face == 0 ? j : 4 * face + j);
+    PutLe16(t + kTextureAt + 2 * face, face == 0 ? topTexture : 0x0237);
+  }
+  t[kFaceCountAt] = 5;
+  t[kLevelAt] = 0;
+}
+
+}  // namespace switch_demo
+
+bool DemoSwitchEventRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  if (id != "gFallingTileTemplates") return false;
+  if (bytes->size() != 2 * switch_demo::kTileBytes) return true;
+  switch_demo::PutPlaceholderBox(bytes->data(), 64, 0x01C4);               // rows 2 and 5
+  switch_demo::PutPlaceholderBox(bytes->data() + switch_demo::kTileBytes, 48, 0x01C4);  // rows 3 and 4
+  return true;
+}
+
+}  // namespace ksdisc
