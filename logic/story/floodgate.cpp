@@ -76,7 +76,7 @@ void DrawFloodWater(int level) {
   GameObject scratch{};
   scratch.kind = KIND_SPRITE_OBJECT;
   SpriteDrawFields* d = Drawn(&scratch);
-  d->spriteId = WATER_SPRITE;
+  d->spriteId = FLOOD_WATER_SPRITE;
   const s16 y = static_cast<s16>(TileHeightAt(0, 6) + level);
   for (int column : kFloodGateColumns)
     for (int row = 0; row <= kFloodChannelLastRow; ++row) {

@@ -24,7 +24,7 @@ inline constexpr u16 KIND_FLOODGATE_SWITCH = 366;
 inline constexpr u16 KIND_FLOOD_WATER = 368;
 inline constexpr int XA_FLOODGATE = 0x23;
 inline constexpr s16 CHANNEL_TEXTURE = 0x0250;
-inline constexpr s16 WATER_SPRITE = 451;
+inline constexpr s16 FLOOD_WATER_SPRITE = 451;
 
 struct FloodgateSwitch {
   SVECTOR gtePos;
