@@ -88,6 +88,12 @@ constexpr char kAttackPad[] =
 constexpr char kMagicPad[] =
     "5 left\n10 circle\n20 down\n30 circle\n40 down\n50 circle\n70 circle\n90 right\n100 circle\n110 circle\n"
     "700 circle\n800 circle\n900 circle\n1000 circle\n1100 circle\n";
+// Demo map 12 (camera quadrant 1: right is a row down, up a column left):
+// member 1 walks from (14, 10) to (16, 10), then Attack, up onto the chest
+// on (16, 9), circle and circle again: the examine action opens it.
+constexpr char kChestKeys[] =
+    "600 right\n605 right\n610 right\n620 up\n625 up\n630 up\n635 up\n640 up\n650 circle\n670 circle\n"
+    "680 right\n685 right\n690 circle\n850 circle\n870 circle\n890 up\n910 circle\n930 circle\n";
 constexpr char kPresses[] = "300 circle\n400 circle\n500 circle\n600 circle\n";
 // On the demo's map 10 after its intro: left, then cross on the unit there.
 constexpr char kMapKeys[] = "600 left\n620 cross\n";
@@ -108,7 +114,8 @@ class KsBattleFlow : public ::testing::Test {
                                      std::pair{"lost.txt", kLeaderGone}, std::pair{"pad.txt", kPresses},
                                      std::pair{"keys.txt", kMapKeys}, std::pair{"attack.txt", kAttack},
                                      std::pair{"attack-pad.txt", kAttackPad}, std::pair{"menu.txt", kMenuKeys},
-                                     std::pair{"walk.txt", kWalkKeys}, std::pair{"magic-pad.txt", kMagicPad}})
+                                     std::pair{"walk.txt", kWalkKeys}, std::pair{"magic-pad.txt", kMagicPad},
+                                     std::pair{"chest.txt", kChestKeys}})
       std::ofstream(dir_->path() + "/" + name) << text;
     std::ofstream(dir_->path() + "/magic.txt") << kAttack << "unit 1 spells[0]=2 mp=50 maxMp=50\n";
   }
@@ -253,6 +260,22 @@ TEST_F(KsBattleFlow, ASpellFromTheCommandMenuWinsTheBattle) {
       EXPECT_GE(next, at) << line;
       if (next >= 0) at = next;
     }
+  }
+}
+
+TEST_F(KsBattleFlow, AChestInReachIsOpenedThroughTheAttackTargeting) {
+  int status = -1;
+  const auto lines = Run("--map 12 --state 3 --passes 1150 --pad " + Path("chest.txt"), &status);
+  EXPECT_EQ(status, 0);
+  int at = 0;
+  // The walk, Attack (the action menu's first line), the chest window, the
+  // examine action, the chest's item message; then the menu ends.
+  for (const char* line : {"spawn 3", "cursor 16 10", "window close 52", "spawn 15", "cursor 16 9", "window open 26",
+                           "window close 26", "spawn 567", "window open 60", "window close 60", "window close 30",
+                           "window open 57"}) {
+    const int next = IndexOf(lines, line, at);
+    EXPECT_GE(next, at) << line;
+    if (next >= 0) at = next;
   }
 }
 
