@@ -27,9 +27,12 @@ void StartBurstPiece(SpriteBurst* b) {
   const bool grey = b->kind == KIND_GREY_SPRITE_BURST;
   GameObject* s = SpawnAnimatedSprite(b->x, b->y, b->z, grey ? kGreySequence : kRedSequence,
                                       grey ? kGreyPalette : kRedPalette);
+  // A full pool hands out its spare object: the burst then draws nothing
+  // rather than animating and moving the spare.
+  if (IsDummyObject(s)) s = nullptr;
   if (grey) {
     const int n = BurstRand(3);
-    for (int i = 0; i < n; ++i) StepAnimation(s);
+    for (int i = 0; i < n && s; ++i) StepAnimation(s);
   }
   b->sprite = s;
   b->red = static_cast<s16>(BurstRand(96));
@@ -46,24 +49,7 @@ void StartBurstPiece(SpriteBurst* b) {
   b->step = 1;
 }
 
-}  // namespace
-
-GameObject* SpawnAnimatedSprite(s16 x, s16 y, s16 z, const s16* sequence, s16 palette) {
-  GameObject* s = SpawnObject();
-  s->kind = KIND_SPRITE_OBJECT;
-  s->x = x;
-  s->y = y;
-  s->z = z;
-  Drawn(s)->animData = sequence;
-  Drawn(s)->palette = palette;
-  return s;
-}
-
-void RunSpriteBurst(GameObject* o) {
-  SpriteBurst* b = ObjectView<SpriteBurst>(o);
-  if (b->kind == KIND_DRIFTING_SPRITE_BURST) b->x = static_cast<s16>(b->x - kDrift);
-  if (b->step == 0) StartBurstPiece(b);
-  GameObject* s = b->sprite;
+void DrawBurstPieces(SpriteBurst* b, GameObject* s) {
   StepAnimation(s);
   const int t = b->phase;
   const int out = 4096 - rcos(t / 2);
@@ -80,9 +66,31 @@ void RunSpriteBurst(GameObject* o) {
     else
       RecolourLinkedQuad(mark, static_cast<u8>(b->red + 64), 0, 0);
   }
-  b->phase = static_cast<s16>(t + kPhaseStep);
+}
+
+}  // namespace
+
+GameObject* SpawnAnimatedSprite(s16 x, s16 y, s16 z, const s16* sequence, s16 palette) {
+  GameObject* s = SpawnObject();
+  if (IsDummyObject(s)) return s;  // a full pool: the spare object stays zeroed
+  s->kind = KIND_SPRITE_OBJECT;
+  s->x = x;
+  s->y = y;
+  s->z = z;
+  Drawn(s)->animData = sequence;
+  Drawn(s)->palette = palette;
+  return s;
+}
+
+void RunSpriteBurst(GameObject* o) {
+  SpriteBurst* b = ObjectView<SpriteBurst>(o);
+  if (b->kind == KIND_DRIFTING_SPRITE_BURST) b->x = static_cast<s16>(b->x - kDrift);
+  if (b->step == 0) StartBurstPiece(b);
+  GameObject* s = b->sprite;
+  if (s) DrawBurstPieces(b, s);
+  b->phase = static_cast<s16>(b->phase + kPhaseStep);
   if (b->phase <= kLastPhase) return;
-  s->kind = 0;
+  if (s) s->kind = 0;
   o->kind = 0;
 }
 

@@ -2,7 +2,8 @@
 // point along arcs that rise and fall for 32 frames. The unit flash burst
 // (kind 205) throws them; kind 686 is the grey looping variant that only a
 // kind number in scripts or data names; kind 45 also drifts 48 units toward
-// -x every frame. The spawner sets only the position.
+// -x every frame. The spawner sets only the position. A burst that finds
+// the pool full draws nothing for its 32 frames.
 #pragma once
 
 #include "base/edition.h"
@@ -40,7 +41,8 @@ static_assert(IsObjectView<SpriteBurst>());
 void RunSpriteBurst(GameObject* o);
 
 // A drawing record (kind 1) at (x, y, z) playing the word sequence
-// `sequence` (StepAnimation) in `palette`, kept by its owner.
+// `sequence` (StepAnimation) in `palette`, kept by its owner; the pool's
+// zeroed spare object, left as it is, when the pool is full.
 GameObject* SpawnAnimatedSprite(s16 x, s16 y, s16 z, const s16* sequence, s16 palette);
 
 }  // namespace KS_EDITION_NS

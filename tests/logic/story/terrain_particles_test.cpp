@@ -22,19 +22,19 @@
 namespace KS_EDITION_NS {
 namespace {
 
-TerrainPiece* PieceOf(GameObject* o) { return ObjectView<TerrainPiece>(o); }
-MovingPiece* MotionOf(GameObject* o) { return ObjectView<MovingPiece>(o); }
+TerrainPiece* ParticleOf(GameObject* o) { return ObjectView<TerrainPiece>(o); }
+MovingPiece* ParticleMotion(GameObject* o) { return ObjectView<MovingPiece>(o); }
 constexpr u16 kSparkKind = 710;  // the fire drop's trail, another family's kind
 
 // Keeps objects of a kind alive for a test (a kind another family builds,
 // spawned here by number), whatever handler the table has for it.
-struct KeepKind {
+struct KeepParticleKind {
   u16 kind;
   ObjectHandler saved;
-  explicit KeepKind(u16 k) : kind(k), saved(ObjectKindTable[k]) {
+  explicit KeepParticleKind(u16 k) : kind(k), saved(ObjectKindTable[k]) {
     ObjectKindTable[k] = [](GameObject*) {};
   }
-  ~KeepKind() { ObjectKindTable[kind] = saved; }
+  ~KeepParticleKind() { ObjectKindTable[kind] = saved; }
 };
 
 // A fixture whose objects draw into a capturable frame.
@@ -81,7 +81,7 @@ TEST(KS_EDITION_NAME(TerrainParticles), DropletsEndAtTheGroundOrAfterTheirLife) 
     ParticleRig r;
     ASSERT_TRUE(r.Load("0^2\n")) << r.f.Error();
     GameObject* d = r.Spawn(KIND_DROPLET, 128, c.y, 128);
-    MotionOf(d)->velocity[1] = static_cast<s16>(c.vy);
+    ParticleMotion(d)->velocity[1] = static_cast<s16>(c.vy);
     int drawn = 0;
     for (int i = 0; i < 40 && d->kind == KIND_DROPLET; ++i) drawn += static_cast<int>(r.Frame().size());
     EXPECT_EQ(d->kind, 0) << c.what;
@@ -97,22 +97,22 @@ TEST(KS_EDITION_NAME(TerrainParticles), DropletBurstsThrowEightDropletsAtStepsOf
   for (const Case& c : cases) {
     ParticleRig r;
     ASSERT_TRUE(r.Load("0\n")) << r.f.Error();
-    KeepKind dropletsStill(KIND_DROPLET);  // seen as spawned
+    KeepParticleKind dropletsStill(KIND_DROPLET);  // seen as spawned
     GameObject* b = r.Spawn(KIND_DROPLET_BURST, 128, 0, 128);
-    MotionOf(b)->velocity[1] = static_cast<s16>(c.vy);
+    ParticleMotion(b)->velocity[1] = static_cast<s16>(c.vy);
     r.f.Mark();
     r.Frame();
     std::vector<int> speeds;
     for (const FixtureSpawn& s : r.f.Spawns()) {
       if (s.kind != KIND_DROPLET) continue;
-      const MovingPiece* d = MotionOf(&ObjectPool[s.slot]);
+      const MovingPiece* d = ParticleMotion(&ObjectPool[s.slot]);
       EXPECT_EQ(d->acceleration[1], -8);
       speeds.push_back(d->velocity[1]);
     }
     std::vector<int> expected;
     for (int i = 1; i <= DROPLETS_PER_BURST; ++i) expected.push_back(c.step * i);
     EXPECT_EQ(speeds, expected) << c.vy;
-    EXPECT_EQ(PieceOf(b)->shape, 4);
+    EXPECT_EQ(ParticleOf(b)->shape, 4);
     int frames = 1;
     while (b->kind == KIND_DROPLET_BURST && frames < 40) {
       r.Frame();
@@ -130,10 +130,10 @@ TEST(KS_EDITION_NAME(TerrainParticles), DebrisFliesOffWithinAQuarterTurnForThirt
     PC_SetRandSeed(seed * 7919);
     GameObject* d = r.Spawn(KIND_FLYING_DEBRIS, 0, 0, 0);
     r.Frame();
-    const TerrainPiece* p = PieceOf(d);
+    const TerrainPiece* p = ParticleOf(d);
     lowest = std::min<int>(lowest, p->heading);
     highest = std::max<int>(highest, p->heading);
-    const MovingPiece* m = MotionOf(d);
+    const MovingPiece* m = ParticleMotion(d);
     EXPECT_EQ(m->velocity[0], (rcos(p->heading) * 64) >> 12);
     EXPECT_EQ(m->velocity[2], (rsin(p->heading) * 56) >> 12);
     EXPECT_LT(m->velocity[2], 0) << "every heading points toward -z";
@@ -158,7 +158,7 @@ TEST(KS_EDITION_NAME(TerrainParticles), DebrisFliesOffWithinAQuarterTurnForThirt
 TEST(KS_EDITION_NAME(TerrainParticles), RubbleThrowsFourRunningParticlesEverHigher) {
   ParticleRig r;
   ASSERT_TRUE(r.Load("0\n")) << r.f.Error();
-  KeepKind piecesStill(KIND_DRIFTING_SPARK);  // seen as spawned
+  KeepParticleKind piecesStill(KIND_DRIFTING_SPARK);  // seen as spawned
   GameObject* b = r.Spawn(KIND_RUBBLE_BURST, 300, 40, 500);
   r.f.Mark();
   r.f.RunFrames(1);
@@ -166,8 +166,8 @@ TEST(KS_EDITION_NAME(TerrainParticles), RubbleThrowsFourRunningParticlesEverHigh
   std::vector<std::pair<int, int>> speeds;
   for (const FixtureSpawn& s : r.f.Spawns()) {
     ASSERT_EQ(s.kind, KIND_DRIFTING_SPARK);
-    const TerrainPiece* p = PieceOf(&ObjectPool[s.slot]);
-    const MovingPiece* m = MotionOf(&ObjectPool[s.slot]);
+    const TerrainPiece* p = ParticleOf(&ObjectPool[s.slot]);
+    const MovingPiece* m = ParticleMotion(&ObjectPool[s.slot]);
     speeds.push_back({m->velocity[1], m->acceleration[1]});
     EXPECT_EQ(p->step, 1) << "already running";
     EXPECT_EQ(p->shape, 6);
@@ -181,8 +181,8 @@ TEST(KS_EDITION_NAME(TerrainParticles), SprayDriftsUntilItsAnimationEnds) {
   ParticleRig r;
   ASSERT_TRUE(r.Load("0\n")) << r.f.Error();
   GameObject* s = r.Spawn(KIND_SPRAY_DROP, 0, 50, 0);
-  TerrainPiece* p = PieceOf(s);
-  MovingPiece* m = MotionOf(s);
+  TerrainPiece* p = ParticleOf(s);
+  MovingPiece* m = ParticleMotion(s);
   m->velocity[0] = 4;
   m->acceleration[0] = 1;
   m->velocity[2] = 3;
@@ -214,11 +214,11 @@ TEST(KS_EDITION_NAME(TerrainParticles), PuffsBillowWithTheirAmplitude) {
       ASSERT_TRUE(r.Load("0\nseed " + std::to_string(seed) + "\n")) << r.f.Error();
       const SpriteShape before = *SpriteShapes[7];
       GameObject* o = r.Spawn(KIND_COLUMN_PUFF, 128, 64, 128);
-      PieceOf(o)->amplitude = static_cast<s16>(c.amplitude);
-      MotionOf(o)->velocity[0] = 2;
+      ParticleOf(o)->amplitude = static_cast<s16>(c.amplitude);
+      ParticleMotion(o)->velocity[0] = 2;
       r.f.Mark();
       r.Frame();
-      const int a = PieceOf(o)->amplitude;
+      const int a = ParticleOf(o)->amplitude;
       if (c.random) {
         EXPECT_GE(a, 0);
         EXPECT_LT(a, 64);
@@ -235,7 +235,7 @@ TEST(KS_EDITION_NAME(TerrainParticles), PuffsBillowWithTheirAmplitude) {
       }
       EXPECT_EQ(frames, 17);
       EXPECT_EQ(o->x, 128 + 2 * 17);
-      EXPECT_EQ(PieceOf(o)->tick, 17 * 128) << "half a sine period and the finishing frame";
+      EXPECT_EQ(ParticleOf(o)->tick, 17 * 128) << "half a sine period and the finishing frame";
     }
   }
 }
@@ -244,7 +244,7 @@ TEST(KS_EDITION_NAME(TerrainParticles), PuffTopsRiseAndFallOverHalfASinePeriod) 
   ParticleRig r;
   ASSERT_TRUE(r.Load("0\n")) << r.f.Error();
   GameObject* o = r.Spawn(KIND_COLUMN_PUFF, 128, 64, 128);
-  PieceOf(o)->amplitude = 64;
+  ParticleOf(o)->amplitude = 64;
   std::vector<int> heights;
   for (int i = 0; i < 16; ++i) {
     const auto quads = r.Frame();
@@ -277,7 +277,7 @@ TEST(KS_EDITION_NAME(TerrainParticles), DustWaitsForItsTileThenPuffsEightTimes) 
     r.f.Mark();
     r.f.RunFrames(1);
     for (const FixtureSpawn& s : r.f.Spawns())
-      if (s.kind == KIND_COLUMN_PUFF) amplitudes.push_back(PieceOf(&ObjectPool[s.slot])->amplitude);
+      if (s.kind == KIND_COLUMN_PUFF) amplitudes.push_back(ParticleOf(&ObjectPool[s.slot])->amplitude);
   }
   EXPECT_EQ(o->kind, 0);
   ASSERT_EQ(amplitudes.size(), 8u);
@@ -327,7 +327,7 @@ ChunkRun ThrowChunk(char terrain, s16 drift) {
     for (const FixtureSpawn& s : r.f.Spawns())
       if (s.kind == KIND_DROPLET_BURST) {
         ++run.bursts;
-        run.burstSpeed = MotionOf(&ObjectPool[s.slot])->velocity[1];
+        run.burstSpeed = ParticleMotion(&ObjectPool[s.slot])->velocity[1];
         EXPECT_EQ(s.y, -128) << "at the ground";
       }
     if (c->step == 3 && vyBefore < 0 && c->velocity[1] > 0) {
@@ -395,9 +395,9 @@ TEST(KS_EDITION_NAME(TerrainParticles), ChunksLeavingTheMapAreFreed) {
 TEST(KS_EDITION_NAME(TerrainParticles), FireDropsBurnRedShedSparksAndEndBelowTheGround) {
   ParticleRig r;
   ASSERT_TRUE(r.Load("0^2\n")) << r.f.Error();
-  KeepKind sparksStay(kSparkKind);
+  KeepParticleKind sparksStay(kSparkKind);
   GameObject* o = r.Spawn(KIND_FIRE_DROP, 128, 0, 128);
-  MotionOf(o)->velocity[1] = 5;
+  ParticleMotion(o)->velocity[1] = 5;
   int waits = 0;
   while (o->step == 0 && waits < 10) {
     EXPECT_TRUE(r.Frame().empty()) << "nothing drawn while it waits";
@@ -415,11 +415,11 @@ TEST(KS_EDITION_NAME(TerrainParticles), FireDropsBurnRedShedSparksAndEndBelowThe
   for (const FixtureSpawn& s : r.f.Spawns()) {
     if (s.kind != kSparkKind) continue;
     ++sparks;
-    const TerrainPiece* sp = PieceOf(&ObjectPool[s.slot]);
+    const TerrainPiece* sp = ParticleOf(&ObjectPool[s.slot]);
     EXPECT_EQ(sp->tick, 16);
     EXPECT_GE(sp->step2, 10);
     EXPECT_LE(sp->step2, 17);
-    EXPECT_EQ(MotionOf(&ObjectPool[s.slot])->velocity[1], 2) << "-((0 - 5) >> 2)";
+    EXPECT_EQ(ParticleMotion(&ObjectPool[s.slot])->velocity[1], 2) << "-((0 - 5) >> 2)";
     EXPECT_EQ(s.y, 5);
   }
   EXPECT_EQ(sparks, 1);

@@ -2,7 +2,10 @@
 // fall acknowledgement and watched slots, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,7 +126,7 @@ TEST(KsMapEvent, MapObjectExamplesGiveTheirStatedLines) {
   // "#   ks-mapevent FILE ARGS  ->  LINE": LINE is one of the lines printed.
   const std::string dir = kstest::SourceDir() + "/tools/mapevent/examples";
   int checked = 0;
-  for (const char* name : {"chest.txt", "box.txt", "block.txt"}) {
+  for (const char* name : {"chest.txt", "box.txt", "block.txt", "hill.txt", "tint.txt"}) {
     std::ifstream in(dir + "/" + name);
     ASSERT_TRUE(in) << name;
     for (std::string line; std::getline(in, line);) {
@@ -141,6 +144,50 @@ TEST(KsMapEvent, MapObjectExamplesGiveTheirStatedLines) {
     }
   }
   EXPECT_GE(checked, 20);
+}
+
+TEST(KsMapEvent, TheHillSinksToFlatAndTheTintFallsTwoAFrame) {
+  const std::string dir = kstest::SourceDir() + "/tools/mapevent/examples";
+  int status = -1;
+  std::istringstream hill(MapEvent(dir + "/hill.txt --frames 70 --set 10:stage=2 --set 10:busy=1", &status));
+  EXPECT_EQ(status, 0);
+  std::map<std::pair<int, int>, int> height;  // the last height printed per tile
+  int busyFell = 0;
+  for (std::string line; std::getline(hill, line);) {
+    std::istringstream in(line);
+    int frame = 0;
+    std::string what;
+    in >> frame >> what;
+    if (what == "tile") {
+      int r = 0, c = 0, h = 0;
+      in >> r >> c >> h;
+      height[{r, c}] = h;
+      if (frame == 1) EXPECT_EQ(h, 6 - std::abs(r - 8) - std::abs(c - 6)) << line;
+    } else if (what == "bytes") {
+      int b[8] = {};
+      for (int& v : b) in >> v;
+      if (b[5] == 0 && busyFell == 0) busyFell = frame;
+    }
+  }
+  EXPECT_EQ(height.size(), 61u) << "the tiles within five of the centre";
+  for (const auto& [tile, h] : height) EXPECT_EQ(h, 0) << tile.first << "," << tile.second;
+  EXPECT_EQ(busyFell, 66);
+
+  std::istringstream tint(MapEvent(dir + "/tint.txt --frames 66", &status));
+  int frames = 0;
+  for (std::string line; std::getline(tint, line);) {
+    std::istringstream in(line);
+    int frame = 0, r = 0, g = 0, b = 0;
+    std::string what;
+    in >> frame >> what;
+    if (what != "maptint") continue;
+    in >> r >> g >> b;
+    EXPECT_EQ(r, 128 - 2 * frame) << line;
+    EXPECT_EQ(g, r);
+    EXPECT_EQ(b, r);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 64);
 }
 
 }  // namespace
