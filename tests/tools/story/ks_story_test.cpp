@@ -114,10 +114,11 @@ TEST(KsStory, SetsAStepsSceneUpOnTheDemoDisc) {
             "setup kind 460 step 1\n"
             "textSpeed=0 inEvent=1 cue=0 held=1\n");
   EXPECT_EQ(status, 0);
-  // The last scene's middle text speed; a step without a set-up.
+  // The last scene's middle text speed.
   const std::string last = RunStory("scene 12 94 --scene " + dir / "two.bin", &status, env);
   EXPECT_NE(last.find("setup freed\ntextSpeed=1 inEvent=1"), std::string::npos) << last;
-  EXPECT_EQ(RunStory("scene 12 45", &status, env), "setup freed\ntextSpeed=0 inEvent=0 cue=0 held=0\n");
+  // Step 45's kind is 258, the standing prop, which stays.
+  EXPECT_EQ(RunStory("scene 12 45", &status, env), "setup kind 258 step 1\ntextSpeed=0 inEvent=0 cue=0 held=0\n");
   // A scene file larger than the scene buffer is refused.
   kstest::WriteFile(dir / "big.bin", std::string(8193, '\0'));
   EXPECT_EQ(RunStory("scene 12 0 --scene " + dir / "big.bin", &status, env), "");
