@@ -22,7 +22,7 @@ namespace KS_EDITION_NS {
 
 namespace {
 
-constexpr int kEnemyPalette = 23;
+constexpr int kTargetEnemyPalette = 23;
 constexpr char kChestTitle[] = "Treasure Chest";
 constexpr char kChestTitleSjis[] = "\x95\xf3\x94\xa0";
 
@@ -30,17 +30,17 @@ int TargetingRow(const GameObject* o) { return static_cast<u16>(o->z) >> 8; }
 int TargetingColumn(const GameObject* o) { return static_cast<u16>(o->x) >> 8; }
 const u8* TargetingCell(int row, int column) { return gTileUnitMap + row * TILE_UNIT_ROW_BYTES + column * 2; }
 u8* TargetingLayerAt(int layer, int row, int column) { return LayerCell(RangeLayer(layer), row, column); }
-BattleUnit* ActingUnit(const GameObject* o) {
+BattleUnit* TargetingActingUnit(const GameObject* o) {
   const int id = TargetingCell(TargetingRow(o), TargetingColumn(o))[0];
   return id ? &gBattleUnits[id] : nullptr;
 }
 
-void OpenPanelWindow(int window, const BattleUnit* u) {
+void TargetingOpenPanel(int window, const BattleUnit* u) {
   if (u->side == 1) OpenWindowDefault(window);
-  else OpenWindowEx(window, 0, 1, 0, 0, kEnemyPalette);
+  else OpenWindowEx(window, 0, 1, 0, 0, kTargetEnemyPalette);
 }
 
-void SpawnFace(const BattleUnit* u, int box, bool target) {
+void TargetingSpawnFace(const BattleUnit* u, int box, bool target) {
   GameObject* o = SpawnObject();
   if (IsDummyObject(o)) return;
   o->kind = KIND_WINDOW_FACE;
@@ -50,14 +50,14 @@ void SpawnFace(const BattleUnit* u, int box, bool target) {
   f->portraitId = u->unitType >= 0 && u->unitType < UNIT_TYPE_COUNT ? UnitPortraitTable[u->unitType] : 0;
 }
 
-void FreeFaces() {
+void TargetingFreeFaces() {
   for (GameObject& o : ObjectPool)
     if (o.kind == KIND_WINDOW_FACE) FreePortraitObject(&o);
 }
 
-void MarkRange(GameObject* o) {
+void TargetingMarkRange(GameObject* o) {
   ClearRangeGrid(TARGET_MARK_LAYER);
-  const BattleUnit* u = ActingUnit(o);
+  const BattleUnit* u = TargetingActingUnit(o);
   if (u) {
     if (u->unitCategory == UNIT_CATEGORY_ARCHER)
       MarkCrossLines(TargetingRow(o), TargetingColumn(o), u->attackRangeKind, TARGET_RANGE_LAYER);
@@ -67,7 +67,7 @@ void MarkRange(GameObject* o) {
   o->step = TARGETING_CHOOSE;
 }
 
-void ChooseChest(GameObject* o, const BattleUnit* acting) {
+void TargetingChooseChest(GameObject* o, const BattleUnit* acting) {
   ClearRangeGrid(TARGET_RANGE_LAYER);
   gInputLocked = 1;
   actionTargetColumn = mapCursorX;
@@ -79,44 +79,44 @@ void ChooseChest(GameObject* o, const BattleUnit* acting) {
   MoveWindow(ACTING_PANEL_WINDOW, 104, 135);
   OpenWindowDefault(CHEST_CONFIRM_WINDOW);
   MoveWindow(CHEST_CONFIRM_WINDOW, 10, 66);
-  SpawnFace(acting, PORTRAIT_BOX_TOP_WINDOW, false);
+  TargetingSpawnFace(acting, PORTRAIT_BOX_TOP_WINDOW, false);
   OpenTextBox(PORTRAIT_BOX_TOP_WINDOW, 400, 190, 64, 63, -114, 113, 0, 0);
   OpenWindowDefault(PORTRAIT_BOX_TOP_WINDOW);
   MoveWindow(PORTRAIT_BOX_TOP_WINDOW, 36, 113);
   o->step = TARGETING_CHEST_TITLE;
 }
 
-void ChooseUnit(GameObject* o, const BattleUnit* acting, const BattleUnit* target) {
+void TargetingChooseUnit(GameObject* o, const BattleUnit* acting, const BattleUnit* target) {
   ClearRangeGrid(TARGET_RANGE_LAYER);
   *TargetingLayerAt(TARGET_CHOSEN_LAYER, mapCursorZ, mapCursorX) = 1;
   gInputLocked = 1;
   DrawUnitPanel(acting, 0);
-  OpenPanelWindow(ACTING_PANEL_WINDOW, acting);
+  TargetingOpenPanel(ACTING_PANEL_WINDOW, acting);
   CloseWindow(CURSOR_PANEL_WINDOW);
   DrawUnitPanel(target, 1);
-  OpenPanelWindow(CURSOR_PANEL_WINDOW, target);
+  TargetingOpenPanel(CURSOR_PANEL_WINDOW, target);
   MoveWindow(ACTING_PANEL_WINDOW, 104, 135);
   MoveWindow(CURSOR_PANEL_WINDOW, 10, 66);
-  SpawnFace(acting, PORTRAIT_BOX_TOP_WINDOW, false);
-  SpawnFace(target, PORTRAIT_BOX_TOP_WINDOW + 1, true);
+  TargetingSpawnFace(acting, PORTRAIT_BOX_TOP_WINDOW, false);
+  TargetingSpawnFace(target, PORTRAIT_BOX_TOP_WINDOW + 1, true);
   OpenTextBox(PORTRAIT_BOX_TOP_WINDOW, 400, 190, 64, 63, -114, 113, 0, 0);
   OpenTextBox(PORTRAIT_BOX_TOP_WINDOW + 1, 400, 290, 64, 63, 371, 63, 0, 0);
   OpenWindowDefault(PORTRAIT_BOX_TOP_WINDOW);
-  OpenWindowEx(PORTRAIT_BOX_TOP_WINDOW + 1, 0, 1, 0, 0, kEnemyPalette);
+  OpenWindowEx(PORTRAIT_BOX_TOP_WINDOW + 1, 0, 1, 0, 0, kTargetEnemyPalette);
   MoveWindow(PORTRAIT_BOX_TOP_WINDOW, 36, 113);
   MoveWindow(PORTRAIT_BOX_TOP_WINDOW + 1, 221, 63);
   o->step = TARGETING_CONFIRM_ATTACK;
 }
 
-void Choose(GameObject* o) {
+void TargetingChoose(GameObject* o) {
   const u32 pressed = gGatedPadPressed;
   if (pressed & PAD_CIRCLE) {
     const u8 range = *TargetingLayerAt(TARGET_RANGE_LAYER, mapCursorZ, mapCursorX);
     const u8* cell = TargetingCell(mapCursorZ, mapCursorX);
-    const BattleUnit* acting = ActingUnit(o);
+    const BattleUnit* acting = TargetingActingUnit(o);
     if (!acting || range == 0) return;
     if (cell[1] == TILE_INFO_CHEST) {
-      ChooseChest(o, acting);
+      TargetingChooseChest(o, acting);
       return;
     }
     if (range == 255 || cell[0] == 0) return;  // its own tile, or nobody there
@@ -124,7 +124,7 @@ void Choose(GameObject* o) {
     actionTargetRow = mapCursorZ;
     const BattleUnit* target = &gBattleUnits[cell[0]];
     if (!gState.debugMode && target->side == acting->side) return;
-    ChooseUnit(o, acting, target);
+    TargetingChooseUnit(o, acting, target);
     return;
   }
   if (pressed & PAD_CROSS) {
@@ -133,51 +133,51 @@ void Choose(GameObject* o) {
   }
 }
 
-void CloseConfirmation(int middleWindow, bool withTargetBox) {
+void TargetingCloseConfirmation(int middleWindow, bool withTargetBox) {
   CloseWindow(ACTING_PANEL_WINDOW);
   CloseWindow(middleWindow);
   CloseWindow(PORTRAIT_BOX_TOP_WINDOW);
   if (withTargetBox) CloseWindow(PORTRAIT_BOX_TOP_WINDOW + 1);
-  FreeFaces();
+  TargetingFreeFaces();
 }
 
 // The action the confirmation starts. One that cannot run (no handler, a
 // full pool) answers 99 at once: the menu takes that as started and ended.
-void StartAction(GameObject* o, u16 kind, bool top) {
+void TargetingStartAction(GameObject* o, u16 kind, bool top) {
   actionDone = 2;
   SpawnMenuChild(kind, top, TargetingRow(o), TargetingColumn(o), 99);
   o->step = TARGETING_WAIT_ACTION;
 }
 
-void ConfirmAttack(GameObject* o) {
+void TargetingConfirmAttack(GameObject* o) {
   if (gPadPressed & PAD_CROSS) {
-    CloseConfirmation(CURSOR_PANEL_WINDOW, true);
+    TargetingCloseConfirmation(CURSOR_PANEL_WINDOW, true);
     const u8* cell = TargetingCell(actionTargetRow, actionTargetColumn);
     if (cell[0]) {
       DrawUnitPanel(&gBattleUnits[cell[0]], 1);
-      OpenPanelWindow(CURSOR_PANEL_WINDOW, &gBattleUnits[cell[0]]);
+      TargetingOpenPanel(CURSOR_PANEL_WINDOW, &gBattleUnits[cell[0]]);
     }
     o->step = TARGETING_MARK;
     gInputLocked = 0;
     return;
   }
   if (gPadPressed & PAD_CIRCLE) {
-    CloseConfirmation(CURSOR_PANEL_WINDOW, true);
+    TargetingCloseConfirmation(CURSOR_PANEL_WINDOW, true);
     ClearRangeGrid(TARGET_MARK_LAYER);
     ClearRangeGrid(TARGET_RANGE_LAYER);
-    StartAction(o, KIND_ATTACK_ACTION, true);
+    TargetingStartAction(o, KIND_ATTACK_ACTION, true);
   }
 }
 
-void ConfirmChest(GameObject* o) {
+void TargetingConfirmChest(GameObject* o) {
   if (gPadPressed & PAD_CIRCLE) {
-    CloseConfirmation(CHEST_CONFIRM_WINDOW, false);
+    TargetingCloseConfirmation(CHEST_CONFIRM_WINDOW, false);
     ClearRangeGrid(TARGET_MARK_LAYER);
-    StartAction(o, KIND_EXAMINE_ACTION, false);
+    TargetingStartAction(o, KIND_EXAMINE_ACTION, false);
     return;
   }
   if (gPadPressed & PAD_CROSS) {
-    CloseConfirmation(CHEST_CONFIRM_WINDOW, false);
+    TargetingCloseConfirmation(CHEST_CONFIRM_WINDOW, false);
     o->step = TARGETING_MARK;
     gInputLocked = 0;
   }
@@ -188,21 +188,21 @@ void ConfirmChest(GameObject* o) {
 void RunAttackTargeting(GameObject* o) {
   gState.cursorOffRange = *TargetingLayerAt(TARGET_RANGE_LAYER, mapCursorZ, mapCursorX) == 0;
   switch (o->step) {
-    case TARGETING_MARK: MarkRange(o); break;
-    case TARGETING_CHOOSE: Choose(o); break;
+    case TARGETING_MARK: TargetingMarkRange(o); break;
+    case TARGETING_CHOOSE: TargetingChoose(o); break;
     case TARGETING_CANCELLED:
       ClearRangeGrid(TARGET_RANGE_LAYER);
       ClearRangeGrid(TARGET_MARK_LAYER);
       o->kind = 0;
       break;
-    case TARGETING_CONFIRM_ATTACK: ConfirmAttack(o); break;
+    case TARGETING_CONFIRM_ATTACK: TargetingConfirmAttack(o); break;
     case TARGETING_CHEST_TITLE:
       if constexpr (kJapanese) PrintWindowText(83, 62, 25, 2, 0, kChestTitleSjis);
       else PrintWindowText(40, 62, 25, 2, 0, PC_LangLiteral(kChestTitle));
       o->step = TARGETING_CONFIRM_CHEST;
-      ConfirmChest(o);
+      TargetingConfirmChest(o);
       break;
-    case TARGETING_CONFIRM_CHEST: ConfirmChest(o); break;
+    case TARGETING_CONFIRM_CHEST: TargetingConfirmChest(o); break;
     case TARGETING_WAIT_ACTION:
       if (actionDone == 99) o->kind = 0;
       break;

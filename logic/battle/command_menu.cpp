@@ -100,14 +100,14 @@ namespace {
 
 // Hidden-item progress of the map: mapEventBytes[11] and [12].
 constexpr int kHiddenFoundByte = 11;
-constexpr int kVileBog = 5;
+constexpr int kMenuVileBog = 5;
 constexpr int kStageFlagMap = 26;
 constexpr int kStageFlagByte = 19;
 constexpr u8 kAnswerCancel = 0xFF;
 constexpr u8 kAnswerNone = 0;
-constexpr s32 kCancelled = 1;
-constexpr s32 kConfirmed = 2;
-constexpr s32 kFinished = 99;
+constexpr s32 kMenuCancelled = 1;
+constexpr s32 kMenuConfirmed = 2;
+constexpr s32 kMenuFinished = 99;
 constexpr s32 kFacingCancelled = 2;   // the facing selector answers 1 for a choice
 constexpr s32 kPushCancelled = 2;
 constexpr int kItemPicturePause = 80;
@@ -181,18 +181,20 @@ u8 MenuAnswer(int window) {
   return static_cast<u8>(WindowAnswer & 0xFF);
 }
 
-int OriginRow(const CommandMenu* m) { return static_cast<u16>(m->z) >> 8; }
-int OriginColumn(const CommandMenu* m) { return static_cast<u16>(m->x) >> 8; }
-bool OnOrigin(const CommandMenu* m) { return m->currentRow == OriginRow(m) && m->currentColumn == OriginColumn(m); }
+int MenuOriginRow(const CommandMenu* m) { return static_cast<u16>(m->z) >> 8; }
+int MenuOriginColumn(const CommandMenu* m) { return static_cast<u16>(m->x) >> 8; }
+bool MenuOnOrigin(const CommandMenu* m) {
+  return m->currentRow == MenuOriginRow(m) && m->currentColumn == MenuOriginColumn(m);
+}
 void SetOriginToCurrent(CommandMenu* m) {
   m->x = static_cast<s16>(m->currentColumn << 8);
   m->z = static_cast<s16>(m->currentRow << 8);
 }
 u8 CursorLayerValue() { return *LayerCell(RangeLayer(MOVE_LAYER_ID), mapCursorZ, mapCursorX); }
 const u8* CommandCursorCell() { return gTileUnitMap + mapCursorZ * TILE_UNIT_ROW_BYTES + mapCursorX * 2; }
-int TerrainAt(int row, int column) { return gTileHeightMap[row * TILE_UNIT_ROW_BYTES + column * 2 + 1]; }
+int MenuTerrainAt(int row, int column) { return gTileHeightMap[row * TILE_UNIT_ROW_BYTES + column * 2 + 1]; }
 
-void GoStep(CommandMenu* m, u16 step, u16 substep = 0) {
+void MenuGoStep(CommandMenu* m, u16 step, u16 substep = 0) {
   m->step = step;
   m->step2 = substep;
 }
@@ -200,12 +202,12 @@ void GoStep(CommandMenu* m, u16 step, u16 substep = 0) {
 // Back to the menu: five rows while the unit stands on the origin with a
 // move left, else four.
 void BackToMenu(CommandMenu* m) {
-  GoStep(m, OnOrigin(m) && m->moveLeft != 0 ? COMMAND_FULL_ANSWERS : COMMAND_OPEN_SHORT);
+  MenuGoStep(m, MenuOnOrigin(m) && m->moveLeft != 0 ? COMMAND_FULL_ANSWERS : COMMAND_OPEN_SHORT);
 }
 
-u16 ActionStep(const CommandMenu* m) { return m->unit->spells[0] ? COMMAND_ACTIONS : COMMAND_ACTIONS_SHORT; }
+u16 MenuActionStep(const CommandMenu* m) { return m->unit->spells[0] ? COMMAND_ACTIONS : COMMAND_ACTIONS_SHORT; }
 
-GameObject* SpawnWithUnit(CommandMenu* m, u16 kind, s32 unanswered) {
+GameObject* MenuSpawnWithUnit(CommandMenu* m, u16 kind, s32 unanswered) {
   GameObject* o = SpawnMenuChild(kind, false, m->currentRow, m->currentColumn, unanswered);
   // The facing selector, the pickers and the push chooser keep the unit in
   // the same place of their records.
@@ -217,11 +219,11 @@ static_assert(offsetof(FacingSelector, unit) == offsetof(Picker, unit) &&
 
 void MenuStart(CommandMenu* m) {
   gState.itemReceived = 0;
-  m->currentColumn = static_cast<u8>(OriginColumn(m));
-  m->currentRow = static_cast<u8>(OriginRow(m));
-  const int id = gTileUnitMap[OriginRow(m) * TILE_UNIT_ROW_BYTES + OriginColumn(m) * 2];
+  m->currentColumn = static_cast<u8>(MenuOriginColumn(m));
+  m->currentRow = static_cast<u8>(MenuOriginRow(m));
+  const int id = gTileUnitMap[MenuOriginRow(m) * TILE_UNIT_ROW_BYTES + MenuOriginColumn(m) * 2];
   if (id == 0) {  // nobody to command (the unit left the tile): give the keys back
-    GoStep(m, COMMAND_FREE);
+    MenuGoStep(m, COMMAND_FREE);
     return;
   }
   BattleUnit* u = &gBattleUnits[id];
@@ -231,35 +233,35 @@ void MenuStart(CommandMenu* m) {
   m->moveLeft = m->moveLeftAfterPath = u->moveRange;
   DrawUnitPanelWithGauge(u);
   OpenWindowDefault(INSPECT_PANEL_WINDOW);
-  FloodMoveRangeMenu(OriginRow(m), OriginColumn(m), u->moveRange);
+  FloodMoveRangeMenu(MenuOriginRow(m), MenuOriginColumn(m), u->moveRange);
   showBlue = 0;
   if (u->spriteObject) StartSpriteSheetDecode(ObjectView<SpriteDrawFields>(u->spriteObject)->colourSet);
   gState.cursorOffRange = 0;
   OpenMenuBox(kFullMenu);
-  GoStep(m, COMMAND_FULL_ANSWERS, 1);
+  MenuGoStep(m, COMMAND_FULL_ANSWERS, 1);
 }
 
-void ShortAnswers(CommandMenu* m) {
+void MenuShortAnswers(CommandMenu* m) {
   const u8 a = MenuAnswer(COMMAND_MAIN_WINDOW);
   if (a == kAnswerNone) return;
   if (a == kAnswerCancel) {
     if (m->moveLeft == 0) return;
     CloseWindow(COMMAND_MAIN_WINDOW);
-    if (!OnOrigin(m)) {
+    if (!MenuOnOrigin(m)) {
       PostTileCommand(m->currentRow, m->currentColumn, REQUEST_RETURN);
-      m->currentColumn = static_cast<u8>(OriginColumn(m));
-      m->currentRow = static_cast<u8>(OriginRow(m));
+      m->currentColumn = static_cast<u8>(MenuOriginColumn(m));
+      m->currentRow = static_cast<u8>(MenuOriginRow(m));
     }
-    GoStep(m, COMMAND_MOVE);
+    MenuGoStep(m, COMMAND_MOVE);
     return;
   }
   constexpr u16 kSteps[] = {0, 0, COMMAND_DONE, COMMAND_EXAMINE, COMMAND_PUSH};
   if (a > 4) return;
   CloseWindow(COMMAND_MAIN_WINDOW);
-  GoStep(m, a == 1 ? ActionStep(m) : kSteps[a]);
+  MenuGoStep(m, a == 1 ? MenuActionStep(m) : kSteps[a]);
 }
 
-void FullAnswers(CommandMenu* m) {
+void MenuFullAnswers(CommandMenu* m) {
   if (m->step2 == 0) {
     DrawUnitPanelWithGauge(m->unit);
     OpenWindowDefault(INSPECT_PANEL_WINDOW);
@@ -274,19 +276,19 @@ void FullAnswers(CommandMenu* m) {
   CloseWindow(INSPECT_PANEL_WINDOW);
   CloseWindow(COMMAND_MAIN_WINDOW);
   constexpr u16 kSteps[] = {0, COMMAND_MOVE, 0, COMMAND_DONE, COMMAND_EXAMINE, COMMAND_PUSH};
-  if (a == kAnswerCancel) GoStep(m, COMMAND_TURN_END);
-  else GoStep(m, a == 2 ? ActionStep(m) : kSteps[a]);
+  if (a == kAnswerCancel) MenuGoStep(m, COMMAND_TURN_END);
+  else MenuGoStep(m, a == 2 ? MenuActionStep(m) : kSteps[a]);
 }
 
-void EndMove(CommandMenu* m, u16 step) {
+void MenuEndMove(CommandMenu* m, u16 step) {
   m->moveLeftAfterPath = m->moveLeft;
   CloseWindow(MOVE_CAPTION_WINDOW);
   showBlue = 0;
   gState.cursorOffRange = 0;
-  GoStep(m, step);
+  MenuGoStep(m, step);
 }
 
-void Move(CommandMenu* m) {
+void MenuMove(CommandMenu* m) {
   gState.cursorOffRange = CursorLayerValue() == 0;
   if (m->step2 == 0) {
     OpenMoveCaption();
@@ -299,49 +301,49 @@ void Move(CommandMenu* m) {
     if (pressed & PAD_CIRCLE) {
       const u8 v = CursorLayerValue();
       if (v == 255) {  // its own tile: the unit stays
-        EndMove(m, COMMAND_OPEN_SHORT);
+        MenuEndMove(m, COMMAND_OPEN_SHORT);
         return;
       }
       if (v != 0 && gDecoderBusy == 0 && CommandCursorCell()[0] == 0) {
         ClearRangeGrid(2);  // the distance fill enters only cleared cells
-        FillMoveRange(OriginRow(m), OriginColumn(m), m->moveLeft, 2);
+        FillMoveRange(MenuOriginRow(m), MenuOriginColumn(m), m->moveLeft, 2);
         m->currentColumn = static_cast<u8>(mapCursorX);
         m->currentRow = static_cast<u8>(mapCursorZ);
         const int cost = *LayerCell(RangeLayer(2), mapCursorZ, mapCursorX);
         m->moveLeftAfterPath = static_cast<u8>(cost < m->moveLeft ? m->moveLeft - cost : 0);
         TraceMovePath(mapCursorZ, mapCursorX);
-        PostTileCommand(OriginRow(m), OriginColumn(m), REQUEST_WALK);
+        PostTileCommand(MenuOriginRow(m), MenuOriginColumn(m), REQUEST_WALK);
         effectDone = 0;
         gInputLocked = 1;
         m->step2 = 2;
       }
       return;
     }
-    if (pressed & PAD_CROSS) EndMove(m, COMMAND_FULL_ANSWERS);
+    if (pressed & PAD_CROSS) MenuEndMove(m, COMMAND_FULL_ANSWERS);
     return;
   }
   if (effectDone != 0) {  // the walk has ended
     CloseWindow(MOVE_CAPTION_WINDOW);
     gState.cursorOffRange = 0;
     showBlue = 0;
-    GoStep(m, COMMAND_OPEN_SHORT);
+    MenuGoStep(m, COMMAND_OPEN_SHORT);
   }
 }
 
-void Done(CommandMenu* m) {
+void MenuDone(CommandMenu* m) {
   if (m->step2 == 0) {
     PostTileCommand(m->currentRow, m->currentColumn, REQUEST_CHOOSE_FACING);
     effectDone = 0;
     actionDone = 0;
-    SpawnWithUnit(m, KIND_FACING_SELECTOR, kFacingCancelled);
+    MenuSpawnWithUnit(m, KIND_FACING_SELECTOR, kFacingCancelled);
     m->step2 = 1;
     return;
   }
   if (actionDone == 1) {
-    GoStep(m, COMMAND_ACTION_END);
+    MenuGoStep(m, COMMAND_ACTION_END);
   } else if (actionDone == kFacingCancelled) {
-    if (OnOrigin(m) && m->moveLeft != 0) GoStep(m, COMMAND_FULL_ANSWERS);
-    else GoStep(m, COMMAND_OPEN_SHORT);
+    if (MenuOnOrigin(m) && m->moveLeft != 0) MenuGoStep(m, COMMAND_FULL_ANSWERS);
+    else MenuGoStep(m, COMMAND_OPEN_SHORT);
   }
 }
 
@@ -358,12 +360,12 @@ int HiddenItemHere(const CommandMenu* m) {
   return -1;
 }
 
-bool TimerRunsOut(CommandMenu* m) {
+bool MenuTimerRunsOut(CommandMenu* m) {
   if (m->timer) --m->timer;
   return m->timer == 0;
 }
 
-void Examine(CommandMenu* m) {
+void MenuExamine(CommandMenu* m) {
   BattleUnit* u = m->unit;
   switch (m->step2) {
     case 0: {
@@ -408,7 +410,7 @@ void Examine(CommandMenu* m) {
       return;
     }
     case 2:
-      if (!TimerRunsOut(m)) return;
+      if (!MenuTimerRunsOut(m)) return;
       if (examineItemStored) ShowItemReceivedOrStored(examineItem, COMMAND_MESSAGE_WINDOW, 1);
       else ShowItemReceived(examineItem, COMMAND_MESSAGE_WINDOW, 1);
       m->timer = kItemPicturePause;
@@ -416,7 +418,7 @@ void Examine(CommandMenu* m) {
       m->step2 = 3;
       return;
     case 3:
-      if (PadAnswerPressed2() || TimerRunsOut(m)) {
+      if (PadAnswerPressed2() || MenuTimerRunsOut(m)) {
         CloseWindow(COMMAND_MESSAGE_WINDOW);
         m->step2 = 4;
       }
@@ -442,7 +444,7 @@ void Examine(CommandMenu* m) {
       m->step2 = 6;
       return;
     case 6:
-      if (PadAnswerPressed2() || TimerRunsOut(m)) {
+      if (PadAnswerPressed2() || MenuTimerRunsOut(m)) {
         CloseWindow(COMMAND_MESSAGE_WINDOW);
         m->step2 = 7;
       }
@@ -454,12 +456,12 @@ void Examine(CommandMenu* m) {
       m->step2 = 8;
       return;
     default:
-      GoStep(m, m->moveLeft == 0 ? COMMAND_OPEN_SHORT : COMMAND_FULL_ANSWERS);
+      MenuGoStep(m, m->moveLeft == 0 ? COMMAND_OPEN_SHORT : COMMAND_FULL_ANSWERS);
       return;
   }
 }
 
-void ActionMenu(CommandMenu* m, const MenuBox& box) {
+void MenuActions(CommandMenu* m, const MenuBox& box) {
   if (m->step2 == 0) {
     OpenMenuBox(box);
     m->step2 = 1;
@@ -478,76 +480,76 @@ void ActionMenu(CommandMenu* m, const MenuBox& box) {
   if (chosen != COMMAND_ATTACK) CloseWindow(CURSOR_PANEL_WINDOW);
   CloseWindow(box.window);
   if (chosen == COMMAND_ATTACK) gInputLocked = 0;
-  GoStep(m, chosen);
+  MenuGoStep(m, chosen);
 }
 
-void Attack(CommandMenu* m) {
+void MenuAttack(CommandMenu* m) {
   switch (m->step2) {
     case 0:
       actionDone = 0;
-      SpawnMenuChild(KIND_ATTACK_TARGETING, false, m->currentRow, m->currentColumn, kCancelled);
+      SpawnMenuChild(KIND_ATTACK_TARGETING, false, m->currentRow, m->currentColumn, kMenuCancelled);
       m->step2 = 1;
       return;
     case 1:
-      if (actionDone == kCancelled) {
+      if (actionDone == kMenuCancelled) {
         gState.cursorOffRange = 0;
         BackToMenu(m);
-      } else if (actionDone == kConfirmed || actionDone == kFinished) {
+      } else if (actionDone == kMenuConfirmed || actionDone == kMenuFinished) {
         ClearPathLayer();
         m->step2 = 2;
-        if (actionDone == kFinished) GoStep(m, COMMAND_ACTION_END);  // an action that could not run
+        if (actionDone == kMenuFinished) MenuGoStep(m, COMMAND_ACTION_END);  // an action that could not run
       }
       return;
     default:
-      if (actionDone == kFinished) GoStep(m, COMMAND_ACTION_END);
+      if (actionDone == kMenuFinished) MenuGoStep(m, COMMAND_ACTION_END);
       return;
   }
 }
 
 // Magic (13) and Item (17): the picker, then the target selection.
-void PickAndTarget(CommandMenu* m, bool item) {
+void MenuPickAndTarget(CommandMenu* m, bool item) {
   switch (m->step2) {
     case 0:
       MoveWindow(TERRAIN_LABEL_WINDOW, 8, kPickerAsideY);
       actionDone = 0;
-      SpawnWithUnit(m, item ? KIND_ITEM_PICKER : KIND_SPELL_PICKER, kCancelled);
+      MenuSpawnWithUnit(m, item ? KIND_ITEM_PICKER : KIND_SPELL_PICKER, kMenuCancelled);
       m->step2 = 1;
       return;
     case 1:
-      if (actionDone == kCancelled) {
+      if (actionDone == kMenuCancelled) {
         gState.cursorOffRange = 0;
         MoveWindow(TERRAIN_LABEL_WINDOW, 8, kPickerHomeY);
         BackToMenu(m);
-      } else if (actionDone == kConfirmed) {
+      } else if (actionDone == kMenuConfirmed) {
         gState.cursorOffRange = 0;
         m->step2 = 2;
       }
       return;
     case 2:
       actionDone = 0;
-      SpawnMenuChild(KIND_SPELL_TARGETING, true, m->currentRow, m->currentColumn, kCancelled);
+      SpawnMenuChild(KIND_SPELL_TARGETING, true, m->currentRow, m->currentColumn, kMenuCancelled);
       m->step2 = 3;
       return;
     case 3:
-      if (actionDone == kCancelled) {
+      if (actionDone == kMenuCancelled) {
         // The item goes back into the hand it was taken from.
         if (item && gState.pickedItemSlot < 2) m->unit->carriedItems[gState.pickedItemSlot] = gState.pickedItem;
         m->step2 = 1;
-      } else if (actionDone == kConfirmed || actionDone == kFinished) {
+      } else if (actionDone == kMenuConfirmed || actionDone == kMenuFinished) {
         gInputLocked = 1;
         if (m->unit->spriteObject) m->unit->facing = ObjectView<SpriteDrawFields>(m->unit->spriteObject)->facing;
         ClearPathLayer();
         m->step2 = 4;
-        if (actionDone == kFinished) GoStep(m, COMMAND_ACTION_END);  // an action that could not run
+        if (actionDone == kMenuFinished) MenuGoStep(m, COMMAND_ACTION_END);  // an action that could not run
       }
       return;
     default:
-      if (actionDone == kFinished) GoStep(m, COMMAND_ACTION_END);
+      if (actionDone == kMenuFinished) MenuGoStep(m, COMMAND_ACTION_END);
       return;
   }
 }
 
-void Push(CommandMenu* m) {
+void MenuPush(CommandMenu* m) {
   switch (m->step2) {
     case 0:
       PostTileCommand(m->currentRow, m->currentColumn, REQUEST_CHOOSE_FACING);
@@ -557,16 +559,16 @@ void Push(CommandMenu* m) {
     case 1:
       effectDone = 0;
       actionDone = 0;
-      SpawnWithUnit(m, KIND_PUSH_CHOOSER, kPushCancelled);
+      MenuSpawnWithUnit(m, KIND_PUSH_CHOOSER, kPushCancelled);
       m->step2 = 2;
       return;
     default:
-      if (actionDone == kFinished) {
+      if (actionDone == kMenuFinished) {
         m->acted = 1;
         m->moveLeft = m->moveLeftAfterPath;
         FloodMoveRangeMenu(m->currentRow, m->currentColumn, m->moveLeft);
         SetOriginToCurrent(m);
-        GoStep(m, m->moveLeft == 0 ? COMMAND_OPEN_SHORT : COMMAND_FULL_ANSWERS);
+        MenuGoStep(m, m->moveLeft == 0 ? COMMAND_OPEN_SHORT : COMMAND_FULL_ANSWERS);
       } else if (actionDone == kPushCancelled) {
         BackToMenu(m);
       }
@@ -574,13 +576,13 @@ void Push(CommandMenu* m) {
   }
 }
 
-void ActionEnd(CommandMenu* m) {
+void MenuActionEnd(CommandMenu* m) {
   BattleUnit* u = m->unit;
   switch (m->step2) {
     case 0: {
       gState.cursorOffRange = 0;
       gInputLocked = 1;
-      if (TerrainAt(m->currentRow, m->currentColumn) == kVileBog) u->poisonCounter = 1;
+      if (MenuTerrainAt(m->currentRow, m->currentColumn) == kMenuVileBog) u->poisonCounter = 1;
       const u8 item = gState.itemReceived;
       if (item) {
         ShowItemReceived(item, COMMAND_MESSAGE_WINDOW, 1);
@@ -593,7 +595,7 @@ void ActionEnd(CommandMenu* m) {
       return;
     }
     case 1:
-      if (PadAnswerPressed2() || TimerRunsOut(m)) {
+      if (PadAnswerPressed2() || MenuTimerRunsOut(m)) {
         CloseWindow(COMMAND_MESSAGE_WINDOW);
         m->step2 = 2;
       }
@@ -602,7 +604,7 @@ void ActionEnd(CommandMenu* m) {
       ++u->actedThisTurn;
       if (gState.mapNum == kStageFlagMap && gState.mapEventBytes[kStageFlagByte] == 0)
         gState.mapEventBytes[kStageFlagByte] = 1;
-      GoStep(m, COMMAND_TURN_END);
+      MenuGoStep(m, COMMAND_TURN_END);
       return;
   }
 }
@@ -646,23 +648,23 @@ void RunCommandMenu(GameObject* o) {
     case COMMAND_OPEN_SHORT:
       gState.cursorOffRange = 0;
       OpenMenuBox(kShortMenu);
-      GoStep(m, COMMAND_SHORT_ANSWERS);
+      MenuGoStep(m, COMMAND_SHORT_ANSWERS);
       break;
-    case COMMAND_SHORT_ANSWERS: ShortAnswers(m); break;
-    case COMMAND_MOVE: Move(m); break;
-    case COMMAND_DONE: Done(m); break;
-    case COMMAND_EXAMINE: Examine(m); break;
-    case COMMAND_ACTIONS: ActionMenu(m, kActionMenu); break;
-    case COMMAND_ACTIONS_SHORT: ActionMenu(m, kActionShortMenu); break;
-    case COMMAND_ATTACK: Attack(m); break;
-    case COMMAND_MAGIC: PickAndTarget(m, false); break;
-    case COMMAND_ITEM: PickAndTarget(m, true); break;
-    case COMMAND_PUSH: Push(m); break;
-    case COMMAND_FULL_ANSWERS: FullAnswers(m); break;
-    case COMMAND_ACTION_END: ActionEnd(m); break;
+    case COMMAND_SHORT_ANSWERS: MenuShortAnswers(m); break;
+    case COMMAND_MOVE: MenuMove(m); break;
+    case COMMAND_DONE: MenuDone(m); break;
+    case COMMAND_EXAMINE: MenuExamine(m); break;
+    case COMMAND_ACTIONS: MenuActions(m, kActionMenu); break;
+    case COMMAND_ACTIONS_SHORT: MenuActions(m, kActionShortMenu); break;
+    case COMMAND_ATTACK: MenuAttack(m); break;
+    case COMMAND_MAGIC: MenuPickAndTarget(m, false); break;
+    case COMMAND_ITEM: MenuPickAndTarget(m, true); break;
+    case COMMAND_PUSH: MenuPush(m); break;
+    case COMMAND_FULL_ANSWERS: MenuFullAnswers(m); break;
+    case COMMAND_ACTION_END: MenuActionEnd(m); break;
     case COMMAND_TURN_END:
       gState.turnEnded = 1;
-      GoStep(m, COMMAND_FREE);
+      MenuGoStep(m, COMMAND_FREE);
       break;
     case COMMAND_FREE:
       FreeMenu(m);
