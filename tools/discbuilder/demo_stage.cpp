@@ -84,6 +84,9 @@ void WriteTile(std::vector<std::uint8_t>& mesh, std::size_t at, int map, int r, 
   auto lower = [&](int rr, int cc) {
     return rr < 0 || cc < 0 || rr >= rows || cc >= columns || HeightStep(map, rr, cc) < h;
   };
+  // Map 15's ramp tiles list their base second (untextured), so the ramp
+  // lifts them as blocks level with the plateau.
+  if (map == 15 && r >= 8 && r <= 11 && (c == 7 || c == 14)) face(0, 4, 6, 7, 5);
   if (h > 0) {
     if (lower(r - 1, c)) face(kSideTexture, 0, 1, 5, 4);  // walls face outward
     if (lower(r + 1, c)) face(kSideTexture, 3, 2, 6, 7);
