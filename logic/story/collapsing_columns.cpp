@@ -160,8 +160,11 @@ void RunColumnCollapse(GameObject* o) {
     case kTakeCamera:
       cam.camRot.vy &= 0xFFF;
       SaveCamera(&c->pose);
-      // The column's best quadrant, taken within half a turn below the saved
-      // yaw so that the turn goes the short way.
+      // The collapse yaw: the quadrant that hides the fewest tiles around
+      // the object's own tile (row 4 of the column), ChooseCameraQuadrant(4,
+      // column, 1), brought within half a turn of the saved yaw with
+      // UnwrapAngleNear, so that the turn goes the short way (the saved yaw
+      // is masked into 0..4095 first).
       c->collapseYaw = UnwrapAngleNear(c->pose.yaw, ChooseCameraQuadrant(4, c->column, 1));
       c->frames = kCollapseCameraFrames;
       battleEventBusy = 1;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/sjis_text.h"
+#include "tools/discbuilder/demo_switch_events.h"
 #include "tools/discbuilder/disc_builder.h"
 #include "tools/discbuilder/message_file.h"
 #include "tools/discbuilder/scene_file.h"
@@ -156,6 +157,8 @@ std::vector<std::string> Lines(int file) {
               "Defeat the raiders! (synthetic battle)"};
     case 401:
       return {"Aren: They have fled. (synthetic)", "Bel: The road north is open."};
+    case 408:
+      return DemoColumnsSceneLines();
     case 412:
       return {"Aren: The sea... it is moving! (synthetic)", "Bel: A road to the island, and steps up to it."};
     default:
@@ -178,6 +181,7 @@ std::vector<std::uint8_t> DemoSceneFile(int row) {
     case 500: return Step1Scene();
     case 501: return Step2Scene();
     case 512: return Step18Scene();
+    case 508: return DemoColumnsScene();
     default: return {};
   }
 }
@@ -185,7 +189,7 @@ std::vector<std::uint8_t> DemoSceneFile(int row) {
 std::vector<StageFile> DemoSceneFiles(int edition) {
   std::vector<StageFile> files;
   for (int row : kDemoSceneRows) files.push_back({row, DemoSceneFile(row), kSceneBuffer});
-  for (int file : {351, 400, 401, 412}) files.push_back({file, SceneMessages(file, edition), kWorkBuffer});
+  for (int file : {351, 400, 401, 412, 408}) files.push_back({file, SceneMessages(file, edition), kWorkBuffer});
   return files;
 }
 

@@ -1,6 +1,7 @@
-// The demo discs' story scenes: the scene files of story steps 0, 1, 2 and 18
-// (disc files 376, 500, 501 and 512, loaded into the scene buffer) with their
-// message files (351, 400, 401 and 412; Shift-JIS on the Japanese disc), also
+// The demo discs' story scenes: the scene files of story steps 0, 1, 2, 18
+// and 12 (disc files 376, 500, 501, 512 and 508, loaded into the scene buffer)
+// with their message files (351, 400, 401, 412 and 408; Shift-JIS on the
+// Japanese disc), also
 // copied to DIR/samples/ for ks-scene-trace. Synthetic.
 //
 // Adding a scene: give its scene file a row here (kDemoSceneRows, a case in
@@ -19,7 +20,7 @@
 namespace ksdisc {
 
 inline constexpr int kDemoSceneFileRow = 376;  // story step 0
-inline constexpr int kDemoSceneRows[] = {376, 500, 501, 512};
+inline constexpr int kDemoSceneRows[] = {376, 500, 501, 512, 508};
 
 // The scene file of disc file `row` (one of kDemoSceneRows); empty for any
 // other row.
@@ -33,6 +34,8 @@ inline constexpr int kDemoSceneRows[] = {376, 500, 501, 512};
 //       come back.
 //   512 (step 18, eight actors, map 15): the land beyond row 11 slides in
 //       over the sea with two of the party on it, and two ramps rise.
+//   508 (step 12, seven actors, map 13): three actors each call for one
+//       more column of the causeway to fall (demo_switch_events.cpp).
 std::vector<std::uint8_t> DemoSceneFile(int row = kDemoSceneFileRow);
 // The scene files and the message files of an edition's disc (1 USA/Asia, 2 Japan).
 std::vector<StageFile> DemoSceneFiles(int edition);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "tools/discbuilder/scene_file.h"
+
 namespace ksdisc {
 
 namespace switch_demo {
@@ -52,6 +54,42 @@ bool DemoSwitchEventRecord(const std::string& id, std::vector<std::uint8_t>* byt
   switch_demo::PutPlaceholderBox(bytes->data(), 64, 0x01C4);               // rows 2 and 5
   switch_demo::PutPlaceholderBox(bytes->data() + switch_demo::kTileBytes, 48, 0x01C4);  // rows 3 and 4
   return true;
+}
+
+namespace switch_demo {
+
+// The scene instructions step 12's scene uses.
+enum : std::uint16_t {
+  kWaitCue = 1, kSetAnim = 2, kSetFacing = 8, kWaitFrames = 11, kCameraFollow = 13, kRaiseCue = 17, kSetX = 21,
+  kSetZ = 22, kSpawnLinked = 29, kOpenPanel = 30, kClosePanel = 31, kTextWindow1 = 32, kWaitTextClosed = 34,
+  kSetYaw = 36, kSetDistance = 45, kPortraitUpper = 49, kEndScene = 64, kFadeToBlack = 67,
+};
+constexpr std::int16_t kStepEventStage = 753;  // raises eventStage: one more column falls
+
+}  // namespace switch_demo
+
+std::vector<std::uint8_t> DemoColumnsScene() {
+  using namespace switch_demo;
+  // Seven actors on the strip of map 13 (rows 2-5), west of the columns
+  // that fall (21, 20, 19); three of them each call for one more collapse.
+  std::vector<SceneScript> s;
+  s.push_back({{kSetX, 4224}, {kSetZ, 1152}, {kSetFacing, 1}, {kCameraFollow, 0}, {kSetYaw, 1},
+               {kSetDistance, 900}, {kWaitFrames, 30}, {kRaiseCue, 1}, {kWaitCue, 4}, {kWaitFrames, 30},
+               {kOpenPanel, 0}, {kPortraitUpper, 1}, {kTextWindow1, 1}, {kWaitTextClosed, 0}, {kClosePanel, 0},
+               {kFadeToBlack, 8}, {kWaitFrames, 40}, {kEndScene, 0}});
+  for (int i = 0; i < 3; ++i)
+    s.push_back({{kSetX, static_cast<std::int16_t>(3968 - 256 * i)}, {kSetZ, static_cast<std::int16_t>(640 + 256 * i)},
+                 {kSetFacing, 1}, {kWaitCue, static_cast<std::int16_t>(1 + i)}, {kSetAnim, 2},
+                 {kSpawnLinked, kStepEventStage}, {kWaitFrames, 40}, {kSetAnim, 0},
+                 {kRaiseCue, static_cast<std::int16_t>(2 + i)}});
+  for (int i = 0; i < 3; ++i)
+    s.push_back({{kSetX, static_cast<std::int16_t>(2944 - 256 * i)}, {kSetZ, static_cast<std::int16_t>(896 + 256 * i)},
+                 {kSetFacing, 1}});
+  return BuildSceneFile(s);
+}
+
+std::vector<std::string> DemoColumnsSceneLines() {
+  return {"Aren: The old causeway is falling away! (synthetic)"};
 }
 
 }  // namespace ksdisc
