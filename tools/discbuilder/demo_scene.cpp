@@ -106,20 +106,37 @@ std::vector<std::uint8_t> Step1Scene() {
   return BuildSceneFile(s);
 }
 
+// Step 2's props: the map dimmed and brought back, a ring of flames that
+// closes in and fades as two stage steps raise eventStage, a hill raised
+// under a villager, an obstacle dropped where another stood, and debris
+// thrown behind a third as it walks until the emitter is killed.
+constexpr std::int16_t kMapDim = 536, kMapBack = 535, kFlameRing = 303, kStageStep = 753;
+constexpr std::int16_t kHillUnder = 752, kObstacleDrop = 253, kDebrisTrail = 540;
+
 // Step 2 on map 10, after the battle.
 std::vector<std::uint8_t> Step2Scene() {
   std::vector<SceneScript> s;
   s.push_back({{SET_X, 2048}, {SET_Z, 2048}, {SET_FACING, 1}, {CAMERA_FOLLOW, 0}, {SET_YAW, 1},
-               {SET_CAMERA_DISTANCE, 650}, {WAIT_FRAMES, 20}, {OPEN_PORTRAIT_PANEL, 0}, {PORTRAIT_UPPER, 1},
+               {SET_CAMERA_DISTANCE, 650}, {WAIT_FRAMES, 20}, {SPAWN_LINKED, kMapDim}, {SPAWN_LINKED, kFlameRing},
+               {WAIT_FRAMES, 48}, {SPAWN_LINKED, kStageStep}, {WAIT_FRAMES, 64}, {SPAWN_LINKED, kStageStep},
+               {WAIT_FRAMES, 36}, {SPAWN_LINKED, kMapBack}, {OPEN_PORTRAIT_PANEL, 0}, {PORTRAIT_UPPER, 1},
                {TEXT_WINDOW_1, 1}, {WAIT_TEXT_CLOSED, 0}, {CLOSE_PORTRAIT_PANEL, 0}, {RAISE_CUE, 1}, {WAIT_CUE, 2},
                {FADE_TO_BLACK, 8}, {WAIT_FRAMES, 40}, {END_SCENE, 0}});
   s.push_back({{SET_X, 2304}, {SET_Z, 2048}, {SET_FACING, 3}, {WAIT_CUE, 1}, {OPEN_PORTRAIT_PANEL, 1},
                {PORTRAIT_LOWER, 2}, {TEXT_WINDOW_2, 2}, {WAIT_TEXT_CLOSED, 0}, {CLOSE_PORTRAIT_PANEL, 1},
                {RAISE_CUE, 2}});
-  for (int i = 0; i < 4; ++i)  // the villagers come back
-    s.push_back({{SET_X, static_cast<std::int16_t>(1536 + 256 * i)}, {SET_Z, 512}, {SET_FACING, 0},
-                 {SET_WALK_STEP, 8}, {SET_ANIM, 1}, {WALK_TO_Z, static_cast<std::int16_t>(1536 - 128 * (i % 2))},
-                 {WAIT_ARRIVAL, 0}, {SET_ANIM, 0}});
+  for (int i = 0; i < 4; ++i) {  // the villagers come back
+    SceneScript v = {{SET_X, static_cast<std::int16_t>(1536 + 256 * i)}, {SET_Z, 512}, {SET_FACING, 0},
+                     {SET_WALK_STEP, 8}, {SET_ANIM, 1}, {WALK_TO_Z, static_cast<std::int16_t>(1536 - 128 * (i % 2))},
+                     {WAIT_ARRIVAL, 0}, {SET_ANIM, 0}};
+    if (i == 0) v.push_back({SPAWN_LINKED, kHillUnder});
+    if (i == 1) v.insert(v.begin() + 3, {SPAWN_LINKED, kObstacleDrop});
+    if (i == 2) {
+      v.insert(v.begin() + 3, {SPAWN_LINKED, kDebrisTrail});
+      v.push_back({KILL_KIND, kDebrisTrail});
+    }
+    s.push_back(v);
+  }
   return BuildSceneFile(s);
 }
 

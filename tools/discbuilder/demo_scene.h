@@ -30,8 +30,10 @@ inline constexpr int kDemoSceneRows[] = {376, 500, 501, 512, 508};
 //       and comes back, the music changes, the rain stops, a fade ends it.
 //   500 (step 1, fourteen actors): raiders close in on three heroes, words
 //       are exchanged, a notice announces the battle, a fade to white.
-//   501 (step 2, six actors): after the battle two speak and the villagers
-//       come back.
+//   501 (step 2, six actors): after the battle the map dims under a ring of
+//       flames round the leader that closes in and fades, the map comes
+//       back, two speak; the villagers come back, one dropping an
+//       obstacle, one trailing debris, one with a hill raised under it.
 //   512 (step 18, eight actors, map 15): the land beyond row 11 slides in
 //       over the sea with two of the party on it, and two ramps rise.
 //   508 (step 12, seven actors, map 13): three actors each call for one
