@@ -42,15 +42,6 @@ enum : u16 {
 constexpr u32 kEventSceneStates = 0x2030010;  // bits 4, 16, 17 and 25
 constexpr u8 kStandingProp = 100;              // tile information of a standing scene prop
 
-// A new object of the kind at a world point (the pool's dummy when full).
-GameObject* SpawnAtPoint(u16 kind, int x, int y, int z) {
-  GameObject* o = SpawnObject();
-  o->kind = kind;
-  o->x = static_cast<s16>(x);
-  o->y = static_cast<s16>(y);
-  o->z = static_cast<s16>(z);
-  return o;
-}
 GameObject* Spawn(u16 kind) { return SpawnAtPoint(kind, 0, 0, 0); }
 GameObject* Spawn(u16 kind, int x, int z) { return SpawnAtPoint(kind, x, 0, z); }
 

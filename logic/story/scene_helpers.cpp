@@ -16,6 +16,15 @@ GameObject* SpawnAt(const GameObject* source, u16 kind) {
   return o;
 }
 
+GameObject* SpawnAtPoint(u16 kind, int x, int y, int z) {
+  GameObject* o = SpawnObject();
+  o->kind = kind;
+  o->x = static_cast<s16>(x);
+  o->y = static_cast<s16>(y);
+  o->z = static_cast<s16>(z);
+  return o;
+}
+
 GameObject* SnapToUnit(GameObject* o) {
   GameObject* unit = UnitAtTile(static_cast<u8>(o->z >> 8), static_cast<u8>(o->x >> 8));
   if (!unit) return &gDummyObject;

@@ -12,6 +12,9 @@ namespace KS_EDITION_NS {
 // A new object of `kind` at the source's x, y, z (the pool's dummy object,
 // filled all the same, when the pool is full).
 GameObject* SpawnAt(const GameObject* source, u16 kind);
+// A new object of `kind` at a world point (the pool's dummy, filled all
+// the same, when the pool is full).
+GameObject* SpawnAtPoint(u16 kind, int x, int y, int z);
 // Moves the object onto the unit standing on its own tile and returns that
 // unit's drawing object. With no unit there the object stays where it is
 // and the dummy object is returned, so a caller's writes go nowhere.

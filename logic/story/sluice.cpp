@@ -51,14 +51,6 @@ bool WaterTakes(int row, int column) {
 
 bool Gone(const GameObject* o, u16 kind) { return !o || IsDummyObject(o) || o->kind != kind; }
 
-GameObject* SpawnKindAt(u16 kind, int x, int y, int z) {
-  GameObject* o = SpawnObject();
-  o->kind = kind;
-  o->x = static_cast<s16>(x);
-  o->y = static_cast<s16>(y);
-  o->z = static_cast<s16>(z);
-  return o;
-}
 
 // Every unit the water takes gets a sweeper; the first is remembered.
 void SweepChannel(SluiceEvent* e) {
@@ -66,7 +58,7 @@ void SweepChannel(SluiceEvent* e) {
   ForChannel([e](int r, int c) {
     const u8* cell = ChannelCell(r, c);
     if (cell[0] == 0 || !WaterTakes(r, c)) return;
-    GameObject* s = SpawnKindAt(KIND_SWEPT_UNIT, 256 * c + 80, 0, 256 * r + 80);
+    GameObject* s = SpawnAtPoint(KIND_SWEPT_UNIT, 256 * c + 80, 0, 256 * r + 80);
     if (!e->sweeper) e->sweeper = s;
   });
   if (e->sweeper) IssueSoundCommand(kSluiceSweep);
@@ -80,7 +72,7 @@ void RunFlood(GameObject* o, SluiceEvent* e) {
       e->step2 = 1;
       break;
     case 1:
-      e->link = SpawnKindAt(KIND_EVENT_CAMERA_SWING, 5376, 512, 1024);
+      e->link = SpawnAtPoint(KIND_EVENT_CAMERA_SWING, 5376, 512, 1024);
       e->step2 = 2;
       break;
     case 2:
@@ -93,8 +85,8 @@ void RunFlood(GameObject* o, SluiceEvent* e) {
       if (CountFrames(&e->counter, 32)) e->step2 = 4;
       break;
     case 4:
-      e->link = SpawnKindAt(KIND_WATER_SHEET, 0, 0, 0);
-      SpawnKindAt(KIND_WALL_RAISE, 0, 0, 0);
+      e->link = SpawnAtPoint(KIND_WATER_SHEET, 0, 0, 0);
+      SpawnAtPoint(KIND_WALL_RAISE, 0, 0, 0);
       IssueSoundCommand(kSluicePlay);
       e->sweeper = nullptr;
       e->step2 = 5;
@@ -241,7 +233,7 @@ void SplashAtSluice(WaterSheet* w) {
   if (--w->splashCountdown > 0) return;
   for (int k = 0; k < 8; ++k) {
     const int x = 6432 + 96 * k;
-    GameObject* p = SpawnKindAt(KIND_COLUMN_PUFF, x, TileHeightAt(kSluiceRow, x >> 8) + 128, 1152);
+    GameObject* p = SpawnAtPoint(KIND_COLUMN_PUFF, x, TileHeightAt(kSluiceRow, x >> 8) + 128, 1152);
     ObjectView<TerrainPiece>(p)->velocity[2] = 32;
   }
   w->splashCountdown = static_cast<s16>(ConsoleRand() % 3 + 6);

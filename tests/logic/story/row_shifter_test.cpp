@@ -140,5 +140,29 @@ TEST(KS_EDITION_NAME(RowShifter), APlayedStageCommitsHeightsAtItsEnd) {
   EXPECT_EQ(battleEventBusy, 0);
 }
 
+// The first stage as a scene's camera sequence: the alternates lined up,
+// A and B rising 256 frames, C and D after them, every height at its
+// commit, the camera back where it was and the object gone.
+TEST(KS_EDITION_NAME(RowShifter), TheSceneSequencePlaysTheFirstStage) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(ShifterMap(39, 16) + "camera 400 100 0 700 -300 20 -200\n")) << f.Error();
+  GameObject* scene = SpawnKind(KIND_ROW_SHIFTER_SCENE);
+  int frames = 0, liveAtRiseEnd = 0;
+  while (scene->kind == KIND_ROW_SHIFTER_SCENE && frames < 1200) {
+    f.RunFrames(1);
+    ++frames;
+    if (scene->step == 3 && HeightByte(5, 19) != -14 && !liveAtRiseEnd) liveAtRiseEnd = frames;
+  }
+  EXPECT_EQ(scene->kind, 0);
+  EXPECT_TRUE(Swapped(5, 19) && Swapped(13, 15) && Swapped(0, 0) && Swapped(13, 6));
+  EXPECT_FALSE(Swapped(0, 9)) << "E waits for stage 2";
+  EXPECT_EQ(liveAtRiseEnd, 0) << "A's heights reach the map only at its commit";
+  EXPECT_EQ(MapCamera.camRot.vx, 400);
+  EXPECT_EQ(MapCamera.camZoom.vz, 700);
+  EXPECT_EQ(MapCamera.camPos.vz, -200);
+  EXPECT_EQ(gState.followActor, nullptr);
+  EXPECT_GT(frames, 24 + 256 + 32 + 48 + 256 + 128 + 32);
+}
+
 }  // namespace
 }  // namespace KS_EDITION_NS

@@ -10,6 +10,7 @@
 #include "logic/battle/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
+#include "logic/story/scene_helpers.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {
@@ -51,14 +52,7 @@ inline GameObject* FirstOfKind(u16 kind) {
 }
 
 // Spawns an object of `kind` at a point, as a scene or an event would.
-inline GameObject* SpawnKind(u16 kind, int x = 0, int y = 0, int z = 0) {
-  GameObject* o = SpawnObject();
-  o->kind = kind;
-  o->x = static_cast<s16>(x);
-  o->y = static_cast<s16>(y);
-  o->z = static_cast<s16>(z);
-  return o;
-}
+inline GameObject* SpawnKind(u16 kind, int x = 0, int y = 0, int z = 0) { return SpawnAtPoint(kind, x, y, z); }
 
 // Runs the object pass alone for up to `limit` frames, playing the battle
 // flow's part in a fall: a cell that gets action 32 while unitFallAck is 0
