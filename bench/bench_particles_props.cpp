@@ -2,7 +2,8 @@
 // and props of the map events: eight tile chunks in flight (each turning its
 // tile through the geometry engine and drawing it, trailing sprite
 // particles), a ring of 43 burning flames, and both together. The chunks'
-// frame is replayed from a snapshot of the pool taken in mid-flight.
+// frame is replayed from a snapshot of the pool taken in mid-flight (the
+// copy back is not timed).
 // "objects" counts the live objects, "quads" the quads drawn in the frame.
 #define KS_EDITION_US 1  // both editions run the same code; measure one copy
 
@@ -19,6 +20,8 @@
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
 #include "logic/core/object_views.h"
+#include "logic/battle/turn_controller.h"
+#include "logic/render/map_camera.h"
 #include "logic/render/map_tiles.h"
 #include "logic/story/sprite_ring.h"
 #include "logic/story/terrain_particles.h"
@@ -44,13 +47,21 @@ void LoadField() {
   InitGeom();
   SetGeomOffset(160, 120);
   SetGeomScreen(512);
-  MATRIX m;
-  const SVECTOR pitch = {384, 0, 0, 0};
-  RotMatrix(&pitch, &m);
-  const VECTOR at = {-256, 0, 1200, 0};
-  TransMatrix(&m, &at);
-  SetRotMatrix(&m);
-  SetTransMatrix(&m);
+  ResetMapLighting();
+  // The battle camera over the middle of the map, held (no pad steps).
+  battleEventBusy = 1;
+  MapCamera.camRot = {384, 512, 0, 0};
+  MapCamera.camZoom = {0, 0, 640, 0};
+  MapCamera.camPos = {-256, 0, -256, 0};
+  UpdateMapCamera();
+  ComputeDirectionShades(DEFAULT_AMBIENT);
+  VECTOR translation;  // as the frame driver moves the camera onto camPos
+  long flag;
+  RotTrans(&MapCamera.camPos, &translation, &flag);
+  MapCamera.camera.t[0] = translation.vx;
+  MapCamera.camera.t[1] = translation.vy;
+  MapCamera.camera.t[2] = translation.vz;
+  SetTransMatrix(&MapCamera.camera);
   gPrimBuffer = &PrimBuffer[0];
   gChunkTemplate = *MapTileAt(0, 0);
   for (SVECTOR& v : gChunkTemplate.vertices) {
@@ -92,7 +103,7 @@ void Measure(benchmark::State& state, bool chunks, bool ring) {
   }
   if (chunks) {
     ThrowChunks();
-    for (int i = 0; i < 12; ++i) Frame();  // every chunk in the air
+    for (int i = 0; i < state.range(0); ++i) Frame();  // every chunk in the air
   }
   std::memcpy(gSnapshot, ObjectPool, sizeof ObjectPool);
   for (auto _ : state) {
@@ -112,9 +123,12 @@ void Measure(benchmark::State& state, bool chunks, bool ring) {
 void BM_TileChunksInFlight(benchmark::State& state) { Measure(state, true, false); }
 void BM_SpriteRingBurning(benchmark::State& state) { Measure(state, false, true); }
 void BM_ChunksAndRing(benchmark::State& state) { Measure(state, true, true); }
-BENCHMARK(BM_TileChunksInFlight);
-BENCHMARK(BM_SpriteRingBurning);
-BENCHMARK(BM_ChunksAndRing);
+// The argument: frames thrown before the measured one. After 5 the chunks
+// are rising with their tops turned toward the camera; after 12 they are
+// upside down (their tiles culled) and falling.
+BENCHMARK(BM_TileChunksInFlight)->Arg(5)->Arg(12);
+BENCHMARK(BM_SpriteRingBurning)->Arg(0);
+BENCHMARK(BM_ChunksAndRing)->Arg(5);
 
 }  // namespace
 

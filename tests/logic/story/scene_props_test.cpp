@@ -17,6 +17,7 @@
 #include "logic/effects/debris_puffs.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_tiles.h"
+#include "logic/render/sprites.h"
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/map_objects.h"
 #include "logic/story/scene_props.h"
@@ -104,6 +105,23 @@ TEST(KS_EDITION_NAME(SceneProps), PrismResetsTheStageWaitsAndGlowsFor151Frames) 
   EXPECT_EQ(greys.front(), 127) << "half brightness at counter 30";
   EXPECT_EQ(greys[60], 255) << "full at counter 90";
   EXPECT_EQ(greys.back(), 0) << "none at counter 180";
+}
+
+TEST(KS_EDITION_NAME(SceneProps), AGlowingPrismOutOfViewRecoloursNoOtherQuad) {
+  PropRig r;
+  ASSERT_TRUE(r.Load("0 0\n")) << r.f.Error();
+  GameObject* other = r.Spawn(KIND_SPRITE_OBJECT, 256, 0, 256);
+  Drawn(other)->spriteId = 67;
+  GameObject* prism = r.Spawn(KIND_SPINNING_PRISM, 256, 0, -20000);  // far behind the camera
+  r.Frame();
+  PropStage() = 1;
+  StartCaptureFrame();
+  DrawSpriteIfShown(gPrimBuffer->ot, other, 0);
+  r.f.RunFrames(1);
+  EXPECT_EQ(ObjectView<SceneProp>(prism)->phase, 1);
+  const auto quads = CaptureOt(gPrimBuffer->ot);
+  ASSERT_EQ(quads.size(), 1u) << "every face culled";
+  EXPECT_EQ(quads[0].quad->r0, 128);
 }
 
 TEST(KS_EDITION_NAME(SceneProps), PrismAndEmittersOnAFullPoolLeaveTheSpareAlone) {
