@@ -8,6 +8,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
+#include "host/platform/platform.h"
 
 namespace kstrace {
 
@@ -19,7 +20,8 @@ constexpr int kStripRows = 16;
 
 struct TraceFile {
   FILE* f = nullptr;
-  explicit TraceFile(const std::string& path) : f(fopen(path.c_str(), "rb")) {}
+  explicit TraceFile(const std::string& path)
+      : f(platform::OpenInputFile(path.c_str(), platform::InputKind::RegularFile)) {}
   ~TraceFile() {
     if (f) fclose(f);
   }

@@ -160,12 +160,13 @@ TEST(KS_EDITION_NAME(EventScene), SpawnsTheSceneObjectAndFadesIn) {
 
   // Kind 0 stays a free slot: the screen fades in and of the battle objects
   // the turn controller, the map cursor, its marker and the compass, and
-  // the map events' camera-distance easer, the map's five obstacles and
-  // the terrain window with its label's window (two sprite pieces) stand,
-  // beside the fade object that lives for the whole run.
+  // the map events' camera-distance easer, the map's five obstacles, the
+  // system menu waiting for its button and the terrain window with its
+  // label's window (two sprite pieces) stand, beside the fade object that
+  // lives for the whole run.
   RunEntry(h, 4, 2, 0);
   ASSERT_NE(gState.fadeObject, nullptr);
-  EXPECT_EQ(CountFreeObjects(), OBJECT_POOL_SIZE - FIRST_SPAWN_SLOT - 6 - 5 - 4);
+  EXPECT_EQ(CountFreeObjects(), OBJECT_POOL_SIZE - FIRST_SPAWN_SLOT - 6 - 5 - 1 - 4);
   EXPECT_EQ(h.CallsNamed("FadeScreenIn").back(), "FadeScreenIn(2,6)");
   EXPECT_EQ(gState.primary, 4u);
 }
