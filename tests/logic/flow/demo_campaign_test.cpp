@@ -184,6 +184,17 @@ class Campaign {
     if (what == "gold") return gState.gold;
     if (what == "focus") return focusWindow;
     if (what == "turn") return gState.turnNumber;
+    if (what.compare(0, 6, "equip:") == 0) {  // member M's equipment, "equip:M", as its three bytes
+      const long m = std::atol(what.c_str() + 6);
+      if (m < 0 || m >= ROSTER_RECORDS) return -1;
+      const u8* e = PartyRoster[m].equipment;
+      return e[0] * 65536L + e[1] * 256L + e[2];
+    }
+    if (what.compare(0, 5, "live:") == 0) {  // live objects of one kind
+      const long kind = std::atol(what.c_str() + 5);
+      return std::count_if(std::begin(ObjectPool), std::end(ObjectPool),
+                           [kind](const GameObject& o) { return o.kind == kind; });
+    }
     if (what == "battle") return gState.primary == kStoryBattleState ? 1 : 0;
     // The player's turn in a battle, or no battle any more.
     if (what == "ready") return gState.primary != kStoryBattleState || Value("free");
@@ -234,9 +245,16 @@ class Campaign {
     if (reading && TextWindowOpen() && (h_.frame() & 1) == 0) h_.Press(PAD_CIRCLE);
     const u32 before = gState.primary;
     h_.RunFrames(1);
-    if (getenv("KS_CAMPAIGN_TRACE") && gState.primary == 30 && gState.turnNumber == 1)
-      std::fprintf(stderr, "[campaign] frame %d: focus %d locked %d busy %d event %d\n", h_.frame(), focusWindow,
-                   gInputLocked, uiBusy, battleEventBusy);
+    // KS_CAMPAIGN_SHOT_KIND=K: a picture 60 frames after an object of kind K
+    // first shows.
+    if (const char* k = getenv("KS_CAMPAIGN_SHOT_KIND"); k && shotKindFrames_ >= 0) {
+      if (shotKindFrames_ > 0 || Value(std::string("live:") + k) > 0) ++shotKindFrames_;
+      if (shotKindFrames_ == 60) {
+        std::istringstream name(std::string("kind") + k);
+        Do("shot", name);
+        shotKindFrames_ = -1;
+      }
+    }
     if (getenv("KS_CAMPAIGN_TRACE") && gState.primary != before)
       std::fprintf(stderr, "[campaign] frame %d: primary %u -> %u (map %d, scene %d)\n", h_.frame(), before,
                    gState.primary, gState.mapNum, gState.scene);
@@ -272,10 +290,10 @@ class Campaign {
       kept_[a] = Value(a);
       return true;
     }
-    // "expect VALUE grew": above the value kept by "keep VALUE".
-    if (command == "expect" && words >> a >> b && b == "grew") {
+    // "expect VALUE grew" or "changed": against the value kept by "keep VALUE".
+    if (command == "expect" && words >> a >> b && (b == "grew" || b == "changed")) {
       const long v = Value(a), was = kept_[a];
-      EXPECT_GT(v, was) << where_ << ": " << a << " is " << v << ", kept " << was;
+      EXPECT_TRUE(b == "grew" ? v > was : v != was) << where_ << ": " << a << " is " << v << ", kept " << was;
       return true;
     }
     // "expect VALUE OP GOLD": against the gold kept by "keep gold".
@@ -323,6 +341,7 @@ class Campaign {
   std::string where_;
   std::map<std::string, Resting> marks_;
   std::map<std::string, long> kept_;
+  int shotKindFrames_ = 0;
 };
 
 std::string ScriptPath() {
