@@ -240,7 +240,12 @@ void RunFloodgate(GameObject* o) {
           g->face[1] = static_cast<s16>(g->face[1] + g->speed);
           SetFloodGateFaces(2, g->face);
           if (--g->frames != 0) return;
-          SpawnObject()->kind = KIND_FLOOD_WATER;
+          if (GameObject* water = SpawnObject(); !IsDummyObject(water)) {
+            water->kind = KIND_FLOOD_WATER;
+          } else {  // no room for the water: the channel is cut unseen
+            CutChannel();
+            FloodStage() = 3;
+          }
           g->speed = 1;
           g->step2 = 3;
           return;

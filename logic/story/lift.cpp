@@ -76,6 +76,14 @@ void HoldLiftCamera(s16 yaw) {
 
 LiftPlatform* LiftPlatformOf(GameObject* o) { return ObjectView<LiftPlatform>(o); }
 
+// A platform that is not there to move (the pool's spare object at set-up)
+// is never waited for.
+bool PlatformThere(const GameObject* o) { return !IsDummyObject(o) && o->kind == KIND_LIFT_PLATFORM; }
+bool PlatformBusy(const GameObject* o) { return PlatformThere(o) && ObjectView<LiftPlatform>(o)->go != 0; }
+void StartPlatform(GameObject* o) {
+  if (PlatformThere(o)) LiftPlatformOf(o)->go = 1;
+}
+
 }  // namespace
 
 void RunLiftControl(GameObject* o) {
@@ -94,15 +102,24 @@ void RunLiftControl(GameObject* o) {
       l->step = 1;
       [[fallthrough]];
     }
-    case 1:
+    case 1: {
+      GameObject* ride = nullptr;
       if (LiftByte(MAP_EVENT_STAGE) == 1)
-        SpawnLiftRide(KIND_LIFT_RIDE_A_FIRST, l->platformA, l->platformB);
+        ride = SpawnLiftRide(KIND_LIFT_RIDE_A_FIRST, l->platformA, l->platformB);
       else if (LiftByte(MAP_EVENT_STAGE) == 2)
-        SpawnLiftRide(KIND_LIFT_RIDE_B_FIRST, l->platformB, l->platformA);
+        ride = SpawnLiftRide(KIND_LIFT_RIDE_B_FIRST, l->platformB, l->platformA);
       else
         return;
+      if (IsDummyObject(ride)) {
+        // A full pool has no room for the ride: the request is answered
+        // with nothing moved, rather than left for ever.
+        LiftByte(MAP_EVENT_STAGE) = 0;
+        LiftByte(MAP_EVENT_ACTION_CHECK) = 0;
+        return;
+      }
       l->step = 2;
       return;
+    }
     case 2:
       if (LiftByte(MAP_EVENT_STAGE) != 0) return;
       LiftByte(MAP_EVENT_ROW) = static_cast<u8>((LiftByte(MAP_EVENT_ROW) + 1) & 1);
@@ -189,13 +206,13 @@ void RunLiftRide(GameObject* o) {
           r->step2 = 2;
           return;
         default:
-          if (LiftPlatformOf(lead)->go != 0) return;
-          LiftPlatformOf(lead)->go = 1;
+          if (PlatformBusy(lead)) return;
+          StartPlatform(lead);
           r->step = 2;
           return;
       }
     case 2:
-      if (LiftPlatformOf(lead)->go != 0) return;
+      if (PlatformBusy(lead)) return;
       r->step = 3;
       r->step2 = 0;
       r->frames = 0;
@@ -225,13 +242,13 @@ void RunLiftRide(GameObject* o) {
           r->step2 = 4;
           return;
         default:
-          if (LiftPlatformOf(other)->go != 0) return;
-          LiftPlatformOf(other)->go = 1;
+          if (PlatformBusy(other)) return;
+          StartPlatform(other);
           r->step = 4;
           return;
       }
     case 4:
-      if (LiftPlatformOf(other)->go != 0) return;
+      if (PlatformBusy(other)) return;
       r->step = 5;
       r->step2 = 0;
       r->frames = 0;

@@ -67,6 +67,22 @@ TEST(KS_EDITION_NAME(Floodgate), TheChainRunsFromTheSwitchToTheWaterAndBack) {
   EXPECT_EQ(EventTiles(), animated);
 }
 
+// The pool fills while the gate opens: the water cannot be made, so the
+// channel is cut unseen and the chain still ends with the camera back.
+TEST(KS_EDITION_NAME(Floodgate), TheChainEndsWithoutRoomForTheWater) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(Map17(0))) << f.Error();
+  f.RunFrames(1);
+  Byte(MAP_EVENT_STAGE) = 1;
+  ASSERT_TRUE(RunUntil(f, 200, [] { return Byte(MAP_EVENT_STAGE) == 2; }));
+  while (CountFreeObjects() > 0) SpawnObject()->kind = KIND_SPRITE_OBJECT;
+  ASSERT_TRUE(RunUntil(f, 800, [] { return CountKind(KIND_FLOODGATE_SWITCH) == 0; }));
+  EXPECT_EQ(Byte(MAP_EVENT_STAGE), 4);
+  EXPECT_EQ(Height(10, 6), -1) << "the channel is cut";
+  EXPECT_EQ(battleEventBusy, 0);
+  EXPECT_EQ(LiveCamera(), (Camera{300, 512, 0, 700, -40, 30, -90}));
+}
+
 TEST(KS_EDITION_NAME(Floodgate), SetUpAfterTheFloodLaysChannelPlateAndGate) {
   BattleFixture f;
   ASSERT_TRUE(f.Load(Map17(3))) << f.Error();

@@ -103,6 +103,23 @@ TEST(KS_EDITION_NAME(Lift), PlatformsMoveOnlyOnTheirHandshake) {
   EXPECT_EQ(l->down, 1) << "the next move lowers it";
 }
 
+// A request while the pool is full: no ride can start, so the request is
+// answered at once and nothing moves.
+TEST(KS_EDITION_NAME(Lift), ARequestWithoutRoomForTheRideIsAnswered) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(Map19(0))) << f.Error();
+  f.RunFrames(1);
+  while (CountFreeObjects() > 0) SpawnObject()->kind = KIND_SPRITE_OBJECT;
+  Byte(MAP_EVENT_STAGE) = 1;
+  f.RunFrames(2);
+  EXPECT_EQ(Byte(MAP_EVENT_STAGE), 0);
+  EXPECT_EQ(Byte(MAP_EVENT_ACTION_CHECK), 0);
+  EXPECT_EQ(battleEventBusy, 0);
+  EXPECT_EQ(TopY(LIFT_ROW_A), 0);
+  EXPECT_EQ(Byte(MAP_EVENT_ROW), 0) << "no ride, no swap";
+  EXPECT_EQ(Byte(MAP_EVENT_COLUMN), 1);
+}
+
 TEST(KS_EDITION_NAME(Lift), LeverTurnsExtensionButtonsIntoRequests) {
   BattleFixture f;
   ASSERT_TRUE(f.Load(FlatMap(2, 2) + "object 354 0 0\n")) << f.Error();
