@@ -190,6 +190,11 @@ class Campaign {
       const u8* e = PartyRoster[m].equipment;
       return e[0] * 65536L + e[1] * 256L + e[2];
     }
+    if (what.compare(0, 8, "spawned:") == 0) {  // objects of one kind seen appearing so far
+      const long kind = std::atol(what.c_str() + 8);
+      const std::vector<u16> kinds = h_.SpawnedKinds();
+      return std::count(kinds.begin(), kinds.end(), kind);
+    }
     if (what.compare(0, 5, "live:") == 0) {  // live objects of one kind
       const long kind = std::atol(what.c_str() + 5);
       return std::count_if(std::begin(ObjectPool), std::end(ObjectPool),
