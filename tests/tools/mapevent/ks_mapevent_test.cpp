@@ -126,7 +126,7 @@ TEST(KsMapEvent, MapObjectExamplesGiveTheirStatedLines) {
   // "#   ks-mapevent FILE ARGS  ->  LINE": LINE is one of the lines printed.
   const std::string dir = kstest::SourceDir() + "/tools/mapevent/examples";
   int checked = 0;
-  for (const char* name : {"chest.txt", "box.txt", "block.txt", "hill.txt", "tint.txt"}) {
+  for (const char* name : {"chest.txt", "box.txt", "block.txt", "hill.txt", "tint.txt", "drawbridge.txt"}) {
     std::ifstream in(dir + "/" + name);
     ASSERT_TRUE(in) << name;
     for (std::string line; std::getline(in, line);) {
