@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -354,9 +355,16 @@ std::string ScriptPath() {
   return kstest::SourceDir() + "/tests/logic/flow/demo_campaign.script";
 }
 
+// The deployment's own saves folder, made at once: the boot keeps a "saves"
+// folder of the working folder when the deployment has none, and other
+// screen tests of this folder leave one there.
+struct CampaignSaveFolder : savetest::SaveFolder {
+  CampaignSaveFolder() { std::filesystem::create_directories(dir()); }
+};
+
 class DemoCampaign : public ::testing::Test {
  protected:
-  savetest::SaveFolder folder;  // before the harness: the boot resolves the save folder
+  CampaignSaveFolder folder;  // before the harness: the boot resolves the save folder
   // The movies carry a few frames each, enough to be skipped or to end.
   ScreenHarness h{kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa, 8};
 };
