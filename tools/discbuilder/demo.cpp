@@ -13,6 +13,7 @@
 #include "tools/discbuilder/demo_xa.h"
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_scene.h"
+#include "tools/discbuilder/demo_campaign.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_switch_events.h"
 #include "tools/discbuilder/demo_battle.h"
@@ -114,6 +115,7 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (StageFile& f : DemoSceneFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // story scenes, their messages
   for (StageFile& f : DemoTownFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // town and shop files
   for (StageFile& f : DemoTravelFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // travel, tavern, dojo
+  for (StageFile& f : DemoCampaignFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // the road after town 0
   PaintDemoShopPictures(&files);  // scroll arrow, travel marker, item icons
   return files;
 }

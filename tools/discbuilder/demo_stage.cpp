@@ -22,14 +22,16 @@ struct DemoMap {
 };
 // Maps 8, 10 and 12 are battle maps (12 shares map 8's texture page, file
 // 217); 15 serves story step 18's scene (it shares map 8's type page, 277),
-// 44 story step 0's, 13 story step 12's (map 10's page, map 8's type page).
+// 44 story step 0's, 13 story step 12's (map 10's page, map 8's type page),
+// 45 story step 3's (on the road after town 0; map 44's type page).
 constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277},
                              {10, 16, 28, 150, 216, 276},
                              {12, 18, 28, 152, 217, 278},
                              {13, 12, 28, 153, 216, 277},
                              {15, 21, 28, 155, 219, 277},
-                             {44, 22, 28, 284, 221, 282}};
-constexpr int kRecordMaps = 45;  // stage records 0..44
+                             {44, 22, 28, 284, 221, 282},
+                             {45, 22, 28, 285, 234, 282}};
+constexpr int kRecordMaps = 46;  // stage records 0..45
 
 void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
   b[at] = static_cast<std::uint8_t>(v);

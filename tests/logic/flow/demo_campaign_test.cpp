@@ -185,6 +185,7 @@ class Campaign {
     if (what == "gold") return gState.gold;
     if (what == "focus") return focusWindow;
     if (what == "turn") return gState.turnNumber;
+    if (what == "town") return gState.townIndex;
     if (what.compare(0, 6, "equip:") == 0) {  // member M's equipment, "equip:M", as its three bytes
       const long m = std::atol(what.c_str() + 6);
       if (m < 0 || m >= ROSTER_RECORDS) return -1;
