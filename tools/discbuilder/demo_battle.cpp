@@ -37,7 +37,8 @@ constexpr std::uint8_t kFixedTypes[][1 + kUnitTypeBytes] = {
 constexpr std::uint8_t kMap10Enemies[][8] = {{5, 7, 4, 1, 1, 100, 13, 6}, {5, 3, 9, 1, 0, 100, 13, 6},
                                              {4, 13, 8, 1, 2, 100, 13, 6}, {4, 9, 13, 1, 3, 100, 13, 6},
                                              {4, 4, 5, 1, 0, 100, 13, 6},  {3, 2, 3, 1, 1, 100, 22, 6}};
-constexpr std::uint8_t kMap10Party[][4] = {{1, 9, 8, 2}, {3, 9, 7, 2}, {2, 9, 9, 2}};
+// Member 11 (synthetic here): the party's caster of an attack spell.
+constexpr std::uint8_t kMap10Party[][4] = {{1, 9, 8, 2}, {3, 9, 7, 2}, {2, 9, 9, 2}, {11, 9, 10, 2}};
 constexpr std::uint8_t kMap8Enemies[][8] = {{12, 4, 4, 8, 0, 1, 10, 3},  {13, 4, 18, 8, 1, 1, 10, 3},
                                             {14, 18, 4, 9, 2, 1, 10, 3}, {15, 18, 18, 9, 3, 1, 10, 3},
                                             {16, 11, 6, 10, 0, 1, 10, 3}, {17, 11, 16, 10, 2, 1, 10, 3}};
@@ -47,11 +48,13 @@ constexpr std::uint8_t kMap12Enemies[][8] = {{3, 4, 6, 2, 0, 1, 10, 3}, {4, 3, 9
                                              {5, 6, 13, 3, 0, 1, 10, 3}};
 constexpr std::uint8_t kMap12Party[][4] = {{1, 14, 10, 2}, {2, 14, 12, 2}, {3, 15, 11, 2}};
 
-// Line-ups: members 1..3 in slots 0..2; enemy types between 61 and 131,
-// with their sprite sets among those of the demo's sprite groups.
-constexpr std::int16_t kMap10Lineup[20] = {1, 2, 3, 64, 70, 75};
+// Line-ups: members 1..3 in slots 0..2 (on map 10 also member 11 in his
+// slot 10: after map 5 a member joins whose slot holds him); enemy types
+// between 61 and 131, with their sprite sets among those of the demo's
+// sprite groups.
+constexpr std::int16_t kMap10Lineup[20] = {1, 2, 3, 64, 70, 75, 0, 0, 0, 0, 11};
 constexpr std::uint8_t kMap10Leader = 13;  // characterId of the enemy whose defeat wins map 10
-constexpr std::int16_t kMap10Sheets[20] = {1, 2, 3, 7, 12, 7};
+constexpr std::int16_t kMap10Sheets[20] = {1, 2, 3, 7, 12, 7, 0, 0, 0, 0, 11};
 constexpr std::int16_t kMap8Lineup[20] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 96, 106, 61, 88, 120, 131};
 constexpr std::int16_t kMap8Sheets[20] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 12, 7, 12, 7, 12};
 constexpr std::int16_t kMap12Lineup[20] = {1, 2, 3, 88, 96, 120};

@@ -96,14 +96,15 @@ TEST_F(BattleEntry, Map10LoadsInFourFramesThenFadesIn) {
   for (u16 k : load)
     if (k != KIND_UNIT_MAP_OBJECT && k != KIND_SPRITE_OBJECT) standing.push_back(k);
   EXPECT_EQ(standing, want);
-  EXPECT_EQ(std::count(load.begin(), load.end(), KIND_UNIT_MAP_OBJECT), 9);
-  EXPECT_EQ(std::count(load.begin(), load.end(), KIND_SPRITE_OBJECT), 9 + 2);
+  // Six enemies and four of the party.
+  EXPECT_EQ(std::count(load.begin(), load.end(), KIND_UNIT_MAP_OBJECT), 10);
+  EXPECT_EQ(std::count(load.begin(), load.end(), KIND_SPRITE_OBJECT), 10 + 2);
   // The frame after: the map's condition object and the intro.
   const std::vector<u16> next = KindsSpawnedIn(4);
   EXPECT_NE(std::find(next.begin(), next.end(), ConditionKindTable[10]), next.end());
   EXPECT_NE(std::find(next.begin(), next.end(), KIND_BATTLE_INTRO), next.end());
 
-  EXPECT_EQ(UnitCount(), 9);
+  EXPECT_EQ(UnitCount(), 10);
   EXPECT_EQ(gBattleUnits[6].unitType, 64);  // slot 3, the last enemy row
   EXPECT_EQ(gBattleUnits[7].characterId, 1);
   EXPECT_EQ(MapBounds.maxRow, 15);
@@ -210,7 +211,7 @@ TEST_F(BattleEntry, StateThirtyKeepsTheScenesBoundsWhileTheBankStays) {
   Enter(30, 10);
   h.RunFrames(4);
   EXPECT_EQ(MapBounds.maxRow, 5);  // the scene's stage stays
-  EXPECT_EQ(UnitCount(), 9);
+  EXPECT_EQ(UnitCount(), 10);
   Enter(3, 10);
   h.RunFrames(4);
   EXPECT_EQ(MapBounds.maxRow, 15);
@@ -371,7 +372,7 @@ TEST_F(BattleEntry, DemoUnitsStandAnimatedOnTheirTiles) {
     EXPECT_LE(s->spriteId, 44);
     first[id] = s->spriteId;
   }
-  EXPECT_EQ(units, 9);
+  EXPECT_EQ(units, 10);
   h.RunFrames(40);
   int moved = 0;
   for (int id = 1; id < BATTLE_UNIT_COUNT; ++id)

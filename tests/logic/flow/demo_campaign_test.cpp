@@ -1,7 +1,8 @@
 // The demo campaign played through the pad, in both editions, from the input
 // script beside this file (demo_campaign.script): the title, a new game, the
-// scenes, the map-10 battle, the results, the camp and a save to the card,
-// the travel map and a town, with what a player would check on the way.
+// scenes, the map-10 battle (a healing, an attack spell, a level-up), the
+// results, the camp and a save to the card, the travel map and a town, with
+// what a player would check on the way.
 // Lines marked "won:" or "lost:" belong to one road; the rest to both.
 #include <gtest/gtest.h>
 
@@ -148,6 +149,7 @@ class Campaign {
         }
         continue;
       }
+      if (command == "stop") return;  // the rest is another road's
       if (!Do(command, words)) return;
     }
   }
@@ -201,6 +203,19 @@ class Campaign {
       const long kind = std::atol(what.c_str() + 5);
       return std::count_if(std::begin(ObjectPool), std::end(ObjectPool),
                            [kind](const GameObject& o) { return o.kind == kind; });
+    }
+    // The unit of party member M on the battle map: "level:M", "hp:M" (its
+    // hit points as shown), "mp:M"; -1 when M has no unit there.
+    for (const char* field : {"level:", "hp:", "mp:"}) {
+      const size_t n = std::strlen(field);
+      if (what.compare(0, n, field) != 0) continue;
+      const long m = std::atol(what.c_str() + n);
+      for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
+        const BattleUnit& u = gBattleUnits[id];
+        if (u.id == 0 || u.side != 1 || u.characterId != m) continue;
+        return field[0] == 'l' ? u.level : field[0] == 'h' ? u.shownStats[0] : u.mp;
+      }
+      return -1;
     }
     if (what == "battle") return gState.primary == kStoryBattleState ? 1 : 0;
     // The player's turn in a battle, or no battle any more.
@@ -292,6 +307,20 @@ class Campaign {
                     << gInputLocked << ", busy " << uiBusy << ", event " << int(battleEventBusy) << "; live kinds "
                     << LiveKinds() << ")";
       return false;
+    }
+    if (command == "print") {
+      while (words >> a) {
+        if (a != "units") {
+          std::fprintf(stderr, "[campaign] %s %s = %ld\n", where_.c_str(), a.c_str(), Value(a));
+          continue;
+        }
+        for (const BattleUnit& u : gBattleUnits)
+          if (u.id && u.spriteObject)
+            std::fprintf(stderr, "[campaign] %s unit %d: side %d, character %d, hp %d, tile %d\n", where_.c_str(),
+                         u.id, u.side, u.characterId, u.shownStats[0],
+                         (static_cast<u16>(u.spriteObject->z) >> 8) * 100 + (static_cast<u16>(u.spriteObject->x) >> 8));
+      }
+      return true;
     }
     if (command == "keep" && words >> a) {
       kept_[a] = Value(a);
