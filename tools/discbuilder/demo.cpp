@@ -153,6 +153,7 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       DemoStoryRecord(r.id, edition, &r.bytes);
       DemoSwitchEventRecord(r.id, &r.bytes);
       DemoBattleRecord(r.id, &r.bytes);
+      DemoCampaignRecord(r.id, &r.bytes);  // the road's battle after town 0
       DemoShopSpriteRows(r.id, &r.bytes);
       DemoMapEventRecord(r.id, &r.bytes);
     }

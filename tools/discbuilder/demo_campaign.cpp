@@ -1,5 +1,6 @@
 #include "tools/discbuilder/demo_campaign.h"
 
+#include <cstring>
 #include <string>
 
 #include "base/sjis_text.h"
@@ -22,17 +23,78 @@ constexpr int kSceneBuffer = 3;
 constexpr int kWorkBuffer = 2;
 constexpr int kStep3Scene = 377;
 constexpr int kStep3Messages = 352;
+constexpr int kStep4Scene = 502;     // map 11, before its battle
+constexpr int kStep4Messages = 402;
+constexpr int kStep5Scene = 380;     // map 45, after it (no words: its message row is no message file)
+constexpr int kStep6Scene = 378;     // map 45, on to town 5
+constexpr int kStep6Messages = 353;
 
 std::vector<std::string> Step3Lines() {
   return {"Aren: The village is behind us now. (synthetic)", "Bel: The road runs on to the next town.",
           "Aren: Then on we go."};
 }
+std::vector<std::string> Step4Lines() {
+  return {"Aren: The pass is held against us. (synthetic)", "Bel: Slip through to the west gate.",
+          "Aren: To the gate, then."};
+}
+std::vector<std::string> Step6Lines() {
+  return {"Aren: We are through the pass. (synthetic)", "Bel: The next town is near.", "Aren: Let us rest there."};
+}
+
+// Map 11's battle (line-up row 4): the leader alone against three; it is won
+// when the party stands in the pass's west gate (column 3, rows 7..10, or
+// column 4, rows 8..9), one tile from where the leader starts.
+constexpr int kMap11 = 11;
+constexpr int kLineupRowMap11 = 4;
+constexpr std::int16_t kMap11Lineup[20] = {1, 0, 0, 88, 96, 120};
+constexpr std::int16_t kMap11Sheets[20] = {1, 0, 0, 12, 7, 12};
+constexpr std::uint8_t kMap11Enemies[][8] = {{4, 3, 16, 2, 3, 1, 10, 3}, {5, 6, 18, 2, 3, 1, 10, 3},
+                                             {6, 9, 16, 2, 3, 1, 10, 3}};
+constexpr std::uint8_t kMap11Party[][4] = {{1, 8, 2, 1}};
+
+void PutLineupRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values) {
+  const std::size_t at = static_cast<std::size_t>(row) * 20 * 2;
+  if (at + 40 > bytes->size()) return;
+  for (int s = 0; s < 20; ++s) {
+    (*bytes)[at + 2 * s] = static_cast<std::uint8_t>(values[s] & 0xff);
+    (*bytes)[at + 2 * s + 1] = static_cast<std::uint8_t>((values[s] >> 8) & 0xff);
+  }
+}
+
+template <std::size_t N, std::size_t W>
+void PutMapList(std::vector<std::uint8_t>* bytes, std::size_t rowsPerMap, const std::uint8_t (&rows)[N][W],
+                std::uint8_t end) {
+  std::uint8_t* list = bytes->data() + kMap11 * rowsPerMap * W;
+  for (std::size_t r = 0; r < N; ++r) std::memcpy(list + r * W, rows[r], W);
+  list[N * W] = end;
+}
+
+// The battle's message file: the stage's name, then numbered lines.
+std::vector<std::uint8_t> Map11Messages() {
+  std::vector<std::string> messages = {"Synthetic battle message, map 11"};
+  for (int n = 1; n <= 35; ++n) messages.push_back("Synthetic line " + std::to_string(n) + "\nof map 11.");
+  std::vector<std::uint8_t> bytes = BuildMessageFile(messages);
+  bytes.resize((bytes.size() + 2047) / 2048 * 2048, 0);
+  return bytes;
+}
+
+std::vector<std::uint8_t> Messages(std::vector<std::string> lines, int edition) {
+  if (edition == 2)
+    for (std::string& l : lines) l = kssjis::FullWidth(l);
+  return BuildMessageFile(lines);
+}
 
 }  // namespace demo_road
 
-std::vector<std::uint8_t> DemoRoadSceneFile() {
+std::vector<std::uint8_t> DemoRoadSceneFile(bool words) {
   using namespace demo_road;
   std::vector<SceneScript> s;
+  if (!words) {  // the party walks on and the scene fades out
+    s.push_back({{kSetX, 2304}, {kSetZ, 2048}, {kSetFacing, 1}, {kSetWalkStep, 16}, {kCameraFollow, 0},
+                 {kSetYaw, 1}, {kSetCameraDistance, 700}, {kSetAnim, 1}, {kWalkToX, 3072}, {kWaitArrival, 0},
+                 {kSetAnim, 0}, {kFadeToBlack, 8}, {kWaitFrames, 40}, {kEndScene, 0}});
+    return BuildSceneFile(s);
+  }
   // The leader walks up the road with the camera, speaks, hears the answer,
   // turns to the road ahead and the scene fades out.
   s.push_back({{kSetX, 2304}, {kSetZ, 2048}, {kSetFacing, 1}, {kSetWalkStep, 16}, {kCameraFollow, 0}, {kSetYaw, 1},
@@ -56,10 +118,29 @@ std::vector<std::uint8_t> DemoRoadSceneFile() {
 
 std::vector<StageFile> DemoCampaignFiles(int edition) {
   using namespace demo_road;
-  std::vector<std::string> lines = Step3Lines();
-  if (edition == 2)
-    for (std::string& l : lines) l = kssjis::FullWidth(l);
-  return {{kStep3Scene, DemoRoadSceneFile(), kSceneBuffer}, {kStep3Messages, BuildMessageFile(lines), kWorkBuffer}};
+  return {{kStep3Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep3Messages, Messages(Step3Lines(), edition), kWorkBuffer},
+          {kStep4Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep4Messages, Messages(Step4Lines(), edition), kWorkBuffer},
+          {kStep5Scene, DemoRoadSceneFile(false), kSceneBuffer},
+          {kStep6Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep6Messages, Messages(Step6Lines(), edition), kWorkBuffer},
+          {600 + kMap11, Map11Messages(), kWorkBuffer}};
+}
+
+void DemoCampaignRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  using namespace demo_road;
+  if (id == "gStageLineupTypes") {
+    PutLineupRow(bytes, kLineupRowMap11, kMap11Lineup);
+  } else if (id == "gStageLineupParams") {
+    PutLineupRow(bytes, kLineupRowMap11, kMap11Sheets);
+  } else if (id == "EnemyPlacementTable" && bytes->size() == 74 * 40 * 8) {
+    PutMapList(bytes, 40, kMap11Enemies, 0);
+  } else if (id == "PartyPlacementTable" && bytes->size() == 74 * 13 * 4) {
+    PutMapList(bytes, 13, kMap11Party, 255);
+  } else if (id == "PlacementLists" && bytes->size() == 74) {
+    (*bytes)[kMap11] = 3;
+  }
 }
 
 }  // namespace ksdisc

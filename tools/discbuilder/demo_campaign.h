@@ -2,19 +2,26 @@
 // the story tables lead to from there, beyond the scenes of demo_scene.cpp.
 // Town 1's fourth line starts story step 3 (primary 12, map 45, scene file
 // 377, message file 352); its route then enters town 2, whose arrival talk
-// hands over to town 3. Synthetic.
+// hands over to town 3, whose tavern leads to town 4; its fifth line starts
+// step 4 on map 11, whose battle leads to steps 5 and 6 (map 45) and town 5.
+// Synthetic.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tools/discbuilder/demo_stage.h"
 
 namespace ksdisc {
 
-// Story step 3 on map 45 (four actors): the party walks out of the village,
-// two speak in portrait panels, the leader turns, a fade ends it.
-std::vector<std::uint8_t> DemoRoadSceneFile();
-// The road's scene and message files of an edition's disc (1 USA/Asia, 2 Japan).
+// The road's scenes (four actors): the party walks on, two speak in portrait
+// panels (`words`: lines 1..3 of the step's message file), the leader turns,
+// a fade ends it. Steps 3 and 6 on map 45, 4 on map 11; step 5 without words.
+std::vector<std::uint8_t> DemoRoadSceneFile(bool words);
+// The road's scene and message files of an edition's disc (1 USA/Asia, 2 Japan),
+// and map 11's battle messages.
 std::vector<StageFile> DemoCampaignFiles(int edition);
+// Map 11's battle in the data file: its line-up (row 4) and placements.
+void DemoCampaignRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 
 }  // namespace ksdisc

@@ -23,9 +23,11 @@ struct DemoMap {
 // Maps 8, 10 and 12 are battle maps (12 shares map 8's texture page, file
 // 217); 15 serves story step 18's scene (it shares map 8's type page, 277),
 // 44 story step 0's, 13 story step 12's (map 10's page, map 8's type page),
-// 45 story step 3's (on the road after town 0; map 44's type page).
+// 45 story step 3's (on the road after town 0; map 44's type page), 11 the
+// road's second battle.
 constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277},
                              {10, 16, 28, 150, 216, 276},
+                             {11, 12, 28, 151, 216, 281},
                              {12, 18, 28, 152, 217, 278},
                              {13, 12, 28, 153, 216, 277},
                              {15, 21, 28, 155, 219, 277},
@@ -57,6 +59,8 @@ int HeightStep(int map, int r, int c) {
   // A plateau of step 3 (rows 0-7), a low shore (rows 8-11) where the ramps
   // of columns 7 and 14 rise, and the land that slides in (rows 12 on).
   if (map == 15) return r < 8 ? 3 : r < 12 ? 0 : 1 + ((r + c) % 5 != 0);
+  // A pass of step 1 between ridges, its west gate open (the road's battle).
+  if (map == 11) return (r < 4 || r > 10) && c > 5 ? 3 + (r + c) % 2 : 1;
   // A causeway of step 2 over rows 2-5, the whole width, between banks.
   if (map == 13) return (r >= 2 && r <= 5) ? 2 : 3 + (r + c) % 2;
   // Rolling hills of steps 0..4, a different landscape per map.
