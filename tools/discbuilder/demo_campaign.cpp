@@ -41,16 +41,16 @@ std::vector<std::string> Step6Lines() {
   return {"Aren: We are through the pass. (synthetic)", "Bel: The next town is near.", "Aren: Let us rest there."};
 }
 
-// Map 11's battle (line-up row 4): the leader alone against three; it is won
-// when the party stands in the pass's west gate (column 3, rows 7..10, or
-// column 4, rows 8..9), one tile from where the leader starts.
+// Map 11's battle (line-up row 4): three of the party against three; it is
+// won when the whole party stands in the pass's west gate (column 3, rows
+// 7..10, or column 4, rows 8..9), one tile from where each starts.
 constexpr int kMap11 = 11;
 constexpr int kLineupRowMap11 = 4;
-constexpr std::int16_t kMap11Lineup[20] = {1, 0, 0, 88, 96, 120};
-constexpr std::int16_t kMap11Sheets[20] = {1, 0, 0, 12, 7, 12};
+constexpr std::int16_t kMap11Lineup[20] = {1, 2, 3, 88, 96, 120};
+constexpr std::int16_t kMap11Sheets[20] = {1, 2, 3, 12, 7, 12};
 constexpr std::uint8_t kMap11Enemies[][8] = {{4, 3, 16, 2, 3, 1, 10, 3}, {5, 6, 18, 2, 3, 1, 10, 3},
                                              {6, 9, 16, 2, 3, 1, 10, 3}};
-constexpr std::uint8_t kMap11Party[][4] = {{1, 8, 2, 1}};
+constexpr std::uint8_t kMap11Party[][4] = {{1, 8, 2, 1}, {2, 7, 2, 1}, {3, 9, 2, 1}};
 
 void PutLineupRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values) {
   const std::size_t at = static_cast<std::size_t>(row) * 20 * 2;
