@@ -33,10 +33,12 @@ constexpr std::uint8_t kFixedTypes[][1 + kUnitTypeBytes] = {
     {132, 30, 79, 44, 5, 10, 1, 2, 0, 0, 0, 110, 0, 0, 0, 0},
 };
 
-// Map 10's placements as the game has them; map 8's are synthetic.
+// Map 10's placements as the game has them, but the leader's level (3,
+// synthetic: strong enough to fell a hero left alone, not the party that
+// strikes back); map 8's are synthetic.
 constexpr std::uint8_t kMap10Enemies[][8] = {{5, 7, 4, 1, 1, 100, 13, 6}, {5, 3, 9, 1, 0, 100, 13, 6},
                                              {4, 13, 8, 1, 2, 100, 13, 6}, {4, 9, 13, 1, 3, 100, 13, 6},
-                                             {4, 4, 5, 1, 0, 100, 13, 6},  {3, 2, 3, 1, 1, 100, 22, 6}};
+                                             {4, 4, 5, 1, 0, 100, 13, 6},  {3, 2, 3, 3, 1, 100, 22, 6}};
 // Member 11 (synthetic here): the party's caster of an attack spell.
 constexpr std::uint8_t kMap10Party[][4] = {{1, 9, 8, 2}, {3, 9, 7, 2}, {2, 9, 9, 2}, {11, 9, 10, 2}};
 constexpr std::uint8_t kMap8Enemies[][8] = {{12, 4, 4, 8, 0, 1, 10, 3},  {13, 4, 18, 8, 1, 1, 10, 3},

@@ -3,7 +3,8 @@
 // scenes, the map-10 battle (a healing, an attack spell, a level-up), the
 // results, the camp and a save to the card, the travel map and a town, with
 // what a player would check on the way.
-// Lines marked "won:" or "lost:" belong to one road; the rest to both.
+// Lines marked "won:" or "lost:" belong to one road; the rest to both (the
+// lost road stops after the battle starts again).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,6 +221,8 @@ class Campaign {
     if (what == "battle") return gState.primary == kStoryBattleState ? 1 : 0;
     // The player's turn in a battle, or no battle any more.
     if (what == "ready") return gState.primary != kStoryBattleState || Value("free");
+    // The player's turn, or the battle decided.
+    if (what == "settled") return gState.outcome != 0 || Value("free");
     if (what == "phase") return enemyPhase ? 1 : 0;
     // The map keys are the player's: no screen, event or phase holds them.
     if (what == "free") return !gInputLocked && !battleEventBusy && !uiBusy && !enemyPhase;
@@ -399,12 +402,22 @@ class DemoCampaign : public ::testing::Test {
   ScreenHarness h{kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa, 8};
 };
 
-// The won road: the battle is won by ending each turn and letting the party
-// strike back. (The lost road's lines, "lost:", are still to come.)
+// The won road: the party heals, casts, strikes the leader and ends each
+// turn until the leader falls.
 TEST_F(DemoCampaign, PlaysTheWonRoadThroughThePadFromTheTitle) {
   h.Reset();
   h.Enter(10);  // the opening movies, as the boot leaves them
   Campaign c(h, "won", folder.file());
+  c.Run(ScriptPath());
+}
+
+// The lost road: the hero, whose fall loses map 10, meets the enemy leader
+// alone and falls; the loser's banner, then the choice that starts the map
+// again, as it was on its first turn.
+TEST_F(DemoCampaign, PlaysTheLostRoadThroughThePadFromTheTitle) {
+  h.Reset();
+  h.Enter(10);
+  Campaign c(h, "lost", folder.file());
   c.Run(ScriptPath());
 }
 
