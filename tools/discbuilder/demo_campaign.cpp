@@ -28,6 +28,8 @@ constexpr int kStep4Messages = 402;
 constexpr int kStep5Scene = 380;     // map 45, after it (no words: its message row is no message file)
 constexpr int kStep6Scene = 378;     // map 45, on to town 5
 constexpr int kStep6Messages = 353;
+constexpr int kStep8Scene = 504;     // map 12, before its battle
+constexpr int kStep8Messages = 404;
 
 std::vector<std::string> Step3Lines() {
   return {"Aren: The village is behind us now. (synthetic)", "Bel: The road runs on to the next town.",
@@ -39,6 +41,10 @@ std::vector<std::string> Step4Lines() {
 }
 std::vector<std::string> Step6Lines() {
   return {"Aren: We are through the pass. (synthetic)", "Bel: The next town is near.", "Aren: Let us rest there."};
+}
+std::vector<std::string> Step8Lines() {
+  return {"Aren: Chests, and a guard on them. (synthetic)", "Bel: Mind the blocks on the floor.",
+          "Aren: Clear the hall."};
 }
 
 // Map 11's battle (line-up row 4): three of the party against three; it is
@@ -125,6 +131,8 @@ std::vector<StageFile> DemoCampaignFiles(int edition) {
           {kStep5Scene, DemoRoadSceneFile(false), kSceneBuffer},
           {kStep6Scene, DemoRoadSceneFile(true), kSceneBuffer},
           {kStep6Messages, Messages(Step6Lines(), edition), kWorkBuffer},
+          {kStep8Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep8Messages, Messages(Step8Lines(), edition), kWorkBuffer},
           {600 + kMap11, Map11Messages(), kWorkBuffer}};
 }
 

@@ -3,7 +3,8 @@
 // Town 1's fourth line starts story step 3 (primary 12, map 45, scene file
 // 377, message file 352); its route then enters town 2, whose arrival talk
 // hands over to town 3, whose tavern leads to town 4; its fifth line starts
-// step 4 on map 11, whose battle leads to steps 5 and 6 (map 45) and town 5.
+// step 4 on map 11, whose battle leads to steps 5 and 6 (map 45) and town 5;
+// its fifth line opens the travel list whose third place is step 8 (map 12).
 // Synthetic.
 #pragma once
 
@@ -16,7 +17,8 @@ namespace ksdisc {
 
 // The road's scenes (four actors): the party walks on, two speak in portrait
 // panels (`words`: lines 1..3 of the step's message file), the leader turns,
-// a fade ends it. Steps 3 and 6 on map 45, 4 on map 11; step 5 without words.
+// a fade ends it. Steps 3 and 6 on map 45, 4 on map 11, 8 on map 12; step 5
+// without words.
 std::vector<std::uint8_t> DemoRoadSceneFile(bool words);
 // The road's scene and message files of an edition's disc (1 USA/Asia, 2 Japan),
 // and map 11's battle messages.
