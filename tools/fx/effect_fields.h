@@ -19,6 +19,10 @@ struct EffectField {
   u8 bytes;    // 1, 2 or 4; the value is stored in that width
 };
 
+// A row naming `member` of the object view `View` for the kinds first..last.
+#define KS_EFFECT_FIELD(first, last, name, View, member) \
+  EffectField { first, last, name, static_cast<u16>(offsetof(View, member)), sizeof(View::member) }
+
 struct EffectFieldTable {
   const EffectField* rows;
   std::size_t count;

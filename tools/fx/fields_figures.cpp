@@ -11,20 +11,15 @@ namespace KS_EDITION_NS {
 
 namespace {
 
-#define KS_FIELD(first, last, name, View, member) \
-  EffectField { first, last, name, static_cast<u16>(offsetof(View, member)), sizeof(View::member) }
-
 constexpr EffectField kFigureRows[] = {
-    KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "size", DeformedOrb, size),
-    KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a1", DeformedOrb, a1),
-    KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a2", DeformedOrb, a2),
-    KS_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a3", DeformedOrb, a3),
-    KS_FIELD(KIND_ORBITING_PRISMS, KIND_ORBITING_PRISMS, "defeat", OrbitingPrisms, defeat),
+    KS_EFFECT_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "size", DeformedOrb, size),
+    KS_EFFECT_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a1", DeformedOrb, a1),
+    KS_EFFECT_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a2", DeformedOrb, a2),
+    KS_EFFECT_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a3", DeformedOrb, a3),
+    KS_EFFECT_FIELD(KIND_ORBITING_PRISMS, KIND_ORBITING_PRISMS, "defeat", OrbitingPrisms, defeat),
     EffectField{KIND_SPIRAL_TILE, KIND_SPIRAL_TILE, "index", SPIRAL_TILE_STATE_OFFSET, 2},
-    KS_FIELD(KIND_SPAWN_HIT_KIND, KIND_SPAWN_HIT_KIND, "n", HitKindDispatch, n),
+    KS_EFFECT_FIELD(KIND_SPAWN_HIT_KIND, KIND_SPAWN_HIT_KIND, "n", HitKindDispatch, n),
 };
-
-#undef KS_FIELD
 
 }  // namespace
 
