@@ -96,13 +96,7 @@ void SourceItems(GameObject* o) {
   ShopScreen* s = ShopView(o);
   const int member = gCampTransfer.srcMember;
   if (o->step2 == 0) {
-    OpenTextBox(SHOP_MEMBER_ITEMS, 0, 100, 200, 108, 10, 390, 0, MEMBER_ITEM_LINES);
-    PrintMemberItems(member, 0);
-    gIconListWindow = SHOP_MEMBER_ITEMS;
-    focusWindow = SHOP_MEMBER_ITEMS;
-    SetListDefaults();
-    OpenWindow(SHOP_MEMBER_ITEMS, 5, 1, 40, 0, 0, gShopListMemory.campLines[CampLineIndex(member)]);
-    MoveWindow(SHOP_MEMBER_ITEMS, 10, 90);
+    OpenMemberItems(member, 0, gShopListMemory.campLines[CampLineIndex(member)]);
     o->step2 = 1;
     return;
   }
@@ -111,16 +105,9 @@ void SourceItems(GameObject* o) {
     o->step2 = 2;
     return;
   }
-  gShopListMemory.campLines[CampLineIndex(member)] = gState.townMenuState[4];
-  const int cursor = focusWindowLine - 1;
-  FollowDescriptions(s, cursor >= 0 && cursor < MEMBER_ITEM_LINES ? gMemberItemList[cursor] : 0);
-  const int line = AnswerOf(SHOP_MEMBER_ITEMS);
-  if (CrossPressed() || line == ANSWER_CANCEL) {
-    CloseFrom(SHOP_MEMBER_ITEMS, 90, 240);
-    gIconListWindow = 0;
-    return SetScreenStep(o, kCampSources);
-  }
-  if (line < 1 || line > MEMBER_ITEM_LINES || gMemberItemList[line - 1] == 0) return;
+  const int line = MemberItemChoice(s, &gShopListMemory.campLines[CampLineIndex(member)]);
+  if (line == LIST_CLOSED) return SetScreenStep(o, kCampSources);
+  if (line == 0) return;
   gCampTransfer.chosenItem = gMemberItemList[line - 1];
   const PartyMember* m = RosterMember(member);
   // Line 4 showed carried slot 2 when slot 1 was empty.
@@ -140,11 +127,7 @@ void DepotCategories(GameObject* o) {
     o->step2 = 1;
   }
   if (o->step2 == 1) {
-    OpenTextBox(SHOP_CATEGORIES, 412, 100, CATEGORY_BOX_WIDTH, 72, 400, 110, 0, 3);
-    PrintWords(48, 416, 111);
-    SetListDefaults();
-    OpenWindow(SHOP_CATEGORIES, 2, 1, 30, 0, 0, gState.townMenuState[1]);
-    MoveWindow(SHOP_CATEGORIES, 110, 110);
+    OpenCategoryBox(412, 100, 72, 3, 48);
     focusWindow = SHOP_CATEGORIES;
     o->step2 = 2;
     return;
@@ -164,32 +147,13 @@ void CampDepotList(GameObject* o) {
   ShopScreen* s = ShopView(o);
   ListMemory& memory = gShopListMemory.stockMemory[s->depotCategory];
   if (o->step2 == 0) {
-    CloseFrom(SHOP_CATEGORIES, 325, 110);
-    gState.townMenuState[5] = static_cast<u8>(memory.line);
     s->depotTop = memory.top;
-    OpenTextBox(SHOP_DEPOT_LIST, 0, 100, 200, 136, 10, 240, 0, LIST_LINES);
-    PrintDepotText(s, 0);
-    SetListDefaults();
-    OpenWindow(SHOP_DEPOT_LIST, 5, 1, 50, 1, 0, gState.townMenuState[5]);
-    MoveWindow(SHOP_DEPOT_LIST, 10, 90);
-    focusWindow = SHOP_DEPOT_LIST;
-    gIconListWindow = SHOP_DEPOT_LIST;
-    ShowLine(49);
-    s->moved = 0;
+    OpenDepotList(s, memory, 10, 0, 49);
     o->step2 = 3;
     return;
   }
-  memory = {gState.townMenuState[5], s->depotTop};
-  FollowDescriptions(s, DepotEntry(s->depotTop + focusWindowLine - 1));
-  if (CrossPressed()) {
-    CloseFrom(SHOP_DEPOT_LIST, 90, 240);
-    focusWindow = 0;
-    gIconListWindow = 0;
-    return SetScreenStep(o, kDepotCategories);
-  }
-  const int line = AnswerOf(SHOP_DEPOT_LIST);
-  if (line == ANSWER_NONE || line == ANSWER_CANCEL) return;
-  const int item = DepotEntry(s->depotTop + line - 1);
+  const int item = DepotListChoice(s, &memory, 90, 240);
+  if (item == LIST_CLOSED) return SetScreenStep(o, kDepotCategories);
   if (item == 0) return;
   gCampTransfer.chosenItem = static_cast<u8>(item);
   gCampTransfer.fromDepot = 1;
@@ -378,9 +342,7 @@ void CampEquip(GameObject* o) {
 void CloseTransfer(GameObject* o) {
   focusWindow = 0;
   gIconListWindow = 0;
-  CloseFrom(SHOP_MEMBER_LIST, 330, 90);
-  CloseFrom(SHOP_ITEM_NAME, 308, 190);
-  RemoveIconSprites();
+  ClosePurchaseWindows();
   CloseFrom(SHOP_COMPARISON, 350, 170);
   MoveWindow(SHOP_PORTRAIT_FRAME, 210, 250);
   MoveWindow(SHOP_MEMBER_PANEL, 350, 90);

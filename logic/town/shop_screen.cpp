@@ -370,6 +370,68 @@ void FollowDescriptions(ShopScreen* s, int item) {
   ShowDescription(item);
 }
 
+// ---- the item lists both screens choose from ------------------------------------------
+
+void OpenCategoryBox(int x, int y, int height, int rows, int words) {
+  OpenTextBox(SHOP_CATEGORIES, x, y, CATEGORY_BOX_WIDTH, height, 400, 110, 0, rows);
+  PrintWords(words, x + 4, y + 11);
+  SetListDefaults();
+  OpenWindow(SHOP_CATEGORIES, 2, 1, 30, 0, 0, gState.townMenuState[1]);
+  MoveWindow(SHOP_CATEGORIES, 110, 110);
+}
+
+void OpenMemberItems(int member, int showPrices, int line) {
+  OpenTextBox(SHOP_MEMBER_ITEMS, 0, 100, 200, 108, 10, 390, 0, MEMBER_ITEM_LINES);
+  PrintMemberItems(member, showPrices);
+  focusWindow = SHOP_MEMBER_ITEMS;
+  gIconListWindow = SHOP_MEMBER_ITEMS;
+  SetListDefaults();
+  OpenWindow(SHOP_MEMBER_ITEMS, 5, 1, 40, 0, 0, line);
+  MoveWindow(SHOP_MEMBER_ITEMS, 10, 90);
+}
+
+int MemberItemChoice(ShopScreen* s, u8* rememberedLine) {
+  *rememberedLine = gState.townMenuState[4];
+  const int cursor = focusWindowLine - 1;
+  FollowDescriptions(s, cursor >= 0 && cursor < MEMBER_ITEM_LINES ? gMemberItemList[cursor] : 0);
+  const int line = AnswerOf(SHOP_MEMBER_ITEMS);
+  if (CrossPressed() || line == ANSWER_CANCEL) {
+    CloseFrom(SHOP_MEMBER_ITEMS, 90, 240);
+    gIconListWindow = 0;
+    return LIST_CLOSED;
+  }
+  if (line < 1 || line > MEMBER_ITEM_LINES || gMemberItemList[line - 1] == 0) return 0;
+  return line;
+}
+
+void OpenDepotList(ShopScreen* s, const ListMemory& memory, int fromX, int showPrices, int prompt) {
+  CloseFrom(SHOP_CATEGORIES, 325, 110);
+  gState.townMenuState[5] = static_cast<u8>(memory.line);
+  OpenTextBox(SHOP_DEPOT_LIST, 0, 100, 200, 136, fromX, 240, 0, LIST_LINES);
+  PrintDepotText(s, showPrices);
+  SetListDefaults();
+  OpenWindow(SHOP_DEPOT_LIST, 5, 1, 50, 1, 0, gState.townMenuState[5]);
+  MoveWindow(SHOP_DEPOT_LIST, 10, 90);
+  focusWindow = SHOP_DEPOT_LIST;
+  gIconListWindow = SHOP_DEPOT_LIST;
+  ShowLine(prompt);
+  s->moved = 0;
+}
+
+int DepotListChoice(ShopScreen* s, ListMemory* memory, int closeX, int closeY) {
+  *memory = {gState.townMenuState[5], s->depotTop};
+  FollowDescriptions(s, DepotEntry(s->depotTop + focusWindowLine - 1));
+  if (CrossPressed()) {
+    CloseFrom(SHOP_DEPOT_LIST, closeX, closeY);
+    focusWindow = 0;
+    gIconListWindow = 0;
+    return LIST_CLOSED;
+  }
+  const int line = AnswerOf(SHOP_DEPOT_LIST);
+  if (line == ANSWER_NONE || line == ANSWER_CANCEL) return 0;
+  return DepotEntry(s->depotTop + line - 1);
+}
+
 bool DepotCanTake(int item) {
   if (item == 0) return true;  // an empty slot counts nothing
   return item >= 1 && item < ITEM_TABLE_SIZE && static_cast<s16>(gState.itemTable[item]) < DEPOT_COUNT_MAX;

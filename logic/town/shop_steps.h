@@ -95,6 +95,32 @@ void ClosePurchaseWindows();
 // the item under the cursor whenever it changes.
 void FollowDescriptions(ShopScreen* s, int item);
 
+// ---- the item lists both screens choose from ----------------------------------------
+
+// What a list's frame answers when Cross (or a cancel) closed it.
+inline constexpr int LIST_CLOSED = -1;
+
+// The category box at (x, y), `height` high with `rows` lines and
+// message line `words` as its lines; its window on its remembered line moves
+// in to (110, 110).
+void OpenCategoryBox(int x, int y, int height, int rows, int words);
+// The member-item box with member `member`'s five items (halved prices when
+// `showPrices`), focused and showing icons; its window on `line` moves in to
+// (10, 90).
+void OpenMemberItems(int member, int showPrices, int line);
+// A frame of the member-item window: its line into *rememberedLine, the descriptions
+// follow the cursor; answers the line (1..5) of an item chosen this frame,
+// 0 for none, or LIST_CLOSED when Cross or a cancel closed the window.
+int MemberItemChoice(ShopScreen* s, u8* rememberedLine);
+// The category box closed, then the depot box with its list from depotTop
+// (halved prices when `showPrices`) from (fromX, 240), its window on the
+// remembered line, focused and showing icons, and message line `prompt`.
+void OpenDepotList(ShopScreen* s, const ListMemory& memory, int fromX, int showPrices, int prompt);
+// A frame of the depot window: its line and top into *memory, the descriptions
+// follow the cursor; answers the item chosen this frame, 0 for none, or
+// LIST_CLOSED when Cross closed the window towards (closeX, closeY).
+int DepotListChoice(ShopScreen* s, ListMemory* memory, int closeX, int closeY);
+
 // ---- the step files ----------------------------------------------------------------
 
 void RunTradeStep(GameObject* o);  // steps 3..34, 99

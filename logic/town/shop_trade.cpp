@@ -83,11 +83,7 @@ void TradeMenu(GameObject* o) {
 void TradeCategories(GameObject* o) {
   ShopScreen* s = ShopView(o);
   if (o->step2 == 0) {
-    OpenTextBox(SHOP_CATEGORIES, 400, 0, CATEGORY_BOX_WIDTH, 90, 400, 110, 0, 4);
-    PrintWords(3, 404, 11);
-    SetListDefaults();
-    OpenWindow(SHOP_CATEGORIES, 2, 1, 30, 0, 0, gState.townMenuState[1]);
-    MoveWindow(SHOP_CATEGORIES, 110, 110);
+    OpenCategoryBox(400, 0, 90, 4, 3);
     ShowLine(4);
     o->step2 = 2;
     return;
@@ -456,13 +452,7 @@ void SellMemberItems(GameObject* o) {
   PartyMember* m = RosterMember(s->member);
   switch (o->step2) {
     case 0:
-      OpenTextBox(SHOP_MEMBER_ITEMS, 0, 100, 200, 108, 10, 390, 0, MEMBER_ITEM_LINES);
-      PrintMemberItems(s->member, 1);
-      focusWindow = SHOP_MEMBER_ITEMS;
-      gIconListWindow = SHOP_MEMBER_ITEMS;
-      SetListDefaults();
-      OpenWindow(SHOP_MEMBER_ITEMS, 5, 1, 40, 0, 0, gShopListMemory.sellLines[s->member]);
-      MoveWindow(SHOP_MEMBER_ITEMS, 10, 90);
+      OpenMemberItems(s->member, 1, gShopListMemory.sellLines[s->member]);
       o->step2 = 1;
       return;
     case 1:
@@ -494,16 +484,9 @@ void SellMemberItems(GameObject* o) {
     }
     default: break;
   }
-  gShopListMemory.sellLines[s->member] = gState.townMenuState[4];
-  const int cursor = focusWindowLine - 1;
-  FollowDescriptions(s, cursor >= 0 && cursor < MEMBER_ITEM_LINES ? gMemberItemList[cursor] : 0);
-  const int line = AnswerOf(SHOP_MEMBER_ITEMS);
-  if (CrossPressed() || line == ANSWER_CANCEL) {
-    CloseFrom(SHOP_MEMBER_ITEMS, 90, 240);
-    gIconListWindow = 0;
-    return SetScreenStep(o, kSellWhose);
-  }
-  if (line < 1 || line > MEMBER_ITEM_LINES || gMemberItemList[line - 1] == 0) return;
+  const int line = MemberItemChoice(s, &gShopListMemory.sellLines[s->member]);
+  if (line == LIST_CLOSED) return SetScreenStep(o, kSellWhose);
+  if (line == 0) return;
   const int item = gMemberItemList[line - 1];
   s->item = static_cast<s8>(item);
   s->soldSlot = static_cast<s8>(line - 4);
@@ -527,11 +510,7 @@ void SellCategories(GameObject* o) {
     o->step2 = 1;
   }
   if (o->step2 == 1) {
-    OpenTextBox(SHOP_CATEGORIES, 412, 100, CATEGORY_BOX_WIDTH, 90, 400, 110, 0, 4);
-    PrintWords(37, 416, 111);
-    SetListDefaults();
-    OpenWindow(SHOP_CATEGORIES, 2, 1, 30, 0, 0, gState.townMenuState[1]);
-    MoveWindow(SHOP_CATEGORIES, 110, 110);
+    OpenCategoryBox(412, 100, 90, 4, 37);
     focusWindow = SHOP_CATEGORIES;
     o->step2 = 2;
     return;
@@ -552,17 +531,7 @@ void SellDepot(GameObject* o) {
   ListMemory& memory = gShopListMemory.sellDepotMemory[s->depotCategory];
   switch (o->step2) {
     case 0:
-      CloseFrom(SHOP_CATEGORIES, 325, 110);
-      gState.townMenuState[5] = static_cast<u8>(memory.line);
-      OpenTextBox(SHOP_DEPOT_LIST, 0, 100, 200, 136, 90, 240, 0, LIST_LINES);
-      PrintDepotText(s, 1);
-      SetListDefaults();
-      OpenWindow(SHOP_DEPOT_LIST, 5, 1, 50, 1, 0, gState.townMenuState[5]);
-      focusWindow = SHOP_DEPOT_LIST;
-      gIconListWindow = SHOP_DEPOT_LIST;
-      MoveWindow(SHOP_DEPOT_LIST, 10, 90);
-      ShowLine(38);
-      s->moved = 0;
+      OpenDepotList(s, memory, 90, 1, 38);
       o->step2 = 3;
       return;
     case 2:
@@ -598,17 +567,8 @@ void SellDepot(GameObject* o) {
     }
     default: break;
   }
-  memory = {gState.townMenuState[5], s->depotTop};
-  FollowDescriptions(s, DepotEntry(s->depotTop + focusWindowLine - 1));
-  if (CrossPressed()) {
-    CloseFrom(SHOP_DEPOT_LIST, 84, 250);
-    focusWindow = 0;
-    gIconListWindow = 0;
-    return SetScreenStep(o, kSellCategories, 1);
-  }
-  const int line = AnswerOf(SHOP_DEPOT_LIST);
-  if (line == ANSWER_NONE || line == ANSWER_CANCEL) return;
-  const int item = DepotEntry(s->depotTop + line - 1);
+  const int item = DepotListChoice(s, &memory, 84, 250);
+  if (item == LIST_CLOSED) return SetScreenStep(o, kSellCategories, 1);
   if (item == 0) return;
   s->item = static_cast<s8>(item);
   if (!MaySellItem(item, false)) {
