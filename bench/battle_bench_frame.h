@@ -1,6 +1,7 @@
 // What the battle-map benchmarks share: a camera looking down on the map
 // from in front of it, and a fresh frame (ordering table and primitive
-// count). Included after the bench's edition macro.
+// count); and the map-event benchmarks' pitched camera. Included after the
+// bench's edition macro.
 #pragma once
 
 #include "host/gpu/libgpu.h"
@@ -23,6 +24,22 @@ inline void BattleBenchCamera() {
   SetTransMatrix(&m);
   MapCamera.camRot = {384, 512, 0, 0};
   MapCamera.camera = m;
+}
+
+// A camera pitched down on the map from in front of it, and the first
+// primitive buffer.
+inline void MapEventBenchCamera() {
+  InitGeom();
+  SetGeomOffset(160, 120);
+  SetGeomScreen(512);
+  MATRIX m;
+  const SVECTOR pitch = {384, 0, 0, 0};
+  RotMatrix(&pitch, &m);
+  const VECTOR at = {-384, 0, 1400, 0};
+  TransMatrix(&m, &at);
+  SetRotMatrix(&m);
+  SetTransMatrix(&m);
+  gPrimBuffer = &PrimBuffer[0];
 }
 
 inline void BattleBenchFrame() {

@@ -10,7 +10,9 @@
 
 #include <time.h>
 
+#include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
+#include "logic/core/game_object.h"
 #include "logic/flow/frame_driver.h"
 
 namespace KS_EDITION_NS {
@@ -45,6 +47,37 @@ long EffectBenchScene::Frame() {
   const long ns = (b.tv_sec - a.tv_sec) * 1000000000L + (b.tv_nsec - a.tv_nsec);
   peakQuads_ = std::max(peakQuads_, static_cast<int>(gPrimCount));
   return ns;
+}
+
+void RunEffectLives(benchmark::State& state, const EffectLife& life) {
+  long total = 0, slowest = 0, timed = 0;
+  int peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EffectBenchScene scene;
+    if (!scene.Start(life.fixture, life.options)) return state.SkipWithError("scene");
+    if (life.prepare) life.prepare(scene);
+    for (int f = 1; f <= life.frames; ++f) {
+      if (life.beforeFrame) life.beforeFrame(f, scene);
+      const long ns = scene.Frame();
+      if (f < life.firstTimed || f > life.lastTimed) continue;
+      total += ns;
+      slowest = std::max(slowest, ns);
+      ++timed;
+    }
+    peak = std::max(peak, scene.PeakQuads());
+    state.ResumeTiming();
+  }
+  ReportFrames(state, total, slowest, timed, peak);
+}
+
+GameObject* SpawnAtUnit(EffectBenchScene& scene, int id, u16 kind) {
+  const GameObject* unit = scene.Fixture().Unit(id)->spriteObject;
+  GameObject* o = SpawnObject();
+  o->kind = kind;
+  o->x = unit->x;
+  o->z = unit->z;
+  return o;
 }
 
 void ReportFrames(benchmark::State& state, long totalNs, long maxNs, long frames, int peakQuads) {

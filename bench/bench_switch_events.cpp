@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/battle_bench_frame.h"
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
 #include "logic/core/display_buffers.h"
@@ -31,18 +32,7 @@ GameObject* LoadMap(int map, int rows, int columns, u16 kind) {
   }
   text += "mesh\nstate mapNum=" + std::to_string(map) + "\nobject " + std::to_string(kind) + " 0 0\n";
   if (!fixture.Load(text)) std::abort();
-  // A camera that looks down on the map from in front of it.
-  InitGeom();
-  SetGeomOffset(160, 120);
-  SetGeomScreen(512);
-  MATRIX m;
-  const SVECTOR pitch = {384, 0, 0, 0};
-  RotMatrix(&pitch, &m);
-  const VECTOR at = {-384, 0, 1400, 0};
-  TransMatrix(&m, &at);
-  SetRotMatrix(&m);
-  SetTransMatrix(&m);
-  gPrimBuffer = &PrimBuffer[0];
+  MapEventBenchCamera();
   return FindKind(kind);
 }
 

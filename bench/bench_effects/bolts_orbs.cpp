@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
 #include "bench/bench_effects/effect_bench.h"
 #include "logic/effects/bolt_relays.h"
 #include "logic/effects/arc_volleys.h"
@@ -22,28 +20,12 @@ namespace {
 // Runs `kind` on the bench map for `frames` frames; frames before `from`
 // run untimed.
 void RunBoltEffect(benchmark::State& state, u16 kind, int from, int frames) {
-  long total = 0, slowest = 0, timed = 0;
-  int peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    EffectBenchScene scene;
-    EffectRunOptions o;
-    o.kind = kind;
-    if (!scene.Start(EffectBenchMap(6, 6, 1), o)) {
-      state.SkipWithError("scene");
-      return;
-    }
-    for (int f = 1; f <= frames; ++f) {
-      const long ns = scene.Frame();
-      if (f < from) continue;
-      total += ns;
-      slowest = std::max(slowest, ns);
-      ++timed;
-    }
-    peak = std::max(peak, scene.PeakQuads());
-    state.ResumeTiming();
-  }
-  ReportFrames(state, total, slowest, timed, peak);
+  EffectLife life;
+  life.fixture = EffectBenchMap(6, 6, 1);
+  life.options.kind = kind;
+  life.frames = frames;
+  life.firstTimed = from;
+  RunEffectLives(state, life);
 }
 
 void BM_ChargedStrikeSixBolts(benchmark::State& state) { RunBoltEffect(state, KIND_CHARGED_STRIKE, 48, 150); }
@@ -55,32 +37,18 @@ BENCHMARK(BM_BoltBurstRelay)->Iterations(10);
 // A volley on fifteen targets: a piece per target a frame for 17 frames,
 // each drawing up to 16 quads (up to 1,200 quads).
 void BM_FifteenTargetArcVolley(benchmark::State& state) {
-  long total = 0, slowest = 0, timed = 0;
-  int peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    EffectBenchScene scene;
-    EffectRunOptions o;
-    o.kind = KIND_ARC_VOLLEY_AREA;
-    if (!scene.Start(EffectBenchMap(12, 12, 16), o)) {
-      state.SkipWithError("scene");
-      return;
-    }
+  EffectLife life;
+  life.fixture = EffectBenchMap(12, 12, 16);
+  life.options.kind = KIND_ARC_VOLLEY_AREA;
+  life.frames = 52;
+  life.prepare = [](EffectBenchScene& scene) {
     ClearTargetList();
     for (int id = 2; id <= 16; ++id) {
       const GameObject* unit = scene.Fixture().Unit(id)->spriteObject;
       AppendTarget(static_cast<u8>(unit->x >> 8), static_cast<u8>(unit->z >> 8));
     }
-    for (int f = 1; f <= 52; ++f) {
-      const long ns = scene.Frame();
-      total += ns;
-      slowest = std::max(slowest, ns);
-      ++timed;
-    }
-    peak = std::max(peak, scene.PeakQuads());
-    state.ResumeTiming();
-  }
-  ReportFrames(state, total, slowest, timed, peak);
+  };
+  RunEffectLives(state, life);
 }
 BENCHMARK(BM_FifteenTargetArcVolley)->Iterations(10);
 

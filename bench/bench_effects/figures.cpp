@@ -49,49 +49,17 @@ void BM_OrbMeshFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OrbMeshFrame);
 
-void BM_FoldingBoxLife(benchmark::State& state) {
-  long total = 0, slowest = 0, frames = 0;
-  int peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    EffectBenchScene scene;
-    EffectRunOptions o;
-    o.kind = KIND_FOLDING_BOX;
-    if (!scene.Start(EffectBenchMap(5, 5, 1), o)) return state.SkipWithError("scene");
-    for (int f = 0; f < 218; ++f) {
-      const long ns = scene.Frame();
-      total += ns;
-      slowest = std::max(slowest, ns);
-      ++frames;
-    }
-    peak = std::max(peak, scene.PeakQuads());
-    state.ResumeTiming();
-  }
-  ReportFrames(state, total, slowest, frames, peak);
-}
-BENCHMARK(BM_FoldingBoxLife)->Iterations(10);
-
 // A whole life of kind `kind` on `fixture`, its object passes timed.
 void RunLife(benchmark::State& state, const std::string& fixture, u16 kind, int frames) {
-  long total = 0, slowest = 0, count = 0;
-  int peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    EffectBenchScene scene;
-    EffectRunOptions o;
-    o.kind = kind;
-    if (!scene.Start(fixture, o)) return state.SkipWithError("scene");
-    for (int f = 0; f < frames; ++f) {
-      const long ns = scene.Frame();
-      total += ns;
-      slowest = std::max(slowest, ns);
-      ++count;
-    }
-    peak = std::max(peak, scene.PeakQuads());
-    state.ResumeTiming();
-  }
-  ReportFrames(state, total, slowest, count, peak);
+  EffectLife life;
+  life.fixture = fixture;
+  life.options.kind = kind;
+  life.frames = frames;
+  RunEffectLives(state, life);
 }
+
+void BM_FoldingBoxLife(benchmark::State& state) { RunLife(state, EffectBenchMap(5, 5, 1), KIND_FOLDING_BOX, 218); }
+BENCHMARK(BM_FoldingBoxLife)->Iterations(10);
 
 void BM_OrbitingPrismsLife(benchmark::State& state) {
   RunLife(state, EffectBenchMap(5, 5, 1), KIND_ORBITING_PRISMS, 196);

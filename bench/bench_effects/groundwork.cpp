@@ -24,35 +24,14 @@ constexpr u16 kBurstKinds[] = {KIND_BURST_HIT_A, KIND_BURST_DEFEAT_A, KIND_BURST
                                KIND_BURST_HIT_C, KIND_BURST_DEFEAT_C, KIND_BURST_HIT_D,  KIND_BURST_DEFEAT_D};
 
 void BM_FifteenBursts(benchmark::State& state) {
-  long total = 0, slowest = 0, frames = 0;
-  int peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    EffectBenchScene scene;
-    EffectRunOptions o;
-    o.kind = kBurstKinds[0];
-    if (!scene.Start(EffectBenchMap(12, 12, 15), o)) {
-      state.SkipWithError("scene");
-      return;
-    }
-    for (int id = 2; id <= 15; ++id) {
-      const GameObject* unit = scene.Fixture().Unit(id)->spriteObject;
-      GameObject* b = SpawnObject();
-      b->kind = kBurstKinds[(id - 1) % 8];
-      b->x = unit->x;
-      b->z = unit->z;
-    }
-    // Every burst lives at most 78 frames (the slow dissolves).
-    for (int f = 0; f < 78; ++f) {
-      const long ns = scene.Frame();
-      total += ns;
-      slowest = std::max(slowest, ns);
-      ++frames;
-    }
-    peak = std::max(peak, scene.PeakQuads());
-    state.ResumeTiming();
-  }
-  ReportFrames(state, total, slowest, frames, peak);
+  EffectLife life;
+  life.fixture = EffectBenchMap(12, 12, 15);
+  life.options.kind = kBurstKinds[0];
+  life.frames = 78;  // every burst lives at most 78 frames (the slow dissolves)
+  life.prepare = [](EffectBenchScene& scene) {
+    for (int id = 2; id <= 15; ++id) SpawnAtUnit(scene, id, kBurstKinds[(id - 1) % 8]);
+  };
+  RunEffectLives(state, life);
 }
 BENCHMARK(BM_FifteenBursts)->Iterations(20);
 

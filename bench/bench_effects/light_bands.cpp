@@ -6,7 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "bench/bench_effects/effect_bench.h"
 #include "logic/core/object_views.h"
@@ -16,41 +17,22 @@ namespace KS_EDITION_NS {
 namespace {
 
 // Runs `kind` on unit 1's tile for `frames` frames, timing frames first..last.
-template <class BeforeFrame>
-void RunCast(benchmark::State& state, u16 kind, int frames, int first, int last, BeforeFrame before) {
-  long total = 0, slowest = 0, timed = 0;
-  int peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    EffectBenchScene scene;
-    EffectRunOptions o;
-    o.kind = kind;
-    if (!scene.Start(EffectBenchMap(9, 9, 3) + "targets 0,0 0,2 0,4\n", o)) {
-      state.SkipWithError("scene");
-      return;
-    }
-    for (int f = 1; f <= frames; ++f) {
-      before(f, scene);
-      const long ns = scene.Frame();
-      if (f < first || f > last) continue;
-      total += ns;
-      slowest = std::max(slowest, ns);
-      ++timed;
-    }
-    peak = std::max(peak, scene.PeakQuads());
-    state.ResumeTiming();
-  }
-  ReportFrames(state, total, slowest, timed, peak);
+void RunCast(benchmark::State& state, u16 kind, int frames, int first, int last,
+             std::function<void(int, EffectBenchScene&)> before = nullptr) {
+  EffectLife life;
+  life.fixture = EffectBenchMap(9, 9, 3) + "targets 0,0 0,2 0,4\n";
+  life.options.kind = kind;
+  life.frames = frames;
+  life.firstTimed = first;
+  life.lastTimed = last;
+  life.beforeFrame = std::move(before);
+  RunEffectLives(state, life);
 }
 
-void BM_DomeBurstDome(benchmark::State& state) {
-  RunCast(state, KIND_DOME_BURST, 135, 61, 127, [](int, EffectBenchScene&) {});
-}
+void BM_DomeBurstDome(benchmark::State& state) { RunCast(state, KIND_DOME_BURST, 135, 61, 127); }
 BENCHMARK(BM_DomeBurstDome)->Iterations(20);
 
-void BM_SwellingBubble(benchmark::State& state) {
-  RunCast(state, KIND_SWELLING_BUBBLE, 256, 1, 256, [](int, EffectBenchScene&) {});
-}
+void BM_SwellingBubble(benchmark::State& state) { RunCast(state, KIND_SWELLING_BUBBLE, 256, 1, 256); }
 BENCHMARK(BM_SwellingBubble)->Iterations(20);
 
 void BM_DarkeningRingMotes(benchmark::State& state) {

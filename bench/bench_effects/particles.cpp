@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 
 #include "bench/bench_effects/effect_bench.h"
@@ -28,25 +27,11 @@ namespace {
 // `settings`: fixture lines after the map (the casts' target list).
 void RunParticleLife(benchmark::State& state, const EffectRunOptions& o, int frames,
                      const std::string& settings = "") {
-  long total = 0, slowest = 0, counted = 0;
-  int peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    EffectBenchScene scene;
-    if (!scene.Start(EffectBenchMap(8, 8, 2) + settings, o)) {
-      state.SkipWithError("scene");
-      return;
-    }
-    for (int f = 0; f < frames; ++f) {
-      const long ns = scene.Frame();
-      total += ns;
-      slowest = std::max(slowest, ns);
-      ++counted;
-    }
-    peak = std::max(peak, scene.PeakQuads());
-    state.ResumeTiming();
-  }
-  ReportFrames(state, total, slowest, counted, peak);
+  EffectLife life;
+  life.fixture = EffectBenchMap(8, 8, 2) + settings;
+  life.options = o;
+  life.frames = frames;
+  RunEffectLives(state, life);
 }
 
 void BM_RockfallWith120FreeSlots(benchmark::State& state) {
