@@ -30,6 +30,12 @@ constexpr int kStep6Scene = 378;     // map 45, on to town 5
 constexpr int kStep6Messages = 353;
 constexpr int kStep8Scene = 504;     // map 12, before its battle
 constexpr int kStep8Messages = 404;
+constexpr int kStep92Scene = 571;    // map 43, before the last battle
+constexpr int kStep92Messages = 471;
+constexpr int kStep93Scene = 572;    // map 43, after it
+constexpr int kStep93Messages = 472;
+constexpr int kStep94Scene = 573;    // map 62, after the last movies
+constexpr int kStep94Messages = 473;
 
 std::vector<std::string> Step3Lines() {
   return {"Aren: The village is behind us now. (synthetic)", "Bel: The road runs on to the next town.",
@@ -47,6 +53,17 @@ std::vector<std::string> Step8Lines() {
           "Aren: Clear the hall."};
 }
 
+std::vector<std::string> Step92Lines() {
+  return {"Aren: This is the last of them. (synthetic)", "Bel: Their captain waits beyond.",
+          "Aren: Then we end it here."};
+}
+std::vector<std::string> Step93Lines() {
+  return {"Aren: It is over. (synthetic)", "Bel: The road home is open.", "Aren: Let us go home."};
+}
+std::vector<std::string> Step94Lines() {
+  return {"Aren: Home at last. (synthetic)", "Bel: And peace with it.", "Aren: Peace, then."};
+}
+
 // Map 11's battle (line-up row 4): three of the party against three; it is
 // won when the whole party stands in the pass's west gate (column 3, rows
 // 7..10, or column 4, rows 8..9), one tile from where each starts.
@@ -58,6 +75,21 @@ constexpr std::uint8_t kMap11Enemies[][8] = {{4, 3, 16, 2, 3, 1, 10, 3}, {5, 6, 
                                              {6, 9, 16, 2, 3, 1, 10, 3}};
 constexpr std::uint8_t kMap11Party[][4] = {{1, 8, 2, 1}, {2, 7, 2, 1}, {3, 9, 2, 1}};
 
+// The last battle, map 43 (line-up row 92, step 92's): members 1..4
+// against four of different classes; it is won when its captain (slot 13,
+// character 29) falls. The first stands with its back to the leader, the
+// captain and two more come at the party from the east.
+constexpr int kMap43 = 43;
+constexpr int kLineupRowMap43 = 92;
+constexpr int kMap43CaptainType = 92;
+constexpr std::uint8_t kMap43Captain = 29;  // characterId whose defeat wins map 43
+constexpr std::int16_t kMap43Lineup[20] = {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 70, kMap43CaptainType, 75, 88};
+constexpr std::int16_t kMap43Sheets[20] = {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 7, 12, 7, 12};
+constexpr std::uint8_t kMap43Enemies[][8] = {{12, 8, 13, 2, 1, 100, 13, 6}, {13, 8, 18, 4, 3, 100, 22, 6},
+                                             {14, 5, 17, 2, 3, 100, 13, 6}, {15, 11, 17, 2, 3, 100, 13, 6}};
+constexpr std::uint8_t kMap43Party[][4] = {{1, 8, 12, 1}, {2, 7, 11, 1}, {3, 9, 11, 1}, {4, 8, 10, 1}};
+constexpr int kCampaignTypeRowBytes = 15;
+
 void PutLineupRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values) {
   const std::size_t at = static_cast<std::size_t>(row) * 20 * 2;
   if (at + 40 > bytes->size()) return;
@@ -68,17 +100,18 @@ void PutLineupRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_t*
 }
 
 template <std::size_t N, std::size_t W>
-void PutMapList(std::vector<std::uint8_t>* bytes, std::size_t rowsPerMap, const std::uint8_t (&rows)[N][W],
+void PutMapList(std::vector<std::uint8_t>* bytes, int map, std::size_t rowsPerMap, const std::uint8_t (&rows)[N][W],
                 std::uint8_t end) {
-  std::uint8_t* list = bytes->data() + kMap11 * rowsPerMap * W;
+  std::uint8_t* list = bytes->data() + map * rowsPerMap * W;
   for (std::size_t r = 0; r < N; ++r) std::memcpy(list + r * W, rows[r], W);
   list[N * W] = end;
 }
 
-// The battle's message file: the stage's name, then numbered lines.
-std::vector<std::uint8_t> Map11Messages() {
-  std::vector<std::string> messages = {"Synthetic battle message, map 11"};
-  for (int n = 1; n <= 35; ++n) messages.push_back("Synthetic line " + std::to_string(n) + "\nof map 11.");
+// A battle's message file: the stage's name, then numbered lines.
+std::vector<std::uint8_t> BattleMessages(int map) {
+  const std::string m = std::to_string(map);
+  std::vector<std::string> messages = {"Synthetic battle message, map " + m};
+  for (int n = 1; n <= 35; ++n) messages.push_back("Synthetic line " + std::to_string(n) + "\nof map " + m + ".");
   std::vector<std::uint8_t> bytes = BuildMessageFile(messages);
   bytes.resize((bytes.size() + 2047) / 2048 * 2048, 0);
   return bytes;
@@ -133,21 +166,34 @@ std::vector<StageFile> DemoCampaignFiles(int edition) {
           {kStep6Messages, Messages(Step6Lines(), edition), kWorkBuffer},
           {kStep8Scene, DemoRoadSceneFile(true), kSceneBuffer},
           {kStep8Messages, Messages(Step8Lines(), edition), kWorkBuffer},
-          {600 + kMap11, Map11Messages(), kWorkBuffer}};
+          {600 + kMap11, BattleMessages(kMap11), kWorkBuffer},
+          {kStep92Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep92Messages, Messages(Step92Lines(), edition), kWorkBuffer},
+          {kStep93Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep93Messages, Messages(Step93Lines(), edition), kWorkBuffer},
+          {kStep94Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep94Messages, Messages(Step94Lines(), edition), kWorkBuffer},
+          {600 + kMap43, BattleMessages(kMap43), kWorkBuffer}};
 }
 
 void DemoCampaignRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   using namespace demo_road;
   if (id == "gStageLineupTypes") {
     PutLineupRow(bytes, kLineupRowMap11, kMap11Lineup);
+    PutLineupRow(bytes, kLineupRowMap43, kMap43Lineup);
   } else if (id == "gStageLineupParams") {
     PutLineupRow(bytes, kLineupRowMap11, kMap11Sheets);
+    PutLineupRow(bytes, kLineupRowMap43, kMap43Sheets);
   } else if (id == "EnemyPlacementTable" && bytes->size() == 74 * 40 * 8) {
-    PutMapList(bytes, 40, kMap11Enemies, 0);
+    PutMapList(bytes, kMap11, 40, kMap11Enemies, 0);
+    PutMapList(bytes, kMap43, 40, kMap43Enemies, 0);
   } else if (id == "PartyPlacementTable" && bytes->size() == 74 * 13 * 4) {
-    PutMapList(bytes, 13, kMap11Party, 255);
+    PutMapList(bytes, kMap11, 13, kMap11Party, 255);
+    PutMapList(bytes, kMap43, 13, kMap43Party, 255);
   } else if (id == "PlacementLists" && bytes->size() == 74) {
-    (*bytes)[kMap11] = 3;
+    (*bytes)[kMap11] = (*bytes)[kMap43] = 3;
+  } else if (id == "UnitTypeRows" && bytes->size() >= 144 * kCampaignTypeRowBytes) {
+    (*bytes)[kMap43CaptainType * kCampaignTypeRowBytes] = kMap43Captain;
   }
 }
 

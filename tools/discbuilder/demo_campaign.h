@@ -5,6 +5,9 @@
 // hands over to town 3, whose tavern leads to town 4; its fifth line starts
 // step 4 on map 11, whose battle leads to steps 5 and 6 (map 45) and town 5;
 // its fifth line opens the travel list whose third place is step 8 (map 12).
+// The last stretch, reached from a late save on the travel map of scene 74:
+// step 92 on map 43, the last battle there, step 93, the last movies and
+// step 94 on map 62 before the ending pictures.
 // Synthetic.
 #pragma once
 
@@ -17,13 +20,14 @@ namespace ksdisc {
 
 // The road's scenes (four actors): the party walks on, two speak in portrait
 // panels (`words`: lines 1..3 of the step's message file), the leader turns,
-// a fade ends it. Steps 3 and 6 on map 45, 4 on map 11, 8 on map 12; step 5
-// without words.
+// a fade ends it. Steps 3 and 6 on map 45, 4 on map 11, 8 on map 12, 92 and
+// 93 on map 43, 94 on map 62; step 5 without words.
 std::vector<std::uint8_t> DemoRoadSceneFile(bool words);
 // The road's scene and message files of an edition's disc (1 USA/Asia, 2 Japan),
-// and map 11's battle messages.
+// and the battle messages of maps 11 and 43.
 std::vector<StageFile> DemoCampaignFiles(int edition);
-// Map 11's battle in the data file: its line-up (row 4) and placements.
+// The battles of maps 11 and 43 in the data file: their line-ups (rows 4
+// and 92) and placements, and map 43's captain (a unit type's character).
 void DemoCampaignRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 
 }  // namespace ksdisc

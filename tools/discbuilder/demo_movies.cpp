@@ -22,12 +22,16 @@ constexpr std::uint32_t kDemoVideoPerAudio = 8;
 constexpr std::uint32_t kDemoPumpSectors = 4500;
 
 struct Row {
+  int tableRow;
   std::uint32_t sector;
   int frames;
 };
-// The movie table's rows 0-3 (a test checks them against the table).
-constexpr Row kUsRows[kDemoMovieRows] = {{130541, 143}, {131973, 475}, {136728, 2536}, {213362, 182}};
-constexpr Row kJpRows[kDemoMovieRows] = {{127253, 168}, {128933, 475}, {133688, 2535}, {159279, 182}};
+// The movie table's rows 0-3 and the two after the last battle, 9 and 10
+// (a test checks them against the table).
+constexpr Row kUsRows[kDemoMovieRows] = {{0, 130541, 143},  {1, 131973, 475},  {2, 136728, 2536},
+                                         {3, 213362, 182},  {9, 224288, 1494}, {10, 239244, 4323}};
+constexpr Row kJpRows[kDemoMovieRows] = {{0, 127253, 168},  {1, 128933, 475},  {2, 133688, 2535},
+                                         {3, 159279, 182},  {9, 221068, 1934}, {10, 240430, 4323}};
 
 const Row& RowOf(int edition, int row) { return (edition == 2 ? kJpRows : kUsRows)[row]; }
 
@@ -58,11 +62,13 @@ void DrawNumber(std::vector<std::uint8_t>& rgb, int w, int h, int x, int y, int 
 
 std::uint32_t DemoMovieFirstSector(int edition, int row) { return RowOf(edition, row).sector; }
 int DemoMovieFrames(int edition, int row) { return RowOf(edition, row).frames; }
+int DemoMovieTableRow(int row) { return RowOf(1, row).tableRow; }
 
 std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
   // Diagonal bands in the row's colour, sliding by a few pixels per frame.
-  static constexpr std::uint8_t kTint[kDemoMovieRows][3] = {{60, 90, 200}, {200, 80, 60}, {60, 170, 90}, {170, 150, 60}};
+  static constexpr std::uint8_t kTint[kDemoMovieRows][3] = {{60, 90, 200},  {200, 80, 60},  {60, 170, 90},
+                                                            {170, 150, 60}, {150, 70, 170}, {70, 160, 170}};
   const std::uint8_t* tint = kTint[row % kDemoMovieRows];
   const int band = w / 8 > 0 ? w / 8 : 1;
   for (int y = 0; y < h; ++y)

@@ -12,14 +12,17 @@
 
 namespace ksdisc {
 
-inline constexpr int kDemoMovieRows = 4;
+inline constexpr int kDemoMovieRows = 6;
 inline constexpr int kDemoMovieWidth = 320;
 inline constexpr int kDemoMovieHeight = 240;
 
-// First sector and frame limit of the movie table's rows 0-3 in an edition
-// (1 USA/Asia, 2 Japan).
+// The demo's movies 0..kDemoMovieRows-1 are the movie table's rows 0-3 (the
+// opening movies and the first two of the story) and 9 and 10 (after the
+// last battle). First sector and frame limit of each in an edition (1
+// USA/Asia, 2 Japan), and its row of the movie table.
 std::uint32_t DemoMovieFirstSector(int edition, int row);
 int DemoMovieFrames(int edition, int row);
+int DemoMovieTableRow(int row);
 
 // The test picture of movie frame `frame` (from 1) of a row: RGB24, w x h.
 std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h);
@@ -27,7 +30,7 @@ std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h);
 // kDemoMovieWidth x kDemoMovieHeight.
 std::vector<std::uint8_t> DemoMovieFrame(int row, int frame);
 
-// Puts the movie streams of rows 0-3 on an edition's demo disc: video
+// Puts the movie streams of the demo's movies on an edition's demo disc: video
 // sectors carrying DemoMovieFrame for frames 1 .. min(frame limit, maxFrames)
 // (after the last one a movie keeps its last picture), an audio sector (a
 // tone of 330 + 110 x row Hz) after every eight video sectors, and whole

@@ -24,16 +24,19 @@ struct DemoMap {
 // 217); 15 serves story step 18's scene (it shares map 8's type page, 277),
 // 44 story step 0's, 13 story step 12's (map 10's page, map 8's type page),
 // 45 story step 3's (on the road after town 0; map 44's type page), 11 the
-// road's second battle.
+// road's second battle; 43 the last battle (and story steps 92 and 93's
+// scenes), 62 the last scene (step 94), both on map 44's type page.
 constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277},
                              {10, 16, 28, 150, 216, 276},
                              {11, 12, 28, 151, 216, 281},
                              {12, 18, 28, 152, 217, 278},
                              {13, 12, 28, 153, 216, 277},
                              {15, 21, 28, 155, 219, 277},
+                             {43, 17, 28, 183, 230, 282},
                              {44, 22, 28, 284, 221, 282},
-                             {45, 22, 28, 285, 234, 282}};
-constexpr int kRecordMaps = 46;  // stage records 0..45
+                             {45, 22, 28, 285, 234, 282},
+                             {62, 22, 28, 194, 213, 282}};
+constexpr int kRecordMaps = 63;  // stage records 0..62
 
 void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
   b[at] = static_cast<std::uint8_t>(v);
@@ -61,6 +64,9 @@ int HeightStep(int map, int r, int c) {
   if (map == 15) return r < 8 ? 3 : r < 12 ? 0 : 1 + ((r + c) % 5 != 0);
   // A pass of step 1 between ridges, its west gate open (the road's battle).
   if (map == 11) return (r < 4 || r > 10) && c > 5 ? 3 + (r + c) % 2 : 1;
+  // A level field of step 2 (plains on this map's terrain rule) in a rim of
+  // step 4, for the last battle.
+  if (map == 43) return r < 1 || r > 15 || c < 1 || c > 24 ? 4 : 2;
   // A causeway of step 2 over rows 2-5, the whole width, between banks.
   if (map == 13) return (r >= 2 && r <= 5) ? 2 : 3 + (r + c) % 2;
   // Rolling hills of steps 0..4, a different landscape per map.

@@ -28,8 +28,8 @@ constexpr int kEdition = kJapanese ? 2 : 1;
 
 TEST(DemoMovies, RowsAreTheMovieTables) {
   for (int row = 0; row < ksdisc::kDemoMovieRows; ++row) {
-    EXPECT_EQ(static_cast<s32>(ksdisc::DemoMovieFirstSector(kEdition, row)), MovieTable[row].startSector) << row;
-    EXPECT_EQ(ksdisc::DemoMovieFrames(kEdition, row), MovieTable[row].frameLimit) << row;
+    EXPECT_EQ(static_cast<s32>(ksdisc::DemoMovieFirstSector(kEdition, row)), MovieTable[ksdisc::DemoMovieTableRow(row)].startSector) << row;
+    EXPECT_EQ(ksdisc::DemoMovieFrames(kEdition, row), MovieTable[ksdisc::DemoMovieTableRow(row)].frameLimit) << row;
   }
 }
 

@@ -140,6 +140,38 @@ TEST_F(BattleEntry, Map12StandsItsChestsBoxAndBlocks) {
   EXPECT_EQ(gState.secondary, 3u);
 }
 
+// The demo disc's last battle, map 43: its own stage, line-up (row 92),
+// placements and crystals; its captain (character 29, whose fall wins the
+// map) and the tally's values of its slots.
+TEST_F(BattleEntry, Map43StandsTheLastBattle) {
+  Enter(3, 43);
+  h.RunFrames(5);
+  EXPECT_EQ(FrameOf("LoadMessageFile(643)"), 0);
+  EXPECT_EQ(FrameOf("SpawnBattleObjects()"), 3);
+  const std::vector<u16> load = KindsSpawnedIn(3);
+  EXPECT_EQ(std::count(load.begin(), load.end(), 415), 6);  // the map's crystals
+  const std::vector<u16> next = KindsSpawnedIn(4);
+  EXPECT_NE(std::find(next.begin(), next.end(), ConditionKindTable[43]), next.end());
+  EXPECT_EQ(UnitCount(), 8);
+  int party = 0, captains = 0;
+  for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
+    const BattleUnit& u = gBattleUnits[id];
+    if (!u.id) continue;
+    party += u.side == 1;
+    if (u.characterId != 29) continue;
+    ++captains;
+    EXPECT_EQ(u.side, 2);
+    EXPECT_EQ(u.unitType, 92);
+    EXPECT_EQ(u.savedRow * 100 + u.savedColumn, 818);
+  }
+  EXPECT_EQ(party, 4);
+  EXPECT_EQ(captains, 1);
+  EXPECT_EQ(MapBounds.maxRow, 16);
+  EXPECT_EQ(MapBounds.maxColumn, 25);
+  const DefeatTallyRow want[] = {{70, 0, 2700}, {92, 0, 5400}, {75, 0, 2700}, {88, 0, 2700}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(std::memcmp(&DefeatTally[i], &want[i], 6), 0) << i;
+}
+
 TEST_F(BattleEntry, TacticalModeSetsEarlyMapsTallyValues) {
   // Map 10's line-up on map 4, which has no stage of its own on the demo disc.
   gTacticalMode = 1;
