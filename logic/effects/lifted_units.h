@@ -22,6 +22,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/piece_fields.h"
 
 namespace KS_EDITION_NS {
 
@@ -100,35 +101,11 @@ struct RibbonBand {
 static_assert(IsObjectView<RibbonBand>());
 
 struct InwardSparkle {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 animState;
-  s16 x, y, z;
+  KS_PIECE_HEAD;
   u8 handlerA[6];
   s16 right, bottom;
   u8 handlerB[6];
-  u8 hidden, mirror, animStarted, handlerC;
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
-  u8 handlerE[4];
-  const void* animData;
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_PIECE_DRAWING;
   s16 radius, angle, counter, flying;
   s16 velocity[3];
   u8 handlerF[2];

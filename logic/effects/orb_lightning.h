@@ -19,6 +19,7 @@
 #include "base/types.h"
 #include "host/gte/gte_types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/piece_fields.h"
 
 namespace KS_EDITION_NS {
 
@@ -66,33 +67,15 @@ struct SpiralOrb {
   s16 radius;  // rho
   s16 sigma;   // the wobble's phase: + 128 a frame
   s16 beta;    // the base radius: - 1 a frame
-  u8 hidden;
-  u8 mirror;
-  u8 animStarted;
-  u8 handlerC;
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
+  KS_DRAWING_LOOK;
   s16 angle;  // theta: + 32 a frame
   u8 handlerE[2];
-  const void* animData;
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_DRAWING_QUAD;
   GameObject* parent;  // the kind-394 cast
   u8 handlerF[40];
 };
 KS_CHECK_DRAWN_VIEW(SpiralOrb);
+static_assert(sizeof(SpiralOrb) == OBJECT_SIZE);
 
 // Kind 396: its own drawing record (the leaves' ribbons, every node's rays).
 struct BoltNode {
@@ -109,34 +92,16 @@ struct BoltNode {
   s16 right;
   s16 bottom;
   s16 sag[3];  // the bow's direction
-  u8 hidden;
-  u8 mirror;
-  u8 animStarted;
-  u8 handlerC;
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
+  KS_DRAWING_LOOK;
   s16 depth;  // levels of nodes below this one
   u8 handlerE[2];
-  const void* animData;  // set on leaves only
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_DRAWING_QUAD;  // animData: set on leaves only
   GameObject* ends[2];  // P, Q: an orb or another node
   s32 restLength;       // L: |P - Q| when the node started
   u8 handlerF[28];
 };
 KS_CHECK_DRAWN_VIEW(BoltNode);
+static_assert(sizeof(BoltNode) == OBJECT_SIZE);
 
 void RunOrbLightningCast(GameObject* o);  // 394
 void RunSpiralOrb(GameObject* o);         // 395

@@ -23,7 +23,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
-#include "logic/effects/piece_fields.h"
+#include "logic/core/piece_fields.h"
 
 namespace KS_EDITION_NS {
 

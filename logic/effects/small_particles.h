@@ -21,7 +21,7 @@
 #include "base/types.h"
 #include "logic/core/game_object.h"
 #include "logic/core/object_views.h"
-#include "logic/effects/piece_fields.h"
+#include "logic/core/piece_fields.h"
 #include "logic/render/sprite_projection.h"
 
 namespace KS_EDITION_NS {

@@ -26,6 +26,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/piece_fields.h"
 
 namespace KS_EDITION_NS {
 
@@ -56,29 +57,10 @@ struct Spark {
   s16 right;
   s16 bottom;
   u8 handlerB[6];
-  u8 hidden;
-  u8 mirror;
-  u8 animStarted;
-  u8 handlerC;
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
+  KS_DRAWING_LOOK;
   s16 variant;  // 273: 0 or 1
   u8 handlerE[2];
-  const void* animData;
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_DRAWING_QUAD;
   GameObject* child;  // 99: its strip
   s16 elevation;      // 99 (given), 273 (drawn)
   s16 azimuth;

@@ -17,6 +17,7 @@
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
+#include "logic/core/piece_fields.h"
 #include "base/types.h"
 
 namespace KS_EDITION_NS {
@@ -53,28 +54,7 @@ struct MapEffect {
   s16 angle;   // Flare: turn of its square
   s16 childSprite;  // Flare: the picture (set by the spawner)
   u8 handlerB[2];
-  u8 hidden;
-  u8 mirror;
-  u8 animStarted;
-  u8 handlerC;
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
-  u8 handlerE[4];
-  const void* animData;
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_PIECE_DRAWING;
   s16 vx, vy, vz;  // velocity, world units a frame
   s16 ax, ay, az;  // added to the velocity every frame
   s16 extraA, extraB;  // kind 383's two further fields (3 and 24)

@@ -9,6 +9,7 @@
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
+#include "logic/core/piece_fields.h"
 
 namespace KS_EDITION_NS {
 
@@ -44,29 +45,10 @@ struct AmbientPiece {
   s16 spawnInterval;  // rain: frames to the next shower (carried over)
   u16 lightRain;      // rain: 1 for kind 687
   s16 swirlRadius;
-  u8 hidden;
-  u8 mirror;
-  u8 animStarted;
-  u8 handlerC;
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
+  KS_DRAWING_LOOK;
   s16 swirlPhase;
   s16 swirlBaseY;
-  const void* animData;
-  s16 corners[12];  // four {x, z, y}
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_DRAWING_QUAD;
   GameObject* sprite;  // kind 692: its drawing record
   u8 handlerF[40];
 };

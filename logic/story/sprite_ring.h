@@ -11,6 +11,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/piece_fields.h"
 #include "logic/story/camera_pose.h"
 
 namespace KS_EDITION_NS {
@@ -62,28 +63,7 @@ struct RingSprite {
   s16 radius;
   s16 ringAngle;
   u8 handlerB[2];
-  u8 hidden;
-  u8 mirror;
-  u8 animStarted;
-  u8 handlerC;
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
-  u8 handlerE[4];
-  const void* animData;
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_PIECE_DRAWING;
   u8 handlerF[48];
 };
 KS_CHECK_DRAWN_VIEW(RingSprite);

@@ -24,6 +24,7 @@
 #include "base/types.h"
 #include "host/gte/gte_types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/piece_fields.h"
 #include "logic/render/map_tiles.h"
 
 namespace KS_EDITION_NS {
@@ -80,13 +81,7 @@ struct TerrainPiece {
   s16 colourSet;
   s16 phaseSpeed;  // 659
   s16 heading;     // 296: the heading drawn, 2560..3583
-  const void* animData;
-  s16 corners[12];
-  u8 linkBytes[4];
-  s16 sideOffset;
-  s16 heightOffset;
-  u8 alongFacing;
-  u8 handlerL[7];
+  KS_DRAWING_QUAD;
   u8 handlerF[48];
 };
 KS_CHECK_DRAWN_VIEW(TerrainPiece);
