@@ -77,16 +77,17 @@ constexpr std::uint8_t kMap11Party[][4] = {{1, 8, 2, 1}, {2, 7, 2, 1}, {3, 9, 2,
 
 // The last battle, map 43 (line-up row 92, step 92's): members 1..4
 // against four of different classes; it is won when its captain (slot 13,
-// character 29) falls. The first stands with its back to the leader, the
-// captain and two more come at the party from the east.
+// character 29) falls. The first stands with its back to the leader; two
+// more come at the party from the east, and the captain, placed last (so it
+// acts after them) and farther off, behind them.
 constexpr int kMap43 = 43;
 constexpr int kLineupRowMap43 = 92;
 constexpr int kMap43CaptainType = 92;
 constexpr std::uint8_t kMap43Captain = 29;  // characterId whose defeat wins map 43
 constexpr std::int16_t kMap43Lineup[20] = {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 70, kMap43CaptainType, 75, 88};
 constexpr std::int16_t kMap43Sheets[20] = {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 7, 12, 7, 12};
-constexpr std::uint8_t kMap43Enemies[][8] = {{12, 8, 13, 2, 1, 100, 13, 6}, {13, 8, 18, 4, 3, 100, 22, 6},
-                                             {14, 5, 17, 2, 3, 100, 13, 6}, {15, 11, 17, 2, 3, 100, 13, 6}};
+constexpr std::uint8_t kMap43Enemies[][8] = {{12, 8, 13, 2, 1, 100, 13, 6}, {14, 5, 17, 2, 3, 100, 13, 6},
+                                             {15, 11, 17, 2, 3, 100, 13, 6}, {13, 8, 22, 4, 3, 100, 22, 6}};
 constexpr std::uint8_t kMap43Party[][4] = {{1, 8, 12, 1}, {2, 7, 11, 1}, {3, 9, 11, 1}, {4, 8, 10, 1}};
 constexpr int kCampaignTypeRowBytes = 15;
 

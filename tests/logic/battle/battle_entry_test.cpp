@@ -162,13 +162,13 @@ TEST_F(BattleEntry, Map43StandsTheLastBattle) {
     ++captains;
     EXPECT_EQ(u.side, 2);
     EXPECT_EQ(u.unitType, 92);
-    EXPECT_EQ(u.savedRow * 100 + u.savedColumn, 818);
+    EXPECT_EQ(u.savedRow * 100 + u.savedColumn, 822);
   }
   EXPECT_EQ(party, 4);
   EXPECT_EQ(captains, 1);
   EXPECT_EQ(MapBounds.maxRow, 16);
   EXPECT_EQ(MapBounds.maxColumn, 25);
-  const DefeatTallyRow want[] = {{70, 0, 2700}, {92, 0, 5400}, {75, 0, 2700}, {88, 0, 2700}};
+  const DefeatTallyRow want[] = {{70, 0, 2700}, {92, 0, 5400}, {75, 0, 2700}, {88, 0, 2700}};  // by slot
   for (int i = 0; i < 4; ++i) EXPECT_EQ(std::memcmp(&DefeatTally[i], &want[i], 6), 0) << i;
 }
 

@@ -1,11 +1,16 @@
 // The demo campaign played through the pad, in both editions, from the input
-// script beside this file (demo_campaign.script): the title, a new game, the
+// scripts beside this file: demo_campaign.script (the title, a new game, the
 // scenes, the map-10 battle (a healing, an attack spell, a level-up), the
-// results, the camp and a save to the card, the travel map and a town, with
-// what a player would check on the way.
+// results, the camp and a save to the card, the travel map and the towns and
+// battles after it) and demo_finale.script (a save made late in the game,
+// loaded from the title: the last scene and battle, the last movies, the
+// ending pictures and the title after them), with what a player would check
+// on the way.
 // Lines marked "won:" or "lost:" belong to one road; the rest to both (the
 // lost road stops after the battle starts again).
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,10 +26,12 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/gpu/ppm_write.h"
+#include "host/menu/options_overlay.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_maps.h"
 #include "logic/battle/party_roster.h"
 #include "logic/battle/turn_controller.h"
+#include "logic/combat/experience.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
@@ -33,10 +40,12 @@
 #include "logic/saves/save_file.h"
 #include "logic/text/text_window.h"
 #include "logic/text/windows.h"
+#include "tests/host/start/pad_input.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
 
 #define DemoCampaign KS_EDITION_NAME(DemoCampaign)
+#define DemoFinale KS_EDITION_NAME(DemoFinale)
 
 namespace KS_EDITION_NS {
 namespace {
@@ -44,10 +53,13 @@ namespace {
 struct Button {
   const char* name;
   u32 bits;
+  SDL_Scancode key;  // the keyboard's key for it, read by the pad
 };
-constexpr Button kButtons[] = {{"up", 0x1000},     {"down", 0x4000}, {"left", 0x8000},   {"right", 0x2000},
-                               {"circle", 0x20},   {"cross", 0x40},  {"square", 0x80},   {"triangle", 0x10},
-                               {"start", 0x800},   {"select", 0x100}, {"l1", 0x4},       {"r1", 0x8}};
+constexpr Button kButtons[] = {
+    {"up", 0x1000, SDL_SCANCODE_UP},     {"down", 0x4000, SDL_SCANCODE_DOWN},  {"left", 0x8000, SDL_SCANCODE_LEFT},
+    {"right", 0x2000, SDL_SCANCODE_RIGHT}, {"circle", 0x20, SDL_SCANCODE_D},   {"cross", 0x40, SDL_SCANCODE_S},
+    {"square", 0x80, SDL_SCANCODE_A},     {"triangle", 0x10, SDL_SCANCODE_W}, {"start", 0x800, SDL_SCANCODE_RETURN},
+    {"select", 0x100, SDL_SCANCODE_SPACE}, {"l1", 0x4, SDL_SCANCODE_Q},       {"r1", 0x8, SDL_SCANCODE_E}};
 
 // What stands at a screen when nothing of an earlier one is left: live
 // objects, open windows and the frame's quads.
@@ -189,6 +201,21 @@ class Campaign {
     if (what == "focus") return focusWindow;
     if (what == "turn") return gState.turnNumber;
     if (what == "town") return gState.townIndex;
+    if (what == "secondary") return static_cast<long>(gState.secondary);
+    if (what == "overlay") return PC_MenuIsOpen();
+    if (what == "overlaypage") return PC_MenuPage();
+    if (what == "overlayrow") return PC_MenuCursorRow();
+    // The last picture file loaded (-1 before any).
+    if (what == "picture") {
+      const std::vector<std::string> loads = h_.CallsNamed("LoadImageFile");
+      return loads.empty() ? -1 : std::atol(loads.back().c_str() + std::strlen("LoadImageFile("));
+    }
+    // Sound commands of one word issued so far: "sounded:0x0366".
+    if (what.compare(0, 8, "sounded:") == 0) {
+      const std::string call = "IssueSoundCommand(" + std::to_string(std::strtol(what.c_str() + 8, nullptr, 0)) + ")";
+      const std::vector<std::string> calls = h_.CallsNamed("IssueSoundCommand");
+      return std::count(calls.begin(), calls.end(), call);
+    }
     if (what.compare(0, 6, "equip:") == 0) {  // member M's equipment, "equip:M", as its three bytes
       const long m = std::atol(what.c_str() + 6);
       if (m < 0 || m >= ROSTER_RECORDS) return -1;
@@ -297,6 +324,20 @@ class Campaign {
       Frame(false);
       return true;
     }
+    // Through the pad's own reading, as keys of the keyboard: held for one
+    // frame, then let go for one (what the options overlay hears).
+    if (command == "pad" && words >> a) {
+      std::vector<SDL_Scancode> keys;
+      std::istringstream names(a);
+      while (std::getline(names, b, '+'))
+        for (const Button& k : kButtons)
+          if (b == k.name) keys.push_back(k.key);
+      for (SDL_Scancode k : keys) kstest::SetKey(k, true);
+      Frame(false);
+      for (SDL_Scancode k : keys) kstest::SetKey(k, false);
+      Frame(false);
+      return true;
+    }
     std::string buttons;
     if (command == "tap" && !(words >> buttons)) buttons = "?";
     if ((command == "until" || command == "read" || command == "tap") && words >> a >> n >> limit) {
@@ -383,9 +424,9 @@ class Campaign {
   int shotKindFrames_ = 0;
 };
 
-std::string ScriptPath() {
+std::string ScriptPath(const char* name = "demo_campaign.script") {
   if (const char* s = getenv("KS_CAMPAIGN_SCRIPT")) return s;
-  return kstest::SourceDir() + "/tests/logic/flow/demo_campaign.script";
+  return kstest::SourceDir() + "/tests/logic/flow/" + name;
 }
 
 // The deployment's own saves folder, made at once: the boot keeps a "saves"
@@ -419,6 +460,58 @@ TEST_F(DemoCampaign, PlaysTheLostRoadThroughThePadFromTheTitle) {
   h.Enter(10);
   Campaign c(h, "lost", folder.file());
   c.Run(ScriptPath());
+}
+
+// A story save made late in the game, packed and written by the game's own
+// save code into the card's first slot: the party of four at level 20 on
+// the travel map of scene 74 (where the story's last question leads), the
+// leader carrying item 84, chapter 6.
+constexpr int kLateLevel = 20;
+constexpr u8 kLateWeapon = 84;
+
+void WriteLateSave(const std::string& path) {
+  static GameState state;
+  std::memset(static_cast<void*>(&state), 0, sizeof state);
+  state.chapter = 6;
+  state.section = 4;
+  state.resumeState = 2;  // the destination menu
+  state.destinationScene = 74;
+  state.destination = 29;  // the list's first place
+  state.townIndex = 32;
+  state.gold = 5000;
+  state.frameCounter = 216000 * 20;
+  state.textSpeed = 1;
+  static PartyMember roster[ROSTER_RECORDS];
+  std::memset(static_cast<void*>(roster), 0, sizeof roster);
+  for (int m = 1; m <= 4; ++m) {
+    roster[m].present = 1;
+    roster[m].equipment[SLOT_WEAPON] = static_cast<u8>(m);
+    roster[m].experience = ExperienceTable[kLateLevel - 1];
+    for (u16& g : roster[m].growth) g = 100;
+  }
+  roster[1].equipment[SLOT_WEAPON] = kLateWeapon;
+  static u8 block[STORY_BLOCK_BYTES];
+  std::memset(block, 0, sizeof block);
+  PackStoryBlock(state, roster, block);
+  SaveDirectory directory{};
+  directory.slotUsed[0] = 1;
+  CaptionOfBlock(block, directory.captions[0]);
+  const u8* slots[BATTLE_SLOT + 1] = {block, nullptr, nullptr, nullptr};
+  const std::vector<u8> bytes = ComposeSaveFile(&directory, slots, nullptr);
+  kstest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+class DemoFinale : public DemoCampaign {};
+
+// The finale: the late save loaded from the title, the travel map's last
+// place, the last scene and battle (won by the party), the last movies, the
+// ending pictures, and the options overlay's return to the title.
+TEST_F(DemoFinale, PlaysFromALateSaveToTheEndingAndBackToTheTitle) {
+  WriteLateSave(folder.file());
+  h.Reset();
+  h.Enter(10);
+  Campaign c(h, "won", folder.file());
+  c.Run(ScriptPath("demo_finale.script"));
 }
 
 }  // namespace
