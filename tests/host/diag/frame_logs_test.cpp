@@ -24,6 +24,7 @@
 #include "logic/render/screen_fade.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_support.h"
+#include "tests/support/text_lines.h"
 
 #define FrameLogs KS_EDITION_NAME(FrameLogs)
 
@@ -69,16 +70,9 @@ class FrameLogs : public testing::Test {
   std::filesystem::path old_;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
 // The last row of a log, by column name.
 std::map<std::string, long> LastRow(const std::string& path) {
-  const std::vector<std::string> lines = Lines(ReadFile(path));
+  const std::vector<std::string> lines = kstest::SplitLines(ReadFile(path));
   std::map<std::string, long> row;
   if (lines.size() < 2) return row;
   std::istringstream names(lines.front()), values(lines.back());
@@ -128,7 +122,7 @@ TEST_F(FrameLogs, EachLogHasItsHeaderThenARowPerCallFromTheFirst) {
     PC_DumpFrameLogs();
     PC_DumpFrameLogs();
     text = ReadFile(File(c.log));
-    const std::vector<std::string> lines = Lines(text.substr(c.headerBytes));
+    const std::vector<std::string> lines = kstest::SplitLines(text.substr(c.headerBytes));
     ASSERT_EQ(lines.size(), c.rowFields ? 3u : 0u) << text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), long(c.rowFields) - 1) << lines[i];
@@ -314,7 +308,7 @@ TEST_F(FrameLogs, MatrixLogCarriesTheCameraRecordAndScale) {
   MapCamera.camera.t[2] = 123456;
   gVSync.count = 2;
   PC_DumpFrameLogs();
-  const std::vector<std::string> lines = Lines(ReadFile(File(kMatrixLog)));
+  const std::vector<std::string> lines = kstest::SplitLines(ReadFile(File(kMatrixLog)));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1],
             "2,0,12,2,1,1,-2,3,-4,5,-6,7,-8,100000,4096,-1,8192,"
@@ -331,7 +325,7 @@ TEST_F(FrameLogs, FrameColumnFollowsVSyncsCount) {
   VSync(0);
   VSync(-1);  // asks for the count only: no row
   std::vector<long> frames;
-  const std::vector<std::string> lines = Lines(ReadFile(File(kCameraLog)));
+  const std::vector<std::string> lines = kstest::SplitLines(ReadFile(File(kCameraLog)));
   for (std::size_t i = 1; i < lines.size(); ++i) frames.push_back(std::stol(lines[i]));
   EXPECT_EQ(frames, (std::vector<long>{2, 4, 6, 7}));
 }
@@ -361,7 +355,7 @@ TEST_F(FrameLogs, UnwritableFolderGivesNoFileAndNoMessageUntilItCanBeCreated) {
   gVSync.count = 9;
   PC_DumpFrameLogs();
   for (int i = 0; i < kFrameLogCount; ++i) {
-    const std::vector<std::string> lines = Lines(ReadFile(File(i)));
+    const std::vector<std::string> lines = kstest::SplitLines(ReadFile(File(i)));
     ASSERT_EQ(lines.size(), i == kTerrainLog ? 1u : 2u) << kFiles[i];
     EXPECT_EQ(lines.back().rfind(i == kTerrainLog ? "frame," : "9,0,", 0), 0u) << kFiles[i];
   }
@@ -377,7 +371,7 @@ TEST_F(FrameLogs, SwitchesAreReadOnceAndAStartTruncatesTheFile) {
 
   Reset();  // a new run with the variable set
   PC_DumpFrameLogs();
-  const std::vector<std::string> lines = Lines(ReadFile(File(kCameraLog)));
+  const std::vector<std::string> lines = kstest::SplitLines(ReadFile(File(kCameraLog)));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind("frame,primary,bmFuncIdx", 0), 0u);
 }

@@ -5,29 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/test_support.h"
+#include "tests/support/text_lines.h"
 #include "tools/discbuilder/demo.h"
 
 namespace {
 
 std::string BattleTool() { return kstest::BuildDir() + "/tools/battle/ks-battle"; }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-int IndexOf(const std::vector<std::string>& lines, const std::string& line, int from = 0) {
-  for (int i = from; i < static_cast<int>(lines.size()); ++i)
-    if (lines[i] == line) return i;
-  return -1;
-}
 
 // The last "pass" line (the sound library may add a line of its own at exit).
 std::string LastPass(const std::vector<std::string>& lines) {
@@ -128,7 +115,7 @@ class KsBattleFlow : public ::testing::Test {
     *status = kstest::RunCommand("cd " + dir_->path() + " && KS_DEPLOY_DIR=" + dir_->path() + " " + BattleTool() +
                                      " " + args + " 2>/dev/null",
                                  &out);
-    return Lines(out);
+    return kstest::SplitLines(out);
   }
   static std::string Path(const char* name) { return dir_->path() + "/" + name; }
   static inline kstest::TempDir* dir_ = nullptr;
@@ -142,8 +129,8 @@ TEST_F(KsBattleFlow, TurnOverRunsTheEnemyPhaseAndGivesTheTurnBack) {
                                " --turn-over 10 --passes 1500",
                            &status);
     EXPECT_EQ(status, 0);
-    const int enemy = IndexOf(lines, "phase enemy"), turn = IndexOf(lines, "turn 2"),
-              player = IndexOf(lines, "phase player");
+    const int enemy = kstest::IndexOfLine(lines, "phase enemy"), turn = kstest::IndexOfLine(lines, "turn 2"),
+              player = kstest::IndexOfLine(lines, "phase player");
     EXPECT_GE(enemy, 0);
     EXPECT_GT(turn, enemy);
     EXPECT_GT(player, turn);
@@ -162,7 +149,7 @@ TEST_F(KsBattleFlow, AWonBattleCountsItsRewardsAndFollowsTheStory) {
     int at = 0;
     // 200 + 2 x 100 for the defeats, 70 for the fallen member on map 10.
     for (const char* line : {"outcome 2", "spawn 420", "spawn 594", "gold 1330", "scene 2"}) {
-      const int next = IndexOf(lines, line, at);
+      const int next = kstest::IndexOfLine(lines, line, at);
       EXPECT_GE(next, at) << line;
       if (next >= 0) at = next;
     }
@@ -183,7 +170,7 @@ TEST_F(KsBattleFlow, TheCursorTheWindowsAndTheAnswersArePrintedInOrder) {
     int at = 0;
     for (const char* line : {"cursor 8 8", "window open 57", "cursor 9 8", "window open 30", "window close 30",
                              "spawn 595", "window open 32", "answer 0x3C00"}) {
-      const int next = IndexOf(lines, line, at);
+      const int next = kstest::IndexOfLine(lines, line, at);
       EXPECT_GE(next, at) << line;
       if (next >= 0) at = next;
     }
@@ -199,7 +186,7 @@ TEST_F(KsBattleFlow, CircleOnAUnitOpensItsCommandMenuAndCrossClosesIt) {
   EXPECT_EQ(status, 0);
   int at = 0;
   for (const char* line : {"cursor 9 8", "spawn 3", "window open 53", "window close 53"}) {
-    const int next = IndexOf(lines, line, at);
+    const int next = kstest::IndexOfLine(lines, line, at);
     EXPECT_GE(next, at) << line;
     if (next >= 0) at = next;
   }
@@ -214,7 +201,7 @@ TEST_F(KsBattleFlow, AUnitWalksThenChoosesItsFacingAndHasActed) {
   // menu, Done, the facing selector; then the acted unit is inspected.
   for (const char* line : {"spawn 3", "answer 0x3501", "window open 52", "cursor 8 8", "window close 52",
                            "window open 53", "answer 0x3502", "spawn 16", "window open 57", "window open 31"}) {
-    const int next = IndexOf(lines, line, at);
+    const int next = kstest::IndexOfLine(lines, line, at);
     EXPECT_GE(next, at) << line;
     if (next >= 0) at = next;
   }
@@ -236,7 +223,7 @@ TEST_F(KsBattleFlow, AnAttackFromTheCommandMenuWinsTheBattle) {
     // menu's first; 240 for the defeat of a type-75 unit.
     for (const char* line : {"spawn 3", "answer 0x3502", "answer 0x3701", "spawn 15", "spawn 21", "outcome 2",
                              "spawn 594", "gold 1240", "scene 25"}) {
-      const int next = IndexOf(lines, line, at);
+      const int next = kstest::IndexOfLine(lines, line, at);
       EXPECT_GE(next, at) << line;
       if (next >= 0) at = next;
     }
@@ -256,7 +243,7 @@ TEST_F(KsBattleFlow, ASpellFromTheCommandMenuWinsTheBattle) {
     // The picker (31), the target selection (27), the magic action (28).
     for (const char* line : {"spawn 3", "answer 0x3502", "answer 0x3602", "spawn 31", "spawn 27", "spawn 28",
                              "outcome 2", "gold 1240", "scene 25"}) {
-      const int next = IndexOf(lines, line, at);
+      const int next = kstest::IndexOfLine(lines, line, at);
       EXPECT_GE(next, at) << line;
       if (next >= 0) at = next;
     }
@@ -273,7 +260,7 @@ TEST_F(KsBattleFlow, AChestInReachIsOpenedThroughTheAttackTargeting) {
   for (const char* line : {"spawn 3", "cursor 16 10", "window close 52", "spawn 15", "cursor 16 9", "window open 26",
                            "window close 26", "spawn 567", "window open 60", "window close 60", "window close 30",
                            "window open 57"}) {
-    const int next = IndexOf(lines, line, at);
+    const int next = kstest::IndexOfLine(lines, line, at);
     EXPECT_GE(next, at) << line;
     if (next >= 0) at = next;
   }
@@ -285,19 +272,19 @@ TEST_F(KsBattleFlow, ALostBattleOpensTheLoadScreen) {
                              " --passes 800",
                          &status);
   EXPECT_EQ(status, 0);
-  const int outcome = IndexOf(lines, "outcome 1"), banner = IndexOf(lines, "spawn 423"),
-            load = IndexOf(lines, "spawn 376");
+  const int outcome = kstest::IndexOfLine(lines, "outcome 1"), banner = kstest::IndexOfLine(lines, "spawn 423"),
+            load = kstest::IndexOfLine(lines, "spawn 376");
   EXPECT_GE(outcome, 0);
   EXPECT_GT(banner, outcome);
   EXPECT_GT(load, banner);
-  EXPECT_EQ(IndexOf(lines, "spawn 594"), -1) << "no results after a defeat";
+  EXPECT_EQ(kstest::IndexOfLine(lines, "spawn 594"), -1) << "no results after a defeat";
 }
 
 TEST_F(KsBattleFlow, TheDemonstrationPlaysItsRoundThenGoesBackToTheTitle) {
   int status = -1;
   const auto lines = Run("--map 8 --state 27 --passes 4000", &status);
   EXPECT_EQ(status, 0);
-  const int turn = IndexOf(lines, "turn 2"), fade = IndexOf(lines, "sound 0x0021");
+  const int turn = kstest::IndexOfLine(lines, "turn 2"), fade = kstest::IndexOfLine(lines, "sound 0x0021");
   EXPECT_GE(turn, 0);
   EXPECT_GT(fade, turn);
   EXPECT_NE(LastPass(lines).find(" primary 51 "), std::string::npos) << LastPass(lines);

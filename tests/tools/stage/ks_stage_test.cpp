@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/test_support.h"
+#include "tests/support/text_lines.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/lz_encode.h"
@@ -24,13 +24,6 @@ std::string Tool() { return kstest::BuildDir() + "/tools/stage/ks-stage"; }
 std::string RunStage(const std::string& args, int* status, const std::string& env = "") {
   std::string out;
   *status = kstest::RunCommand("{ " + env + " " + Tool() + " " + args + " 2>/dev/null; }", &out);
-  return out;
-}
-
-std::vector<std::string> Lines(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
 }
 
@@ -81,7 +74,7 @@ TEST(KsStage, DemoMapsInBothEditions) {
                                       " --tile 0,0 --tile 3,5",
                                   &status, "KS_DEPLOY_DIR=" + dir.path());
       ASSERT_EQ(status, 0) << edition << " map " << c.map;
-      const std::vector<std::string> lines = Lines(out);
+      const std::vector<std::string> lines = kstest::SplitLines(out);
       ASSERT_EQ(lines.size(), 1u + 30u + 2u) << edition << " map " << c.map;
       EXPECT_EQ(lines[0], c.bounds);
       std::string frame = "row -1:";
@@ -104,7 +97,7 @@ TEST(KsStage, MeshFromAFile) {
   mesh.resize(2 * 304);
   WriteFile(dir / "mesh.bin", ksdisc::LzBlock(ksdisc::EncodeMeshLz(mesh)));
   int status = -1;
-  const std::vector<std::string> lines = Lines(RunStage("map 10 --mesh " + (dir / "mesh.bin") + " --tile 0,1", &status));
+  const std::vector<std::string> lines = kstest::SplitLines(RunStage("map 10 --mesh " + (dir / "mesh.bin") + " --tile 0,1", &status));
   ASSERT_EQ(status, 0);
   ASSERT_EQ(lines.size(), 32u);
   EXPECT_EQ(lines[2].rfind("row 0: 0/2 0/2 0/9 0/9", 0), 0u) << lines[2];

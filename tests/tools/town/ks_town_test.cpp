@@ -4,29 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/test_support.h"
+#include "tests/support/text_lines.h"
 #include "tools/discbuilder/demo.h"
 
 namespace {
 
 std::string TownTool() { return kstest::BuildDir() + "/tools/town/ks-town"; }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-int IndexOf(const std::vector<std::string>& lines, const std::string& line, int from = 0) {
-  for (int i = from; i < static_cast<int>(lines.size()); ++i)
-    if (lines[i] == line) return i;
-  return -1;
-}
 
 // The pass number of a line "N: ...".
 int PassOf(const std::string& line) { return std::stoi(line.substr(0, line.find(':'))); }
@@ -48,7 +35,7 @@ class KsTown : public ::testing::Test {
     *status = kstest::RunCommand("cd " + dir_->path() + " && KS_DEPLOY_DIR=" + dir_->path() + " " + TownTool() +
                                      " " + args + " 2>/dev/null",
                                  &out);
-    return Lines(out);
+    return kstest::SplitLines(out);
   }
   static inline kstest::TempDir* dir_ = nullptr;
 };
@@ -63,14 +50,14 @@ TEST_F(KsTown, State7LoadsThenPlaysTheTownsMusicAndState20LeavesTheMusicAlone) {
     int at = 0;
     for (const char* line : {"1: message file 644", "1: sound 0x0003", "1: music track 16", "1: sound 0x0210",
                              "1: picture 340"}) {
-      at = IndexOf(seven, line, at);
+      at = kstest::IndexOfLine(seven, line, at);
       EXPECT_GE(at, 0) << line;
     }
     const std::vector<std::string> twenty =
         Run(std::string("--edition ") + edition + " --state 20 --set townIndex=5 --passes 3", &status);
     ASSERT_EQ(status, 0);
-    EXPECT_GE(IndexOf(twenty, "1: picture 340"), 0);
-    EXPECT_GE(IndexOf(twenty, "1: primary 7"), 0);
+    EXPECT_GE(kstest::IndexOfLine(twenty, "1: picture 340"), 0);
+    EXPECT_GE(kstest::IndexOfLine(twenty, "1: primary 7"), 0);
     for (const std::string& line : twenty) {
       EXPECT_EQ(line.find("sound 0x0003"), std::string::npos) << line;
       EXPECT_EQ(line.find("music track"), std::string::npos) << line;
@@ -188,11 +175,11 @@ TEST_F(KsTown, APressAnswersTheFocusedListAndTheRosterAndDepotAreReported) {
           "--store 7=3 --answer circle@12 --passes 20",
           &status);
   ASSERT_EQ(status, 0);
-  EXPECT_GE(IndexOf(out, "12: press circle"), 0);
+  EXPECT_GE(kstest::IndexOfLine(out, "12: press circle"), 0);
   bool townList = false;
   for (const std::string& line : out) townList |= line.find(": box 61 328 0 176 108 10 10 0 5") != std::string::npos;
   EXPECT_TRUE(townList) << "the press chose \"Move\": the town list opened";
-  const int end = IndexOf(out, "end primary 7 resumeState 0 state6 0 townIndex 5 destinationScene 0 destination 0 "
+  const int end = kstest::IndexOfLine(out, "end primary 7 resumeState 0 state6 0 townIndex 5 destinationScene 0 destination 0 "
                                "tavernSet 0 scene 0 mapNum 0 gold 120 textSpeed 1 soundMode 0 cameraMode 0");
   ASSERT_GE(end, 0);
   EXPECT_EQ(std::vector<std::string>(out.begin() + end + 1, out.end()),
