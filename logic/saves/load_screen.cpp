@@ -6,7 +6,6 @@
 #include "host/balance/tactical_mode.h"
 #include "host/start/pad.h"
 #include "logic/core/game_state.h"
-#include "logic/render/picture.h"
 #include "logic/render/screen_fade.h"
 #include "logic/saves/card_layer.h"
 #include "logic/saves/save_areas.h"
@@ -373,36 +372,15 @@ void RunLoadScreen(GameObject* o) {
   }
 }
 
-// States 24 and 52: the picture behind, then the load screen (kind 373).
-// Returns true once the screen has ended.
-static bool RunLoadScreenState() {
-  switch (gState.secondary) {
-    case 0:
-      ClearObjects();
-      LoadImageFile(SAVE_SCREEN_PICTURE);
-      gLastObject = SpawnObject();
-      gLastObject->kind = KIND_BACKGROUND_PICTURE;
-      gState.secondary = 1;
-      return false;
-    case 1:
-      gLastObject = SpawnObject();
-      gLastObject->kind = KIND_LOAD_SCREEN;
-      gState.screenDone = 0;
-      gState.secondary = 2;
-      return false;
-    default:
-      return gState.screenDone != 0;
-  }
-}
-
+// State 24 runs the load screen (kind 373) and returns to state6.
 void EnterLoadScreen() {
-  if (!RunLoadScreenState()) return;
+  if (!RunCardScreenState(KIND_LOAD_SCREEN)) return;
   gState.primary = gState.state6;
   gState.secondary = gState.state3 = gState.state4 = 0;
 }
 
 void EnterLoadFromTitle() {
-  if (!RunLoadScreenState()) return;
+  if (!RunCardScreenState(KIND_LOAD_SCREEN)) return;
   gState.noLoadAnim = 1;
   gState.primary = 51;
   gState.secondary = gState.state3 = gState.state4 = 0;

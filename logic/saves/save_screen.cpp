@@ -472,7 +472,7 @@ void ShowSaveMessage(SaveMessage m, int x, int y, bool centred) {
   Show(kShared[m], x, y, centred);
 }
 
-void EnterSaveScreen() {
+bool RunCardScreenState(u16 screenKind) {
   switch (gState.secondary) {
     case 0:
       ClearObjects();
@@ -480,20 +480,22 @@ void EnterSaveScreen() {
       gLastObject = SpawnObject();
       gLastObject->kind = KIND_BACKGROUND_PICTURE;
       gState.secondary = 1;
-      break;
+      return false;
     case 1:
       gLastObject = SpawnObject();
-      gLastObject->kind = KIND_SAVE_SCREEN;
+      gLastObject->kind = screenKind;
       gState.screenDone = 0;
       gState.secondary = 2;
-      break;
+      return false;
     default:
-      if (gState.screenDone != 0) {
-        gState.primary = gState.state6;
-        gState.secondary = gState.state3 = gState.state4 = 0;
-      }
-      break;
+      return gState.screenDone != 0;
   }
+}
+
+void EnterSaveScreen() {
+  if (!RunCardScreenState(KIND_SAVE_SCREEN)) return;
+  gState.primary = gState.state6;
+  gState.secondary = gState.state3 = gState.state4 = 0;
 }
 
 }  // namespace KS_EDITION_NS

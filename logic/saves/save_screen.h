@@ -26,4 +26,9 @@ enum SaveMessage : int {
 };
 void ShowSaveMessage(SaveMessage m, int x, int y, bool centred);
 
+// The states of the save and load screens: the picture behind, then an
+// object of `screenKind`; true once that screen has ended (gState.screenDone
+// is set).
+bool RunCardScreenState(u16 screenKind);
+
 }  // namespace KS_EDITION_NS
