@@ -4,6 +4,7 @@
 #pragma once
 
 #include "logic/core/game_object.h"
+#include "logic/core/piece_fields.h"
 
 namespace KS_EDITION_NS {
 
@@ -46,16 +47,7 @@ struct SpriteObject {
   u8 mirror;
   u8 animStarted;
   u8 backView;  // 1 while the camera sees the sprite from behind
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
+  KS_DRAWING_PICTURE;
   u16 bobPhase;      // hover phase of a flying unit
   s16 facingJitter;  // small per-object facing offset, fixed at spawn
   const void* animData;

@@ -6,7 +6,9 @@
 // two (at and around `right` and `bottom`, which it must name) and its own
 // words after them; KS_CHECK_DRAWN_VIEW checks the result. A view that keeps
 // words of its own in the four bytes after `colourSet` spells the drawing
-// fields as KS_DRAWING_LOOK, its words, then KS_DRAWING_QUAD.
+// fields as KS_DRAWING_LOOK, its words, then KS_DRAWING_QUAD; one that names
+// the byte before `spriteId` for itself spells the first bytes, then
+// KS_DRAWING_PICTURE.
 #pragma once
 
 #include "base/types.h"
@@ -21,12 +23,8 @@
   u16 animState;      \
   s16 x, y, z
 
-// `hidden` to `colourSet`: whether, which picture and how it is drawn.
-#define KS_DRAWING_LOOK \
-  u8 hidden;            \
-  u8 mirror;            \
-  u8 animStarted;       \
-  u8 handlerC;          \
+// `spriteId` to `colourSet`: which picture and how it is drawn.
+#define KS_DRAWING_PICTURE \
   s16 spriteId;         \
   u16 facing;           \
   s16 palette;          \
@@ -37,6 +35,14 @@
   s16 depthBias;        \
   u16 shape;            \
   s16 colourSet
+
+// `hidden` to `colourSet`: whether it is drawn, and the picture.
+#define KS_DRAWING_LOOK \
+  u8 hidden;            \
+  u8 mirror;            \
+  u8 animStarted;       \
+  u8 handlerC;          \
+  KS_DRAWING_PICTURE
 
 // `animData` to the drawers' last byte: the sequence played, the corners and
 // the offsets.

@@ -69,16 +69,7 @@ struct TerrainPiece {
   u8 mirror;
   u8 animStarted;
   u8 started;  // 702: the countdown is drawn
-  s16 spriteId;
-  u16 facing;
-  s16 palette;
-  u8 animTimer;
-  s8 animPos;
-  u8 animDone;
-  u8 blend;
-  s16 depthBias;
-  u16 shape;
-  s16 colourSet;
+  KS_DRAWING_PICTURE;
   s16 phaseSpeed;  // 659
   s16 heading;     // 296: the heading drawn, 2560..3583
   KS_DRAWING_QUAD;
