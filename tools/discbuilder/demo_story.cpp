@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "base/sjis_text.h"
 #include "tools/discbuilder/demo.h"
-#include "tools/discbuilder/tim_writer.h"
+#include "tools/discbuilder/demo_pictures.h"
 
 namespace ksdisc {
 
@@ -67,22 +68,6 @@ void PutSceneAnimSets(std::vector<std::uint8_t>* bytes) {
   }
 }
 
-// A 256 x 192 8-bit TIM for (320, 256) with its colour table at (768, 248):
-// diagonal bands of `hue`'s colours, so each picture looks different.
-// Smaller than the screen, so the demo HD packs leave it alone.
-std::vector<std::uint8_t> BandedPicture(int hue) {
-  constexpr int kW = 256, kH = 192;
-  std::vector<std::uint16_t> clut(256);
-  for (int c = 0; c < 256; ++c) {
-    const std::uint32_t level = static_cast<std::uint32_t>(c % 32);
-    clut[c] = static_cast<std::uint16_t>(level << (5 * (hue % 3)) | (hue == 2 ? 0x0421u : 0));
-  }
-  std::vector<std::uint8_t> texels(kW * kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) texels[y * kW + x] = static_cast<std::uint8_t>((x + y) / 8 % 32);
-  return EncodeTim8(320, 256, 768, 248, kW, kH, texels, clut);
-}
-
 void PutText(std::vector<std::uint8_t>* bytes, std::size_t at, std::size_t width, const std::string& text) {
   if (at + width > bytes->size()) return;
   std::memcpy(bytes->data() + at, text.data(), std::min(text.size(), width - 1));
@@ -112,9 +97,11 @@ std::vector<StageFile> DemoStoryFiles() {
   std::vector<StageFile> files;
   // Sprite groups 0 and 1 (disc files 100 and 101), with small sheet blocks.
   for (int g = 0; g < 2; ++g) files.push_back({100 + g, BuildSpriteGroupFile(g, kSetsPerGroup, 64), kLoadBuffer});
-  // The ending pictures: 304 (the usual end), 397 and 398 (the other one).
+  // The ending pictures: 304 (the usual end), 397 and 398 (the other one),
+  // full-screen like every picture the game shows over the whole display.
   const std::pair<int, int> pictures[] = {{304, 0}, {397, 1}, {398, 2}};
-  for (const auto& [file, hue] : pictures) files.push_back({file, BandedPicture(hue), kLoadBuffer});
+  for (const auto& [file, hue] : pictures)
+    files.push_back({file, DemoPicture({"THE END", "PICTURE " + std::to_string(file)}, hue), kLoadBuffer});
   // The scene banks (sound-bank rows 3, 5, 7, 9-12): one silent sample each;
   // the bank loader names the header's buffer itself.
   constexpr std::uint32_t kSceneVagBytes = 64;
