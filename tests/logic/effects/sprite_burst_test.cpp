@@ -11,31 +11,13 @@
 #include "host/start/kernel.h"
 #include "logic/core/display_buffers.h"
 #include "logic/render/sprites.h"
-#include "tests/logic/render/ot_capture.h"
-#include "tools/battlefixture/battle_fixture.h"
+#include "tests/logic/render/capture_rig.h"
 
 namespace KS_EDITION_NS {
 namespace {
 
-struct BurstRig {
-  BattleFixture f;
-  explicit BurstRig(u32 seed = 1) {
-    EXPECT_TRUE(f.Load("0 0\n0 0\nseed " + std::to_string(seed) + "\n")) << f.Error();
-    SetUpCaptureCamera(300);
-  }
-  GameObject* Spawn(u16 kind, int x, int y, int z) {
-    GameObject* o = SpawnObject();
-    o->kind = kind;
-    o->x = static_cast<s16>(x);
-    o->y = static_cast<s16>(y);
-    o->z = static_cast<s16>(z);
-    return o;
-  }
-  std::vector<LinkedQuad> Frame() {
-    StartCaptureFrame();
-    f.RunFrames(1);
-    return CaptureOt(gPrimBuffer->ot);
-  }
+struct BurstRig : CaptureRig {
+  explicit BurstRig(u32 seed = 1) { EXPECT_TRUE(Load("0 0\n0 0\nseed " + std::to_string(seed) + "\n")) << f.Error(); }
 };
 
 TEST(KS_EDITION_NAME(SpriteBursts), PiecesTopTheirArcsAtTheMiddleOfTheirLife) {

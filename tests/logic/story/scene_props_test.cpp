@@ -23,30 +23,14 @@
 #include "logic/story/scene_props.h"
 #include "logic/story/sprite_ring.h"
 #include "host/gpu/libgpu.h"
-#include "tests/logic/render/ot_capture.h"
-#include "tools/battlefixture/battle_fixture.h"
+#include "tests/logic/render/capture_rig.h"
 
 namespace KS_EDITION_NS {
 namespace {
 
-struct PropRig {
-  BattleFixture f;
-  bool Load(const std::string& text) {
-    if (!f.Load(text)) return false;
-    SetUpCaptureCamera(300);
-    return true;
-  }
-  std::vector<LinkedQuad> Frame() {
-    StartCaptureFrame();
-    f.RunFrames(1);
-    return CaptureOt(gPrimBuffer->ot);
-  }
+struct PropRig : CaptureRig {
   GameObject* Spawn(u16 kind, int x, int y, int z, GameObject* link = nullptr) {
-    GameObject* o = SpawnObject();
-    o->kind = kind;
-    o->x = static_cast<s16>(x);
-    o->y = static_cast<s16>(y);
-    o->z = static_cast<s16>(z);
+    GameObject* o = CaptureRig::Spawn(kind, x, y, z);
     ObjectView<LinkedEffect>(o)->link = link;
     return o;
   }

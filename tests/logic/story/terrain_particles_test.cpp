@@ -16,8 +16,7 @@
 #include "logic/render/sprite_projection.h"
 #include "logic/effects/projectile_particles.h"
 #include "logic/story/terrain_particles.h"
-#include "tests/logic/render/ot_capture.h"
-#include "tools/battlefixture/battle_fixture.h"
+#include "tests/logic/render/capture_rig.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -38,27 +37,7 @@ struct KeepParticleKind {
 };
 
 // A fixture whose objects draw into a capturable frame.
-struct ParticleRig {
-  BattleFixture f;
-  bool Load(const std::string& text) {
-    if (!f.Load(text)) return false;
-    SetUpCaptureCamera(300);
-    return true;
-  }
-  // One frame; the quads it linked.
-  std::vector<LinkedQuad> Frame() {
-    StartCaptureFrame();
-    f.RunFrames(1);
-    return CaptureOt(gPrimBuffer->ot);
-  }
-  GameObject* Spawn(u16 kind, int x, int y, int z) {
-    GameObject* o = SpawnObject();
-    o->kind = kind;
-    o->x = static_cast<s16>(x);
-    o->y = static_cast<s16>(y);
-    o->z = static_cast<s16>(z);
-    return o;
-  }
+struct ParticleRig : CaptureRig {
   std::vector<GameObject*> Live(u16 kind) {
     std::vector<GameObject*> out;
     for (GameObject& g : ObjectPool)
