@@ -8,6 +8,7 @@
 #include "base/edition.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
+#include "logic/story/scene_helpers.h"
 #include "tests/logic/render/ot_capture.h"
 #include "tools/battlefixture/battle_fixture.h"
 
@@ -28,14 +29,7 @@ struct CaptureRig {
     return CaptureOt(gPrimBuffer->ot);
   }
   // A new object of `kind` at (x, y, z).
-  GameObject* Spawn(u16 kind, int x, int y, int z) {
-    GameObject* o = SpawnObject();
-    o->kind = kind;
-    o->x = static_cast<s16>(x);
-    o->y = static_cast<s16>(y);
-    o->z = static_cast<s16>(z);
-    return o;
-  }
+  GameObject* Spawn(u16 kind, int x, int y, int z) { return SpawnAtPoint(kind, x, y, z); }
 };
 
 }  // namespace KS_EDITION_NS
