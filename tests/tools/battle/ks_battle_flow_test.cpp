@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/demo_deploy_suite.h"
 #include "tests/support/test_support.h"
 #include "tests/support/text_lines.h"
-#include "tools/discbuilder/demo.h"
 
 namespace {
 
@@ -91,34 +91,24 @@ constexpr char kMenuKeys[] = "600 left\n620 circle\n640 cross\n";
 constexpr char kWalkKeys[] =
     "600 left\n620 circle\n640 circle\n650 right\n660 circle\n800 down\n810 circle\n830 circle\n900 circle\n";
 
-class KsBattleFlow : public ::testing::Test {
+class KsBattleFlow : public kstest::DemoDeploySuite {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new kstest::TempDir;
-    std::string err;
-    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_->path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+    DemoDeploySuite::SetUpTestSuite();
+    if (HasFatalFailure()) return;
     for (const auto& [name, text] : {std::pair{"both.txt", kBothStand}, std::pair{"won.txt", kEnemyGone},
                                      std::pair{"lost.txt", kLeaderGone}, std::pair{"pad.txt", kPresses},
                                      std::pair{"keys.txt", kMapKeys}, std::pair{"attack.txt", kAttack},
                                      std::pair{"attack-pad.txt", kAttackPad}, std::pair{"menu.txt", kMenuKeys},
                                      std::pair{"walk.txt", kWalkKeys}, std::pair{"magic-pad.txt", kMagicPad},
                                      std::pair{"chest.txt", kChestKeys}})
-      std::ofstream(dir_->path() + "/" + name) << text;
-    std::ofstream(dir_->path() + "/magic.txt") << kAttack << "unit 1 spells[0]=2 mp=50 maxMp=50\n";
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
+      std::ofstream(Path(name)) << text;
+    std::ofstream(Path("magic.txt")) << kAttack << "unit 1 spells[0]=2 mp=50 maxMp=50\n";
   }
   static std::vector<std::string> Run(const std::string& args, int* status) {
-    std::string out;
-    *status = kstest::RunCommand("cd " + dir_->path() + " && KS_DEPLOY_DIR=" + dir_->path() + " " + BattleTool() +
-                                     " " + args + " 2>/dev/null",
-                                 &out);
-    return kstest::SplitLines(out);
+    return kstest::SplitLines(RunInDeploy(BattleTool(), args, status));
   }
-  static std::string Path(const char* name) { return dir_->path() + "/" + name; }
-  static inline kstest::TempDir* dir_ = nullptr;
+  static std::string Path(const char* name) { return DeployDir() + "/" + name; }
 };
 
 TEST_F(KsBattleFlow, TurnOverRunsTheEnemyPhaseAndGivesTheTurnBack) {

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "tests/support/demo_deploy_suite.h"
 #include "tests/support/test_support.h"
-#include "tools/discbuilder/demo.h"
 
 namespace {
 
@@ -45,23 +45,13 @@ TEST(KsItems, RefusesBadArguments) {
   }
 }
 
-class KsItemsLists : public ::testing::Test {
+class KsItemsLists : public kstest::DemoDeploySuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new kstest::TempDir;
-    std::string err;
-    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_->path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   static std::string Run(const std::string& args, int* status) {
     std::string out;
-    *status = kstest::RunCommand("KS_DEPLOY_DIR=" + dir_->path() + " " + Tool() + " " + args + " 2>/dev/null", &out);
+    *status = kstest::RunCommand("KS_DEPLOY_DIR=" + DeployDir() + " " + Tool() + " " + args + " 2>/dev/null", &out);
     return out;
   }
-  static inline kstest::TempDir* dir_ = nullptr;
 };
 
 TEST_F(KsItemsLists, PrintsTheListTextsOfBothEditions) {

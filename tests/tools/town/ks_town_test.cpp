@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/demo_deploy_suite.h"
 #include "tests/support/test_support.h"
 #include "tests/support/text_lines.h"
-#include "tools/discbuilder/demo.h"
 
 namespace {
 
@@ -18,26 +18,12 @@ std::string TownTool() { return kstest::BuildDir() + "/tools/town/ks-town"; }
 // The pass number of a line "N: ...".
 int PassOf(const std::string& line) { return std::stoi(line.substr(0, line.find(':'))); }
 
-class KsTown : public ::testing::Test {
+class KsTown : public kstest::DemoDeploySuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new kstest::TempDir;
-    std::string err;
-    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_->path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   // Standard output of a run on the demo deployment; the status in *status.
   static std::vector<std::string> Run(const std::string& args, int* status) {
-    std::string out;
-    *status = kstest::RunCommand("cd " + dir_->path() + " && KS_DEPLOY_DIR=" + dir_->path() + " " + TownTool() +
-                                     " " + args + " 2>/dev/null",
-                                 &out);
-    return kstest::SplitLines(out);
+    return kstest::SplitLines(RunInDeploy(TownTool(), args, status));
   }
-  static inline kstest::TempDir* dir_ = nullptr;
 };
 
 TEST_F(KsTown, State7LoadsThenPlaysTheTownsMusicAndState20LeavesTheMusicAlone) {
