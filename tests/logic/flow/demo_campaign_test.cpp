@@ -65,18 +65,8 @@ constexpr Button kButtons[] = {
 // objects, open windows and the frame's quads.
 struct Resting {
   int objects = 0, windows = 0, quads = 0;
+  std::string kinds;  // of the live objects, for a failure's message
 };
-
-Resting Measure() {
-  Resting r;
-  for (const GameObject& o : ObjectPool) {
-    if (o.kind == 0) continue;
-    ++r.objects;
-    r.windows += o.kind == KIND_LIST_WINDOW || o.kind == KIND_OWNED_WINDOW || o.kind == KIND_CLOSING_WINDOW;
-  }
-  r.quads = gPrimCount;
-  return r;
-}
 
 // The kinds of the live objects, in slot order, for a failure's message.
 std::string LiveKinds() {
@@ -86,13 +76,48 @@ std::string LiveKinds() {
   return out;
 }
 
+Resting Measure() {
+  Resting r;
+  for (const GameObject& o : ObjectPool) {
+    if (o.kind == 0) continue;
+    ++r.objects;
+    r.windows += o.kind == KIND_LIST_WINDOW || o.kind == KIND_OWNED_WINDOW || o.kind == KIND_CLOSING_WINDOW;
+  }
+  r.quads = gPrimCount;
+  r.kinds = LiveKinds();
+  return r;
+}
+
 bool TextWindowOpen() {
   return std::any_of(std::begin(ObjectPool), std::end(ObjectPool),
                      [](const GameObject& o) { return o.kind == KIND_TEXT_WINDOW; });
 }
 
-// The state of a story battle (the route's battles).
-constexpr u32 kStoryBattleState = 30;
+// A story battle (the route's battles) runs in state 30; one resumed from
+// an in-battle save in state 23.
+bool InStoryBattle() { return gState.primary == 30 || gState.primary == 23; }
+
+// What a player sees of one unit on the battle map.
+struct UnitView {
+  int id, side, character, level, hp, mp, tile;
+  bool operator==(const UnitView&) const = default;
+};
+
+std::vector<UnitView> ViewUnits() {
+  std::vector<UnitView> units;
+  for (const BattleUnit& u : gBattleUnits)
+    if (u.id && u.spriteObject)
+      units.push_back({u.id, u.side, u.characterId, u.level, u.shownStats[0], u.mp,
+                       (static_cast<u16>(u.spriteObject->z) >> 8) * 100 + (static_cast<u16>(u.spriteObject->x) >> 8)});
+  return units;
+}
+
+std::string Describe(const UnitView& u) {
+  char text[128];
+  std::snprintf(text, sizeof text, "unit %d: side %d, character %d, level %d, hp %d, mp %d, tile %d", u.id, u.side,
+                u.character, u.level, u.hp, u.mp, u.tile);
+  return text;
+}
 
 class Campaign {
  public:
@@ -245,9 +270,9 @@ class Campaign {
       }
       return -1;
     }
-    if (what == "battle") return gState.primary == kStoryBattleState ? 1 : 0;
+    if (what == "battle") return InStoryBattle() ? 1 : 0;
     // The player's turn in a battle, or no battle any more.
-    if (what == "ready") return gState.primary != kStoryBattleState || Value("free");
+    if (what == "ready") return !InStoryBattle() || Value("free");
     // The player's turn, or the battle decided.
     if (what == "settled") return gState.outcome != 0 || Value("free");
     if (what == "phase") return enemyPhase ? 1 : 0;
@@ -260,8 +285,9 @@ class Campaign {
       for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) n += gBattleUnits[id].id != 0 && gBattleUnits[id].side == side;
       return n;
     }
-    // The card's save file: its used story slots as bits, and the gold of
-    // the first used slot (-1 without a file or a used slot).
+    // The card's save file: its used story slots as bits 0..2 and the
+    // in-battle save as bit 3, and the gold of the first used story slot (-1
+    // without a file or a used slot).
     if (what == "saved" || what == "savedgold") {
       std::ifstream f(saveFile_, std::ios::binary);
       std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -271,7 +297,7 @@ class Campaign {
       std::memcpy(&d, bytes.data() + dir, sizeof d);
       long mask = 0;
       for (int k = 0; k < STORY_SLOTS; ++k) mask |= d.slotUsed[k] ? 1L << k : 0;
-      if (what == "saved") return mask;
+      if (what == "saved") return mask | (d.inBattle ? 1L << STORY_SLOTS : 0);
       for (int k = 0; k < STORY_SLOTS; ++k) {
         const size_t at = static_cast<size_t>(SAVE_HEADER_SIZE + SlotOffset(k) + SB_GOLD);
         if (!(mask >> k & 1) || bytes.size() < at + 4) continue;
@@ -358,11 +384,8 @@ class Campaign {
           std::fprintf(stderr, "[campaign] %s %s = %ld\n", where_.c_str(), a.c_str(), Value(a));
           continue;
         }
-        for (const BattleUnit& u : gBattleUnits)
-          if (u.id && u.spriteObject)
-            std::fprintf(stderr, "[campaign] %s unit %d: side %d, character %d, hp %d, tile %d\n", where_.c_str(),
-                         u.id, u.side, u.characterId, u.shownStats[0],
-                         (static_cast<u16>(u.spriteObject->z) >> 8) * 100 + (static_cast<u16>(u.spriteObject->x) >> 8));
+        for (const UnitView& u : ViewUnits())
+          std::fprintf(stderr, "[campaign] %s %s\n", where_.c_str(), Describe(u).c_str());
       }
       return true;
     }
@@ -376,10 +399,11 @@ class Campaign {
       EXPECT_TRUE(b == "grew" ? v > was : v != was) << where_ << ": " << a << " is " << v << ", kept " << was;
       return true;
     }
-    // "expect VALUE OP GOLD": against the gold kept by "keep gold".
+    // "expect VALUE OP GOLD": against the gold kept by "keep gold"; "OP
+    // KEPT": against the value kept by "keep VALUE".
     std::string against;
     if (command == "expect" && words >> against) {
-      n = against == "GOLD" ? kept_["gold"] : std::atol(against.c_str());
+      n = against == "GOLD" ? kept_["gold"] : against == "KEPT" ? kept_[a] : std::atol(against.c_str());
       const long v = Value(a);
       const bool ok = b == "==" ? v == n : b == ">=" ? v >= n : b == ">" ? v > n : b == "<" ? v < n : false;
       EXPECT_TRUE(ok) << where_ << ": " << a << " is " << v << ", expected " << b << " " << n;
@@ -406,9 +430,29 @@ class Campaign {
         return false;
       }
       const Resting& was = mark->second;
-      EXPECT_EQ(now.objects, was.objects) << where_ << ": live objects against mark " << b;
+      EXPECT_EQ(now.objects, was.objects) << where_ << ": live objects against mark " << b << "; kinds now "
+                                          << now.kinds << ", marked " << was.kinds;
       EXPECT_EQ(now.windows, was.windows) << where_ << ": open windows against mark " << b;
       if (a == "checkall") EXPECT_EQ(now.quads, was.quads) << where_ << ": quads of the frame against mark " << b;
+      return true;
+    }
+    // "units mark|check NAME": every unit on the map (side, character,
+    // level, hit and magic points, tile), marked or compared with the mark.
+    if (command == "units" && words >> a >> b) {
+      if (a == "mark") {
+        units_[b] = ViewUnits();
+        return true;
+      }
+      const auto mark = units_.find(b);
+      if (mark == units_.end()) {
+        ADD_FAILURE() << where_ << ": no units marked " << b;
+        return false;
+      }
+      const std::vector<UnitView> now = ViewUnits();
+      std::string was, is;
+      for (const UnitView& u : mark->second) was += "\n  " + Describe(u);
+      for (const UnitView& u : now) is += "\n  " + Describe(u);
+      EXPECT_TRUE(now == mark->second) << where_ << ": units against mark " << b << ", now:" << is << "\nmarked:" << was;
       return true;
     }
     ADD_FAILURE() << where_ << ": cannot read the line";
@@ -420,6 +464,7 @@ class Campaign {
   std::string saveFile_;
   std::string where_;
   std::map<std::string, Resting> marks_;
+  std::map<std::string, std::vector<UnitView>> units_;
   std::map<std::string, long> kept_;
   int shotKindFrames_ = 0;
 };
@@ -453,8 +498,10 @@ TEST_F(DemoCampaign, PlaysTheWonRoadThroughThePadFromTheTitle) {
 }
 
 // The lost road: the hero, whose fall loses map 10, meets the enemy leader
-// alone and falls; the loser's banner, then the choice that starts the map
-// again, as it was on its first turn.
+// alone; he saves the battle from the system menu on turn 4 and falls; the
+// defeat's choice loads the in-battle save from the card and the battle
+// comes back as saved; its turn ends, he falls again, and the choice starts
+// the map again, as it was on its first turn.
 TEST_F(DemoCampaign, PlaysTheLostRoadThroughThePadFromTheTitle) {
   h.Reset();
   h.Enter(10);
