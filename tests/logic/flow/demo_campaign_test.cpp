@@ -30,8 +30,10 @@
 #include "host/start/pad.h"
 #include "logic/battle/battle_maps.h"
 #include "logic/battle/party_roster.h"
+#include "logic/battle/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/combat/experience.h"
+#include "logic/combat/range_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
@@ -45,6 +47,7 @@
 #include "tests/support/screen_harness.h"
 
 #define DemoCampaign KS_EDITION_NAME(DemoCampaign)
+#define DemoDefeat KS_EDITION_NAME(DemoDefeat)
 #define DemoFinale KS_EDITION_NAME(DemoFinale)
 
 namespace KS_EDITION_NS {
@@ -99,7 +102,7 @@ bool InStoryBattle() { return gState.primary == 30 || gState.primary == 23; }
 
 // What a player sees of one unit on the battle map.
 struct UnitView {
-  int id, side, character, level, hp, mp, tile;
+  int id, side, character, level, hp, mp, tile, facing;
   bool operator==(const UnitView&) const = default;
 };
 
@@ -108,14 +111,15 @@ std::vector<UnitView> ViewUnits() {
   for (const BattleUnit& u : gBattleUnits)
     if (u.id && u.spriteObject)
       units.push_back({u.id, u.side, u.characterId, u.level, u.shownStats[0], u.mp,
-                       (static_cast<u16>(u.spriteObject->z) >> 8) * 100 + (static_cast<u16>(u.spriteObject->x) >> 8)});
+                       (static_cast<u16>(u.spriteObject->z) >> 8) * 100 + (static_cast<u16>(u.spriteObject->x) >> 8),
+                       static_cast<s16>(u.facing) >> 10});
   return units;
 }
 
 std::string Describe(const UnitView& u) {
   char text[128];
-  std::snprintf(text, sizeof text, "unit %d: side %d, character %d, level %d, hp %d, mp %d, tile %d", u.id, u.side,
-                u.character, u.level, u.hp, u.mp, u.tile);
+  std::snprintf(text, sizeof text, "unit %d: side %d, character %d, level %d, hp %d, mp %d, tile %d, facing %d", u.id,
+                u.side, u.character, u.level, u.hp, u.mp, u.tile, u.facing);
   return text;
 }
 
@@ -380,6 +384,23 @@ class Campaign {
     }
     if (command == "print") {
       while (words >> a) {
+        if (a == "map") {  // row by row: units by side, walls, the move range's tiles
+          const u8* range = RangeLayer(MOVE_LAYER_ID);
+          for (int r = MapBounds.minRow; r <= MapBounds.maxRow; ++r) {
+            std::string line;
+            for (int c = MapBounds.minColumn; c <= MapBounds.maxColumn; ++c) {
+              const u8* unit = gTileUnitMap + r * 130 + c * 2;
+              const u8 terrain = gTileHeightMap[r * 130 + c * 2 + 1];
+              const u8 step = range ? *LayerCell(range, r, c) : 0;
+              line += unit[0] ? static_cast<char>('0' + unit[1] % 10)
+                      : terrain == TERRAIN_BOUNDARY || terrain == TERRAIN_OBSTACLE ? '#'
+                      : step && step != GRID_FRAME ? '+'
+                                                   : '.';
+            }
+            std::fprintf(stderr, "[campaign] %s row %2d %s\n", where_.c_str(), r, line.c_str());
+          }
+          continue;
+        }
         if (a != "units") {
           std::fprintf(stderr, "[campaign] %s %s = %ld\n", where_.c_str(), a.c_str(), Value(a));
           continue;
@@ -502,7 +523,9 @@ TEST_F(DemoCampaign, PlaysTheWonRoadThroughThePadFromTheTitle) {
 // defeat's choice loads the in-battle save from the card and the battle
 // comes back as saved; its turn ends, he falls again, and the choice starts
 // the map again, as it was on its first turn.
-TEST_F(DemoCampaign, PlaysTheLostRoadThroughThePadFromTheTitle) {
+class DemoDefeat : public DemoCampaign {};
+
+TEST_F(DemoDefeat, PlaysTheLostRoadThroughThePadFromTheTitle) {
   h.Reset();
   h.Enter(10);
   Campaign c(h, "lost", folder.file());
