@@ -826,4 +826,10 @@ const std::vector<FixtureSpawn>& BattleFixture::Spawns() {
   return spawns_;
 }
 
+int BattleFixture::SpawnCount(u16 kind) {
+  int n = 0;
+  for (const FixtureSpawn& s : Spawns()) n += s.kind == kind;
+  return n;
+}
+
 }  // namespace KS_EDITION_NS

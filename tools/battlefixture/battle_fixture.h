@@ -93,6 +93,7 @@ class BattleFixture {
   const std::vector<std::string>& Calls() const { return calls_; }          // every service call
   const std::vector<FixtureTileWrite>& TileWrites() const { return tileWrites_; }
   const std::vector<FixtureSpawn>& Spawns();  // objects that appeared since the mark
+  int SpawnCount(u16 kind);                   // those of `kind`
 
  private:
   friend struct FixtureListener;

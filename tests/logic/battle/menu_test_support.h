@@ -77,11 +77,7 @@ class MenuWorld {
       if (s.kind == kind) last = &ObjectPool[s.slot];
     return last;
   }
-  int Spawned(u16 kind) {
-    int n = 0;
-    for (const FixtureSpawn& s : f.Spawns()) n += s.kind == kind;
-    return n;
-  }
+  int Spawned(u16 kind) { return f.SpawnCount(kind); }
   // The requests posted in tile cells since the mark, as {row, column, command}.
   std::vector<std::vector<int>> Posts() const {
     std::vector<std::vector<int>> out;

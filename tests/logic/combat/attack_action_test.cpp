@@ -28,12 +28,6 @@ namespace {
 
 constexpr int kAttackLimit = 2000;
 
-int CountSpawns(BattleFixture& f, u16 kind) {
-  int n = 0;
-  for (const FixtureSpawn& s : f.Spawns()) n += s.kind == kind;
-  return n;
-}
-
 bool HasCall(const BattleFixture& f, const std::string& call) {
   for (const std::string& c : f.Calls())
     if (c == call) return true;
@@ -120,7 +114,7 @@ TEST(KS_EDITION_NAME(AttackAction), TheSideOneUnitThatEarnedItCollectsTheExperie
     for (const std::string& call : f.WindowCalls()) shown |= call.rfind("OpenTextBox(60,", 0) == 0;
     EXPECT_EQ(shown, c.collector != 0) << c.name;
     EXPECT_TRUE(HasCall(f, "CloseWindow(60)")) << c.name;
-    EXPECT_EQ(CountSpawns(f, KIND_CAMERA_LOOK_AT_UNIT), 0) << c.name << ": no level gained";
+    EXPECT_EQ(f.SpawnCount(KIND_CAMERA_LOOK_AT_UNIT), 0) << c.name << ": no level gained";
   }
 }
 
@@ -132,7 +126,7 @@ TEST(KS_EDITION_NAME(AttackAction), TheMessageWaitsAndALevelGainedIsShown) {
   const int frames = f.RunUntilDone(kAttackLimit);
   EXPECT_EQ(f.Unit(1)->level, 2);
   EXPECT_EQ(f.Draws(), 1 + 4) << "the strike, then four growth rolls";
-  EXPECT_EQ(CountSpawns(f, KIND_CAMERA_LOOK_AT_UNIT), 1);
+  EXPECT_EQ(f.SpawnCount(KIND_CAMERA_LOOK_AT_UNIT), 1);
   EXPECT_TRUE(HasCall(f, "StartSpriteSheetDecode(0)"));
 
   // Circle ends the 50 frames of the message early.
@@ -215,7 +209,7 @@ TEST(KS_EDITION_NAME(AttackAction), TheWaitForTheCameraShowsTheSupportersOnce) {
   viewColumns = viewRows = 20;
   f.SpawnCommand(KIND_ATTACK_ACTION, 1, 1, 2, 1);
   f.RunFrames(600);
-  EXPECT_EQ(CountSpawns(f, KIND_WORD_POPUP), 1) << "unit 3 supports; unit 1 is the striker";
+  EXPECT_EQ(f.SpawnCount(KIND_WORD_POPUP), 1) << "unit 3 supports; unit 1 is the striker";
   EXPECT_EQ(viewColumns, 16);
   EXPECT_EQ(viewRows, 16);
   EXPECT_TRUE(f.TileWrites().empty());

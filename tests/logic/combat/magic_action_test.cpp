@@ -28,12 +28,6 @@ namespace {
 
 constexpr int kMagicLimit = 3000;
 
-int CountOf(BattleFixture& f, u16 kind) {
-  int n = 0;
-  for (const FixtureSpawn& s : f.Spawns()) n += s.kind == kind;
-  return n;
-}
-
 bool Called(const BattleFixture& f, const std::string& call) {
   for (const std::string& c : f.Calls())
     if (c.rfind(call, 0) == 0) return true;
@@ -170,8 +164,8 @@ TEST(KS_EDITION_NAME(MagicAction), DamageRequestsAndEffects) {
     Cast(f, 0, 0, 0, 2, 2);
     EXPECT_GT(f.RunUntilDone(kMagicLimit), 0) << c.name;
     EXPECT_EQ(PostedRequests(f), std::string("0,0:8 ") + c.posts) << c.name;
-    EXPECT_EQ(CountOf(f, c.effect), 1) << c.name;
-    EXPECT_EQ(CountOf(f, c.effect == KIND_TARGET_EFFECT ? KIND_DEFEAT_EFFECT : KIND_TARGET_EFFECT), 0) << c.name;
+    EXPECT_EQ(f.SpawnCount(c.effect), 1) << c.name;
+    EXPECT_EQ(f.SpawnCount(c.effect == KIND_TARGET_EFFECT ? KIND_DEFEAT_EFFECT : KIND_TARGET_EFFECT), 0) << c.name;
     EXPECT_EQ(UnitOnTile(0, 2) == nullptr, c.gone) << c.name;
     EXPECT_EQ(f.Unit(1)->mp, 46) << c.name;
     EXPECT_EQ(gState.castFlag, 0) << c.name;
@@ -272,8 +266,8 @@ TEST(KS_EDITION_NAME(MagicAction), StatusSpellsShowWhetherTheyTook) {
     f.RunFrames(80);  // the delay's 70 frames
     EXPECT_EQ(f.Unit(2)->poisonCounter, c.counter) << c.name;
     EXPECT_EQ(f.Unit(2)->bound, c.bound) << c.name;
-    EXPECT_EQ(CountOf(f, KIND_STATUS_DELAY), c.delayed ? 1 : 0) << c.name;
-    EXPECT_EQ(CountOf(f, c.effect), 1) << c.name;
+    EXPECT_EQ(f.SpawnCount(KIND_STATUS_DELAY), c.delayed ? 1 : 0) << c.name;
+    EXPECT_EQ(f.SpawnCount(c.effect), 1) << c.name;
     EXPECT_EQ(f.Draws(), 1) << c.name << ": one roll";
   }
 }
@@ -286,7 +280,7 @@ TEST(KS_EDITION_NAME(MagicAction), ANewCounterShowsOnlyAfterItsDelay) {
   int spawned = 0;
   for (int frame = 1; frame < 400 && spawned == 0; ++frame) {
     f.RunFrames(1);
-    if (CountOf(f, KIND_STATUS_DELAY)) spawned = frame;
+    if (f.SpawnCount(KIND_STATUS_DELAY)) spawned = frame;
   }
   ASSERT_GT(spawned, 0);
   for (int frame = 1; frame <= 69; ++frame) {

@@ -32,12 +32,6 @@ int Upkeep(BattleFixture& f, int side) {
   return f.RunUntilDone(kUpkeepLimit);
 }
 
-int KindCount(BattleFixture& f, u16 kind) {
-  int n = 0;
-  for (const FixtureSpawn& s : f.Spawns()) n += s.kind == kind;
-  return n;
-}
-
 // Units 1 and 2 (side 1) and 4 (side 2) on healing ground, unit 3 (side 1)
 // beside it.
 const char* const kGroundField =
@@ -65,8 +59,8 @@ TEST(KS_EDITION_NAME(PhaseUpkeep), HealingGroundHealsUpToFull) {
   }
   EXPECT_EQ(f.Unit(3)->guard, 1) << "the guard outlasts the phase";
   EXPECT_EQ(f.SoundWords(), (std::vector<s32>{0x138D, 0x038D, 0x138D, 0x038D, 0x138D, 0x1387}));
-  EXPECT_EQ(KindCount(f, KIND_CAMERA_MOVE), 1) << "a move to the first unit";
-  EXPECT_EQ(KindCount(f, KIND_CAMERA_FOCUS), 1) << "a focus on the next";
+  EXPECT_EQ(f.SpawnCount(KIND_CAMERA_MOVE), 1) << "a move to the first unit";
+  EXPECT_EQ(f.SpawnCount(KIND_CAMERA_FOCUS), 1) << "a focus on the next";
   EXPECT_TRUE(f.TileWrites().empty());
 }
 
@@ -113,7 +107,7 @@ TEST(KS_EDITION_NAME(PhaseUpkeep), BoundUnitsBreakFreeByAGrowingChance) {
     const bool freed = *c.posts != 0;
     EXPECT_EQ(f.SoundWords(), freed ? (std::vector<s32>{0x138D, 0x1387, 0x0387, 0x1387})
                                     : (std::vector<s32>{0x138D, 0x1387}));
-    EXPECT_EQ(KindCount(f, 737), freed ? 1 : 0);
+    EXPECT_EQ(f.SpawnCount(737), freed ? 1 : 0);
   }
   ObjectKindTable[737] = aura;
 }
@@ -138,8 +132,8 @@ TEST(KS_EDITION_NAME(PhaseUpkeep), TheCounterStatusTakes2500EveryUpkeep) {
     EXPECT_EQ(f.Unit(2)->poisonCounter, 3) << c.lines << ": the status stays";
     EXPECT_EQ(PostedRequests(f), c.posts) << c.lines;
     EXPECT_EQ(UnitOnTile(0, 1) == nullptr, c.gone) << c.lines;
-    EXPECT_EQ(KindCount(f, 32), 1) << c.lines;
-    EXPECT_EQ(KindCount(f, KIND_CAMERA_SHAKE), 1) << c.lines;
+    EXPECT_EQ(f.SpawnCount(32), 1) << c.lines;
+    EXPECT_EQ(f.SpawnCount(KIND_CAMERA_SHAKE), 1) << c.lines;
   }
 }
 

@@ -62,10 +62,7 @@ class HitDefeat : public ::testing::Test {
     }
     return -1;
   }
-  int SpawnsOf(u16 kind) {
-    const auto& s = f.Spawns();
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [&](const FixtureSpawn& x) { return x.kind == kind; }));
-  }
+  int SpawnsOf(u16 kind) { return f.SpawnCount(kind); }
   u8 Hidden(int id) { return Drawn(f.Unit(id)->spriteObject)->hidden; }
   BattleFixture f;
 };

@@ -53,10 +53,7 @@ class MapEffects : public ::testing::Test {
     StartCaptureFrame();
     f.RunFrames(1);
   }
-  int SpawnsOf(u16 kind) {
-    const auto& s = f.Spawns();
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [&](const FixtureSpawn& x) { return x.kind == kind; }));
-  }
+  int SpawnsOf(u16 kind) { return f.SpawnCount(kind); }
   BattleFixture f;
 };
 
