@@ -69,13 +69,7 @@ namespace {
 
 // The battle end's own fields.
 struct BattleEnd {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   u8 countdown;
 };
 static_assert(IsObjectView<BattleEnd>());

@@ -50,13 +50,7 @@ static_assert(IsObjectView<PhaseUpkeep>());
 // Kind 7: the unit's id; after 69 frames the unit's counter status is set
 // (poisonCounter 1), unless its record has been freed or reused meanwhile.
 struct StatusDelay {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   u8 counter;
   u8 unitId;
 };

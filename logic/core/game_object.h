@@ -56,6 +56,17 @@ static_assert(offsetof(GameObject, step) % 4 == 0 && offsetof(GameObject, step2)
               "step and step2 are written together as one 32-bit word");
 static_assert(offsetof(GameObject, body) == OBJECT_BODY_OFFSET);
 
+// The record's head as a view that keeps the shared names spells it; views
+// that name `tick` or `param` for themselves spell the head out.
+#define KS_OBJECT_HEAD \
+  SVECTOR gtePos;      \
+  u16 kind;            \
+  u16 tick;            \
+  u16 step;            \
+  u16 step2;           \
+  u16 param;           \
+  s16 x, y, z
+
 using ObjectHandler = void (*)(GameObject*);
 using ObjectKindArray = std::array<ObjectHandler, OBJECT_KIND_COUNT>;
 

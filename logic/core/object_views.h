@@ -72,13 +72,7 @@ static_assert(sizeof(SpriteObject) == OBJECT_SIZE);
 // its acceleration. The acceleration shares the bytes of `right` and
 // `bottom`, which only screen-space objects use.
 struct MovingPiece {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 velocity[3];      // x, y, z
   s16 acceleration[3];  // x, y, z
 };

@@ -47,13 +47,7 @@ inline constexpr int ARC_PRIM_LIMIT = 1200;    // quads in use past which a ribb
 
 // Kinds 161, 170, 182, 190, 199.
 struct ArcVolley {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 counter;
   s16 counter2;
   s16 palette;    // 161: chosen once
@@ -66,13 +60,7 @@ static_assert(IsObjectView<ArcVolley>());
 
 // Kinds 171, 191 and 183.
 struct ArcPiece {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 delta[3];      // x, z, y: the end minus the start
   s16 palette;       // 0: 3
   s16 amplitude[3];  // x, y, z
@@ -85,13 +73,7 @@ static_assert(IsObjectView<ArcPiece>());
 
 // Kind 83.
 struct EasingSpark {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 target[3];
   s16 life;
 };

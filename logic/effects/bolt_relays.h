@@ -31,13 +31,7 @@ inline constexpr int BOLT_BURST_DELAY = 24;
 
 // Kind 148.
 struct BoltRelay {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 countdown;  // first field: 0 when the spawner leaves the palette to us
   s16 offset;     // 0 hit burst, 2 defeat burst
   s16 palette;
@@ -46,13 +40,7 @@ static_assert(IsObjectView<BoltRelay>());
 
 // Kind 172.
 struct Octahedron {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 spin;     // a
   s16 fold;     // w
   s16 phase;    // 0 unfold, 1 spin, 2 fold

@@ -37,13 +37,7 @@ inline constexpr s16 DEFEAT_FLAG = 2;
 
 // Kind 144 (and 146, which only reads the tile). Not drawn.
 struct ChargedStrike {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 defeat;   // 0 or 2
   s16 subStep;  // 0 start, 1 charging, 2 strike
   s16 counter;  // 149 down to 0
@@ -55,13 +49,7 @@ static_assert(IsObjectView<ChargedStrike>());
 
 // Kinds 145 and 147: joints and end point relative to the bolt's position.
 struct BoltPiece {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   SVECTOR points[4];  // J1, J2, J3, the end point E (vx, vy, vz)
   s16 topX, topZ;     // 145: the top point, at the bolt's own height
   s16 brightness;     // 145

@@ -28,13 +28,7 @@ inline constexpr u16 SHARD_SOUND = 0x05E4;
 inline constexpr u16 SHARD_DEFEAT_SOUND = 0x05E8;
 
 struct ShardEffect {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 countdown;
   s16 defeat;  // 1: the target was defeated (kind 93)
   s16 elevation, azimuth, distance;  // the shard being thrown
@@ -42,13 +36,7 @@ struct ShardEffect {
 static_assert(sizeof(ShardEffect) <= OBJECT_SIZE);
 
 struct Shard {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 target[3];    // the target's chest; its tile names the unit
   s16 velocity[3];
   s16 frames;       // flight frames: also how long it sticks

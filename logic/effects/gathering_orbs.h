@@ -31,13 +31,7 @@ inline constexpr int GATHER_SPARE_HEIGHT = 384;  // above the caster
 
 // Kind 94.
 struct GatherCast {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 origin[3];  // the caster's x, y, z
   s16 counter;
   u8 released;  // 1 once the orbs may fly
@@ -46,13 +40,7 @@ static_assert(IsObjectView<GatherCast>());
 
 // Kind 95.
 struct GatherOrb {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 origin[3];
   s16 target[3];
   s16 angle;
@@ -66,13 +54,7 @@ static_assert(IsObjectView<GatherOrb>());
 
 // Kinds 96 and 97.
 struct GatherTarget {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 size;
   s16 counter;
   s16 defeat;

@@ -35,13 +35,7 @@ inline constexpr u16 FLASH_BURST_SOUND = 0x05DF;
 
 // Kinds 78, 79, 131, 201, 202, 746, 203 and 205.
 struct HitEffect {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 speed;       // 131: the dissolve's speed
   s16 counter;     // frames left
   s16 brightness;  // 0..128

@@ -25,13 +25,7 @@ inline constexpr int ORB_DROP_SPARKLES = 6;
 inline constexpr int ORB_DROP_LIFT = 768;
 
 struct OrbDrop {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 rise;     // the rise counter, then d
   s16 drop;     // the drop counter
   s16 fall;     // H, the orb's height above the target when the lift ends
@@ -45,13 +39,7 @@ struct OrbDrop {
 static_assert(IsObjectView<OrbDrop>());
 
 struct OrbitingSparkle {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 angle;
   s16 climb;
   s16 speed;

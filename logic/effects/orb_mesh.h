@@ -32,13 +32,7 @@ inline constexpr s16 ORB_SPRITE_TACTICAL = 187;
 inline constexpr s16 ORB_PALETTE = 5;
 
 struct DeformedOrb {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 size;
   s16 a1, a2, a3;  // 12-bit angles: about y, z and x
 };

@@ -37,13 +37,7 @@ inline constexpr int ORB_ZOOM_STEP = 10;
 
 // Kind 224.
 struct OrbSummon {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 counter;
   s16 notedZoom;
 };
@@ -51,13 +45,7 @@ static_assert(IsObjectView<OrbSummon>());
 
 // Kinds 223, 225 and 226: an orb on its way.
 struct OrbFlight {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 flight[3];  // dx, dz, dy
   s16 t;
   s16 wobbleX, wobbleZ;  // 226
@@ -69,13 +57,7 @@ static_assert(IsObjectView<OrbFlight>());
 
 // Kind 222.
 struct OrbStrike {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 notedZoom;
   s16 counter;
   s16 flash;  // the white flash's grey

@@ -32,13 +32,7 @@ inline constexpr int ORBIT_HEIGHT = 128;
 
 // Kinds 195 and 200.
 struct OrbitSparks {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 defeat;
   s16 counter;
 };
@@ -46,13 +40,7 @@ static_assert(IsObjectView<OrbitSparks>());
 
 // Kind 196.
 struct OrbitPair {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 startAngle;
   s16 vertical;  // v
   s16 radius;

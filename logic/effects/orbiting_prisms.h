@@ -27,13 +27,7 @@ inline constexpr int PRISM_GROW_FRAMES = 32;
 inline constexpr int PRISM_SHRINK_FROM = 164;
 
 struct OrbitingPrisms {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 defeat;
   s16 counter;  // t
   s16 radius;   // R, the triangles'

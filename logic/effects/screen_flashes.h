@@ -23,13 +23,7 @@ inline constexpr s16 FLASH_SPRITE = 88;
 inline constexpr s16 FLASH_DEFAULT_SPEED = 4;
 
 struct ScreenFlash {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 speed;  // grey change a frame; 0: 4
   s16 level;  // the grey: 128 at the start of the fading kinds
 };

@@ -32,13 +32,7 @@ inline constexpr int SERPENT_BODY_PIECES = 8;
 inline constexpr int SERPENT_FINISHED = 99;
 
 struct SerpentOwner {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 finished;  // the finish counter
   u8 handlerA[2];
   u32 emberThrottle;
@@ -64,13 +58,7 @@ struct SerpentPiece {
 static_assert(IsObjectView<SerpentPiece>());
 
 struct SideSprite {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 side;
   u8 handlerA[70];
   GameObject* parent;
@@ -79,26 +67,14 @@ static_assert(IsObjectView<SideSprite>());
 
 // The words an orbiting head reads of its parent, right after its position.
 struct OrbitParent {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 yaw, pitch, tilt;
   s16 state;  // 2: the head breathes
 };
 static_assert(IsObjectView<OrbitParent>());
 
 struct OrbitingHead {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 yawOffset, tiltOffset;
   s16 idle;    // non-zero: no breath, no orbit change, no camera
   s16 radius;  // the orbit radius

@@ -35,13 +35,7 @@ inline constexpr int SPIRAL_TILES = 96;
 inline constexpr int SPIRAL_HANDSHAKE_TILE = 10;
 
 struct SpiralSpawner {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 counter;
 };
 static_assert(IsObjectView<SpiralSpawner>());
@@ -62,13 +56,7 @@ SpiralTileState* SpiralTileOf(GameObject* o);
 inline constexpr u16 SPIRAL_TILE_STATE_OFFSET = 112;  // the drawing fields' handlerF
 
 struct HitKindDispatch {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 n;
 };
 static_assert(IsObjectView<HitKindDispatch>());

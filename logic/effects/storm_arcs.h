@@ -63,13 +63,7 @@ static_assert(offsetof(MeetingArcs, target) == offsetof(MovingPiece, velocity));
 
 // Kind 320: never drawn.
 struct ArcPole {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 goalX;
   s16 frames;    // easing frames run
   s16 point[3];  // the saved point (x, y, z), which the arc effect moves

@@ -50,13 +50,7 @@ extern const s16 MapOverviewDistance[OVERVIEW_MAPS];
 // Kinds 571, 17, 26, 588 and 23. `target` is the record's link field (at 96,
 // as CameraMover in map_camera.h has it).
 struct CameraObject {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   u8 chooser;        // kind 17: quadrant chooser byte; 26/588: chooser flag (toggled)
   u8 quadrantMode;   // 26/588: 0..3, other: keep yawTarget
   s16 distanceOverride;  // 26/588: 0 = the kind's own distance
@@ -77,13 +71,7 @@ static_assert(offsetof(CameraObject, target) == 96, "the target is the record's 
 
 // Kind 24.
 struct CameraShake {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   u16 strength;  // 0 strong, non-zero weak
   s16 envelope;
   s16 amplitude;
@@ -94,13 +82,7 @@ static_assert(IsObjectView<CameraShake>());
 
 // Kind 25.
 struct MapOverview {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 savedPitch, savedYaw, savedDistance;
   s16 savedPosX, savedPosY, savedPosZ;
   u8 countdown;

@@ -22,13 +22,7 @@ extern s16 introYawSpeed;
 extern s16 introTargetYaw;
 
 struct BattleIntro {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   u8 countdown;
 };
 static_assert(IsObjectView<BattleIntro>());

@@ -55,13 +55,7 @@ inline bool IsCameraMoverKind(u16 kind) {
 }
 
 struct CameraMover {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   u8 handlerA[72];
   GameObject* followed;  // the record's link field; null: no object to follow
 };

@@ -68,13 +68,7 @@ inline s16& Lifetime(MapEffect* e) { return e->phase; }
 
 // Kind 581.
 struct DelayedSoundView {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   u16 sound;  // the sound command word
   u16 delay;  // frames to wait, in the low byte
 };

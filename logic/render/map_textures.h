@@ -27,13 +27,7 @@ inline constexpr int RIPPLE_BLOCK_ROWS = 32;
 // Ripple kinds: step 0 reads the block once, every later call redraws it
 // from that copy with each row slid along a travelling cosine wave.
 struct WaterRipple {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 ripplePhase;
 };
 static_assert(IsObjectView<WaterRipple>());
@@ -41,13 +35,7 @@ static_assert(IsObjectView<WaterRipple>());
 // Scroller kinds: `counter` counts the positions of the stepped kinds,
 // `toggle` is kind 568's alternating u.
 struct TextureScroller {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   u16 counter;
   u16 toggle;
 };

@@ -27,13 +27,7 @@ inline constexpr int POPUP_MAX_VALUE = 999;
 
 // Kinds 51 and 52.
 struct Popup {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 value;      // 51: the number; 52: the picture index
   u16 colour;     // palette; 0 means 3
   s16 growAngle;
@@ -48,13 +42,7 @@ static_assert(IsObjectView<Popup>());
 
 // Kind 59.
 struct DisplayAreaTool {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 widthIndex;   // into 256, 320, 384, 512, 640
   s16 heightIndex;  // into 240, 480
   s16 width, height;

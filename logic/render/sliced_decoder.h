@@ -22,13 +22,7 @@ inline constexpr s16 SHEET_ROWS = 352;
 inline constexpr int SHEET_RING_START = 958;
 
 struct DecoderObject {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s32 remaining;       // output bytes still to produce
   u16 control;         // flag bits, bit 8 set while bits are left
   u16 ringPos;

@@ -33,13 +33,7 @@ static_assert(sizeof(CameraPose) == 14);
 // An object that aims the camera: the eye is its position, the point looked
 // at the three words after z.
 struct CameraAim {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 aimX, aimY, aimZ;
 };
 static_assert(IsObjectView<CameraAim>());

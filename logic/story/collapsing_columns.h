@@ -40,13 +40,7 @@ extern MapTile gFallingTileTemplates[2];
 extern MapTile gFallingTiles[COLLAPSE_ROWS];
 
 struct ColumnCollapse {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 column;     // the next column to fall
   s16 collapsed;  // columns fallen so far
   s16 frames;

@@ -25,13 +25,7 @@ inline constexpr int XA_BRIDGE = 0x22;
 inline constexpr int BRIDGE_TEXTURE_ROWS = 8;
 
 struct Drawbridge {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 yaw;     // the direction it falls
   s16 tilt;    // 1024 upright, 0 flat
   s16 speed;

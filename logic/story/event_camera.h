@@ -16,13 +16,7 @@ namespace KS_EDITION_NS {
 inline constexpr u16 KIND_EVENT_CAMERA = 20;
 
 struct EventCamera {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 counter;
   s16 savedPosX, savedPosZ, savedPosY;
   s16 savedPitch;

@@ -27,13 +27,7 @@ inline constexpr s16 CHANNEL_TEXTURE = 0x0250;
 inline constexpr s16 FLOOD_WATER_SPRITE = 451;
 
 struct FloodgateSwitch {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 frames;
   u8 unused[14];
   CameraPose pose;
@@ -61,13 +55,7 @@ struct Floodgate {
 static_assert(IsObjectView<Floodgate>());
 
 struct FloodWater {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 level;
   s16 layers;
 };

@@ -30,13 +30,7 @@ inline constexpr int LIFT_ROW_B = 12;
 inline constexpr int LIFT_TRAVEL = 48;
 
 struct LiftControl {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   u8 unused[8];
   GameObject* platformA;  // row 3
   GameObject* platformB;  // row 12
@@ -44,13 +38,7 @@ struct LiftControl {
 static_assert(IsObjectView<LiftControl>());
 
 struct LiftPlatform {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 down;         // 0: the next move raises the tile; 1: lowers it
   s16 go;           // set by the ride; cleared when the move is done
   s16 progress[3];  // face 0, face 1, the face-2 group: 8.8 fixed point
@@ -60,13 +48,7 @@ struct LiftPlatform {
 static_assert(IsObjectView<LiftPlatform>());
 
 struct LiftRide {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 leadYaw;
   s16 otherYaw;
   s16 frames;

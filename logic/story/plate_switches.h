@@ -33,13 +33,7 @@ inline constexpr u16 KIND_BRIDGE_PLATE_SWITCH = 399;  // map 11: swings the came
 inline constexpr int XA_PLATE = 0x21;
 
 struct CameraSwing {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 frames;
   s16 sinkFrames;
   s16 targetYaw;
@@ -48,13 +42,7 @@ static_assert(IsObjectView<CameraSwing>());
 
 // Kinds 347, 352 and 399 share one layout.
 struct PlateSwitch {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 frames;
   s16 sinkFrames;
   s16 targetYaw;

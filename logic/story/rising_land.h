@@ -49,13 +49,7 @@ static_assert(offsetof(RisingLand, aimX) == offsetof(CameraAim, aimX) && offseto
 
 // Kind 364: the ramp's column and row as whole tile numbers in x and z.
 struct RampRise {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 growth;  // 0..32: the block growing now
   s16 blocks;  // blocks risen; then the shake's remaining frames
   s16 delay;

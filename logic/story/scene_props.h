@@ -35,13 +35,7 @@ inline constexpr u8 MAP_TINT_NORMAL = 128;
 inline constexpr u8 TERRAIN_UNDER_PROP = 8;  // the TileHeightMap attribute under a standing prop
 
 struct SceneProp {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 phase;     // 530: 0 waiting, 1 glowing
   s16 counter;   // 530
   s16 rotation;  // 530: 12-bit angle

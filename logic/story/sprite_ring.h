@@ -33,13 +33,7 @@ inline constexpr int ORBIT_RETURN_FRAMES = 64;
 
 // Kind 303: its position is the ring's centre.
 struct SpriteRing {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 angle;       // of the next sprite
   s16 savedCamY;   // camPos.vy when the ring started
   u8 handlerA[68];

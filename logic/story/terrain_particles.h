@@ -98,13 +98,7 @@ static_assert(offsetof(TileDust, tile) == 96, "the tile sits in the record's lin
 // The source tile's vertices are turned about the chunk's own position: a
 // spawner hands a tile laid around the origin.
 struct TileChunk {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 velocity[3];
   s16 gravity;
   s16 bounces;     // bounces left

@@ -33,13 +33,7 @@ inline constexpr int LOADED_SLOT_COUNT = 50;           // spriteSlots 0..49 hold
 // Kinds 421 (top box) and 422 (bottom box): the tail from the box to the
 // followed object's screen position.
 struct PanelTail {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   GameObject* followed;
   s16 tailX, tailY, endY;
 };
@@ -48,13 +42,7 @@ static_assert(IsObjectView<PanelTail>());
 // Kind 8: a 48 x 48 face beside list window `windowId`; its owner opens the
 // window first and frees the object and its sprite (FreePortraitObject).
 struct WindowFace {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   u8 windowId;
   u8 side;  // 1: mirrored
   ListWindow* window;
@@ -66,13 +54,7 @@ static_assert(IsObjectView<WindowFace>());
 // Kind 575: a face at screen (29, 65)..(76, 112); its owner frees it
 // (FreePortraitObject).
 struct FixedPortrait {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s16 portraitId;  // a picture id
   GameObject* sprite;
 };

@@ -36,13 +36,7 @@ int ShopIconSprite(int item);
 // Kind 9: its link is the screen object, which names the list's top entry
 // and the shop's list. Kind 577: `param` is its record 0..6.
 struct ShopIconLayout {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   GameObject* screen;
 };
 static_assert(IsObjectView<ShopIconLayout>());

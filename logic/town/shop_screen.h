@@ -43,13 +43,7 @@ enum ShopWindow : int {
 
 // Kind 406, its fields in this order.
 struct ShopScreen {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;
-  u16 param;
-  s16 x, y, z;
+  KS_OBJECT_HEAD;
   s8 shop;            // 0..9, the shop of the town
   s8 buyList;         // 0 weapons, 1 armour, 2 items
   u8 stockRows;       // visible lines of the stock list
