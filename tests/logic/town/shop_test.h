@@ -47,16 +47,6 @@ class ShopTest : public towntest::ScreenTest {
   }
   static s16 Depot(int item) { return static_cast<s16>(gState.itemTable[item]); }
 
-  // Chooses `line` of list window `window` once it takes answers.
-  bool Choose(int window, int line) {
-    if (!RunUntilList(window)) {
-      ADD_FAILURE() << "window " << window << " never took the focus (focus " << focusWindow << ")";
-      return false;
-    }
-    h.Answer(window, line);
-    h.RunFrames(2);
-    return true;
-  }
   bool CancelList(int window) { return Choose(window, 0xFF); }
   // A circle press that a "wait for a press" sub-step takes.
   void PressOn() {
