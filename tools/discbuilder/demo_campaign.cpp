@@ -30,6 +30,10 @@ constexpr int kStep6Scene = 378;     // map 45, on to town 5
 constexpr int kStep6Messages = 353;
 constexpr int kStep8Scene = 504;     // map 12, before its battle
 constexpr int kStep8Messages = 404;
+constexpr int kStep9Scene = 505;     // map 12, after its battle
+constexpr int kStep9Messages = 405;
+constexpr int kStep10Scene = 506;    // map 46, on to the travel map of scene 13
+constexpr int kStep10Messages = 406;
 constexpr int kStep92Scene = 571;    // map 43, before the last battle
 constexpr int kStep92Messages = 471;
 constexpr int kStep93Scene = 572;    // map 43, after it
@@ -51,6 +55,12 @@ std::vector<std::string> Step6Lines() {
 std::vector<std::string> Step8Lines() {
   return {"Aren: Chests, and a guard on them. (synthetic)", "Bel: Mind the blocks on the floor.",
           "Aren: Clear the hall."};
+}
+std::vector<std::string> Step9Lines() {
+  return {"Aren: The hall is ours. (synthetic)", "Bel: And the chests with it.", "Aren: Out, before more come."};
+}
+std::vector<std::string> Step10Lines() {
+  return {"Aren: Open country at last. (synthetic)", "Bel: Which way now?", "Aren: We choose on the road."};
 }
 
 std::vector<std::string> Step92Lines() {
@@ -167,6 +177,10 @@ std::vector<StageFile> DemoCampaignFiles(int edition) {
           {kStep6Messages, Messages(Step6Lines(), edition), kWorkBuffer},
           {kStep8Scene, DemoRoadSceneFile(true), kSceneBuffer},
           {kStep8Messages, Messages(Step8Lines(), edition), kWorkBuffer},
+          {kStep9Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep9Messages, Messages(Step9Lines(), edition), kWorkBuffer},
+          {kStep10Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep10Messages, Messages(Step10Lines(), edition), kWorkBuffer},
           {600 + kMap11, BattleMessages(kMap11), kWorkBuffer},
           {kStep92Scene, DemoRoadSceneFile(true), kSceneBuffer},
           {kStep92Messages, Messages(Step92Lines(), edition), kWorkBuffer},

@@ -24,8 +24,9 @@ struct DemoMap {
 // 217); 15 serves story step 18's scene (it shares map 8's type page, 277),
 // 44 story step 0's, 13 story step 12's (map 10's page, map 8's type page),
 // 45 story step 3's (on the road after town 0; map 44's type page), 11 the
-// road's second battle; 43 the last battle (and story steps 92 and 93's
-// scenes), 62 the last scene (step 94), both on map 44's type page.
+// road's second battle; 46 story step 10's (after map 12's battle); 43 the
+// last battle (and story steps 92 and 93's scenes), 62 the last scene (step
+// 94), both on map 44's type page.
 constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277},
                              {10, 16, 28, 150, 216, 276},
                              {11, 12, 28, 151, 216, 281},
@@ -35,6 +36,7 @@ constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277},
                              {43, 17, 28, 183, 230, 282},
                              {44, 22, 28, 284, 221, 282},
                              {45, 22, 28, 285, 234, 282},
+                             {46, 22, 28, 286, 223, 282},
                              {62, 22, 28, 194, 213, 282}};
 constexpr int kRecordMaps = 63;  // stage records 0..62
 

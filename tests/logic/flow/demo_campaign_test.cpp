@@ -157,6 +157,7 @@ class Campaign {
       long roundsLeft;
       std::string value;
       long until;
+      bool once = false;  // an "if" block: its lines run once, or not at all
     };
     std::vector<Loop> loops;
     for (size_t pc = 0; pc < lines.size(); ++pc) {
@@ -174,13 +175,24 @@ class Campaign {
         if (Value(l.value) == l.until) SkipLoop(lines, &pc, &loops);
         continue;
       }
+      if (command == "if") {
+        std::string value, op;
+        long n = 0;
+        if (!(words >> value >> op >> n)) {
+          ADD_FAILURE() << where_ << ": expected if VALUE OP N";
+          return;
+        }
+        loops.push_back({pc + 1, 1, value, n, true});
+        if (!Holds(Value(value), op, n)) SkipLoop(lines, &pc, &loops);
+        continue;
+      }
       if (command == "end") {
         if (loops.empty()) {
           ADD_FAILURE() << where_ << ": end without loop";
           return;
         }
         Loop& l = loops.back();
-        if (Value(l.value) == l.until) {
+        if (l.once || Value(l.value) == l.until) {
           loops.pop_back();
         } else if (--l.roundsLeft <= 0) {
           ADD_FAILURE() << where_ << ": " << l.value << " is " << Value(l.value) << ", not " << l.until
@@ -205,10 +217,15 @@ class Campaign {
       std::istringstream words(lines[*pc].text);
       std::string command;
       words >> command;
-      if (command == "loop") ++depth;
+      if (command == "loop" || command == "if") ++depth;
       if (command == "end" && depth-- == 0) break;
     }
     loops->pop_back();
+  }
+
+  static bool Holds(long v, const std::string& op, long n) {
+    return op == "==" ? v == n : op == "!=" ? v != n : op == ">=" ? v >= n : op == ">" ? v > n : op == "<" ? v < n
+                                                                                                       : false;
   }
 
   static u32 Buttons(const std::string& names) {
@@ -230,6 +247,7 @@ class Campaign {
     if (what == "focus") return focusWindow;
     if (what == "turn") return gState.turnNumber;
     if (what == "town") return gState.townIndex;
+    if (what == "travel") return gState.destinationScene;  // the travel map's scene
     if (what == "secondary") return static_cast<long>(gState.secondary);
     if (what == "overlay") return PC_MenuIsOpen();
     if (what == "overlaypage") return PC_MenuPage();
@@ -426,8 +444,7 @@ class Campaign {
     if (command == "expect" && words >> against) {
       n = against == "GOLD" ? kept_["gold"] : against == "KEPT" ? kept_[a] : std::atol(against.c_str());
       const long v = Value(a);
-      const bool ok = b == "==" ? v == n : b == ">=" ? v >= n : b == ">" ? v > n : b == "<" ? v < n : false;
-      EXPECT_TRUE(ok) << where_ << ": " << a << " is " << v << ", expected " << b << " " << n;
+      EXPECT_TRUE(Holds(v, b, n)) << where_ << ": " << a << " is " << v << ", expected " << b << " " << n;
       return true;
     }
     // A picture of the displayed screen, when KS_CAMPAIGN_SHOTS names a folder.
@@ -509,8 +526,9 @@ class DemoCampaign : public ::testing::Test {
   ScreenHarness h{kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa, 8};
 };
 
-// The won road: the party heals, casts, strikes the leader and ends each
-// turn until the leader falls.
+// The won road: on map 10 the party heals, casts, strikes the leader and
+// ends each turn until the leader falls; on to map 12, whose guards it
+// strikes from their sides as they come, and the travel map of scene 13.
 TEST_F(DemoCampaign, PlaysTheWonRoadThroughThePadFromTheTitle) {
   h.Reset();
   h.Enter(10);  // the opening movies, as the boot leaves them
