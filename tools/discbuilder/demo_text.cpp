@@ -155,11 +155,12 @@ void PatchDemoTextFiles(std::vector<DemoFile>* files) {
       if (f.bytes.size() >= sheet.size()) std::copy(sheet.begin(), sheet.end(), f.bytes.begin());
     } else if (f.row == kColourTablesFile) {
       // Rows 16 (window bodies), 17 (the focused cursor strip), 19 (a
-      // strip without the focus) and 23 (the panels of units not of the
-      // player's side, in red): background, frame, text and highlight inks.
-      const int backgrounds[4] = {Rgb(2, 3, 10), Rgb(6, 10, 24), Rgb(6, 7, 12), Rgb(12, 2, 3)};
-      const int rows[4] = {16, 17, 19, 23};
-      for (int k = 0; k < 4; ++k) {
+      // strip without the focus), 23 (the panels of units not of the
+      // player's side, in red) and 25 (the scenes' speech boxes):
+      // background, frame, text and highlight inks.
+      const int backgrounds[] = {Rgb(2, 3, 10), Rgb(6, 10, 24), Rgb(6, 7, 12), Rgb(12, 2, 3), Rgb(3, 4, 12)};
+      const int rows[] = {16, 17, 19, 23, 25};
+      for (std::size_t k = 0; k < std::size(rows); ++k) {
         const std::size_t at = static_cast<std::size_t>(rows[k]) * 32;
         Put16(f.bytes, at, backgrounds[k]);
         Put16(f.bytes, at + 2 * 2, Rgb(20, 22, 28));

@@ -355,6 +355,14 @@ class Campaign {
         shotKindFrames_ = -1;
       }
     }
+    for (ShotWatch& w : watches_) {
+      if (!getenv("KS_CAMPAIGN_SHOTS")) break;
+      if (w.frames < 0 && Value(w.value) == w.n) w.frames = 0;
+      if (w.frames >= 0 && w.frames++ == w.delay) {
+        std::istringstream name(w.name);
+        Do("shot", name);
+      }
+    }
     if (getenv("KS_CAMPAIGN_TRACE") && gState.primary != before)
       std::fprintf(stderr, "[campaign] frame %d: primary %u -> %u (map %d, scene %d)\n", h_.frame(), before,
                    gState.primary, gState.mapNum, gState.scene);
@@ -447,6 +455,13 @@ class Campaign {
       EXPECT_TRUE(Holds(v, b, n)) << where_ << ": " << a << " is " << v << ", expected " << b << " " << n;
       return true;
     }
+    // "shotat VALUE N FRAMES NAME": a picture FRAMES frames after VALUE
+    // first is N, taken while the lines after it run (it adds no frame and
+    // no press, so the road plays as without it).
+    if (command == "shotat" && words >> a >> n >> limit >> b) {
+      watches_.push_back({a, n, limit, b});
+      return true;
+    }
     // A picture of the displayed screen, when KS_CAMPAIGN_SHOTS names a folder.
     if (command == "shot" && words >> a) {
       if (const char* dir = getenv("KS_CAMPAIGN_SHOTS")) {
@@ -504,6 +519,14 @@ class Campaign {
   std::map<std::string, Resting> marks_;
   std::map<std::string, std::vector<UnitView>> units_;
   std::map<std::string, long> kept_;
+  struct ShotWatch {
+    std::string value;
+    long n;
+    long delay;
+    std::string name;
+    long frames = -1;  // frames since VALUE was first N; -1 before
+  };
+  std::vector<ShotWatch> watches_;
   int shotKindFrames_ = 0;
 };
 
