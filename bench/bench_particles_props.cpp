@@ -55,13 +55,7 @@ void LoadField() {
   MapCamera.camPos = {-256, 0, -256, 0};
   UpdateMapCamera();
   ComputeDirectionShades(DEFAULT_AMBIENT);
-  VECTOR translation;  // as the frame driver moves the camera onto camPos
-  long flag;
-  RotTrans(&MapCamera.camPos, &translation, &flag);
-  MapCamera.camera.t[0] = translation.vx;
-  MapCamera.camera.t[1] = translation.vy;
-  MapCamera.camera.t[2] = translation.vz;
-  SetTransMatrix(&MapCamera.camera);
+  TranslateMapCamera();
   gPrimBuffer = &PrimBuffer[0];
   gChunkTemplate = *MapTileAt(0, 0);
   for (SVECTOR& v : gChunkTemplate.vertices) {

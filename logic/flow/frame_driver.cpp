@@ -50,16 +50,8 @@ void PrepareMapFrame() {
   TraceFrameStep("KeepCursorInView");
   KeepCursorInView(0);
 
-  // The rotation UpdateMapCamera loaded, applied to camPos and added to the
-  // current translation, becomes the camera's translation.
   TraceFrameStep("CameraTranslation");
-  VECTOR translation;
-  long flag;
-  RotTrans(&MapCamera.camPos, &translation, &flag);
-  MapCamera.camera.t[0] = translation.vx;
-  MapCamera.camera.t[1] = translation.vy;
-  MapCamera.camera.t[2] = translation.vz;
-  SetTransMatrix(&MapCamera.camera);
+  TranslateMapCamera();
 
   if (!gState.fieldDis) {
     TraceFrameStep("DrawTerrain");

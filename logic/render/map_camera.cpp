@@ -97,6 +97,16 @@ int ChooseFrom(int row, int column, int fixed, int start, const int (&candidates
 
 bool CameraEventMode() { return battleEventBusy != 0 || enemyPhase != 0; }
 
+void TranslateMapCamera() {
+  VECTOR translation;
+  long flag;
+  RotTrans(&MapCamera.camPos, &translation, &flag);
+  MapCamera.camera.t[0] = translation.vx;
+  MapCamera.camera.t[1] = translation.vy;
+  MapCamera.camera.t[2] = translation.vz;
+  SetTransMatrix(&MapCamera.camera);
+}
+
 void UpdateMapCamera() {
   SVECTOR& rot = MapCamera.camRot;
   if (!CameraEventMode()) {

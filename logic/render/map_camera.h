@@ -68,6 +68,9 @@ bool CameraEventMode();
 inline int CameraQuadrant(int yaw) { return (yaw >> 10) & 3; }
 
 void UpdateMapCamera();
+// The rotation UpdateMapCamera loaded, applied to camPos and added to the
+// current translation, becomes the camera's translation (and the GTE's).
+void TranslateMapCamera();
 // force (low byte): ease toward the cursor even in event mode.
 void KeepCursorInView(int force);
 void DrawTerrain();
