@@ -20,7 +20,7 @@ constexpr u32 kDebugMenuPrimary = 98;
 
 void DebugMenuJump() {
   FrameTimeMeter& m = gFrameTimeMeter;
-  if (m.debugMenuSwitch < 0) m.debugMenuSwitch = ks::EnvAtoiNonZero("KS_DEBUG_MENU") ? 1 : 0;
+  if (m.debugMenuSwitch < 0) m.debugMenuSwitch = ks::EnvSwitch("KS_DEBUG_MENU") ? 1 : 0;
   if (!m.debugMenuSwitch) return;
   // The title's step 2 counts its frames in state3; the jump comes once it
   // passes 90.
@@ -71,7 +71,7 @@ void PC_IdleSleep(u32 ms) {
 
 void PC_FpsTick(int count) {
   FpsMeter& m = gFpsMeter;
-  if (m.fpsSwitch < 0) m.fpsSwitch = ks::EnvAtoiNonZero("KS_FPS_LOG") ? 1 : 0;
+  if (m.fpsSwitch < 0) m.fpsSwitch = ks::EnvSwitch("KS_FPS_LOG") ? 1 : 0;
   if (!m.fpsSwitch) return;
   m.calls++;
   m.mode = count;

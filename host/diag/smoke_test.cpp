@@ -4,10 +4,12 @@
 // not been reached within 7200 fields.
 #include "host/diag/smoke_test.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "host/diag/soak_run.h"
+#include "host/start/switches.h"
 #include "logic/core/game_state.h"
 
 namespace KS_EDITION_NS {
@@ -30,11 +32,7 @@ struct SmokeState {
 
 SmokeState gSmoke;
 
-// On when set and atoi of the value is not 0.
-int ReadSmokeSwitch() {
-  const char* v = std::getenv("KS_SMOKE");
-  return v && std::atoi(v) != 0 ? 1 : 0;
-}
+int ReadSmokeSwitch() { return ks::EnvSwitch("KS_SMOKE") ? 1 : 0; }
 
 [[noreturn]] void Pass() {
   fprintf(stderr, "SMOKE: reached the title screen after %u frames -- boot chain OK\n", gSmoke.titleFrame);
@@ -59,12 +57,11 @@ void PC_SmokeCheck() {
   if (gState.primary == kTitleState) {
     if (!gSmoke.lingerRead) {
       gSmoke.lingerRead = true;
-      const char* v = std::getenv("KS_SMOKE_LINGER");
-      if (!v) {
+      if (!ks::EnvValue("KS_SMOKE_LINGER")) {
         if (gSmoke.titleFrame == 0) gSmoke.titleFrame = gSmoke.frames;
         Pass();
       }
-      gSmoke.linger = std::atoi(v);
+      gSmoke.linger = ks::EnvInt("KS_SMOKE_LINGER", INT_MIN, INT_MAX, 0);
     }
     u32 elapsed = 0;
     if (gSmoke.titleFrame == 0)

@@ -17,6 +17,7 @@ namespace {
 constexpr u32 kSoakTitleState = 51;
 constexpr double kSoakStallMs = 300000.0;
 constexpr double kSoakReportMs = 10000.0;
+constexpr int kSoakMaxSeconds = 7 * 24 * 3600;  // a week
 
 [[noreturn]] void EndSoakRun(int status, const char* why, u32 fields, u32 due) {
   const SoakRun& s = gSoakRun;
@@ -38,8 +39,7 @@ u32 PC_SoakAllowance(double elapsedMs) {
 int PC_SoakCheck() {
   SoakRun& s = gSoakRun;
   if (s.seconds < 0) {
-    const int n = ks::EnvAtoi("KS_SOAK", 0);
-    s.seconds = n > 0 ? n : 0;
+    s.seconds = ks::EnvInt("KS_SOAK", 0, kSoakMaxSeconds, 0);
     if (s.seconds) {
       s.startMs = s.changedMs = s.reportMs = platform::MonotonicMs();
       s.startField = gVSync.count;

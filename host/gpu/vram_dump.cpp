@@ -1,5 +1,6 @@
 #include "host/gpu/vram_dump.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -19,7 +20,7 @@ constexpr s32 kRequestIndexBase = 90000;
 struct DumpSettings {
   bool read = false;
   s32 every = 0;  // 0: no periodic dumps
-  s32 max = kDefaultMaxDumps;  // 0 or less: no limit
+  s32 max = kDefaultMaxDumps;  // 0: no limit
   bool hasDir = false;
   std::string dir;
 };
@@ -30,9 +31,8 @@ s32 gRequestDumps = 0;
 
 void ReadSettings() {
   gDump.read = true;
-  const int every = ks::EnvAtoi("KS_VRAM_DUMP", 0);
-  gDump.every = every > 0 ? every : 0;
-  gDump.max = ks::EnvAtoi("KS_VRAM_DUMP_MAX", kDefaultMaxDumps);
+  gDump.every = ks::EnvInt("KS_VRAM_DUMP", 0, INT_MAX, 0);
+  gDump.max = ks::EnvInt("KS_VRAM_DUMP_MAX", 0, INT_MAX, kDefaultMaxDumps);
   if (const char* d = ks::EnvValue("KS_VRAM_DUMP_DIR")) {
     gDump.hasDir = *d != '\0';
     gDump.dir = d;

@@ -240,7 +240,7 @@ void PC_HdOnLoadImage(const RECT* rect, const u16* pixels) {
     if (!current) {
       const char* folder = FindImageFolder(hash, langDir, packEnabled);
       if (folder) {
-        if (gHdUpload.sync < 0) gHdUpload.sync = ks::EnvAtoiNonZero("KS_HD_SYNC") ? 1 : 0;
+        if (gHdUpload.sync < 0) gHdUpload.sync = ks::EnvSwitch("KS_HD_SYNC") ? 1 : 0;
         PC_Verbose();  // settled here, before the loader thread reads it
       }
       // Read at once: a region whose image fails to load is kept only for dumps.

@@ -30,7 +30,8 @@ struct ProgramFilter {
 };
 
 const ProgramFilter& Filter() {
-  static const ProgramFilter f = {ks::EnvAtoi("KS_SPU_SOLOPROG", -1), ks::EnvAtoi("KS_SPU_MUTEPROG", -1)};
+  static const ProgramFilter f = {ks::EnvInt("KS_SPU_SOLOPROG", -1, VAB_PROGRAMS - 1, -1),
+                                       ks::EnvInt("KS_SPU_MUTEPROG", -1, VAB_PROGRAMS - 1, -1)};
   return f;
 }
 

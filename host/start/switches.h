@@ -1,8 +1,13 @@
 // Reading KS_ switches. Every switch is read once, on first use, and cached by
 // its caller in a static; these helpers only apply the common tests.
+// docs/configuration.md lists every key with its range.
 #pragma once
 
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+
+#include "host/start/checked_number.h"
 
 namespace ks {
 
@@ -21,16 +26,46 @@ inline bool EnvFirstCharOne(const char* name) {
   return v && v[0] == '1';
 }
 
-// Set and atoi of its value is not 0.
-inline bool EnvAtoiNonZero(const char* name) {
+// A whole-number setting from `low` to `high`. Unset or empty: `fallback`.
+// Any other value that is not such a number: `fallback` and one line on
+// standard error, "PC_Config: KS_X=V is not a whole number from L to H --
+// F is used". Callers read a setting once, so the line comes once.
+inline long long EnvInteger(const char* name, long long low, long long high, long long fallback) {
   const char* v = std::getenv(name);
-  return v && std::atoi(v) != 0;
+  if (!v || !*v) return fallback;
+  long long n = 0;
+  if (ReadInteger(v, low, high, &n)) return n;
+  std::fprintf(stderr, "PC_Config: %s=%s is not a whole number from %lld to %lld -- %lld is used\n", name, v, low,
+               high, fallback);
+  return fallback;
 }
 
-// atoi of the value, or `fallback` when unset.
-inline int EnvAtoi(const char* name, int fallback) {
+inline int EnvInt(const char* name, int low, int high, int fallback) {
+  return static_cast<int>(EnvInteger(name, low, high, fallback));
+}
+
+// An on/off setting: a whole number, 0 off and any other on. Unset or empty:
+// `fallback`; not a number of the int range: `fallback` and one line.
+inline bool EnvSwitch(const char* name, bool fallback = false) {
   const char* v = std::getenv(name);
-  return v ? std::atoi(v) : fallback;
+  if (!v || !*v) return fallback;
+  long long n = 0;
+  if (ReadInteger(v, INT_MIN, INT_MAX, &n)) return n != 0;
+  std::fprintf(stderr, "PC_Config: %s=%s is not a whole number (0 off, any other on) -- %s is used\n", name, v,
+               fallback ? "on" : "off");
+  return fallback;
+}
+
+// A decimal setting from `low` to `high`, read as EnvInteger reads a whole
+// number.
+inline double EnvReal(const char* name, double low, double high, double fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  double x = 0;
+  if (ReadReal(v, low, high, &x)) return x;
+  std::fprintf(stderr, "PC_Config: %s=%s is not a number from %g to %g -- %g is used\n", name, v, low, high,
+               fallback);
+  return fallback;
 }
 
 }  // namespace ks

@@ -23,7 +23,7 @@ constexpr s32 kUiLogFlushEvery = 64;
 }  // namespace
 
 int PC_Verbose() {
-  if (gVerbose < 0) gVerbose = ks::EnvAtoiNonZero("KS_VERBOSE") ? 1 : 0;
+  if (gVerbose < 0) gVerbose = ks::EnvSwitch("KS_VERBOSE") ? 1 : 0;
   return gVerbose;
 }
 

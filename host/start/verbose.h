@@ -7,7 +7,7 @@
 
 namespace KS_EDITION_NS {
 
-// 1 when KS_VERBOSE asks for the information lines (atoi of it not 0).
+// 1 when KS_VERBOSE asks for the information lines (a whole number, not 0).
 int PC_Verbose();
 
 // With KS_UI_LOG=1, appends "tag,a,...,h" to ks_ui_log.txt (at most 4,001 rows).
