@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "host/gpu/libgpu.h"
 #include "host/platform/clock.h"
@@ -78,12 +79,34 @@ struct TileLog {
 };
 TileLog gTileLog;
 
+// Primitive corners are held to this range before the box test.
+constexpr s32 kCornerLimit = 99999;
+
+// "X0,Y0,X1,Y1", each a whole number within the corners' range.
+bool ParseTileLogBox(const char* text, s32 box[4]) {
+  s32 v[4];
+  const char* p = text;
+  for (int k = 0; k < 4; ++k) {
+    const char* end = k < 3 ? std::strchr(p, ',') : p + std::strlen(p);
+    if (!end) return false;
+    const std::string field(p, end);
+    int n = 0;
+    if (!ks::ReadInt(field.c_str(), -kCornerLimit, kCornerLimit, &n)) return false;
+    v[k] = n;
+    p = end + 1;
+  }
+  std::copy(v, v + 4, box);
+  return true;
+}
+
 void ReadTileLogSettings() {
   gTileLog.read = true;
   gTileLog.on = ks::EnvValue("KS_TILELOG") != nullptr;
-  if (const char* b = ks::EnvValue("KS_TILELOG_BOX")) {
-    // Fields that do not parse keep their defaults.
-    sscanf(b, "%d,%d,%d,%d", &gTileLog.box[0], &gTileLog.box[1], &gTileLog.box[2], &gTileLog.box[3]);
+  const char* b = ks::EnvValue("KS_TILELOG_BOX");
+  if (b && *b && !ParseTileLogBox(b, gTileLog.box)) {
+    fprintf(stderr,
+            "PC_Config: KS_TILELOG_BOX=%s is not four whole numbers X0,Y0,X1,Y1 from %d to %d -- %d,%d,%d,%d is used\n",
+            b, -kCornerLimit, kCornerLimit, gTileLog.box[0], gTileLog.box[1], gTileLog.box[2], gTileLog.box[3]);
   }
 }
 
@@ -102,7 +125,7 @@ void PC_TileLogPrim(const char* label, const s32 corners[8], s32 tpage, s32 clut
                     s32 b) {
   if (!gTileLog.capturing) return;
   s32 c[8];
-  for (int i = 0; i < 8; i++) c[i] = std::clamp(corners[i], -99999, 99999);
+  for (int i = 0; i < 8; i++) c[i] = std::clamp(corners[i], -kCornerLimit, kCornerLimit);
   const s32 minX = std::min({c[0], c[2], c[4], c[6]}), maxX = std::max({c[0], c[2], c[4], c[6]});
   const s32 minY = std::min({c[1], c[3], c[5], c[7]}), maxY = std::max({c[1], c[3], c[5], c[7]});
   const s32* box = gTileLog.box;

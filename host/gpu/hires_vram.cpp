@@ -3,6 +3,7 @@
 #include "host/gpu/hires_vram.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,22 +37,19 @@ struct HiresDumpState {
 };
 HiresDumpState gHiresDump;
 
-// The decimal number at the start of a value (0 when there is none), held to
-// the int range.
-long long LeadingNumber(const char* v) { return strtoll(v, nullptr, 10); }
-
 // A language pack's backgrounds are drawn only into the high-resolution memory.
 bool NeedsHires(s32 scale) { return scale > 1 || PC_LangPackBackgroundsDir() != nullptr; }
 
 }  // namespace
 
 s32 PC_GetInternalScale() {
-  if (gInternalScale < 0) {
-    const char* v = ks::EnvValue("KS_INTERNAL_SCALE");
-    const long long n = v ? LeadingNumber(v) : 1;
-    gInternalScale = n < 1 ? 1 : static_cast<s32>(std::min<long long>(n, kHiresMaxScale));
-  }
+  if (gInternalScale < 0) gInternalScale = PC_InternalScaleSetting();
   return gInternalScale;
+}
+
+s32 PC_InternalScaleSetting() {
+  static const s32 setting = ks::EnvInt("KS_INTERNAL_SCALE", 1, kHiresMaxScale, 1);
+  return setting;
 }
 
 void PC_HiresEnsure() {
@@ -218,9 +216,7 @@ void PC_PresentHires(int x, int y, int w, int h) {
   }
   if (!gHiresDump.periodRead) {
     gHiresDump.periodRead = true;
-    const char* v = ks::EnvValue("KS_HIRES_DUMP");
-    const long long n = v ? LeadingNumber(v) : 0;
-    gHiresDump.period = n > 0 ? static_cast<s32>(std::min<long long>(n, 0x7FFFFFFF)) : 0;
+    gHiresDump.period = ks::EnvInt("KS_HIRES_DUMP", 0, INT_MAX, 0);
   }
   if (gHiresDump.period > 0 && gHiresVram && gHiresDump.written < kMaxHiresDumps) {
     // An empty display area writes nothing, so it spends no file number

@@ -20,6 +20,9 @@ extern s32 gInternalScale;
 
 // The internal scale, reading KS_INTERNAL_SCALE on first use.
 s32 PC_GetInternalScale();
+// KS_INTERNAL_SCALE, 1..4 (1 when unset or not such a number), read once:
+// the scale a run starts at and a replay draws at.
+s32 PC_InternalScaleSetting();
 // Changes the scale at run time (clamped to 1..4); a change that puts the
 // high-resolution memory in use clears it.
 void PC_SetInternalScale(int n);

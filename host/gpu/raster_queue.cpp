@@ -247,15 +247,10 @@ s32 PC_RasterThreadCount() {
 s32 PC_RasterThreadCountQuiet() {
   if (gRasterThreadCount > 0) return gRasterThreadCount;
   const s32 cpus = std::clamp(PC_GetCpuCount(), 1, kRasterMaxThreads);
-  const char* v = ks::EnvValue("KS_RASTER_THREADS");
-  s32 n = cpus;
-  if (v) {
-    const long long value = strtoll(v, nullptr, 10);  // not a number: 0
-    if (value > kRasterMaxThreads) n = kRasterMaxThreads;
-    else if (value >= 1) n = static_cast<s32>(value);
-  }
-  gRasterThreadCount = n;
-  return n;
+  // 0: as many as the process has CPUs.
+  const s32 n = ks::EnvInt("KS_RASTER_THREADS", 0, kRasterMaxThreads, 0);
+  gRasterThreadCount = n > 0 ? n : cpus;
+  return gRasterThreadCount;
 }
 
 bool PC_RasterDeferNatives() {

@@ -32,11 +32,7 @@ struct Recorder {
 Recorder gRecorder;
 
 u32 FrameBudget() {
-  const char* v = ks::EnvValue("KS_GPU_RECORD_FRAMES");
-  if (!v) return kDefaultFrameBudget;
-  const long long n = strtoll(v, nullptr, 10);
-  if (n < 1) return kDefaultFrameBudget;
-  return n > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<u32>(n);
+  return static_cast<u32>(ks::EnvInteger("KS_GPU_RECORD_FRAMES", 1, 0xFFFFFFFFLL, kDefaultFrameBudget));
 }
 
 // A write or the close failed: the trace is incomplete, so the recording

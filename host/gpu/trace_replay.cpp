@@ -210,10 +210,7 @@ int PC_GpuTraceReplayFile(FILE* file, const char* path) {
     return 2;
   }
   PC_GpuTraceBeginReplay();
-  if (const char* s = ks::EnvValue("KS_INTERNAL_SCALE")) {
-    const long long n = strtoll(s, nullptr, 10);
-    if (n > 1) PC_SetInternalScale(n > 4 ? 4 : static_cast<s32>(n));
-  }
+  if (PC_InternalScaleSetting() > 1) PC_SetInternalScale(PC_InternalScaleSetting());
   const bool hashHires = ks::EnvValue("KS_GPU_REPLAY_HASH_HIRES") != nullptr;
   u64 combined = kGpuTraceHashBasis;
   GpuReplayReader reader{};

@@ -115,8 +115,7 @@ void PC_HdPackProbe() {
     fprintf(stderr, "[HD] videos/: %d file(s) but the manifest declares %d -- FMVs missing from the pack?\n", movies,
             gHdPack.manifestVideos);
   }
-  const char* option = ks::EnvValue("KS_HDPACK");
-  const bool on = !option || atoi(option) != 0;
+  const bool on = ks::EnvSwitch("KS_HDPACK", true);
   gHdPackOption = on ? 1 : 0;
   fprintf(stderr, "[HD] pack detected + valid: %s (%d backgrounds, %d videos)%s\n", gHdPack.backgroundsDir,
           gHdPack.manifestCount, gHdPack.manifestVideos, on ? " -> ON" : " (off, persisted)");

@@ -27,13 +27,6 @@ s32 ClampScale(long n) {
   return static_cast<s32>(n);
 }
 
-// The decimal number at the start of the value (blanks and a sign allowed);
-// 0 when it does not start with one. Held to the int range.
-int LeadingNumber(const char* v) {
-  const long n = std::strtol(v, nullptr, 10);
-  return n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : static_cast<int>(n));
-}
-
 void RecordWindowedSize() {
   gGpuWindowedWidth = GPU_BASE_WIDTH * gGpuScale;
   gGpuWindowedHeight = GPU_BASE_HEIGHT * gGpuScale;
@@ -47,11 +40,9 @@ const char* GlText(GLenum name) {
 }  // namespace
 
 void PC_GpuReadWindowSettings() {
-  const char* scale = ks::EnvValue("KS_SCALE");
-  gGpuScale = scale ? ClampScale(LeadingNumber(scale)) : 2;
+  gGpuScale = ks::EnvInt("KS_SCALE", GPU_SCALE_MIN, GPU_SCALE_MAX, 2);
   gGpuFullscreen = ks::EnvFirstCharOne("KS_FULLSCREEN") ? 1 : 0;
-  const char* internal = ks::EnvValue("KS_INTERNAL_SCALE");
-  PC_SetInternalScale(internal ? LeadingNumber(internal) : 1);
+  PC_SetInternalScale(PC_InternalScaleSetting());
 }
 
 int PC_GpuOpenWindow(s32 baseWidth, s32 baseHeight, const char* title) {

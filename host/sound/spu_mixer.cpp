@@ -7,6 +7,7 @@
 #include "host/sound/seq_tick.h"
 #include "host/sound/spu_reverb.h"
 #include "host/sound/spu_voice.h"
+#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 
@@ -40,19 +41,20 @@ inline s16 OutputSample(s32 mix, float master) {
   return static_cast<s16>(static_cast<s32>(y));
 }
 
-float ToneSetting(const char* name, float fallback) {
-  const char* value = std::getenv(name);
-  return value ? static_cast<float>(std::atof(value)) : fallback;
+// Gains from 0 to 16; corner frequencies from 1 Hz to the mix rate's half.
+float ToneGain(const char* name, float fallback) { return static_cast<float>(ks::EnvReal(name, 0, 16, fallback)); }
+float ToneCorner(const char* name, float fallback) {
+  return static_cast<float>(ks::EnvReal(name, 1, SPU_MIX_RATE / 2, fallback));
 }
 
 // The tone stage's settings and one-pole coefficients. The stage is not
 // offered, so it is left off.
 void ToneSetUp() {
   SpuMixer& m = gSpuMixer;
-  m.toneBass = ToneSetting("KS_SPU_BASS", 2.0f);
-  m.toneTreble = ToneSetting("KS_SPU_TREB", 0.6f);
-  m.toneBassCorner = ToneSetting("KS_SPU_BASSFC", 70.0f);
-  m.toneTrebleCorner = ToneSetting("KS_SPU_TREBFC", 4500.0f);
+  m.toneBass = ToneGain("KS_SPU_BASS", 2.0f);
+  m.toneTreble = ToneGain("KS_SPU_TREB", 0.6f);
+  m.toneBassCorner = ToneCorner("KS_SPU_BASSFC", 70.0f);
+  m.toneTrebleCorner = ToneCorner("KS_SPU_TREBFC", 4500.0f);
   m.toneBassCoef = 1.0f - std::exp(-6.2831853f * m.toneBassCorner / 44100.0f);
   m.toneTrebleCoef = 1.0f - std::exp(-6.2831853f * m.toneTrebleCorner / 44100.0f);
   m.toneOn = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/start/switches.h"
 #include "logic/battle/battle_entry.h"
@@ -38,16 +39,11 @@ void Tell(EffectTriggerEvent e) {
   if (gEffectTriggerObserver) gEffectTriggerObserver(e, gTrigger.kind, gTrigger.spawnRow, gTrigger.spawnColumn);
 }
 
+// The digits from p on (no sign) as a number from low to high; p moves past them.
 bool ParseNumber(const char*& p, int low, int high, int* out) {
-  if (*p < '0' || *p > '9') return false;
-  long v = 0;
-  while (*p >= '0' && *p <= '9') {
-    v = v * 10 + (*p++ - '0');
-    if (v > high) return false;
-  }
-  if (v < low) return false;
-  *out = static_cast<int>(v);
-  return true;
+  const char* start = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  return p != start && ks::ReadInt(std::string(start, p).c_str(), low, high, out);
 }
 
 void ReadSwitch() {

@@ -26,12 +26,17 @@ std::string OpenHeadless() {
   return testing::internal::GetCapturedStderr();
 }
 
-TEST(WindowSwitches, ScaleIsTheLeadingNumberClampedToOneToEight) {
+// A whole number from 1 to 8; anything else is the default, 2, with a line
+// (never a number cut from the front of the text or wrapped round).
+TEST(WindowSwitches, ScaleIsAWholeNumberFromOneToEightElseTwoWithALine) {
   struct Case {
     const char* value;
     s32 scale;
-  } cases[] = {{nullptr, 2}, {"3", 3}, {"0", 1}, {"-2", 1}, {"letters", 1}, {"12", 8},
-               {"  4x", 4}, {"+5", 5}, {"8", 8}, {"1", 1}, {"99999999999999999999", 8}};
+    bool said;
+  } cases[] = {{nullptr, 2, false}, {"3", 3, false},     {"0", 2, true},     {"-2", 2, true},
+               {"letters", 2, true}, {"12", 2, true},     {"  4x", 2, true},  {"+5", 5, false},
+               {"8", 8, false},      {"1", 1, false},     {"", 2, false},     {"99999999999999999999", 2, true},
+               {"4294967299", 2, true}};
   for (const Case& c : cases) {
     ScopedEnv env("KS_SCALE", c.value);
     const std::string err = OpenHeadless();
@@ -39,6 +44,9 @@ TEST(WindowSwitches, ScaleIsTheLeadingNumberClampedToOneToEight) {
     s32 scale = 0;
     PC_GpuGetWindowSize(nullptr, nullptr, &scale);
     EXPECT_EQ(scale, c.scale) << (c.value ? c.value : "unset");
+    const std::string line =
+        std::string("PC_Config: KS_SCALE=") + (c.value ? c.value : "") + " is not a whole number from 1 to 8 -- 2 is used\n";
+    EXPECT_EQ(err.find(line) != std::string::npos, c.said) << err;
   }
 }
 
