@@ -15,12 +15,12 @@
 // load or a tile off its map: a message on standard error, status 1.
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "logic/combat/enemy_ai.h"
 #include "tools/ai/ai_decision.h"
 #include "tools/battlefixture/battle_fixture.h"
+#include "tools/common/cli_args.h"
 
 namespace ed = KS_EDITION_NS;
 
@@ -31,13 +31,7 @@ int Usage() {
   return 2;
 }
 
-bool Int(const char* text, long min, long max, int* out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (!*text || *end || v < min || v > max) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
+bool Int(const char* text, long min, long max, int* out) { return kstools::ParseInt(text, min, max, out); }
 
 }  // namespace
 

@@ -1,25 +1,42 @@
 // Strict command-line arguments for the project's tools: the whole argument
-// must be a decimal number in range, or one of the known words.
+// must be a number in range (host/start/checked_number.h, the reader the
+// settings use too), or one of the known words. A tool answers anything else
+// with its usage line and status 2.
 #pragma once
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
+
+#include "host/start/checked_number.h"
 
 namespace kstools {
 
 // A decimal int from low to high; false for anything else (signs allowed).
-inline bool ParseInt(const char* text, long low, long high, int* out) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < low || v > high || v < INT_MIN || v > INT_MAX) return false;
+inline bool ParseInt(const char* text, long long low, long long high, int* out) {
+  long long v = 0;
+  if (low < INT_MIN) low = INT_MIN;
+  if (high > INT_MAX) high = INT_MAX;
+  if (!ks::ReadInteger(text, low, high, &v)) return false;
   *out = static_cast<int>(v);
   return true;
 }
 
 inline bool ParseInt(const char* text, int* out) { return ParseInt(text, INT_MIN, INT_MAX, out); }
+
+// A whole number from low to high, decimal or, after 0x, hexadecimal.
+inline bool ParseNumber(const char* text, long long low, long long high, long long* out) {
+  return ks::ReadInteger(text, low, high, out, ks::NumberBase::kDecimalOrHex);
+}
+
+// A decimal whole number from low to high, of any width up to long long.
+inline bool ParseLong(const char* text, long long low, long long high, long long* out) {
+  return ks::ReadInteger(text, low, high, out);
+}
+
+// A finite decimal number from low to high.
+inline bool ParseReal(const char* text, double low, double high, double* out) {
+  return ks::ReadReal(text, low, high, out);
+}
 
 // "us" or "jp", the value of --edition.
 inline bool ParseEdition(const char* text, bool* japanese) {

@@ -1,6 +1,5 @@
 // ks-mkdisc: writes synthetic disc images, initial-data files and the demo
 // deployment folder.
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_movies.h"
+#include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
 #include "tools/discbuilder/disc_builder.h"
 
@@ -27,13 +27,7 @@ void Usage() {
 
 // A whole decimal argument within [lo, hi].
 bool ParseInt(const std::string& text, long long lo, long long hi, long long* out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long long v = strtoll(text.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE || v < lo || v > hi) return false;
-  *out = v;
-  return true;
+  return kstools::ParseLong(text.c_str(), lo, hi, out);
 }
 
 // "LBA:REST" with a sector number that fits the image's 32-bit sector count.

@@ -54,10 +54,12 @@ int Usage() {
   return 2;
 }
 
-bool Ints(const std::vector<std::string>& text, size_t from, std::vector<int>* out) {
+// The numbers from text[from] on, each from low to high.
+bool Ints(const std::vector<std::string>& text, size_t from, std::vector<int>* out, long long low = INT_MIN,
+          long long high = INT_MAX) {
   for (size_t i = from; i < text.size(); ++i) {
     int v = 0;
-    if (!kstools::ParseInt(text[i].c_str(), &v)) return false;
+    if (!kstools::ParseInt(text[i].c_str(), low, high, &v)) return false;
     out->push_back(v);
   }
   return true;
@@ -185,10 +187,15 @@ int main(int argc, char** argv) {
       if (args.frames < 0) return Usage();
       break;
     case ksfx::Mode::kAnim:
-      if (!haveCalls || !Ints(rest, 0, &args.words)) return Usage();
+      // Words of 16 bits, or bytes for the actor stepper; either signedness.
+      if (!haveCalls || (args.stepper == ksfx::Stepper::kActor ? !Ints(rest, 0, &args.words, -128, 255)
+                                                               : !Ints(rest, 0, &args.words, -32768, 65535)))
+        return Usage();
       break;
     case ksfx::Mode::kBillboard:
-      if (rest.size() < 2 || rest.size() > 3 || !Ints(rest, 0, &n)) return Usage();
+      // The sprite and colour set are 16-bit fields, the blend a byte.
+      if (rest.size() < 2 || rest.size() > 3 || !Ints(rest, 0, &n, -32768, 32767) || (n.size() > 2 && (n[2] < 0 || n[2] > 255)))
+        return Usage();
       args.frame = n[0];
       args.colourSet = n[1];
       args.blend = n.size() > 2 ? n[2] : 0;

@@ -2,10 +2,10 @@
 // shop screens see them.
 //
 //   ks-items [--edition us|jp] --town N
-//       town N shop S, then the shop's weapons, armour and items lists, one
+//       town N (0..255) shop S, then the shop's weapons, armour and items lists, one
 //       line each, ids separated by spaces
 //   ks-items [--edition us|jp] --item N
-//       item N price P sell S kind K power W equip C... (S is "-" when it
+//       item N (0..255) price P sell S kind K power W equip C... (S is "-" when it
 //       cannot be sold; C the unit categories that may equip it, or "-")
 //   ks-items [--edition us|jp] --list stock SHOP LIST TOP COUNT
 //   ks-items [--edition us|jp] --list depot CATEGORY TOP COUNT [--prices] [--store ID=N ...]
@@ -134,8 +134,10 @@ int main(int argc, char** argv) {
   const std::string mode = argv[i++];
   bool ok = false;
   if (mode == "--town" || mode == "--item") {
+    // A town index and an item id are bytes of the game's records; ids past
+    // the tables show the bounded lookups.
     r.mode = mode == "--town" ? ksitems::Mode::Town : ksitems::Mode::Item;
-    ok = i < argc && ParseInt(argv[i++], &r.values[0]);
+    ok = i < argc && ParseInt(argv[i++], 0, 255, &r.values[0]);
   } else if (mode == "--list") {
     ok = ParseList(argc, argv, &i, &r);
   } else if (mode == "--compare") {

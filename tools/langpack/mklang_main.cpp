@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/lang/strings_format.h"
+#include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
 #include "tools/langpack/langpack_writer.h"
 
@@ -42,11 +43,10 @@ bool ReadBytes(const std::string& path, kslang::Bytes* out) {
   return true;
 }
 
+// Decimal or 0x hexadecimal, 0 to 0xFFFFFFFF.
 bool ParseNumber(const std::string& text, std::uint32_t* out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const unsigned long long v = std::strtoull(text.c_str(), &end, 0);
-  if (*end || v > 0xFFFFFFFFull || text[0] == '-') return false;
+  long long v = 0;
+  if (!kstools::ParseNumber(text.c_str(), 0, 0xFFFFFFFFLL, &v)) return false;
   *out = static_cast<std::uint32_t>(v);
   return true;
 }

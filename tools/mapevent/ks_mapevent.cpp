@@ -314,6 +314,9 @@ bool ParseSetting(const std::string& text, int frames, Setting* out) {
     rest = rest.substr(comma + 1);
   }
   if (out->values.size() != want) return false;
+  if (out->name != "effect" && out->name != "result" && out->name != "facing" && out->name != "pad" &&
+      out->name != "action")
+    return out->values[0] >= 0 && out->values[0] < 256;  // the stage bytes and the camera cue are bytes
   if (out->name == "action") {
     const std::vector<int>& v = out->values;
     return v[0] >= 0 && v[0] < ed::MAX_MESH_ROWS && v[1] >= 0 && v[1] < ed::MAX_MESH_COLUMNS && v[2] >= 0 && v[2] < 256 &&

@@ -2,13 +2,13 @@
 // game's decoder at W x H, prints "result N" and, for result 0, writes the
 // picture as a binary PPM whose channels are the 5-bit values x 8.
 // Exit status 0 only for result 0.
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "host/movie/mdec.h"
+#include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
 
 namespace {
@@ -18,14 +18,7 @@ constexpr int kMaxSide = 4096;
 // (docs/input-files.md).
 constexpr std::int64_t kMaxFrameBytes = std::int64_t{64} << 20;
 
-bool ParseSide(const char* s, int* out) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(s, &end, 10);
-  if (errno || end == s || *end || v < 1 || v > kMaxSide) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
+bool ParseSide(const char* s, int* out) { return kstools::ParseInt(s, 1, kMaxSide, out); }
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "logic/combat/range_grids.h"
 #include "logic/combat/range_markers.h"
 #include "tools/battlefixture/battle_fixture.h"
+#include "tools/common/cli_args.h"
 
 namespace ed = KS_EDITION_NS;
 
@@ -39,13 +40,7 @@ int Usage() {
   return 2;
 }
 
-bool Int(const char* text, int* out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (!*text || *end || v < -32768 || v > 32767) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
+bool Int(const char* text, int* out) { return kstools::ParseInt(text, -32768, 32767, out); }
 
 void PrintCells(const u8* cells) {
   for (int r = ed::MapBounds.minRow; r <= ed::MapBounds.maxRow; ++r) {

@@ -29,6 +29,7 @@
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 #include "tools/battlefixture/battle_fixture.h"
+#include "tools/common/cli_args.h"
 
 namespace ed = KS_EDITION_NS;
 using u128 = unsigned __int128;
@@ -44,15 +45,9 @@ int Usage() {
   return 2;
 }
 
-// A number in min..max.
+// A number in min..max, decimal or 0x hexadecimal.
 bool Int(const char* text, long long min, long long max, long long* out) {
-  u128 m;
-  bool negative;
-  if (!ed::ParseNumber(text, &m, &negative, false) || m > (u128{1} << 40)) return false;
-  const long long v = negative ? -static_cast<long long>(m) : static_cast<long long>(m);
-  if (v < min || v > max) return false;
-  *out = v;
-  return true;
+  return kstools::ParseNumber(text, min, max, out);
 }
 
 int Level(const char* text) {

@@ -20,7 +20,6 @@
 // F only; --press F presses circle in frame F. Frames count from 1. A file
 // that cannot be read or is too large: a line on standard error, status 1.
 // Bad arguments: usage, status 2.
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,10 +65,8 @@ bool ParseAnswer(const char* text, Answer* out) {
   const char* colon = std::strchr(text, ':');
   if (!colon) return false;
   const std::string frame(text, colon);
-  char* end = nullptr;
-  errno = 0;
-  const long word = std::strtol(colon + 1, &end, 0);
-  if (errno != 0 || end == colon + 1 || *end != '\0' || word < 0 || word > 0xFFFF) return false;
+  long long word = 0;
+  if (!kstools::ParseNumber(colon + 1, 0, 0xFFFF, &word)) return false;
   out->word = static_cast<int>(word);
   return kstools::ParseInt(frame.c_str(), 1, 1000000, &out->frame);
 }

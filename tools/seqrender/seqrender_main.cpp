@@ -22,6 +22,7 @@
 #include "host/sound/spu_voice.h"
 #include "host/sound/ss_audio.h"
 #include "host/sound/vab_bank.h"
+#include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
 #include "tools/tonegen/wav_capture.h"
 
@@ -53,11 +54,6 @@ int ReadInput(const char* path, std::vector<u8>* out) {
   return 1;
 }
 
-bool Number(const char* text, long long* out) {
-  char* end = nullptr;
-  *out = strtoll(text, &end, 10);
-  return end != text && *end == '\0';
-}
 
 bool AnyVoiceActive() {
   for (u32 v = 0; v < SPU_VOICES; ++v) {
@@ -74,16 +70,12 @@ int main(int argc, char** argv) {
   long long offset = 0, repeat = 1;
   double seconds = -1;
   for (int i = 1; i < argc; ++i) {
-    long long n = 0;
-    if (!strcmp(argv[i], "--offset") && i + 1 < argc && Number(argv[i + 1], &n) && n >= 0) {
-      offset = n;
-      ++i;
-    } else if (!strcmp(argv[i], "--repeat") && i + 1 < argc && Number(argv[i + 1], &n) && n >= 0 && n <= 32767) {
-      repeat = n;
-      ++i;
+    if (!strcmp(argv[i], "--offset") && i + 1 < argc) {
+      if (!kstools::ParseLong(argv[++i], 0, kMaxInputBytes, &offset)) return Usage();
+    } else if (!strcmp(argv[i], "--repeat") && i + 1 < argc) {
+      if (!kstools::ParseLong(argv[++i], 0, 32767, &repeat)) return Usage();
     } else if (!strcmp(argv[i], "--seconds") && i + 1 < argc) {
-      seconds = atof(argv[++i]);
-      if (!(seconds > 0 && seconds <= kMaxSeconds)) return Usage();
+      if (!kstools::ParseReal(argv[++i], 0, kMaxSeconds, &seconds) || seconds == 0) return Usage();
     } else if (argv[i][0] != '-' && npaths < 4) {
       paths[npaths++] = argv[i];
     } else {

@@ -9,7 +9,6 @@
 // (16-bit stereo, 44,100 Hz); without it, to the sound device in real time.
 // The library's logs (KS_SEQ_LOG, KS_SFX_LOG, KS_XA_LOG) are written as in
 // the game and copied to standard error at the end.
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -28,13 +27,13 @@ int Usage() {
   return 2;
 }
 
-bool ParseNumber(const std::string& text, int base, long max, long* out) {
-  if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return false;
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, base);
-  if (errno != 0 || *end != '\0' || v < 0 || v > max) return false;
-  *out = v;
+// A number from 0 to max; decimal, or hexadecimal after 0x where `hex` allows it.
+bool ParseNumber(const std::string& text, bool hex, long max, long* out) {
+  long long v = 0;
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  if (!(hex ? kstools::ParseNumber(text.c_str(), 0, max, &v) : kstools::ParseLong(text.c_str(), 0, max, &v)))
+    return false;
+  *out = static_cast<long>(v);
   return true;
 }
 
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
     if (a == "--edition" && i + 1 < argc) {
       if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
     } else if (a == "--fields" && i + 1 < argc) {
-      if (!ParseNumber(argv[++i], 10, kMaxFields, &args.fields)) return Usage();
+      if (!ParseNumber(argv[++i], false, kMaxFields, &args.fields)) return Usage();
     } else if (a == "--wav" && i + 1 < argc) {
       args.wav = argv[++i];
       if (args.wav.empty()) return Usage();
@@ -56,9 +55,7 @@ int main(int argc, char** argv) {
       const std::size_t at = a.find('@');
       if (at == std::string::npos) return Usage();
       long word = 0, field = 0;
-      const std::string w = a.substr(0, at);
-      const bool hex = w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X');
-      if (!ParseNumber(hex ? w.substr(2) : w, hex ? 16 : 10, 0xFFFF, &word) || !ParseNumber(a.substr(at + 1), 10, kMaxFields, &field))
+      if (!ParseNumber(a.substr(0, at), true, 0xFFFF, &word) || !ParseNumber(a.substr(at + 1), false, kMaxFields, &field))
         return Usage();
       args.cues.push_back({static_cast<unsigned>(word), field});
     }

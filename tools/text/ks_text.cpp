@@ -26,6 +26,7 @@
 //       actions set them: `frame F shown S bar B` while it lives (S the
 //       shown value, B the bar's right end minus its left), `spawn 51` when
 //       the number appears, `end frame F`.
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -96,16 +97,18 @@ int main(int argc, char** argv) {
   std::vector<std::string> rest;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
+    // Each number in the range of the field it goes into.
     int* option = nullptr;
+    long long low = INT_MIN, high = INT_MAX;
     if (print && a == "--layout") option = &args.layout;
     else if (print && a == "--columns") option = &args.columns;
     else if (print && a == "--gap") option = &args.gap;
     else if (print && a == "--colour") option = &args.colour;
-    else if (type && a == "--speed") option = &args.speed;
+    else if (type && a == "--speed") option = &args.speed, low = 0, high = 255;
     else if (args.command == kstext::Command::kPanel && a == "--variant") option = &args.variant;
-    else if (args.command == kstext::Command::kPopup && a == "--damage") option = &args.damage;
+    else if (args.command == kstext::Command::kPopup && a == "--damage") option = &args.damage, low = -32768, high = 32767;
     if (option) {
-      if (i + 1 >= argc || !ParseInt(argv[++i], option)) return Usage();
+      if (i + 1 >= argc || !ParseInt(argv[++i], low, high, option)) return Usage();
     } else if (type && a == "--fps") {
       if (i + 1 >= argc || !ParseInt(argv[++i], 30, 60, &args.fps) || (args.fps != 30 && args.fps != 60))
         return Usage();
@@ -156,9 +159,14 @@ int main(int argc, char** argv) {
     case kstext::Command::kPopup: {
       const std::size_t want = args.command == kstext::Command::kGauge ? 1 : args.command == kstext::Command::kPanel ? 4 : 5;
       if (rest.size() != want) return Usage();
-      for (const std::string& r : rest) {
+      // 16-bit values, signed but for the panel's level (a byte) and the
+      // pop-up's maximum and value after (unsigned).
+      for (std::size_t k = 0; k < rest.size(); ++k) {
+        const bool level = args.command == kstext::Command::kPanel && k == 3;
+        const bool unsignedWord = args.command == kstext::Command::kPopup && (k == 2 || k == 4);
         int v;
-        if (!ParseInt(r.c_str(), -32768, 32767, &v)) return Usage();
+        if (!ParseInt(rest[k].c_str(), level || unsignedWord ? 0 : -32768, level ? 255 : unsignedWord ? 65535 : 32767, &v))
+          return Usage();
         args.values.push_back(v);
       }
       break;

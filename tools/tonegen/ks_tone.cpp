@@ -10,7 +10,7 @@
 //       file named by ALSOFT_CONF) the device output lands in a file
 #include <SDL.h>
 
-#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "host/sound/spu_mixer.h"
 #include "host/sound/spu_voice.h"
 #include "host/sound/ss_audio.h"
+#include "tools/common/cli_args.h"
 #include "tools/tonegen/wav_capture.h"
 
 using namespace KS_EDITION_NS;
@@ -34,14 +35,7 @@ constexpr u16 kAdsr2 = (31 << 8) | (3 << 6) | 0x20 | 10;  // held sustain, expon
 constexpr double kReleaseSeconds = 0.25;
 
 // A whole argument as a finite number.
-bool ParseNumber(const char* text, double* out) {
-  char* end = nullptr;
-  errno = 0;
-  const double v = strtod(text, &end);
-  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
-  *out = v;
-  return true;
-}
+bool ParseNumber(const char* text, double* out) { return kstools::ParseReal(text, -DBL_MAX, DBL_MAX, out); }
 
 int Usage() {
   fprintf(stderr,

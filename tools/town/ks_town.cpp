@@ -26,8 +26,7 @@
 // cameraMode Z", "item ID N" per depot count, "member M weapon W head H body
 // B carried C1 C2 path P adv A1 A2" per present member. Bad arguments: the
 // usage, status 2.
-#include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -38,14 +37,9 @@ namespace {
 
 using kstown::Usage;
 
+// Any whole number; the field it goes into checks its own range.
 bool ParseLong(const std::string& text, long long* out) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
-  *out = v;
-  return true;
+  return kstools::ParseLong(text.c_str(), LLONG_MIN, LLONG_MAX, out);
 }
 
 // "NAME=VALUE"

@@ -1,14 +1,18 @@
 // ks-tracegen: writes a synthetic GPU trace (see trace_gen.h), or cuts a
 // recorded one down to its busiest frames (see trace_cut.h).
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "tools/common/cli_args.h"
 #include "tools/tracegen/trace_cut.h"
 #include "tools/tracegen/trace_gen.h"
 
 namespace {
+
+// A battle trace of this many frames is some hundreds of megabytes.
+constexpr int kMaxFrames = 100000;
 
 int Usage() {
   fprintf(stderr,
@@ -19,16 +23,18 @@ int Usage() {
 
 // The busiest COUNT frames (or those from FIRST) of a recorded trace.
 int Cut(int argc, char** argv) {
-  if (argc < 5) return Usage();
-  const int count = atoi(argv[4]);
+  int count = 0, first = -1;
+  if (argc < 5 || argc > 6 || !kstools::ParseInt(argv[4], 1, INT_MAX, &count) ||
+      (argc > 5 && !kstools::ParseInt(argv[5], 0, INT_MAX, &first)))
+    return Usage();
   std::string error;
   const std::vector<unsigned> prims = kstrace::FramePrimitiveCounts(argv[2], &error);
   if (prims.empty()) {
     fprintf(stderr, "ks-tracegen: %s\n", error.c_str());
     return 1;
   }
-  const int first = argc > 5 ? atoi(argv[5]) : kstrace::BusiestRun(prims, count);
-  if (count < 1 || first < 0 || static_cast<size_t>(first) + count > prims.size()) {
+  if (first < 0) first = kstrace::BusiestRun(prims, count);
+  if (first < 0 || static_cast<size_t>(first) + static_cast<size_t>(count) > prims.size()) {
     fprintf(stderr, "ks-tracegen: the trace has %zu frames, not %d from frame %d\n", prims.size(), count, first);
     return 2;
   }
@@ -46,12 +52,12 @@ int Cut(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && strcmp(argv[1], "cut") == 0) return Cut(argc, argv);
-  if (argc < 3 || (strcmp(argv[1], "small") != 0 && strcmp(argv[1], "battle") != 0)) return Usage();
+  if (argc < 3 || argc > 4 || (strcmp(argv[1], "small") != 0 && strcmp(argv[1], "battle") != 0)) return Usage();
   const bool battle = strcmp(argv[1], "battle") == 0;
-  const int frames = argc > 3 ? atoi(argv[3]) : 120;
-  if (frames < 1) {
-    fprintf(stderr, "ks-tracegen: FRAMES must be at least 1\n");
-    return 2;
+  int frames = 120;
+  if (argc > 3 && !kstools::ParseInt(argv[3], 1, kMaxFrames, &frames)) {
+    fprintf(stderr, "ks-tracegen: FRAMES must be a whole number from 1 to %d\n", kMaxFrames);
+    return Usage();
   }
   const std::string bytes = battle ? kstrace::MakeBattleTrace(frames) : kstrace::MakeSmallTrace();
   FILE* f = fopen(argv[2], "wb");

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "host/sound/xa_stream.h"
+#include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
 #include "tools/tonegen/wav_capture.h"
 
@@ -28,10 +29,12 @@ int Usage() {
   return 2;
 }
 
+// -1 (any) or a file or channel number of a sector's subheader.
 bool Number(const char* text, long* out) {
-  char* end = nullptr;
-  *out = strtol(text, &end, 10);
-  return end != text && *end == '\0' && *out >= -1 && *out <= 255;
+  int v = 0;
+  if (!kstools::ParseInt(text, -1, 255, &v)) return false;
+  *out = v;
+  return true;
 }
 
 }  // namespace

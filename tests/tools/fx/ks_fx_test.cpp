@@ -62,7 +62,11 @@ TEST(KsFx, FadeAndSequencesInBothEditions) {
 
 TEST(KsFx, RefusesBadArguments) {
   for (const char* args :
-       {"fade up 2 6 4", "fade out 2 6 4 --from 300", "anim 1 2 3", "billboard 23 7 1 1", "--edition fr fade out 2 6 1"}) {
+       {"fade up 2 6 4", "fade out 2 6 4 --from 300", "anim 1 2 3", "billboard 23 7 1 1", "--edition fr fade out 2 6 1",
+        // Each number within the field it goes into: a sprite and colour
+        // set of 16 bits, a blend byte, animation words or actor bytes.
+        "billboard 65559 7", "billboard 23 -32769", "billboard 23 7 256", "anim --calls 1 65536",
+        "anim --actor --calls 1 256", "fade out 2 6 4294967297"}) {
     int status = -1;
     EXPECT_TRUE(RunFx(args, &status).empty()) << args;
     EXPECT_EQ(status, 2) << args;

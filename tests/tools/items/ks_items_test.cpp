@@ -38,7 +38,8 @@ TEST(KsItems, RefusesBadArguments) {
                            "--list depot 0 0 1 --store", "--list depot 0 0 1 --store 150=1",
                            "--list depot 0 0 1 --store 5", "--list member 1,2,3,4", "--list member 1,2,3,4,256",
                            "--compare 14 15", "--gold", "--gold 0 --two-byte", "--edition jp --gold 0 --one-byte",
-                           "--edition xx --town 1"}) {
+                           "--edition xx --town 1", "--item -1", "--item 256", "--town -1", "--town 4294967313",
+                           "--gold 2147483648", "--list stock 0 0 4294967296 1"}) {
     std::string out;
     EXPECT_EQ(kstest::RunCommand(Tool() + " " + args, &out), 2) << args;
     EXPECT_NE(out.find("usage: ks-items"), std::string::npos) << args;

@@ -101,6 +101,10 @@ TEST(KsMapEvent, Refusals) {
       {dir / "field.txt" + " --set 61:hook=1", 2},  // past the run
       {dir / "field.txt" + " --set 1:bogus=1", 2},
       {dir / "field.txt" + " --set 1:action=1,2", 2},
+      {dir / "field.txt" + " --set 1:hook=256", 2},         // a stage byte
+      {dir / "field.txt" + " --set 1:cue=-1", 2},           // the camera cue is a byte
+      {dir / "field.txt" + " --set 1:pad=4294967296", 2},  // past the int range
+      {dir / "field.txt" + " --frames 4294967297", 2},
       {dir / "field.txt" + " --watch 350", 2},
       {dir / "field.txt" + " --ack 0", 2},
       {"camera ease 2 1 0 0 0", 2},

@@ -31,6 +31,8 @@ TEST(KsRules, LevelTierAndAwardAnswers) {
       {"level 256", "level 2 percent 100\n"},
       {"level 2^64", "level 50 percent 4900\n"},
       {"level 2^127", "level 112 percent 11200\n"},  // the last threshold
+      // Experience is a 128-bit count: past 2^64 it is still in range.
+      {"level 99999999999999999999", "level 52 percent 5135\n"},
       {"tier 0 on", "cap 10 base 9 weight 12 enemy 170 deduction 110\n"},
       {"tier 7 on", "cap 32 base 29 weight 21 enemy 2700 deduction 1800\n"},
       {"tier 3 off", "cap 50 base 17 weight 16 enemy 660 deduction 440\n"},
@@ -81,6 +83,11 @@ TEST(KsRules, BadArgumentsAndBadFixtures) {
       {"", 2, "usage: ks-rules level EXP"},
       {"level -1", 2, "usage:"},
       {"level 2^128", 2, "usage:"},
+      {"level 340282366920938463463374607431768211456", 2, "usage:"},  // 2^128
+      {"tier 2147483648 on", 2, "usage:"},
+      {"award 9 12 900 32768", 2, "usage:"},
+      {"award 4294967305 12 900 10000", 2, "usage:"},
+      {"strike " + even + " 1 4294967298", 2, "usage:"},
       {"tier 3 maybe", 2, "usage:"},
       {"award 9 12 900", 2, "usage:"},
       {"award 9 12 0 10000", 2, "usage:"},

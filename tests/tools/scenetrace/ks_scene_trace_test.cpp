@@ -137,6 +137,10 @@ TEST(KsSceneTrace, Refusals) {
                         {dir / "full.bin" + " --answer 3", 2},
                         {dir / "full.bin" + " --answer 0:1", 2},
                         {dir / "full.bin" + " --answer 3:0x10000", 2},
+                        {dir / "full.bin" + " --answer 3:65536", 2},
+                        {dir / "full.bin" + " --answer 3: 1", 2},
+                        {dir / "full.bin" + " --answer 4294967299:1", 2},
+                        {dir / "full.bin" + " --frames -4294967295", 2},
                         {dir / "full.bin" + " --press 0", 2}};
   for (const Case& c : cases) {
     int status = -1;

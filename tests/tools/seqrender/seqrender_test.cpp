@@ -122,6 +122,11 @@ TEST(SeqrenderTool, RefusesBadInput) {
       {s + "bank1.vh " + s + "bank1.vb " + s + "track0.seq", 2, "usage"},
       {s + "bank1.vh " + s + "bank1.vb " + s + "track0.seq out.wav --offset -4", 2, "usage"},
       {s + "bank1.vh " + s + "bank1.vb " + s + "track0.seq out.wav --seconds 0", 2, "usage"},
+      // Past what a number holds: never clamped or wrapped into range.
+      {s + "bank1.vh " + s + "bank1.vb " + s + "track0.seq out.wav --offset 99999999999999999999", 2, "usage"},
+      {s + "bank1.vh " + s + "bank1.vb " + s + "track0.seq out.wav --repeat 4294967297", 2, "usage"},
+      {s + "bank1.vh " + s + "bank1.vb " + s + "track0.seq out.wav --seconds 1e999", 2, "usage"},
+      {s + "bank1.vh " + s + "bank1.vb " + s + "track0.seq out.wav --seconds 2s", 2, "usage"},
       {s + "missing.vh " + s + "bank1.vb " + s + "track0.seq out.wav", 1, "cannot read"},
       {dir / "junk " + s + "bank1.vb " + s + "track0.seq out.wav", 1, "refused the bank header"},
       {s + "bank1.vh " + s + "bank1.vb " + s + "track0.seq out.wav", 1, "no sequence at byte 0"},

@@ -30,7 +30,8 @@ double Rms(const std::string& wav) {
 
 TEST(KsSound, BadArgumentsPrintTheUsage) {
   for (const char* args : {"", "0x0216", "0x0216@", "@5", "0x10000@0", "0x0216@-1", "12x@0", "--fields 0x10 1@0",
-                           "--edition eu 1@0", "--wav", "--fields", "-5@0"}) {
+                           "--edition eu 1@0", "--wav", "--fields", "-5@0", "65536@0", "1@99999999999999999999",
+                           "--fields 4294967297 1@0", "'1@ 5'"}) {
     SCOPED_TRACE(args);
     std::string out;
     const int status = kstest::RunCommand(SoundTool() + " " + args, &out);

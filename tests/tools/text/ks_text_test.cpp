@@ -134,5 +134,17 @@ TEST(KsText, PopupEasesAndEnds) {
   EXPECT_EQ(hit.substr(0, hit.find('\n', hit.find('\n') + 1)), "frame 1 shown 35 bar 28\nspawn 51");
 }
 
+// A number past the field it goes into is refused, never cut to the field's
+// width: a speed byte of 256 would type as speed 0, a damage of 65556 as 20.
+TEST(KsText, NumbersPastTheirFieldsGetTheUsage) {
+  for (const char* args : {"type --speed 256 A", "type --speed -1 A", "panel 45 1200 5000 256", "panel 45 32768 5000 12",
+                           "popup 40 50 -1 40 50", "popup 40 50 100 40 65536", "popup 40 20 100 40 20 --damage 65556",
+                           "gauge health 4294967297", "print 4294967296 0 A"}) {
+    std::string out;
+    EXPECT_EQ(kstest::RunCommand(kstest::BuildDir() + "/tools/text/ks-text " + args, &out), 2) << args;
+    EXPECT_NE(out.find("usage:"), std::string::npos) << args << ": " << out;
+  }
+}
+
 }  // namespace
 

@@ -225,6 +225,8 @@ TEST_F(KsTown, TheShopSellsForExactlyTheGoldAndRefusesOneGoldLess) {
 TEST_F(KsTown, BadArgumentsPrintTheUsage) {
   for (const char* args : {"", "--state 99", "--state 7 --set", "--state 7 --set nosuch=1",
                            "--state 7 --set townIndex=256", "--state 7 --set townMenuState[6]=1",
+                           "--state 7 --set townIndex=99999999999999999999", "--state 7 --passes 4294967297",
+                           "--state 4294967303",
                            "--state 7 --member 13:present=1", "--state 7 --member 1:level=0", "--state 7 --store 150=1",
                            "--state 7 --answer 61", "--state 7 --answer square@3", "--edition fr --state 7"}) {
     SCOPED_TRACE(args);

@@ -100,4 +100,33 @@ TEST(TraceCut, TheBusiestRunIsTheEarliestWithTheMostPrimitives) {
   for (const Case& c : cases) EXPECT_EQ(kstrace::BusiestRun(c.counts, c.count), c.first) << c.count;
 }
 
+// ks-tracegen takes its counts whole and in range, never wrapped round into
+// range by the int they go into: a refused command writes no trace.
+TEST(TraceCut, TheCommandRefusesNumbersOutOfRange) {
+  kstest::TempDir dir;
+  const std::string tool = kstest::BuildDir() + "/tools/tracegen/ks-tracegen ";
+  const std::string whole = dir / "whole.kst";
+  kstest::WriteFile(whole, kstrace::MakeBattleTrace(6));
+  struct Case {
+    std::string args;
+    int status;
+  } cases[] = {
+      {"small OUT -2147483649", 2}, {"battle OUT 0", 2},       {"battle OUT 4294967297", 2},
+      {"battle OUT 100001", 2},     {"battle OUT 3x", 2},      {"small OUT 1 2", 2},
+      {"cut " + whole + " OUT 2x", 2},                          {"cut " + whole + " OUT 4294967298", 2},
+      {"cut " + whole + " OUT 2 -1", 2},                        {"cut " + whole + " OUT 2 4294967296", 2},
+      {"battle OUT 2", 0},          {"small OUT", 0},          {"cut " + whole + " OUT 2 1", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string out = dir / "out.kst";
+    std::remove(out.c_str());
+    std::string args = c.args;
+    args.replace(args.find("OUT"), 3, out);
+    std::string text;
+    EXPECT_EQ(kstest::RunCommand(tool + args, &text), c.status) << c.args << ": " << text;
+    EXPECT_EQ(kstest::FileExists(out), c.status == 0) << c.args;
+    if (c.status == 2) EXPECT_NE(text.find("usage: ks-tracegen"), std::string::npos) << c.args << ": " << text;
+  }
+}
+
 }  // namespace

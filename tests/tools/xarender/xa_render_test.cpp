@@ -77,6 +77,9 @@ TEST(XaRenderTool, RefusesWhatItCannotRender) {
       {mixedIn + " " + (dir / "a.wav"), 1, "sector 1 is 37800 Hz mono, the file is 37800 Hz stereo: stopped"},
       {noneIn + " " + (dir / "b.wav"), 1, "ks-xa-render: 0 sectors decoded, 1 refused"},
       {noneIn + " " + (dir / "c.wav") + " --channel 9x", 2, "usage: ks-xa-render"},
+      {noneIn + " " + (dir / "c.wav") + " --channel -2", 2, "usage: ks-xa-render"},
+      {noneIn + " " + (dir / "c.wav") + " --file 256", 2, "usage: ks-xa-render"},
+      {noneIn + " " + (dir / "c.wav") + " --file 4294967295", 2, "usage: ks-xa-render"},
       {(dir / "missing.raw") + " " + (dir / "d.wav"), 1, "cannot read"},
       // A device would never end, a FIFO would block: refused at once.
       {"/dev/zero " + (dir / "e.wav"), 2, "ks-xa-render: cannot read /dev/zero: not a regular file"},
