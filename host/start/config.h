@@ -8,6 +8,11 @@
 // Imports the keys of kestrune.ini that the environment lacks.
 void PC_Config();
 
+// The memory blocks PC_Config has made for the variables it imported, all
+// kept for the process (the environment points into them); a file whose keys
+// are all refused makes none.
+std::size_t PC_ConfigImportBlocks();
+
 // PC_Config, the first time only. The program's start calls it before the
 // editions' data files load, so a KS_DEPLOY_DIR the file sets moves the data
 // files along with the discs and saves: one deployment folder for everything.

@@ -15,6 +15,16 @@
 
 namespace {
 
+// The blocks of every import, kept for the process: the environment points
+// into them, and this chain keeps each one reachable.
+struct ImportBlock {
+  ImportBlock* next;
+};
+struct {
+  ImportBlock* first = nullptr;
+  std::size_t count = 0;
+} gImportBlocks;
+
 // Keys imported are listed one a line up to this many; a file of thousands of
 // keys gets one line for the rest.
 constexpr std::size_t kListedKeys = 100;
@@ -29,6 +39,16 @@ class NameSet {
     while (size < 2 * expected) size *= 2;
     slots_.resize(size);
     names_.reserve(expected);
+  }
+  bool Contains(std::string_view name) const {
+    const std::size_t hash = std::hash<std::string_view>()(name);
+    const std::size_t mask = slots_.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.position == 0) return false;
+      if (slot.tag == tag && names_[slot.position - 1] == name) return true;
+    }
   }
   // False when the name was there already.
   bool Insert(std::string_view name) {
@@ -72,25 +92,26 @@ class NameSet {
 // each addition costs the same however many keys there are.
 class EnvImport {
  public:
-  explicit EnvImport(std::size_t expectedKeys) : names_(expectedKeys) {
+  // `fileBytes`: the file's size, which bounds the entries' bytes (a line
+  // gives at most its own length and a NUL).
+  EnvImport(std::size_t expectedKeys, std::size_t fileBytes) : names_(expectedKeys), fileBytes_(fileBytes) {
     for (char** e = environ; e && *e; ++e) {
       const char* eq = std::strchr(*e, '=');
       const std::string_view name(*e, eq ? static_cast<std::size_t>(eq - *e) : std::strlen(*e));
       if (!name.empty()) names_.Insert(name);
     }
   }
-  // False when the key is set already (or was earlier in the file).
+  // False when the key is set already (or was earlier in the file). A key
+  // refused takes no memory, so no block is ever made for nothing.
   bool Add(const char* key, const char* value) {
     const std::size_t keyLength = std::strlen(key), valueLength = std::strlen(value);
+    if (keyLength == 0 || names_.Contains(std::string_view(key, keyLength))) return false;
     char* entry = Take(keyLength + valueLength + 2);
     if (!entry) return false;
     std::memcpy(entry, key, keyLength);
-    if (keyLength == 0 || !names_.Insert(std::string_view(entry, keyLength))) {
-      Give(keyLength + valueLength + 2);
-      return false;
-    }
     entry[keyLength] = '=';
     std::memcpy(entry + keyLength + 1, value, valueLength + 1);
+    names_.Insert(std::string_view(entry, keyLength));
     entries_.push_back(entry);
     return true;
   }
@@ -100,32 +121,37 @@ class EnvImport {
 
  private:
   // Entries are carved from blocks kept for the process: one allocation per
-  // block rather than per key.
+  // block rather than per key. Each block is made only for an entry it then
+  // holds, and is linked into gImportBlocks, so that it stays reachable even
+  // once every variable in it has been unset or replaced.
   char* Take(std::size_t bytes) {
     if (bytes > left_) {
-      const std::size_t size = bytes > kBlockBytes ? bytes : kBlockBytes;
-      block_ = static_cast<char*>(std::malloc(size));
-      if (!block_) return nullptr;
-      left_ = size;
+      const std::size_t wanted = fileBytes_ + 1 < kBlockBytes ? fileBytes_ + 1 : kBlockBytes;
+      const std::size_t size = (bytes > wanted ? bytes : wanted) + sizeof(ImportBlock);
+      auto* block = static_cast<ImportBlock*>(std::malloc(size));
+      if (!block) return nullptr;
+      block->next = gImportBlocks.first;
+      gImportBlocks.first = block;
+      ++gImportBlocks.count;
+      block_ = reinterpret_cast<char*>(block + 1);
+      left_ = size - sizeof(ImportBlock);
     }
     char* at = block_;
     block_ += bytes;
     left_ -= bytes;
     return at;
   }
-  // Hands back the last Take (the key was set already).
-  void Give(std::size_t bytes) {
-    block_ -= bytes;
-    left_ += bytes;
-  }
   static constexpr std::size_t kBlockBytes = 64 * 1024;
   NameSet names_;
+  std::size_t fileBytes_;
   std::vector<char*> entries_;
   char* block_ = nullptr;
   std::size_t left_ = 0;
 };
 
 }  // namespace
+
+std::size_t PC_ConfigImportBlocks() { return gImportBlocks.count; }
 
 void PC_ConfigOnce() {
   static bool done = false;
@@ -152,7 +178,7 @@ void PC_Config() {
     return;
   }
   // A key line takes eight bytes at least: room for every key at once.
-  EnvImport import(static_cast<std::size_t>(size / 8));
+  EnvImport import(static_cast<std::size_t>(size / 8), static_cast<std::size_t>(size));
   IniLineReader line(f);
   char key[kIniLineSize];
   char value[kIniLineSize];

@@ -30,6 +30,23 @@ TEST(FuzzFiles, NothingLeftInTheTemporaryFolder) {
   }
 }
 
+// The inputs kept for the ini reader's leak (a block made for a key the
+// environment had, or left behind when its only variable was unset) run clean
+// under LeakSanitizer, each three times so an unset of the first run's key
+// comes before the last run's import.
+TEST(FuzzFiles, TheIniReadersLeakInputsRunCleanUnderLeakSanitizer) {
+  kstest::TempDir tmp;
+  for (const char* input : {"refused-key.ini", "unset-later.ini"}) {
+    std::string out;
+    const int status = kstest::RunCommand("ASAN_OPTIONS=detect_leaks=1 TMPDIR=" + tmp.path() + " " +
+                                              kstest::BuildDir() + "/fuzz/fuzz_ini -runs=3 " + kstest::SourceDir() +
+                                              "/fuzz/corpus/ini/" + input,
+                                          &out);
+    EXPECT_EQ(status, 0) << input << "\n" << out;
+    EXPECT_EQ(out.find("LeakSanitizer"), std::string::npos) << input << "\n" << out;
+  }
+}
+
 // A fuzz target's own lines are off: its module reports each refused file
 // once, and every input is a new file, which wrote megabytes a second. The
 // lines are there with KS_FUZZ_VERBOSE=1, so the run does print them.

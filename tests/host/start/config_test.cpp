@@ -284,5 +284,43 @@ TEST_F(Ini, WrittenValueIsReadAtTheNextStart) {
   EXPECT_EQ(Env("KS_REGION"), "jp");
 }
 
+// The reader's memory: a block only for keys it imports, every block kept by
+// the process (the environment points into them), none made for a file whose
+// keys are all refused. A block made and then dropped for a refused key was a
+// 64 KiB leak per start.
+TEST_F(Ini, ReaderMakesABlockOnlyForKeysItImports) {
+  ScopedEnv a("KS_BLOCK_A", nullptr), b("KS_BLOCK_B", nullptr), c("KS_BLOCK_C", "set");
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "KS_BLOCK_MANY_" + std::to_string(i) + "=" + std::string(20, 'v') + "\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t blocks;
+  } cases[] = {
+      {"every key set already", "KS_DEPLOY_DIR=elsewhere\nKS_BLOCK_C=file\n", 0},
+      {"no KS_ key", "OTHER=1\n[video]\n; KS_BLOCK_A=1\n", 0},
+      {"a key, then the same key again", "KS_BLOCK_A=1\nKS_BLOCK_A=2\nKS_DEPLOY_DIR=x\n", 1},
+      // 5000 entries of 37 to 40 bytes, some 194 KiB: four 64 KiB blocks;
+      // the refusals after them take none.
+      {"many keys", many + "KS_BLOCK_A=3\nKS_BLOCK_C=x\n", 4},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = PC_ConfigImportBlocks();
+    Import(c.text);
+    EXPECT_EQ(PC_ConfigImportBlocks() - before, c.blocks) << c.name;
+  }
+  EXPECT_EQ(Env("KS_BLOCK_A"), "1");
+  EXPECT_EQ(Env("KS_BLOCK_C"), "set");
+  EXPECT_EQ(Env("KS_BLOCK_MANY_4999"), std::string(20, 'v'));
+  // A second file once the first's keys are gone takes its own block; the
+  // first's stays held, however it is unset.
+  unsetenv("KS_BLOCK_A");
+  const std::size_t before = PC_ConfigImportBlocks();
+  Import("KS_BLOCK_A=4\n");
+  EXPECT_EQ(PC_ConfigImportBlocks() - before, 1u);
+  EXPECT_EQ(Env("KS_BLOCK_A"), "4");
+  for (int i = 0; i < 5000; ++i) unsetenv(("KS_BLOCK_MANY_" + std::to_string(i)).c_str());
+}
+
 }  // namespace
 }  // namespace KS_EDITION_NS
