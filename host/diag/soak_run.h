@@ -21,18 +21,30 @@ struct SoakRun {
   u32 titles;         // entries into the title state
   u32 worstBehind;    // most fields behind the field clock seen
   int inBattle;
+  s64 startWaitNs;    // the thread's time waiting for a CPU at the first check (-1: not known)
+  s64 lastWaitNs;     // and at the previous check
+  double waitBank;    // fields of recent waiting not yet matched by fields lost
+  double excused;     // fields lost while the thread waited for a CPU
 };
 
 extern SoakRun gSoakRun;
 
 // Fields the run may fall behind the field clock after `elapsedMs`: two
-// seconds of fields, plus 2% of those due.
+// seconds of fields, plus 2% of those due. On top of them the run is allowed
+// the fields it lost while its thread waited for a CPU
+// (platform::ThreadCpuWaitNs): time the machine took away -- another
+// program, or one core shared with the run's own threads. Each field lost is
+// matched against the waiting of the fields just before it (at most a
+// second's worth carried), so waiting in the slack of a frame that kept its
+// time excuses nothing later, and time the run lost itself -- a frame's work
+// too slow, a stall in a sleep, a lock or a file, a stopped process -- still
+// fails.
 u32 PC_SoakAllowance(double elapsedMs);
 
 // Called once a field (from the smoke test's check). Returns 1 while a soak
 // runs, so the smoke test's own ends stay off; ends the process when the
 // time is up (status 0), when the fields fall behind the field clock by more
-// than the allowance, when the primary state has not changed for 300 s, or
+// than the allowance and the fields excused, when the primary state has not changed for 300 s, or
 // when a run of 60 s or more ends without a battle (status 1).
 int PC_SoakCheck();
 

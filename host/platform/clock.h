@@ -28,4 +28,12 @@ void SetClockSource(const ClockSource* source);
 // Replaces the calendar clock; null restores the real one.
 void SetWallClock(std::int64_t (*seconds)());
 
+// How long the calling thread has been ready to run but waiting for a CPU,
+// in nanoseconds since it started (the scheduler's own count); -1 when the
+// system does not say. A loaded or one-core machine shows here the time it
+// took away from the thread.
+std::int64_t ThreadCpuWaitNs();
+// Replaces that count (tests); null restores the real one.
+void SetThreadCpuWait(std::int64_t (*ns)());
+
 }  // namespace platform

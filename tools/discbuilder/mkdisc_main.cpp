@@ -22,7 +22,8 @@ void Usage() {
           "            [--sectors N] [--size-adjust BYTES] [--damage LBA:sync|LBA:address]...\n"
           "            [--file LBA:PATH]... OUT.bin\n"
           "  ks-mkdisc --data us|jp OUT.dat\n"
-          "  ks-mkdisc --demo DIR [--release usa|asia|japan]...   (default: usa and japan)\n");
+          "  ks-mkdisc --demo DIR [--release usa|asia|japan]... [--movie-frames N]\n"
+          "            (default: usa and japan; each movie's first N frames, 1..160, default all)\n");
 }
 
 // A whole decimal argument within [lo, hi].
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   BootVariant variant = BootVariant::Normal;
   std::vector<std::pair<std::uint32_t, Damage>> damage;
   std::vector<std::pair<std::uint32_t, std::string>> files;
-  long long sectors = 0, adjust = 0;
+  long long sectors = 0, adjust = 0, movieFrames = -1;
   std::string demoDir, dataEdition, out;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
       files.emplace_back(lba, path);
     } else if (a == "--demo") {
       demoDir = next();
+    } else if (a == "--movie-frames") {
+      if (!ParseInt(next(), 1, ksdisc::kDemoStreamFrames, &movieFrames)) { Usage(); return 2; }
     } else if (a == "--data") {
       dataEdition = next();
       if (dataEdition != "us" && dataEdition != "jp") { Usage(); return 2; }
@@ -98,10 +101,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (movieFrames > 0 && demoDir.empty()) {
+    Usage();
+    return 2;
+  }
   std::string err;
   if (!demoDir.empty()) {
     if (releases.empty()) releases = {Release::Usa, Release::Japan};
-    if (!WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true) || !WriteDemoMovieExtras(demoDir, releases, &err)) {
+    const int frames = static_cast<int>(movieFrames);
+    if (!WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true, frames) ||
+        !WriteDemoMovieExtras(demoDir, releases, &err, frames > 0 ? frames : 0)) {
       fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
       return 1;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/edition.h"
+#include "host/platform/clock.h"
 #include "host/diag/smoke_test.h"
 #include "host/diag/soak_run.h"
 #include "host/start/vsync.h"
@@ -25,12 +26,21 @@ struct SoakCase {
   int battleFields;  // fields it lasts before the title comes back
   int status;
   const char* line;
+  s64 waitNs = 0;    // of each field's time, spent waiting for a CPU (-1: the system does not say)
+  int stallAt = -1;  // field before which the clock jumps by stallNs
+  u64 stallNs = 0;
+  bool stallWaits = false;  // the stall was spent waiting for a CPU
 };
+
+s64 gWaitNs = 0;
+s64 FakeWait() { return gWaitNs; }
 
 // Drives the smoke test's per-field check as VSync does: a field, the clock
 // moved by one field's time, the title or the battle as the script says.
 [[noreturn]] void RunSoak(const SoakCase& c) {
   kstest::FakeClock clock;
+  gWaitNs = c.waitNs < 0 ? -1 : 5000000;
+  platform::SetThreadCpuWait(FakeWait);
   setenv("KS_SMOKE", "1", 1);
   setenv("KS_SOAK", std::to_string(c.seconds).c_str(), 1);
   gSoakRun.seconds = -1;
@@ -41,6 +51,11 @@ struct SoakCase {
     gState.primary = battle ? 27 : 51;
     PC_SmokeCheck();
     clock.AdvanceNs(c.fieldNs);
+    if (c.waitNs > 0) gWaitNs += c.waitNs;
+    if (field == c.stallAt) {
+      clock.AdvanceNs(c.stallNs);
+      if (c.stallWaits) gWaitNs += static_cast<s64>(c.stallNs);
+    }
     ++gVSync.count;
     if (field > 1000000) std::exit(42);
   }
@@ -54,6 +69,21 @@ TEST(SoakRunTest, EndsOnItsClockOrAtTheFirstFault) {
       {"a fifth slower than the field clock", 90, kField * 6 / 5, 1500, 1300, 1, "fell behind the field clock"},
       {"a minute without a battle", 60, kField, -1, 0, 1, "no battle in the whole run"},
       {"stuck in the battle", 400, kField, 1500, 1000000, 1, "the primary state stopped changing"},
+      // The machine's share: a fifth slower, all of it waiting for a CPU (a
+      // loaded or one-core machine), is excused; the same without the wait,
+      // or on a system that does not say, is not.
+      {"a fifth slower, waiting for a CPU", 90, kField * 6 / 5, 1500, 1300, 0,
+       "SOAK: done: .* allowed 2[0-9][0-9] \\+ 8[0-9][0-9] lost waiting for a CPU", kField / 5},
+      {"a fifth slower, the system silent", 90, kField * 6 / 5, 1500, 1300, 1, "fell behind the field clock", -1},
+      // A stall of ten seconds fails unless the machine took it away.
+      {"a stall, the CPU free", 90, kField, 1500, 1300, 1, "fell behind the field clock", 0, 2000, 10000000000ULL},
+      {"a stall waiting for a CPU", 90, kField, 1500, 1300, 0, "SOAK: done:", 0, 2000, 10000000000ULL, true},
+      // Waiting in the slack of frames that kept their time excuses no
+      // later stall: the thread waited 1000 fields' worth before it.
+      {"waiting in the slack, then a stall", 90, kField, 1500, 1300, 1, "fell behind the field clock", kField / 2, 2000,
+       10000000000ULL},
+      // Half the time waiting does not excuse the other half lost.
+      {"slower, half of it waiting", 90, kField * 6 / 5, 1500, 1300, 1, "fell behind the field clock", kField / 10},
   };
   for (const SoakCase& c : cases)
     EXPECT_EXIT(RunSoak(c), testing::ExitedWithCode(c.status), c.line) << c.name;

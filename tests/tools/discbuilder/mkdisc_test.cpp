@@ -17,7 +17,8 @@ TEST(MkdiscTool, BadArgumentsGetTheUsage) {
                            "--damage 99999999999:sync", "--file abc:x.bin", "--file 12:", "--file 12",
                            "--sectors ten", "--sectors -5", "--size-adjust 1k", "--release mars", "--bogus",
                            "--sectors 4294967296", "--sectors 99999999999999999999", "--sectors ' 5'",
-                           "--size-adjust 9223372036854775808"}) {
+                           "--size-adjust 9223372036854775808", "--movie-frames 0", "--movie-frames 161",
+                           "--movie-frames 16"}) {
     std::string text;
     EXPECT_EQ(kstest::RunCommand(Tool() + " " + args + " " + out, &text), 2) << args;
     EXPECT_NE(text.find("usage:"), std::string::npos) << args << "\n" << text;
