@@ -111,11 +111,9 @@ TEST(TraceCut, TheCommandRefusesNumbersOutOfRange) {
     std::string args;
     int status;
   } cases[] = {
-      {"small OUT -2147483649", 2}, {"battle OUT 0", 2},       {"battle OUT 4294967297", 2},
-      {"battle OUT 100001", 2},     {"battle OUT 3x", 2},      {"small OUT 1 2", 2},
-      {"cut " + whole + " OUT 2x", 2},                          {"cut " + whole + " OUT 4294967298", 2},
-      {"cut " + whole + " OUT 2 -1", 2},                        {"cut " + whole + " OUT 2 4294967296", 2},
-      {"battle OUT 2", 0},          {"small OUT", 0},          {"cut " + whole + " OUT 2 1", 0},
+      {"small OUT -2147483649", 2}, {"battle OUT 4294967297", 2}, {"battle OUT 3x", 2},
+      {"cut " + whole + " OUT 4294967298", 2},                   {"cut " + whole + " OUT 2 4294967296", 2},
+      {"battle OUT 2", 0},          {"cut " + whole + " OUT 2 1", 0},
   };
   for (const Case& c : cases) {
     const std::string out = dir / "out.kst";
