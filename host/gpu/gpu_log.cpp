@@ -2,9 +2,10 @@
 #include "host/gpu/gpu_log.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "host/gpu/libgpu.h"
 #include "host/platform/clock.h"
@@ -82,32 +83,23 @@ TileLog gTileLog;
 // Primitive corners are held to this range before the box test.
 constexpr s32 kCornerLimit = 99999;
 
-// "X0,Y0,X1,Y1", each a whole number within the corners' range.
-bool ParseTileLogBox(const char* text, s32 box[4]) {
-  s32 v[4];
-  const char* p = text;
+// "X0,Y0,X1,Y1" read in order; the fields from the first that does not
+// parse on keep their defaults. Each is held to the int range.
+void ParseTileLogBox(const char* p, s32 box[4]) {
   for (int k = 0; k < 4; ++k) {
-    const char* end = k < 3 ? std::strchr(p, ',') : p + std::strlen(p);
-    if (!end) return false;
-    const std::string field(p, end);
-    int n = 0;
-    if (!ks::ReadInt(field.c_str(), -kCornerLimit, kCornerLimit, &n)) return false;
-    v[k] = n;
-    p = end + 1;
+    if (k > 0 && *p++ != ',') return;
+    char* end = nullptr;
+    const long long n = std::strtoll(p, &end, 10);
+    if (end == p) return;
+    box[k] = static_cast<s32>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+    p = end;
   }
-  std::copy(v, v + 4, box);
-  return true;
 }
 
 void ReadTileLogSettings() {
   gTileLog.read = true;
   gTileLog.on = ks::EnvValue("KS_TILELOG") != nullptr;
-  const char* b = ks::EnvValue("KS_TILELOG_BOX");
-  if (b && *b && !ParseTileLogBox(b, gTileLog.box)) {
-    fprintf(stderr,
-            "PC_Config: KS_TILELOG_BOX=%s is not four whole numbers X0,Y0,X1,Y1 from %d to %d -- %d,%d,%d,%d is used\n",
-            b, -kCornerLimit, kCornerLimit, gTileLog.box[0], gTileLog.box[1], gTileLog.box[2], gTileLog.box[3]);
-  }
+  if (const char* b = ks::EnvValue("KS_TILELOG_BOX")) ParseTileLogBox(b, gTileLog.box);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ s32 PC_GetInternalScale() {
 }
 
 s32 PC_InternalScaleSetting() {
-  static const s32 setting = ks::EnvInt("KS_INTERNAL_SCALE", 1, kHiresMaxScale, 1);
+  static const s32 setting = std::clamp(ks::EnvLeadingInt("KS_INTERNAL_SCALE", 1), 1, kHiresMaxScale);
   return setting;
 }
 
@@ -216,7 +216,7 @@ void PC_PresentHires(int x, int y, int w, int h) {
   }
   if (!gHiresDump.periodRead) {
     gHiresDump.periodRead = true;
-    gHiresDump.period = ks::EnvInt("KS_HIRES_DUMP", 0, INT_MAX, 0);
+    gHiresDump.period = std::max(ks::EnvLeadingInt("KS_HIRES_DUMP", 0), 0);
   }
   if (gHiresDump.period > 0 && gHiresVram && gHiresDump.written < kMaxHiresDumps) {
     // An empty display area writes nothing, so it spends no file number

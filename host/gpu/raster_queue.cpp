@@ -247,9 +247,9 @@ s32 PC_RasterThreadCount() {
 s32 PC_RasterThreadCountQuiet() {
   if (gRasterThreadCount > 0) return gRasterThreadCount;
   const s32 cpus = std::clamp(PC_GetCpuCount(), 1, kRasterMaxThreads);
-  // 0: as many as the process has CPUs.
-  const s32 n = ks::EnvInt("KS_RASTER_THREADS", 0, kRasterMaxThreads, 0);
-  gRasterThreadCount = n > 0 ? n : cpus;
+  // 0, negative or not a number: as many as the process has CPUs.
+  const s32 n = ks::EnvLeadingInt("KS_RASTER_THREADS", 0);
+  gRasterThreadCount = n > 0 ? std::min(n, kRasterMaxThreads) : cpus;
   return gRasterThreadCount;
 }
 

@@ -1,6 +1,6 @@
 #include "host/gpu/vram_dump.h"
 
-#include <climits>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -31,8 +31,8 @@ s32 gRequestDumps = 0;
 
 void ReadSettings() {
   gDump.read = true;
-  gDump.every = ks::EnvInt("KS_VRAM_DUMP", 0, INT_MAX, 0);
-  gDump.max = ks::EnvInt("KS_VRAM_DUMP_MAX", 0, INT_MAX, kDefaultMaxDumps);
+  gDump.every = std::max(ks::EnvLeadingInt("KS_VRAM_DUMP", 0), 0);
+  gDump.max = std::max(ks::EnvLeadingInt("KS_VRAM_DUMP_MAX", kDefaultMaxDumps), 0);
   if (const char* d = ks::EnvValue("KS_VRAM_DUMP_DIR")) {
     gDump.hasDir = *d != '\0';
     gDump.dir = d;

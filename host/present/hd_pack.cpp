@@ -115,7 +115,7 @@ void PC_HdPackProbe() {
     fprintf(stderr, "[HD] videos/: %d file(s) but the manifest declares %d -- FMVs missing from the pack?\n", movies,
             gHdPack.manifestVideos);
   }
-  const bool on = ks::EnvSwitch("KS_HDPACK", true);
+  const bool on = ks::EnvLeadingInt("KS_HDPACK", 1) != 0;
   gHdPackOption = on ? 1 : 0;
   fprintf(stderr, "[HD] pack detected + valid: %s (%d backgrounds, %d videos)%s\n", gHdPack.backgroundsDir,
           gHdPack.manifestCount, gHdPack.manifestVideos, on ? " -> ON" : " (off, persisted)");

@@ -40,7 +40,7 @@ const char* GlText(GLenum name) {
 }  // namespace
 
 void PC_GpuReadWindowSettings() {
-  gGpuScale = ks::EnvInt("KS_SCALE", GPU_SCALE_MIN, GPU_SCALE_MAX, 2);
+  gGpuScale = ClampScale(ks::EnvLeadingInt("KS_SCALE", 2));
   gGpuFullscreen = ks::EnvFirstCharOne("KS_FULLSCREEN") ? 1 : 0;
   PC_SetInternalScale(PC_InternalScaleSetting());
 }

@@ -1,6 +1,6 @@
 // A setting of each kind, read by its own module: a value out of its range or
-// not a number gives the documented default and one line, never a number
-// wrapped round or cut from the front of the text. Settings are read once per
+// not a number gives the documented default and one line; the keys the game
+// itself clamps keep their clamping. None wraps round. Settings are read once per
 // process, so each row runs in a child of its own.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 
 #include "base/edition.h"
 #include "host/diag/soak_run.h"
-#include "host/gpu/gpu_log.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/raster_queue.h"
 #include "host/present/window.h"
@@ -28,7 +27,6 @@ int SoakOn() { return gSoakRun.seconds = -1, PC_SoakCheck(); }
 int Verbose() { return PC_Verbose(); }
 int InternalScale() { return PC_GetInternalScale(); }
 int RasterThreads() { return PC_RasterThreadCountQuiet(); }
-int TileLog() { return PC_TileLogBeginFrame() ? 1 : 0; }
 
 // An extended regular expression matching `text` exactly.
 std::string Literal(const std::string& text) {
@@ -40,7 +38,7 @@ std::string Literal(const std::string& text) {
   return out;
 }
 
-TEST(Settings, OutOfRangeOrNotANumberTakesTheDefaultWithOneLine) {
+TEST(Settings, OutOfRangeOrNotANumberTakesTheDefaultOrTheNearestEnd) {
   // The readers are the same in both copies: one edition's run is enough.
   if (kJapanese) GTEST_SKIP();
   const int cpus = std::clamp(PC_GetCpuCount(), 1, kRasterMaxThreads);
@@ -57,16 +55,17 @@ TEST(Settings, OutOfRangeOrNotANumberTakesTheDefaultWithOneLine) {
       // A switch: a whole number, 0 off.
       {"KS_VERBOSE", "99999999999", Verbose, 0, "is not a whole number (0 off, any other on) -- off is used"},
       {"KS_VERBOSE", "-3", Verbose, 1, ""},
-      // A scale: 1 to 4, else 1 (no clamping to the nearest end).
-      {"KS_INTERNAL_SCALE", "5", InternalScale, 1, "is not a whole number from 1 to 4 -- 1 is used"},
+      // A scale the game clamps: the number at the start of the text, held
+      // to the int range (never wrapped round), then to 1 to 4, silently.
+      {"KS_INTERNAL_SCALE", "5", InternalScale, 4, ""},
+      {"KS_INTERNAL_SCALE", "99999999999999999999", InternalScale, 4, ""},
+      {"KS_INTERNAL_SCALE", "-99999999999999999999", InternalScale, 1, ""},
       {"KS_INTERNAL_SCALE", "3", InternalScale, 3, ""},
-      // A count whose default is the machine's: 0 (or anything refused) is
-      // one thread a CPU.
-      {"KS_RASTER_THREADS", "33", RasterThreads, cpus, "is not a whole number from 0 to 32 -- 0 is used"},
+      // A count the game clamps to 32; 0, negative or not a number is one
+      // thread a CPU.
+      {"KS_RASTER_THREADS", "4294967299", RasterThreads, kRasterMaxThreads, ""},
+      {"KS_RASTER_THREADS", "-4294967295", RasterThreads, cpus, ""},
       {"KS_RASTER_THREADS", "3", RasterThreads, 3, ""},
-      // A list of numbers: all four, each in range, or the default box.
-      {"KS_TILELOG_BOX", "1,2,3,4294967296", TileLog, 0,
-       "is not four whole numbers X0,Y0,X1,Y1 from -99999 to 99999 -- 130,95,178,140 is used"},
   };
   for (const Case& c : cases) {
     const std::string said = *c.line ? std::string("PC_Config: ") + c.key + "=" + c.value + " " + c.line + "\n" : "";
