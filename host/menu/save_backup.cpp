@@ -30,6 +30,7 @@ constexpr SaveFileLayout kUsLayout = {384, 0x12};
 constexpr SaveFileLayout kJpLayout = {512, 0x13};
 constexpr SaveFileLayout kOwnLayout = kJapanese ? kJpLayout : kUsLayout;
 static_assert(kOwnLayout.headerSize == SAVE_HEADER_SIZE);
+static_assert(BACKUP_SIZE_LIMIT == SAVE_FILE_LIMIT);
 
 using BackupPathText = char[BACKUP_PATH_SIZE];
 
@@ -54,7 +55,15 @@ const char* BackupBaseName(const char* path) {
 }
 
 s32 BackupFileError(BackupFault* why, const char* path, int err) {
+  // An open that met a link where a file of ours belongs.
+  if (err == ELOOP) return BackupFail(why, "file kind: %s is a link (not followed)", BackupBaseName(path));
   return BackupFail(why, "file error: %s: %s", BackupBaseName(path), std::strerror(err));
+}
+
+// A file larger than a save can be; 0 for `return TooLarge(...)`.
+s32 TooLarge(BackupFault* why, const char* path, long long bytes) {
+  return BackupFail(why, "size: %s holds %lld bytes, more than a save file (%d)", BackupBaseName(path), bytes,
+                    BACKUP_SIZE_LIMIT);
 }
 
 // ---- paths ---------------------------------------------------------------------
@@ -79,7 +88,25 @@ s32 CheckBackupFile(const char* path, BackupFault* why) {
   struct stat st;
   if (lstat(path, &st) != 0) return BackupFileError(why, path, errno);
   if (!S_ISREG(st.st_mode)) return BackupFail(why, "file kind: %s is not a regular file", BackupBaseName(path));
+  if (st.st_size > BACKUP_SIZE_LIMIT) return TooLarge(why, path, static_cast<long long>(st.st_size));
   return 1;
+}
+
+// The save folder and the archive are folders of the deployment itself: a
+// link in the place of either is not followed, so nothing is read from or
+// written to a folder someone else chose. A missing folder or one of another
+// kind is left to the call that uses it. 1, or a failure.
+s32 CheckFolder(const char* path, BackupFault* why) {
+  struct stat st;
+  if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode))
+    return BackupFail(why, "file kind: %s is a link, not a folder (not followed)", BackupBaseName(path));
+  return 1;
+}
+
+s32 CheckFolders(BackupFault* why) {
+  BackupPathText archive;
+  if (!ArchivePath(archive)) return BackupFileError(why, kArchiveFolder, ENAMETOOLONG);
+  return CheckFolder(PC_CardSaveDir(), why) && CheckFolder(archive, why);
 }
 
 // The name begins with the save file name and a dot.
@@ -90,14 +117,17 @@ bool HasBackupPrefix(const char* name) {
 }
 
 // Temporary copies of ours that a crash left in `folder` (hidden names of the
-// save file's family holding ".tmp."): never a backup, never kept.
+// save file's family holding ".tmp."): never a backup, never kept. Only
+// plain files of ours go: a link or another user's file there is no copy of
+// ours, and is refused by the copy that meets it.
 void RemoveStaleTemporaries(const char* folder) {
   DIR* dir = opendir(folder);
   if (!dir) return;
   while (dirent* e = readdir(dir)) {
     if (e->d_name[0] != '.' || !HasBackupPrefix(e->d_name + 1) || !std::strstr(e->d_name, ".tmp.")) continue;
     BackupPathText path;
-    if (FormatBackupPath(path, "%s/%s", folder, e->d_name)) platform::FileUnlink(path);
+    if (FormatBackupPath(path, "%s/%s", folder, e->d_name) && platform::IsPlainFileOfOurs(path))
+      platform::FileUnlink(path);
   }
   closedir(dir);
 }
@@ -167,6 +197,13 @@ s32 ValidateSaveCopy(const char* path, u8* directory, SaveFileLayout* layout, Ba
     if (errno == EINVAL) return BackupFail(why, "file kind: %s is not a regular file", BackupBaseName(path));
     return BackupFileError(why, path, errno);
   }
+  // No save file is larger than its card file: a larger one is refused
+  // before anything is read (a copy would hold all of it).
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && st.st_size > BACKUP_SIZE_LIMIT) {
+    platform::FileClose(f);
+    return TooLarge(why, path, static_cast<long long>(st.st_size));
+  }
   u8 head[4] = {};
   const long got = ReadBackupBytes(f, head, sizeof head);
   s32 ok = 1;
@@ -221,43 +258,71 @@ void FillDateText(BackupEntry* e) {
     std::snprintf(e->dateText, sizeof e->dateText, "%s", stamp);
 }
 
-// The live file's first bytes, read once per listing; false when it cannot
-// be read or holds more than the limit.
+// The live file's bytes, read once per listing: *size their count, or -1
+// when there is no live regular file or it is longer than the compared
+// length (it then marks no backup). False, with errno, when it could not be
+// read.
 bool ReadLiveBytes(const char* path, u8* buffer, long* size) {
+  *size = -1;
   std::FILE* f = platform::FileOpen(path, platform::FileMode::Read);
-  if (!f) return false;
+  if (!f) return errno == ENOENT || errno == EINVAL;
   const long n = ReadBackupBytes(f, buffer, BACKUP_COMPARE_LIMIT + 1);
-  const bool closed = platform::FileClose(f) == 0;
-  *size = n;
-  return closed && n >= 0 && n <= BACKUP_COMPARE_LIMIT;
+  const int readErr = errno;
+  if (platform::FileClose(f) != 0) return false;
+  if (n < 0) {
+    errno = readErr;
+    return false;
+  }
+  if (n <= BACKUP_COMPARE_LIMIT) *size = n;
+  return true;
 }
 
-bool SameAsLiveBytes(const char* path, const u8* live, long liveSize) {
+// 1 when the file at `path` holds exactly `live`, 0 when not (or when it is
+// gone meanwhile), -1 with errno when it could not be read.
+int SameAsLiveBytes(const char* path, const u8* live, long liveSize) {
   std::FILE* f = platform::FileOpen(path, platform::FileMode::Read);
-  if (!f) return false;
+  if (!f) return errno == ENOENT ? 0 : -1;
   u8 chunk[kBackupCompareChunk];
-  bool same = true;
+  int same = 1;
   long at = 0;
-  while (same) {
+  for (;;) {
     const long n = ReadBackupBytes(f, chunk, sizeof chunk);
-    if (n < 0 || at + n > liveSize || std::memcmp(chunk, live + at, static_cast<std::size_t>(n)) != 0) same = false;
-    else if (n == 0) break;
-    else at += n;
+    if (n < 0) {
+      same = -1;
+      break;
+    }
+    if (at + n > liveSize || std::memcmp(chunk, live + at, static_cast<std::size_t>(n)) != 0) {
+      same = 0;
+      break;
+    }
+    if (n == 0) break;
+    at += n;
   }
-  same = same && at == liveSize;
-  if (platform::FileClose(f) != 0) same = false;
+  if (same == 1 && at != liveSize) same = 0;
+  const int readErr = errno;
+  if (platform::FileClose(f) != 0) return -1;
+  errno = readErr;
   return same;
 }
 
-void MarkSameAsLive(BackupEntry* entries, s32 count) {
+// Marks the entries whose bytes equal the live file's; 1, or a failure when
+// a file could not be read (a list that says "differs" for a file it could
+// not read would be a wrong answer, not a missing one).
+s32 MarkSameAsLive(BackupEntry* entries, s32 count, BackupFault* why) {
   static u8 live[BACKUP_COMPARE_LIMIT + 1];  // kept for the comparison
   BackupPathText livePath;
-  long liveSize = 0;
-  if (!LivePath(livePath) || !ReadLiveBytes(livePath, live, &liveSize)) return;
+  long liveSize = -1;
+  if (!LivePath(livePath)) return BackupFileError(why, PC_SaveFileName(), ENAMETOOLONG);
+  if (!ReadLiveBytes(livePath, live, &liveSize)) return BackupFileError(why, livePath, errno);
+  if (liveSize < 0) return 1;
   for (s32 i = 0; i < count; ++i) {
     BackupPathText path;
-    entries[i].sameAsLive = BackupPath(path, entries[i].name) && SameAsLiveBytes(path, live, liveSize) ? 1 : 0;
+    if (!BackupPath(path, entries[i].name)) return BackupFileError(why, entries[i].name, ENAMETOOLONG);
+    const int same = SameAsLiveBytes(path, live, liveSize);
+    if (same < 0) return BackupFileError(why, path, errno);
+    entries[i].sameAsLive = same;
   }
+  return 1;
 }
 
 // ---- captions -------------------------------------------------------------------
@@ -294,6 +359,74 @@ void FoldCaption(const u8* caption, char* out) {
   out[n] = '\0';
 }
 
+// ---- the copy ----------------------------------------------------------------------
+
+// SafeCopyFile with a bound: a source that holds more than `limit` bytes
+// (0: no bound) fails the copy and leaves the destination untouched. The
+// source is read at its own name (a link there is refused), the temporary
+// copy is a new file (OpenTemporary). 1, BACKUP_NOT_DURABLE, or a failure.
+s32 CopyDurably(const char* source, const char* destination, long limit, BackupFault* why) {
+  BackupPathText folder, tmp;
+  if (!platform::FolderOf(destination, folder, sizeof folder) ||
+      !FormatBackupPath(tmp, "%s/.%s.tmp.%ld", folder, BackupBaseName(destination), static_cast<long>(getpid())))
+    return BackupFileError(why, destination, ENAMETOOLONG);
+  std::FILE* in = platform::FileOpen(source, platform::FileMode::ReadHere);
+  if (!in) return BackupFileError(why, source, errno);
+  const char* refused = nullptr;
+  std::FILE* out = platform::OpenTemporary(tmp, &refused);
+  if (!out) {
+    const int err = errno;
+    platform::FileClose(in);
+    if (refused) return BackupFail(why, "file kind: %s is %s (refused)", BackupBaseName(tmp), refused);
+    return BackupFileError(why, tmp, err);
+  }
+  static u8 buffer[kBackupCopyChunk];
+  const char* failed = nullptr;  // the file whose operation failed
+  int err = 0;
+  long copied = 0;
+  bool tooLarge = false;
+  for (;;) {
+    const long n = platform::FileRead(in, buffer, sizeof buffer);
+    if (n < 0) {
+      failed = source;
+      err = errno;
+      break;
+    }
+    if (n == 0) break;
+    copied += n;
+    if (limit > 0 && copied > limit) {
+      // It grew since it was checked: no more of it is read.
+      tooLarge = true;
+      failed = source;
+      break;
+    }
+    if (platform::FileWrite(out, buffer, static_cast<std::size_t>(n)) != n) {
+      failed = tmp;
+      err = errno;
+      break;
+    }
+  }
+  if (platform::FileClose(in) != 0 && !failed) {
+    failed = source;
+    err = errno;
+  }
+  int commitErr = 0;
+  const int done = platform::CommitTemporary(out, failed == nullptr, tmp, destination, &commitErr);
+  if (done == platform::kReplaced) return 1;
+  if (done == platform::kReplacedNotDurable) {
+    BackupFail(why, "not made durable: file error: %s: %s", BackupBaseName(folder), std::strerror(commitErr));
+    return BACKUP_NOT_DURABLE;
+  }
+  if (tooLarge)
+    return BackupFail(why, "size: %s grew past what a save file holds (%d bytes)", BackupBaseName(source),
+                      BACKUP_SIZE_LIMIT);
+  if (!failed) {
+    failed = tmp;
+    err = commitErr;
+  }
+  return BackupFileError(why, failed, err ? err : EIO);
+}
+
 }  // namespace
 
 const char* PC_SaveFileName() { return kSaveFileName + 5; }  // after "bu00:"
@@ -320,49 +453,7 @@ int CompareBackupEntries(const void* a, const void* b) {
 }
 
 s32 SafeCopyFile(const char* source, const char* destination, BackupFault* why) {
-  BackupPathText folder, tmp;
-  if (!platform::FolderOf(destination, folder, sizeof folder) ||
-      !FormatBackupPath(tmp, "%s/.%s.tmp.%ld", folder, BackupBaseName(destination), static_cast<long>(getpid())))
-    return BackupFileError(why, destination, ENAMETOOLONG);
-  std::FILE* in = platform::FileOpen(source, platform::FileMode::Read);
-  if (!in) return BackupFileError(why, source, errno);
-  std::FILE* out = platform::FileOpen(tmp, platform::FileMode::Fresh);
-  if (!out && errno == EEXIST && platform::FileUnlink(tmp) == 0) out = platform::FileOpen(tmp, platform::FileMode::Fresh);
-  if (!out) {
-    const int err = errno;
-    platform::FileClose(in);
-    return BackupFileError(why, tmp, err);
-  }
-  static u8 buffer[kBackupCopyChunk];
-  const char* failed = nullptr;  // the file whose operation failed
-  int err = 0;
-  for (;;) {
-    const long n = platform::FileRead(in, buffer, sizeof buffer);
-    if (n < 0) {
-      failed = source;
-      err = errno;
-      break;
-    }
-    if (n == 0) break;
-    if (platform::FileWrite(out, buffer, static_cast<std::size_t>(n)) != n) {
-      failed = tmp;
-      err = errno;
-      break;
-    }
-  }
-  if (platform::FileClose(in) != 0 && !failed) {
-    failed = source;
-    err = errno;
-  }
-  int commitErr = 0;
-  if (platform::CommitTemporary(out, failed == nullptr, tmp, destination, &commitErr) != 0) {
-    if (!failed) {
-      failed = tmp;
-      err = commitErr;
-    }
-    return BackupFileError(why, failed, err ? err : EIO);
-  }
-  return 1;
+  return CopyDurably(source, destination, 0, why);
 }
 
 s32 SaveFileValidate(const char* path, u8* directory, SaveFileLayout* layout, BackupFault* why) {
@@ -373,10 +464,17 @@ s32 SaveFileValidate(const char* path, u8* directory, SaveFileLayout* layout, Ba
 s32 SaveBackupCreate(char* createdName, BackupFault* why) {
   BackupPathText live, archive;
   if (!LivePath(live) || !ArchivePath(archive)) return BackupFileError(why, PC_SaveFileName(), ENAMETOOLONG);
+  if (!CheckFolders(why)) return 0;
   struct stat st;
-  if (stat(live, &st) != 0) return BackupFileError(why, live, errno);
+  if (lstat(live, &st) != 0) return BackupFileError(why, live, errno);
+  if (S_ISLNK(st.st_mode)) return BackupFileError(why, live, ELOOP);
   if (!S_ISREG(st.st_mode)) return BackupFail(why, "file kind: %s is not a regular file", PC_SaveFileName());
+  // A backup that restore would refuse is not made.
+  if (st.st_size > BACKUP_SIZE_LIMIT) return TooLarge(why, live, static_cast<long long>(st.st_size));
   if (platform::FileMakeDir(archive) != 0) return BackupFileError(why, archive, errno);
+  // Made just now, or there before: a link put in its place meanwhile is
+  // refused all the same.
+  if (!CheckFolder(archive, why)) return 0;
   RemoveStaleTemporaries(archive);
 
   const time_t now = static_cast<time_t>(platform::WallSeconds());
@@ -401,9 +499,10 @@ s32 SaveBackupCreate(char* createdName, BackupFault* why) {
     if (n > kBackupMaxCounter) return BackupFail(why, "name: every name of this second is taken");
     std::memcpy(name, stamped, sizeof name);
   }
-  if (!SafeCopyFile(live, path, why)) return 0;
+  const s32 copied = CopyDurably(live, path, BACKUP_SIZE_LIMIT, why);
+  if (!copied) return 0;
   if (createdName) std::snprintf(createdName, BACKUP_NAME_SIZE, "%s", name);
-  return 1;
+  return copied;
 }
 
 s32 SaveBackupRestore(const char* name, BackupFault* why) {
@@ -412,19 +511,20 @@ s32 SaveBackupRestore(const char* name, BackupFault* why) {
   if (!BackupPath(path, name) || !LivePath(live)) return BackupFileError(why, name, ENAMETOOLONG);
   u8 directory[DIRECTORY_BYTES];
   SaveFileLayout layout{};
-  if (!CheckBackupFile(path, why) || !ValidateSaveCopy(path, directory, &layout, why)) return 0;
+  if (!CheckFolders(why) || !CheckBackupFile(path, why) || !ValidateSaveCopy(path, directory, &layout, why)) return 0;
   // Readable saves are never replaced by a file this edition cannot read.
   if (layout.headerSize != kOwnLayout.headerSize || layout.iconFlag != kOwnLayout.iconFlag)
     return BackupFail(why, "other edition: the backup has the %s", SaveLayoutName(layout));
   BackupPathText folder;
   if (platform::FolderOf(live, folder, sizeof folder)) RemoveStaleTemporaries(folder);
-  return SafeCopyFile(path, live, why);
+  return CopyDurably(path, live, BACKUP_SIZE_LIMIT, why);
 }
 
 s32 SaveBackupDelete(const char* name, BackupFault* why) {
   if (!PC_BackupNameValid(name)) return BackupFail(why, "name: not a backup name");
   BackupPathText path;
   if (!BackupPath(path, name)) return BackupFileError(why, name, ENAMETOOLONG);
+  if (!CheckFolders(why)) return 0;
   if (platform::FileUnlink(path) != 0) return BackupFileError(why, path, errno);
   return 1;
 }
@@ -440,6 +540,7 @@ s32 SaveBackupList(BackupEntry** out, BackupFault* why) {
     BackupFileError(why, kArchiveFolder, ENAMETOOLONG);
     return -1;
   }
+  if (!CheckFolders(why)) return -1;
   DIR* dir = opendir(archive);
   if (!dir) {
     if (errno == ENOENT) return 0;
@@ -455,6 +556,11 @@ s32 SaveBackupList(BackupEntry** out, BackupFault* why) {
     BackupPathText path;
     struct stat st;
     if (!BackupPath(path, e->d_name) || lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (st.st_size > BACKUP_SIZE_LIMIT) {
+      // No save file: left out of the list, with the log's line.
+      TooLarge(nullptr, path, static_cast<long long>(st.st_size));
+      continue;
+    }
     if (count == capacity) {
       const s32 grown = capacity == 0 ? 16 : capacity * 2;
       auto* more = static_cast<BackupEntry*>(std::realloc(entries, static_cast<std::size_t>(grown) * sizeof *entries));
@@ -475,7 +581,10 @@ s32 SaveBackupList(BackupEntry** out, BackupFault* why) {
   }
   closedir(dir);
   if (count > 1) std::qsort(entries, static_cast<std::size_t>(count), sizeof *entries, CompareBackupEntries);
-  if (count > 0) MarkSameAsLive(entries, count);
+  if (count > 0 && !MarkSameAsLive(entries, count, why)) {
+    std::free(entries);
+    return -1;
+  }
   *out = entries;
   return count;
 }
@@ -487,7 +596,7 @@ s32 PC_SaveInspect(const char* name, SaveInspectSlots* out, BackupFault* why) {
   BackupPathText path;
   if (!BackupPath(path, name)) return BackupFileError(why, name, ENAMETOOLONG);
   u8 directory[DIRECTORY_BYTES];
-  if (!CheckBackupFile(path, why) || !ValidateSaveCopy(path, directory, nullptr, why)) return 0;
+  if (!CheckFolders(why) || !CheckBackupFile(path, why) || !ValidateSaveCopy(path, directory, nullptr, why)) return 0;
   const auto* d = reinterpret_cast<const SaveDirectory*>(directory);
   for (int s = 0; s < BACKUP_SLOTS; ++s) {
     out->used[s] = d->slotUsed[s] != 0;

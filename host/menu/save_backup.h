@@ -3,17 +3,23 @@
 // only by the player, from the options overlay's SAVE MANAGEMENT page.
 //
 // Every copy is crash-safe: it is written to a hidden temporary file beside
-// its target (".<name>.tmp.<pid>"), made durable and renamed over the target
+// its target (".<name>.tmp.<pid>", a new file: anything but a plain file of
+// ours at that name is refused), made durable and renamed over the target
 // in one step, so the target holds either its old or its new bytes whole. A
 // backup is checked against the save file's layout before it may replace the
 // live file. A backup name is checked before any use, so no name reaches
-// outside the archive folder. Main thread only.
+// outside the archive folder; the save folder and the archive must be
+// folders themselves (a link in their place is refused), and no file larger
+// than a save file (BACKUP_SIZE_LIMIT) is listed, inspected, restored or
+// backed up. Main thread only.
 //
 // Each call takes an optional BackupFault that receives, on failure, one line
-// naming what failed: "name: ...", "file kind: ...", "header: ...",
-// "directory: ...", "slot K: ..." (K 1..3 as the screens number them), "cut
-// short: ...", "in-battle save: ...", "other edition: ..." or "file error:
-// FILE: <the system's error text>".
+// naming what failed: "name: ...", "file kind: ...", "size: ...", "header:
+// ...", "directory: ...", "slot K: ..." (K 1..3 as the screens number them),
+// "cut short: ...", "in-battle save: ...", "other edition: ..." or "file
+// error: FILE: <the system's error text>". A create or restore whose file is
+// in place but whose folder could not be synced returns BACKUP_NOT_DURABLE,
+// its line "not made durable: file error: FOLDER: <text>".
 #pragma once
 
 #include "base/edition.h"
@@ -28,9 +34,15 @@ inline constexpr int BACKUP_CAPTION_SIZE = 40;  // 39 characters and the termina
 // Every path is formatted into a buffer of this size; one that does not fit
 // fails the call (a path is never cut).
 inline constexpr int BACKUP_PATH_SIZE = 4096;
+// The most a backup may hold: what the card file of a save holds (two
+// blocks of 8 KiB; either layout's furthest block ends before it).
+inline constexpr int BACKUP_SIZE_LIMIT = 16384;
 // The live file's bytes compared with each backup by the list; a longer live
 // file marks no backup.
-inline constexpr int BACKUP_COMPARE_LIMIT = 32768;
+inline constexpr int BACKUP_COMPARE_LIMIT = BACKUP_SIZE_LIMIT;
+// The result of a create or restore whose file is in place but not made
+// durable (its folder's sync failed): a power loss may still undo it.
+inline constexpr s32 BACKUP_NOT_DURABLE = 2;
 
 // One listed backup.
 struct BackupEntry {
@@ -65,25 +77,29 @@ const char* PC_SaveFileName();
 // Copies the live save file into a new backup named after the local time
 // ("<save name>.YYYYMMDD-HHMMSS", "-001".."-999" added when that name is
 // taken). 1 on success, its name in *createdName (BACKUP_NAME_SIZE bytes)
-// when given; 0 on failure.
+// when given; BACKUP_NOT_DURABLE (the name given too); 0 on failure.
 s32 SaveBackupCreate(char* createdName = nullptr, BackupFault* why = nullptr);
-// Validates the backup and copies it over the live file; 1 or 0. A backup in
-// the other edition's layout is refused. Any refusal leaves the live file
-// untouched.
+// Validates the backup and copies it over the live file; 1,
+// BACKUP_NOT_DURABLE or 0. A backup in the other edition's layout is
+// refused. Any refusal leaves the live file untouched.
 s32 SaveBackupRestore(const char* name, BackupFault* why = nullptr);
 // Removes the backup; 1 or 0. A name that is not a backup name is refused
 // without touching the disk.
 s32 SaveBackupDelete(const char* name, BackupFault* why = nullptr);
 // The archive's backups, newest first (CompareBackupEntries), into a new
 // array in *out that the caller releases with free(); the count (0 and a
-// null array for a missing archive folder), or -1 on failure (*out null).
+// null array for a missing archive folder), or -1 on failure (*out null),
+// a file that could not be read for the comparison with the live file
+// included. A file larger than BACKUP_SIZE_LIMIT is left out, with a line
+// on standard error.
 s32 SaveBackupList(BackupEntry** out, BackupFault* why = nullptr);
 // Validates the backup (either edition's layout) and gives its slots'
 // used flags and captions, folded to the overlay's font; 1 or 0.
 s32 PC_SaveInspect(const char* name, SaveInspectSlots* out, BackupFault* why = nullptr);
 
 // The crash-safe copy: `destination` is replaced in one rename by a file
-// whose data reached the disk first, or left untouched; 1 or 0.
+// whose data reached the disk first, or left untouched; 1,
+// BACKUP_NOT_DURABLE or 0. A link at `source` is refused.
 s32 SafeCopyFile(const char* source, const char* destination, BackupFault* why = nullptr);
 // Checks a save file: the header's first four bytes, the directory's check
 // word (at 384, else at 512), every used story slot's and, when the

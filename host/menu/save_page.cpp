@@ -17,8 +17,14 @@ void SetStatus(const char* text) {
 
 bool Listed(int i) { return gMenuOverlay.backupList && i >= 0 && i < gMenuOverlay.backupCount; }
 
+// A file in place whose folder could not be synced is said so: a power loss
+// may still undo it.
+const char* Outcome(s32 result, const char* done, const char* notDurable, const char* failed) {
+  return result == BACKUP_NOT_DURABLE ? notDurable : result ? done : failed;
+}
+
 void BackUp() {
-  SetStatus(SaveBackupCreate() ? "BACKUP CREATED" : "BACKUP FAILED");
+  SetStatus(Outcome(SaveBackupCreate(), "BACKUP CREATED", "BACKUP CREATED, NOT SYNCED", "BACKUP FAILED"));
   gMenuOverlay.backupSel = 0;  // the newest: the one just made
   PC_RefreshBackupList();
 }
@@ -36,7 +42,7 @@ void Inspect() {
 }
 
 void Restore(const char* name) {
-  SetStatus(SaveBackupRestore(name) ? "RESTORE COMPLETE" : "RESTORE FAILED");
+  SetStatus(Outcome(SaveBackupRestore(name), "RESTORE COMPLETE", "RESTORED, NOT SYNCED", "RESTORE FAILED"));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 namespace platform {
 
 enum class FileMode {
-  Read,   // an existing regular file, read only (the rules of OpenInputFile)
-  Write,  // created or emptied, write only
-  Fresh,  // a new file, read and write; fails when the name exists
+  Read,      // an existing regular file, read only (the rules of OpenInputFile)
+  ReadHere,  // the same, but a link at the name is refused (ELOOP): a file a writer copies
+  Fresh,     // a new file, read and write; fails when the name exists, a link included
 };
 
 struct FileOps {
@@ -48,15 +48,39 @@ int FileUnlink(const char* path);
 int FileMakeDir(const char* path);
 int FolderSync(const char* path);
 
+// A writer's temporary file `path`, new (FileMode::Fresh: created
+// exclusively, never through a link). A name that is taken is removed and
+// the open tried once more only when it holds a plain file of ours: a
+// regular file of this user with no other name, which a writer of this
+// process id left behind when it ended (the names hold the process id).
+// Anything else there -- a link, a folder, a device, another user's file, a
+// file with a second name -- is refused: null, errno EEXIST and *refused (when
+// given) naming what is there ("a link"); other failures leave *refused null.
+std::FILE* OpenTemporary(const char* path, const char** refused = nullptr);
+
+// True when `path` is a regular file of this user with no other name: what
+// a writer of ours may have left behind, which a clean-up may remove.
+bool IsPlainFileOfOurs(const char* path);
+
+// True when `path` is a folder itself, not a link to one.
+bool IsRealFolder(const char* path);
+
 // The folder part of `path` ("." when it has none) into `out`; false when it
 // does not fit.
 bool FolderOf(const char* path, char* out, std::size_t size);
 
+// The results of DurableReplace and CommitTemporary.
+inline constexpr int kReplaced = 0;      // in place and made durable
+inline constexpr int kNotReplaced = -1;  // `target` untouched; *err holds errno
+// `target` holds the new bytes, but the folder's sync failed (*err holds its
+// errno): a power loss may still bring the old file back.
+inline constexpr int kReplacedNotDurable = 1;
+
 // Ends the write of a temporary copy and makes it `target`: flush, sync and
 // close `file` (opened on `tmp`), then DurableReplace. `ok` false (an earlier
 // write failed) skips to the clean-up. On any failure before the rename the
-// temporary file is removed, `target` is untouched and the result is -1 with
-// *err holding errno (when the failure set one). 0 on success.
+// temporary file is removed, `target` is untouched and the result is
+// kNotReplaced with *err holding errno (when the failure set one).
 int CommitTemporary(std::FILE* file, bool ok, const char* tmp, const char* target, int* err);
 
 }  // namespace platform

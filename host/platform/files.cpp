@@ -23,7 +23,8 @@ bool SelfExePath(char* buf, std::size_t size) {
 
 std::FILE* OpenInputFile(const char* path, InputKind kind, std::int64_t* size) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int here = kind == InputKind::RegularFileHere ? O_NOFOLLOW : 0;
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | here);
   if (fd < 0) return nullptr;
   struct stat st;
   const bool ok = fstat(fd, &st) == 0 &&
@@ -93,18 +94,32 @@ namespace {
 
 std::FILE* RealOpen(const char* path, FileMode mode) {
   if (mode == FileMode::Read) return OpenInputFile(path, InputKind::RegularFile);
-  const bool fresh = mode == FileMode::Fresh;
-  const int flags = fresh ? O_RDWR | O_CREAT | O_EXCL : O_WRONLY | O_CREAT | O_TRUNC;
-  const int fd = open(path, flags | O_CLOEXEC | O_NOCTTY, 0644);
+  if (mode == FileMode::ReadHere) return OpenInputFile(path, InputKind::RegularFileHere);
+  // A new file only: O_EXCL fails on any name that is there, a link
+  // included, so nothing is ever written through a planted link.
+  const int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) return nullptr;
-  std::FILE* f = fdopen(fd, fresh ? "w+b" : "wb");
+  std::FILE* f = fdopen(fd, "w+b");
   if (!f) {
     const int saved = errno;
     close(fd);
-    if (fresh) unlink(path);
+    unlink(path);
     errno = saved;
   }
   return f;
+}
+
+// What holds a temporary's name, when it is not a plain file of ours; null
+// for one (or when the name is free again).
+const char* ForeignAt(const char* path) {
+  struct stat st;
+  if (lstat(path, &st) != 0) return nullptr;
+  if (S_ISLNK(st.st_mode)) return "a link";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  if (st.st_uid != geteuid()) return "another user's file";
+  if (st.st_nlink != 1) return "a file with another name";
+  return nullptr;
 }
 
 long RealRead(std::FILE* file, void* buffer, std::size_t bytes) {
@@ -152,6 +167,30 @@ int FileUnlink(const char* path) { return gFileOps->unlink(path); }
 int FileMakeDir(const char* path) { return gFileOps->makeDir(path); }
 int FolderSync(const char* path) { return gFileOps->syncFolder(path); }
 
+std::FILE* OpenTemporary(const char* path, const char** refused) {
+  if (refused) *refused = nullptr;
+  std::FILE* f = FileOpen(path, FileMode::Fresh);
+  if (f || errno != EEXIST) return f;
+  if (const char* what = ForeignAt(path)) {
+    if (refused) *refused = what;
+    errno = EEXIST;
+    return nullptr;
+  }
+  // A leftover of an ended run: removed (a name gone meanwhile is fine).
+  if (FileUnlink(path) != 0 && errno != ENOENT) return nullptr;
+  return FileOpen(path, FileMode::Fresh);
+}
+
+bool IsPlainFileOfOurs(const char* path) {
+  struct stat st;
+  return lstat(path, &st) == 0 && !ForeignAt(path);
+}
+
+bool IsRealFolder(const char* path) {
+  struct stat st;
+  return lstat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool FolderOf(const char* path, char* out, std::size_t size) {
   const char* slash = std::strrchr(path, '/');
   const char* folder = slash ? path : ".";
@@ -166,18 +205,21 @@ int DurableReplace(const char* tmp, const char* target, int* err) {
   char folder[4096];
   if (!FolderOf(target, folder, sizeof folder)) {
     if (err) *err = ENAMETOOLONG;
-    return -1;
+    return kNotReplaced;
   }
   if (FileRename(tmp, target) != 0) {
     if (err) *err = errno;
-    return -1;
+    return kNotReplaced;
+  }
+  // The new file is in place; a failed folder sync only leaves the rename
+  // less certain to survive a power loss: the caller reports it, nothing is
+  // undone.
+  if (FolderSync(folder) != 0) {
+    if (err) *err = errno;
+    return kReplacedNotDurable;
   }
   if (err) *err = 0;
-  // The new file is in place; a failed folder sync only leaves the rename
-  // less certain to survive a power loss, so it is reported, not undone.
-  if (FolderSync(folder) != 0)
-    std::fprintf(stderr, "PC_Files: could not sync folder '%s': %s\n", folder, std::strerror(errno));
-  return 0;
+  return kReplaced;
 }
 
 int CommitTemporary(std::FILE* file, bool ok, const char* tmp, const char* target, int* err) {
@@ -190,14 +232,16 @@ int CommitTemporary(std::FILE* file, bool ok, const char* tmp, const char* targe
   if (ok && FileFlush(file) != 0) fail();
   if (ok && FileSync(file) != 0) fail();
   if (FileClose(file) != 0) fail();
-  if (ok && DurableReplace(tmp, target, &saved) != 0) ok = false;
-  if (!ok) {
-    FileUnlink(tmp);
-    if (err) *err = saved;
-    return -1;
+  if (ok) {
+    const int replaced = DurableReplace(tmp, target, &saved);
+    if (replaced != kNotReplaced) {
+      if (err) *err = saved;
+      return replaced;
+    }
   }
-  if (err) *err = 0;
-  return 0;
+  FileUnlink(tmp);
+  if (err) *err = saved;
+  return kNotReplaced;
 }
 
 }  // namespace platform

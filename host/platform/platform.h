@@ -46,8 +46,10 @@ int SetEnv(const char* name, const char* value);
 void AddEnvEntries(char* const* entries, std::size_t count);
 
 // The kinds of file an input may be: a FIFO, a terminal or a device such as
-// /dev/zero would block start-up or never end.
-enum class InputKind { RegularFile, RegularOrBlockDevice };
+// /dev/zero would block start-up or never end. RegularFileHere is a regular
+// file at the name itself: a link there is refused (errno ELOOP), for the
+// writers that copy a player's file before replacing it.
+enum class InputKind { RegularFile, RegularOrBlockDevice, RegularFileHere };
 
 // Opens `path` for reading without blocking on the open itself, and keeps it
 // only if it is of the kind asked for. Null when it cannot be opened or is
@@ -65,8 +67,9 @@ int SyncFd(int fd);
 // Replaces `target` by `tmp` in one rename, then makes the rename durable by
 // syncing the folder (file_ops.h's table). `tmp`'s data must already be on
 // the disk (FileSync before its close; CommitTemporary does both). 0 once
-// the rename happened (a failed folder sync is reported on standard error);
-// on failure `target` is untouched and *err holds errno.
+// the rename happened and its folder was synced; 1 (kReplacedNotDurable)
+// when the rename happened but the sync failed, *err holding the sync's
+// errno; -1 when `target` is untouched, *err holding errno.
 int DurableReplace(const char* tmp, const char* target, int* err);
 
 }  // namespace platform

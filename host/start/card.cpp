@@ -44,6 +44,7 @@ int gSaveDirTactical = -1;  // the Tactical Mode state gSaveDir was resolved for
 int gSaveDirHeld = -1;      // the Tactical Mode state the folder is held at; -1 not held
 
 DIR* gListing = nullptr;
+int gCardNotDurable = 0;  // a replacement since the last PC_CardTakeNotDurable was not made durable
 
 bool IsDirectory(const char* path) {
   struct stat st;
@@ -60,16 +61,22 @@ CardFile* OpenHandle(s32 handle) {
   return &gCardFiles[handle];
 }
 
-// Opens a new temporary file for handle `handle` next to the card file. A
-// leftover of that name (a crashed run with the same process id) is removed
-// first.
+// Opens a new temporary file for handle `handle` next to the card file: a
+// plain file of ours at that name (a crashed run with the same process id)
+// is removed first, anything else there is refused. Null with one line on
+// standard error when it cannot be made.
 FILE* CreateTemp(const char* dir, const char* fileName, s32 handle, char* tempPath) {
   if (snprintf(tempPath, kPathSize, "%s/.%s.tmp.%ld.%d", dir, fileName, static_cast<long>(getpid()), handle) >=
-      static_cast<int>(kPathSize))
+      static_cast<int>(kPathSize)) {
+    fprintf(stderr, "PC_Card: could not write '%s': the path is too long\n", fileName);
     return nullptr;
-  FILE* f = platform::FileOpen(tempPath, platform::FileMode::Fresh);
-  if (!f && errno == EEXIST && platform::FileUnlink(tempPath) == 0)
-    f = platform::FileOpen(tempPath, platform::FileMode::Fresh);
+  }
+  const char* refused = nullptr;
+  FILE* f = platform::OpenTemporary(tempPath, &refused);
+  if (!f && refused)
+    fprintf(stderr, "PC_Card: refused to write '%s': its temporary file '%s' is %s\n", fileName, tempPath, refused);
+  else if (!f)
+    fprintf(stderr, "PC_Card: could not create '%s': %s\n", tempPath, strerror(errno));
   return f;
 }
 
@@ -82,15 +89,26 @@ bool CopyFileContents(FILE* from, FILE* to) {
   return n == 0 && fseek(to, 0, SEEK_SET) == 0;
 }
 
-// Opens `path` for writing as a temporary copy of it; null when the file
-// cannot be read or the copy cannot be made.
+// Opens `path` for writing as a temporary copy of it; null, with one line
+// on standard error, when the file cannot be read or the copy cannot be made.
 FILE* OpenCopy(const char* dir, const char* fileName, s32 handle, const char* path, char* tempPath) {
-  FILE* original = platform::FileOpen(path, platform::FileMode::Read);
-  if (!original) return nullptr;
+  // Its bytes go into the new file: a link in its place is not followed,
+  // so no other file of the player's is ever copied into the save folder.
+  FILE* original = platform::FileOpen(path, platform::FileMode::ReadHere);
+  if (!original) {
+    if (errno == ELOOP) fprintf(stderr, "PC_Card: refused to write '%s': it is a link (not followed)\n", path);
+    else fprintf(stderr, "PC_Card: could not read '%s': %s\n", path, strerror(errno));
+    return nullptr;
+  }
   FILE* copy = CreateTemp(dir, fileName, handle, tempPath);
   bool ok = copy && CopyFileContents(original, copy);
-  if (platform::FileClose(original) != 0) ok = false;
+  int err = ok ? 0 : errno;
+  if (platform::FileClose(original) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
   if (copy && !ok) {
+    fprintf(stderr, "PC_Card: could not copy '%s' before writing it: %s\n", path, strerror(err ? err : EIO));
     platform::FileClose(copy);
     platform::FileUnlink(tempPath);
     copy = nullptr;
@@ -103,7 +121,15 @@ FILE* OpenCopy(const char* dir, const char* fileName, s32 handle, const char* pa
 bool CommitReplacement(CardFile& h) {
   int err = 0;
   const bool ok = !h.writeFailed && !ferror(h.file);
-  if (platform::CommitTemporary(h.file, ok, h.tempPath, h.targetPath, &err) == 0) return true;
+  const int done = platform::CommitTemporary(h.file, ok, h.tempPath, h.targetPath, &err);
+  if (done == platform::kReplaced) return true;
+  if (done == platform::kReplacedNotDurable) {
+    // The new content is the file; the game's call succeeds, the player's
+    // log says what is less certain.
+    fprintf(stderr, "PC_Card: wrote '%s', but could not make it durable: %s\n", h.targetPath, strerror(err));
+    gCardNotDurable = 1;
+    return true;
+  }
   fprintf(stderr, "PC_Card: could not write '%s'%s%s -- the previous file is kept\n", h.targetPath, err ? ": " : "",
           err ? strerror(err) : "");
   return false;
@@ -219,6 +245,14 @@ s32 CardOpen(const char* name, s32 flags) {
   }
   const bool create = flags & kCardCreate;
   if (create) PC_MakeDirectory(dir);
+  // Saves are written only into a folder of the deployment itself: a link
+  // planted in its place is not followed.
+  if ((create || (flags & kCardWrite)) && !platform::IsRealFolder(dir)) {
+    fprintf(stderr, "PC_Card: refused to write '%s': the save folder '%s' is not a folder (a link is not followed)\n",
+            fileName, dir);
+    PC_DeliverCardEvent(kEventIoEnd);
+    return -1;
+  }
 
   s32 handle = 0;
   while (handle < kCardHandles && gCardFiles[handle].inUse) ++handle;
@@ -250,6 +284,12 @@ s32 CardClose(s32 handle) {
   else ok = platform::FileClose(h->file) == 0;
   h->file = nullptr;
   return ok ? 0 : -1;
+}
+
+int PC_CardTakeNotDurable() {
+  const int was = gCardNotDurable;
+  gCardNotDurable = 0;
+  return was;
 }
 
 s32 CardRead(s32 handle, void* buffer, s32 length) {

@@ -50,12 +50,20 @@ s32 CardFormat(const char* name);
 int PC_CardFileMissing(const char* name);
 
 // A handle 0..7, or -1 (after firing the I/O-end event, except when all
-// handles are in use).
+// handles are in use). A file is created or written only in a save folder
+// that is a folder itself, not a link, through a new temporary file that is
+// refused when anything but a plain file of ours holds its name; each such
+// refusal or failure prints one line on standard error.
 s32 CardOpen(const char* name, s32 flags);
 // 0, or -1 for a bad handle, a file that failed to close, or (files opened
 // to create or write) when the new content could not be stored; the
-// previous file is then kept.
+// previous file is then kept. A replacement whose folder could not be synced
+// afterwards is in place: 0, one line on standard error, and
+// PC_CardTakeNotDurable reports it.
 s32 CardClose(s32 handle);
+// 1 when a card file was replaced since the last call but not made durable
+// (its folder's sync failed); clears the mark.
+int PC_CardTakeNotDurable();
 s32 CardRead(s32 handle, void* buffer, s32 length);
 s32 CardWrite(s32 handle, const void* buffer, s32 length);
 // whence 0 from the start, 1 from the current position, 2 from the end; the

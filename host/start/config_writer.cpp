@@ -1,6 +1,7 @@
 #include "host/start/config_writer.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,24 +31,38 @@ struct Out {
   }
 };
 
-// The whole of kestrune.ini through the file table; false when it is there
-// but cannot be read as one (a FIFO, a device, one past the reader's limit,
-// a read error). *present is false when there is no file.
-bool ReadOldFile(const std::string& path, std::string* text, bool* present) {
+// The whole of kestrune.ini through the file table; false, with *err, when
+// it is there but cannot be read as one (a FIFO, a device, one past the
+// reader's limit, a read error). *present is false when there is no file.
+bool ReadOldFile(const std::string& path, std::string* text, bool* present, int* err) {
   *present = false;
-  FILE* in = platform::FileOpen(path.c_str(), platform::FileMode::Read);
-  if (!in) return errno == ENOENT;
+  // Its lines go into the new file: a link in its place is not followed, so
+  // no other file of the player's is ever copied into the deployment.
+  FILE* in = platform::FileOpen(path.c_str(), platform::FileMode::ReadHere);
+  if (!in) {
+    *err = errno;
+    return errno == ENOENT;
+  }
   *present = true;
+  *err = 0;
   struct stat st;
   bool ok = fstat(fileno(in), &st) == 0 && st.st_size <= kIniMaxBytes;
+  if (!ok) *err = EFBIG;
   char buffer[8192];
   long n = 0;
   while (ok && (n = platform::FileRead(in, buffer, sizeof buffer)) > 0) {
     text->append(buffer, static_cast<std::size_t>(n));
     ok = static_cast<std::int64_t>(text->size()) <= kIniMaxBytes;  // it may have grown meanwhile
+    if (!ok) *err = EFBIG;
   }
-  if (n < 0) ok = false;
-  if (platform::FileClose(in) != 0) ok = false;
+  if (n < 0) {
+    ok = false;
+    *err = errno;
+  }
+  if (platform::FileClose(in) != 0 && ok) {
+    ok = false;
+    *err = errno;
+  }
   return ok;
 }
 
@@ -64,30 +79,18 @@ std::string KeyLine(const std::string& key, const std::string& value, const char
   return line + "\n";
 }
 
-}  // namespace
-
-int PC_ConfigWriteKeyView(std::string_view sectionView, std::string_view keyView, std::string_view valueView) {
-  if (keyView.empty() || !SafeText(sectionView) || !SafeText(keyView) || !SafeText(valueView)) return 0;
-  // A longer line would be ignored whole at the next start.
-  if (keyView.size() + 1 + valueView.size() > static_cast<std::size_t>(kIniLineMax)) return 0;
-  const std::string section(sectionView), key(keyView), value(valueView);
-  char dir[4096];
-  if (!FindDeployDir(dir, sizeof dir)) return 0;
-  const std::string path = std::string(dir) + "/kestrune.ini";
-  const std::string tmp = std::string(dir) + "/kestrune.ini.tmp";
-
+// `old` (the file's text; `present` false when there is none) with `key`
+// set to `value` by the writer's rules, into *out; false when the old lines
+// cannot be walked.
+bool SetKeyInText(const std::string& old, bool present, const std::string& section, const std::string& key,
+                  const std::string& value, std::string* out) {
   char name[128];
   std::string wanted = section.substr(0, 127);
   bool keyFound = false, sectionFound = false;
-  // A file that is there but cannot be read as one is not replaced by a file
-  // of one key.
-  std::string old;
-  bool present = false;
-  if (!ReadOldFile(path, &old, &present)) return 0;
   // The old lines are walked twice, from memory, by the reader's own rules.
   auto walk = [&](auto&& visit) {
     if (old.empty()) return true;
-    FILE* lines = fmemopen(old.data(), old.size(), "r");
+    FILE* lines = fmemopen(const_cast<char*>(old.data()), old.size(), "r");
     if (!lines) return false;
     {
       IniLineReader line(lines);
@@ -106,13 +109,13 @@ int PC_ConfigWriteKeyView(std::string_view sectionView, std::string_view keyView
       keyFound = true;
     }
   });
-  if (!scanned) return 0;
+  if (!scanned) return false;
 
-  Out out;
+  Out o;
   const std::string header = section.empty() ? std::string() : "\n[" + section + "]\n";
   if (!present) {
-    out.Put(header);
-    out.Put(KeyLine(key, value, nullptr));
+    o.Put(header);
+    o.Put(KeyLine(key, value, nullptr));
   } else {
     bool written = false, inside = false;
     const bool copied = walk([&](IniLineReader& line) {
@@ -121,43 +124,122 @@ int PC_ConfigWriteKeyView(std::string_view sectionView, std::string_view keyView
         const char* comment = nullptr;
         if (carries && !written && !PC_IniSectionName(line.text(), name) &&
             PC_IniLineHasKey(line.text(), key.c_str(), &comment)) {
-          out.Put(KeyLine(key, value, comment));
+          o.Put(KeyLine(key, value, comment));
           written = true;
           return;
         }
       } else if (sectionFound && carries && PC_IniSectionName(line.text(), name)) {
         if (inside && !written) {
-          out.StartOwnLine();
-          out.Put(KeyLine(key, value, nullptr));
+          o.StartOwnLine();
+          o.Put(KeyLine(key, value, nullptr));
           written = true;
         }
         inside = strcasecmp(name, wanted.c_str()) == 0;
       }
-      out.PutBytes(line.text(), line.size());
+      o.PutBytes(line.text(), line.size());
     });
-    if (!copied) return 0;
+    if (!copied) return false;
     if (!keyFound && sectionFound && inside && !written) {
-      out.StartOwnLine();
-      out.Put(KeyLine(key, value, nullptr));
+      o.StartOwnLine();
+      o.Put(KeyLine(key, value, nullptr));
     } else if (!keyFound && !sectionFound) {
-      out.StartOwnLine();
-      out.Put(header);
-      out.Put(KeyLine(key, value, nullptr));
+      o.StartOwnLine();
+      o.Put(header);
+      o.Put(KeyLine(key, value, nullptr));
     }
+  }
+  *out = std::move(o.text);
+  return true;
+}
+
+// One line on standard error and the errno for the caller; kConfigNotWritten.
+[[gnu::format(printf, 3, 4)]] int NotWritten(int* error, int err, const char* format, ...) {
+  char why[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(why, sizeof why, format, args);
+  va_end(args);
+  std::fprintf(stderr, "PC_Config: kestrune.ini not written: %s\n", why);
+  if (error) *error = err;
+  return kConfigNotWritten;
+}
+
+}  // namespace
+
+int PC_ConfigWriteKeys(std::string_view sectionView, const ConfigSetting* settings, int count, int* error) {
+  if (error) *error = 0;
+  if (!settings || count < 1 || !SafeText(sectionView))
+    return NotWritten(error, EINVAL, "a section name with a line break or NUL, or no key");
+  for (int i = 0; i < count; ++i) {
+    const ConfigSetting& s = settings[i];
+    if (s.key.empty() || !SafeText(s.key) || !SafeText(s.value))
+      return NotWritten(error, EINVAL, "a key or value that is empty or holds a line break or NUL");
+    // A longer line would be ignored whole at the next start.
+    if (s.key.size() + 1 + s.value.size() > static_cast<std::size_t>(kIniLineMax))
+      return NotWritten(error, EINVAL, "a line longer than %d characters", kIniLineMax);
+  }
+  char dir[4096];
+  if (!FindDeployDir(dir, sizeof dir)) return NotWritten(error, ENOENT, "no deployment folder");
+  const std::string path = std::string(dir) + "/kestrune.ini";
+  // Named after the process: no other writer shares it, so a file of ours
+  // there is a crash's leftover.
+  const std::string tmpName = ".kestrune.ini.tmp." + std::to_string(static_cast<long>(getpid()));
+  const std::string tmp = std::string(dir) + "/" + tmpName;
+
+  // A file that is there but cannot be read as one is not replaced by a file
+  // of one key.
+  std::string text;
+  bool present = false;
+  int err = 0;
+  if (!ReadOldFile(path, &text, &present, &err)) {
+    if (err == ELOOP) return NotWritten(error, err, "it is a link (not followed)");
+    return NotWritten(error, err, "the file there cannot be read as settings: %s", std::strerror(err));
+  }
+  const std::string section(sectionView);
+  for (int i = 0; i < count; ++i) {
+    std::string next;
+    if (!SetKeyInText(text, present, section, std::string(settings[i].key), std::string(settings[i].value), &next))
+      return NotWritten(error, errno, "%s", std::strerror(errno));
+    text = std::move(next);
+    present = true;
   }
   // The new file must be complete on disk before it replaces the old one, so
   // a full disk or a crash never leaves a damaged or empty configuration.
-  FILE* outFile = platform::FileOpen(tmp.c_str(), platform::FileMode::Write);
-  if (!outFile) return 0;
-  const bool ok = out.text.empty() ||
-                  platform::FileWrite(outFile, out.text.data(), out.text.size()) == static_cast<long>(out.text.size());
-  int err = 0;
-  return platform::CommitTemporary(outFile, ok, tmp.c_str(), path.c_str(), &err) == 0 ? 1 : 0;
+  const char* refused = nullptr;
+  FILE* outFile = platform::OpenTemporary(tmp.c_str(), &refused);
+  if (!outFile && refused)
+    return NotWritten(error, EEXIST, "its temporary file %s is %s (refused)", tmpName.c_str(), refused);
+  if (!outFile) return NotWritten(error, errno, "%s: %s", tmpName.c_str(), std::strerror(errno));
+  bool ok = true;
+  if (!text.empty() && platform::FileWrite(outFile, text.data(), text.size()) != static_cast<long>(text.size())) {
+    ok = false;
+    err = errno;
+  }
+  int commitErr = 0;
+  const int done = platform::CommitTemporary(outFile, ok, tmp.c_str(), path.c_str(), &commitErr);
+  if (done == platform::kReplaced) return kConfigWritten;
+  if (!ok) commitErr = err;
+  if (commitErr == 0) commitErr = EIO;
+  if (done == platform::kReplacedNotDurable) {
+    std::fprintf(stderr, "PC_Config: kestrune.ini written, but not made durable: %s: %s\n", dir,
+                 std::strerror(commitErr));
+    if (error) *error = commitErr;
+    return kConfigWrittenNotDurable;
+  }
+  return NotWritten(error, commitErr, "%s: %s", tmpName.c_str(), std::strerror(commitErr));
 }
 
-int PC_ConfigWriteKey(const char* section, const char* key, const char* value) {
-  if (!key || !value) return 0;
-  return PC_ConfigWriteKeyView(section ? section : "", key, value);
+int PC_ConfigWriteKeyView(std::string_view section, std::string_view key, std::string_view value, int* error) {
+  const ConfigSetting setting{key, value};
+  return PC_ConfigWriteKeys(section, &setting, 1, error);
+}
+
+int PC_ConfigWriteKey(const char* section, const char* key, const char* value, int* error) {
+  if (!key || !value) {
+    if (error) *error = EINVAL;
+    return kConfigNotWritten;
+  }
+  return PC_ConfigWriteKeyView(section ? section : "", key, value, error);
 }
 
 }  // namespace KS_EDITION_NS

@@ -81,9 +81,7 @@ void RestartState() {
 void BootState() {
   gState.noLoadAnim = 1;
   gState.textSpeed = 1;
-  gSaveBlock = gWorkBuffer + SAVE_BLOCK_AT;
-  gBattleBlock = gWorkBuffer + BATTLE_RECORD_AT;
-  gSaveDirectory = gWorkBuffer + SAVE_DIRECTORY_AT;
+  PointSaveAreas();
   gSheetDataArea = gLoadBuffer + SHEET_AREA_AT;
   InitGraphics();
   LoadFontArea();

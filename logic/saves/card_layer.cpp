@@ -26,9 +26,8 @@ constexpr int kIoEnd = 0, kError = 1, kTimeout = 2, kNewCard = 3;
 // Events of this system fire at once; a check that sees none after this many
 // polls counts as a time-out instead of waiting for ever.
 constexpr int kMaxPolls = 1000;
-constexpr s32 kCardBlockSize = 8192;
 constexpr s32 kCardBlocks = 15;
-constexpr s32 kCreateTwoBlocks = 0x20000 | kCardCreate;
+constexpr s32 kCreateTwoBlocks = SAVE_FILE_BLOCKS << 16 | kCardCreate;
 
 s32 gCardEvents[2][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}};
 
@@ -115,7 +114,7 @@ s32 FileBlocks(const CardDirEntry& entry) {
     if (got < 0) return CARD_ERROR;
     return got > 3 ? head[3] : 0;
   } else {
-    return entry.size > 0 ? entry.size / kCardBlockSize : 0;
+    return entry.size > 0 ? entry.size / CARD_BLOCK_SIZE : 0;
   }
 }
 
@@ -185,8 +184,8 @@ s32 ReadCardFile(const char* name, void* buffer, s32 length, s32 gameOffset) {
   const s32 h = CardOpen(name, kCardRead);
   if (h < 0) return CARD_ERROR;
   const s32 at = gameOffset + SAVE_HEADER_SIZE;
-  const bool ok = CardSeek(h, at, 0) == at && CardRead(h, buffer, length) >= 0;
-  CardClose(h);
+  bool ok = CardSeek(h, at, 0) == at && CardRead(h, buffer, length) >= 0;
+  if (CardClose(h) != 0) ok = false;  // a file that fails even to close is not trusted
   return ok ? CARD_OK : CARD_ERROR;
 }
 
@@ -288,6 +287,19 @@ s32 LoadSaveDirectory() {
 }
 
 s32 StoreSaveDirectory() { return WriteSaveDirectory(DirectoryArea()); }
+
+s32 StoreDirectoryThenSave(int slot, const SaveDirectory& before) {
+  s32 r = StoreSaveDirectory();
+  // A file error may come after the new directory reached the card (its
+  // read-back failed): it is put back then too.
+  const bool directoryMayBeWritten = r == CARD_OK || r == CARD_ERROR;
+  if (r == CARD_OK) r = slot >= 0 ? SaveToSlot(slot) : SaveInBattle();
+  if (r != CARD_OK) {
+    std::memcpy(DirectoryArea(), &before, sizeof before);
+    if (directoryMayBeWritten) StoreSaveDirectory();
+  }
+  return r;
+}
 
 s32 SaveToSlot(int slot) {
   if (slot < 0 || slot >= STORY_SLOTS) return CARD_ERROR;

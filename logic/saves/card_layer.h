@@ -54,6 +54,12 @@ s32 WriteBattleBlock(const BattleSaveRecord* source);
 s32 LoadSaveDirectory();
 s32 StoreSaveDirectory();
 
+// The save screen's write: the directory in memory, then story slot `slot`
+// (SaveToSlot) or, for -1, the in-battle save (SaveInBattle). A failure
+// puts `before` (the directory as the card had it) back, in memory and, once
+// it was overwritten, on the card.
+s32 StoreDirectoryThenSave(int slot, const SaveDirectory& before);
+
 // PackSaveData, then slot 0..2 from gSaveBlock.
 s32 SaveToSlot(int slot);
 // Slot 3 from the block of the battle's start, then the packed battle.

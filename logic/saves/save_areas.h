@@ -46,4 +46,12 @@ constexpr bool AreasFitApart() {
 }  // namespace save_areas_detail
 static_assert(save_areas_detail::AreasFitApart(), "save work areas overlap or leave the work buffer");
 
+// Points the three areas at their places: the boot state's first step, and
+// that of a tool that drives the card layer alone.
+inline void PointSaveAreas() {
+  gSaveBlock = gWorkBuffer + SAVE_BLOCK_AT;
+  gBattleBlock = gWorkBuffer + BATTLE_RECORD_AT;
+  gSaveDirectory = gWorkBuffer + SAVE_DIRECTORY_AT;
+}
+
 }  // namespace KS_EDITION_NS

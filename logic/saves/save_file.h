@@ -41,6 +41,14 @@ inline constexpr s32 STORY_BLOCK_WRITE = 896;
 inline constexpr s32 BATTLE_BLOCK_COVERED = 5836;
 inline constexpr s32 BATTLE_BLOCK_WRITE = 5888;
 
+// The card's blocks: the save file is made with two of them (its header's
+// byte 3), so no save file of either layout holds more than SAVE_FILE_LIMIT
+// bytes.
+inline constexpr s32 CARD_BLOCK_SIZE = 8192;
+inline constexpr s32 SAVE_FILE_BLOCKS = 2;
+inline constexpr s32 SAVE_FILE_LIMIT = SAVE_FILE_BLOCKS * CARD_BLOCK_SIZE;
+static_assert(512 + BATTLE_BLOCK_OFFSET + BATTLE_BLOCK_WRITE <= SAVE_FILE_LIMIT, "the furthest block fits the card file");
+
 // The file's header template: "SC", icon flag, 2 blocks, title, the Tactical
 // Mode mark (byte 68), a made-up 16-colour icon. Written once, when the file
 // is created.

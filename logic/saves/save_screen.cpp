@@ -154,20 +154,6 @@ void GiveUp(SaveScreenObject* s) {
   Step(s, 99);
 }
 
-// Writes the directory, then story slot `slot` (or, for -1, the in-battle
-// save). A failure puts the directory that was on the card before back, in
-// memory and, once it was overwritten, on the card.
-s32 StoreDirectoryThenSave(int slot) {
-  s32 r = StoreSaveDirectory();
-  const bool directoryWritten = r == CARD_OK;
-  if (directoryWritten) r = slot >= 0 ? SaveToSlot(slot) : SaveInBattle();
-  if (r != CARD_OK) {
-    std::memcpy(DirectoryArea(), &gDirectoryBefore, sizeof gDirectoryBefore);
-    if (directoryWritten) StoreSaveDirectory();
-  }
-  return r;
-}
-
 void RunSlotSave(SaveScreenObject* s) {
   switch (s->step2) {
     case 0:
@@ -205,7 +191,7 @@ void RunSlotSave(SaveScreenObject* s) {
       if (++s->counter >= kSavingFrames) s->step2 = 4;
       break;
     case 4:
-      s->cardResult = StoreDirectoryThenSave(s->chosenSlot - 1);
+      s->cardResult = StoreDirectoryThenSave(s->chosenSlot - 1, gDirectoryBefore);
       s->step2 = 5;
       break;
     case 5:
@@ -248,7 +234,7 @@ void RunBattleSave(SaveScreenObject* s) {
     case 2:
       std::memcpy(&gDirectoryBefore, DirectoryArea(), sizeof gDirectoryBefore);
       DirectoryArea()->inBattle = 1;
-      s->cardResult = StoreDirectoryThenSave(-1);
+      s->cardResult = StoreDirectoryThenSave(-1, gDirectoryBefore);
       s->result = s->cardResult == CARD_OK ? 2 : 1;
       Show(s->cardResult == CARD_OK ? MSG_SAVE_DONE : MSG_SAVE_FAILED, s->x0, s->y0, true);
       s->step2 = 3;

@@ -23,17 +23,28 @@ std::string Printable(const std::string& name) {
   return out;
 }
 
+// "VERB NAME", and when the file is in place but not made durable ", " and
+// the reason: that run is no plain success.
+bool Done(const char* verb, const char* name, s32 result, const BackupFault& why) {
+  if (result == BACKUP_NOT_DURABLE) {
+    std::printf("%s %s, %s\n", verb, name, why.reason);
+    return false;
+  }
+  std::printf("%s %s\n", verb, name);
+  return true;
+}
+
 bool RunCommand(const ksbackup::Command& c) {
   BackupFault why{};
   const std::string name = Printable(c.name);
   if (c.verb == "create") {
     char created[BACKUP_NAME_SIZE];
-    if (!SaveBackupCreate(created, &why)) {
+    const s32 done = SaveBackupCreate(created, &why);
+    if (!done) {
       std::printf("failed: %s\n", why.reason);
       return false;
     }
-    std::printf("created %s\n", created);
-    return true;
+    return Done("created", created, done, why);
   }
   if (c.verb == "list") {
     BackupEntry* entries = nullptr;
@@ -51,12 +62,12 @@ bool RunCommand(const ksbackup::Command& c) {
   }
   if (c.verb == "restore" || c.verb == "delete") {
     const bool restore = c.verb == "restore";
-    if (!(restore ? SaveBackupRestore(c.name.c_str(), &why) : SaveBackupDelete(c.name.c_str(), &why))) {
+    const s32 done = restore ? SaveBackupRestore(c.name.c_str(), &why) : SaveBackupDelete(c.name.c_str(), &why);
+    if (!done) {
       std::printf("refused %s: %s\n", name.c_str(), why.reason);
       return false;
     }
-    std::printf("%s %s\n", restore ? "restored" : "deleted", name.c_str());
-    return true;
+    return Done(restore ? "restored" : "deleted", name.c_str(), done, why);
   }
   SaveInspectSlots slots{};
   if (!PC_SaveInspect(c.name.c_str(), &slots, &why)) {
@@ -74,14 +85,14 @@ bool RunCommand(const ksbackup::Command& c) {
 
 int RunBackupTool(const ksbackup::Args& args) {
   platform::SetEnv("KS_DEPLOY_DIR", args.dir.c_str());
-  gTacticalMode = args.tactical ? 1 : 0;
+  gTacticalMode = args.options.tactical ? 1 : 0;
   // The deployment's own save folder, made before the counting starts.
-  const std::string folder = args.dir + "/" + (args.tactical ? "saves_tactical" : "saves");
+  const std::string folder = args.dir + "/" + (args.options.tactical ? "saves_tactical" : "saves");
   if (platform::MakeDir(folder.c_str()) != 0 || folder != PC_CardSaveDir()) {
     std::fprintf(stderr, "ks-backup: cannot use the save folder %s\n", folder.c_str());
     return 1;
   }
-  kstools::FileFaults faults(args.fault, args.faultAt);
+  kstools::FileFaults faults(args.options.fault, args.options.faultAt);
   int status = 0;
   for (const ksbackup::Command& c : args.commands) {
     if (!RunCommand(c)) status = 1;

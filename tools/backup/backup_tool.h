@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/file_faults.h"
+#include "tools/common/writer_options.h"
 
 namespace ksbackup {
 
@@ -15,10 +15,8 @@ struct Command {
 };
 
 struct Args {
-  std::string dir;  // the deployment folder
-  bool tactical = false;
-  kstools::FileFaults::Action fault = kstools::FileFaults::Action::None;
-  long faultAt = 0;  // the file operation of the run that fails or ends the process
+  std::string dir;                  // the deployment folder
+  kstools::WriterOptions options;   // the edition, the save folder, the file operation that fails or ends the run
   std::vector<Command> commands;
 };
 

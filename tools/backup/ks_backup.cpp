@@ -7,13 +7,16 @@
 // --tactical). The commands run in order, in one process:
 //   create          created NAME | failed: REASON
 //   list            count N, then newest first: backup NAME "DATE" same|differs
+//                   | failed: REASON
 //   restore NAME    restored NAME | refused NAME: REASON
 //   delete NAME     deleted NAME | refused NAME: REASON
 //   inspect NAME    slot K "CAPTION" | slot K empty, for K = 1..3 | invalid NAME: REASON
-// REASON is one line naming what failed. --fail-at K makes the K-th file
-// operation of the run fail with EIO; --kill-at K ends the process with
-// status 9 at the K-th, before doing it. Status 0 when every command
-// succeeded, 1 otherwise, 2 for bad arguments.
+// REASON is one line naming what failed. A create or restore whose file is
+// in place but whose folder could not be synced prints "created NAME, not
+// made durable: REASON" ("restored ..."), which fails the run. --fail-at K
+// makes the K-th file operation of the run fail with EIO; --kill-at K ends
+// the process with status 9 at the K-th, before doing it. Status 0 when
+// every command succeeded, 1 otherwise, 2 for bad arguments.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -21,7 +24,7 @@
 #include <string>
 
 #include "tools/backup/backup_tool.h"
-#include "tools/common/cli_args.h"
+#include "tools/common/writer_options.h"
 
 namespace {
 
@@ -36,27 +39,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   ksbackup::Args args;
-  bool japanese = false;
   int i = 1;
-  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
-    const std::string a = argv[i];
-    if (a == "--tactical") {
-      args.tactical = true;
-      continue;
-    }
-    if (i + 1 >= argc) return Usage();
-    if (a == "--edition") {
-      if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
-    } else if (a == "--fail-at" || a == "--kill-at") {
-      int at = 0;
-      if (args.fault != kstools::FileFaults::Action::None || !kstools::ParseInt(argv[++i], 1, 1000000000, &at))
-        return Usage();
-      args.fault = a == "--fail-at" ? kstools::FileFaults::Action::Fail : kstools::FileFaults::Action::Kill;
-      args.faultAt = at;
-    } else {
-      return Usage();
-    }
-  }
+  if (!kstools::ParseWriterOptions(argc, argv, &i, &args.options)) return Usage();
   if (i >= argc) return Usage();
   args.dir = argv[i++];
   struct stat st;
@@ -76,5 +60,5 @@ int main(int argc, char** argv) {
     }
   }
   if (args.commands.empty()) return Usage();
-  return japanese ? jp::RunBackupTool(args) : us::RunBackupTool(args);
+  return args.options.japanese ? jp::RunBackupTool(args) : us::RunBackupTool(args);
 }

@@ -1,9 +1,10 @@
 // Faults at chosen file operations of the player-file writers: installed for
 // a scope, this table counts every operation made through the platform's
 // file table, can record them with the path each one touches, can make the
-// K-th fail with EIO, or can end the process with status 9 at the K-th,
-// before doing it (a crash at that point). ks-backup and the tests use it;
-// one is installed at a time.
+// K-th fail (with EIO, or the errno given: ENOSPC for a full disk), or can
+// end the process with status 9 at the K-th, before doing it (a crash at
+// that point). ks-backup, ks-overlay, ks-savedump write and the tests use
+// it; one is installed at a time.
 #pragma once
 
 #include <unistd.h>
@@ -31,10 +32,11 @@ class FileFaults {
     std::string path;
   };
 
-  explicit FileFaults(Action action = Action::None, long at = 0, bool record = false) {
+  explicit FileFaults(Action action = Action::None, long at = 0, bool record = false, int error = EIO) {
     action_ = action;
     at_ = at;
     record_ = record;
+    error_ = error;
     count_ = 0;
     log_.clear();
     paths_.clear();
@@ -57,13 +59,14 @@ class FileFaults {
   static inline Action action_ = Action::None;
   static inline long at_ = 0;
   static inline bool record_ = false;
+  static inline int error_ = EIO;
   static inline long count_ = 0;
   static inline std::vector<Op> log_;
   static inline std::map<std::FILE*, std::string> paths_;
 
   static const platform::FileOps& Real() { return platform::RealFileOps(); }
 
-  // Counts one operation; false when it is to fail (errno is then EIO).
+  // Counts one operation; false when it is to fail (errno is then error_).
   static bool Step(const char* name, const std::string& path) {
     ++count_;
     if (action_ == Action::Kill && count_ == at_) {
@@ -72,7 +75,7 @@ class FileFaults {
     }
     if (record_) log_.push_back({name, path});
     if (action_ == Action::Fail && count_ == at_) {
-      errno = EIO;
+      errno = error_;
       return false;
     }
     return true;
@@ -102,7 +105,7 @@ class FileFaults {
     paths_.erase(f);
     const int rc = Real().close(f);
     if (!ok) {
-      errno = EIO;
+      errno = error_;
       return -1;
     }
     return rc;

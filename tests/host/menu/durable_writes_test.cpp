@@ -1,22 +1,28 @@
 // Crash safety of every writer of player files (a backup made, a backup
 // restored, a card slot saved, a kestrune.ini key written): the file
-// operations in a durable order, a failure at each operation in turn, and
-// the process ended at each operation in turn.
+// operations in a durable order, a failure at each operation in turn, the
+// process ended at each operation in turn, and links or foreign files
+// planted where a writer puts its temporary file or finds its folder.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/edition.h"
 #include "host/menu/save_backup.h"
 #include "host/platform/clock.h"
+#include "host/start/card.h"
 #include "host/start/config_writer.h"
 #include "logic/core/game_state.h"
 #include "logic/saves/card_layer.h"
@@ -28,6 +34,7 @@
 #include "tools/discbuilder/demo_saves.h"
 
 #define DurableWrites KS_EDITION_NAME(DurableWrites)
+#define PlantedFiles KS_EDITION_NAME(PlantedFiles)
 
 namespace KS_EDITION_NS {
 namespace {
@@ -59,7 +66,7 @@ const WriterCase kWriters[] = {
 };
 
 class DurableWrites : public ::testing::Test {
- protected:
+ public:  // the planted-file cases reach the folders too
   savetest::SaveFolder folder;  // one deployment for the whole test: the card keeps its path
   kstest::ScopedEnv zone{"TZ", "UTC"};
   std::string demo, older;
@@ -86,7 +93,7 @@ class DurableWrites : public ::testing::Test {
   void Prepare(Writer w) {
     std::filesystem::remove_all(folder.dir());
     std::filesystem::remove(Ini());
-    std::filesystem::remove(Deploy() + "/kestrune.ini.tmp");
+    std::filesystem::remove_all(Deploy() + "/.kestrune.ini.tmp." + std::to_string(getpid()));
     std::string err;
     ASSERT_TRUE(ksdisc::WriteDemoSaves(Deploy(), &err)) << err;
     demo = ReadFile(folder.file());
@@ -106,20 +113,31 @@ class DurableWrites : public ::testing::Test {
     if (w == Writer::BackupRestore) return older;
     return w == Writer::IniKey ? kIniBefore : demo;
   }
-  bool Run(Writer w) {
+  // What the writer reported: failed, done, or done but not made durable.
+  enum class Said { Failed, Done, NotDurable };
+  Said Report(Writer w) {
     switch (w) {
-      case Writer::BackupCreate: return SaveBackupCreate() == 1;
-      case Writer::BackupRestore: return SaveBackupRestore(kBackupName.c_str()) == 1;
+      case Writer::BackupCreate:
+      case Writer::BackupRestore: {
+        const s32 r = w == Writer::BackupCreate ? SaveBackupCreate() : SaveBackupRestore(kBackupName.c_str());
+        return r == BACKUP_NOT_DURABLE ? Said::NotDurable : r == 1 ? Said::Done : Said::Failed;
+      }
       case Writer::CardSlot: {
         u8 block[STORY_BLOCK_BYTES];
         std::memcpy(block, demo.data() + At(SlotOffset(1)), sizeof block);
         block[SB_GOLD] ^= 0x42;
-        return WriteSaveSlot(1, block) == CARD_OK;
+        PC_CardTakeNotDurable();
+        if (WriteSaveSlot(1, block) != CARD_OK) return Said::Failed;
+        return PC_CardTakeNotDurable() ? Said::NotDurable : Said::Done;
       }
-      case Writer::IniKey: return PC_ConfigWriteKey("video", "KS_SCALE", "3") == 1;
+      case Writer::IniKey: {
+        const int r = PC_ConfigWriteKey("video", "KS_SCALE", "3");
+        return r == kConfigWrittenNotDurable ? Said::NotDurable : r == kConfigWritten ? Said::Done : Said::Failed;
+      }
     }
-    return false;
+    return Said::Failed;
   }
+  bool Run(Writer w) { return Report(w) == Said::Done; }
   // The temporary files left in the folders the writers use.
   std::vector<std::string> Leftovers() {
     std::vector<std::string> names;
@@ -166,7 +184,7 @@ class DurableWrites : public ::testing::Test {
   }
   // Each writer with its files prepared afresh for each of its operations k
   // in turn: check(writer, k, k at or before the rename, the target after a
-  // whole run, where).
+  // whole run, where, the operation's name).
   template <typename Check>
   void ForEachOperation(const char* how, Check check) {
     for (const WriterCase& c : kWriters) {
@@ -175,7 +193,7 @@ class DurableWrites : public ::testing::Test {
       for (std::size_t k = 1; k <= r.ops.size(); ++k) {
         Prepare(c.writer);
         check(c.writer, k, k <= r.rename, r.after,
-              std::string(c.what) + ", " + how + " " + r.ops[k - 1].name + " " + std::to_string(k));
+              std::string(c.what) + ", " + how + " " + r.ops[k - 1].name + " " + std::to_string(k), r.ops[k - 1].name);
       }
     }
   }
@@ -191,9 +209,9 @@ TEST_F(DurableWrites, TemporaryIsSyncedBeforeTheRenameAndTheFolderAfter) {
     const std::string& move = ops[rename - 1].path;
     const std::string tmp = move.substr(0, move.find(" -> "));
     const std::string tmpName = tmp.substr(tmp.rfind('/') + 1);
-    // Beside its target; hidden, except the ini's own kestrune.ini.tmp.
+    // Beside its target, hidden, named after the process.
     EXPECT_EQ(tmp.substr(0, tmp.rfind('/')), Target(c.writer).substr(0, Target(c.writer).rfind('/'))) << c.what;
-    if (c.writer == Writer::IniKey) EXPECT_EQ(tmpName, "kestrune.ini.tmp");
+    if (c.writer == Writer::IniKey) EXPECT_EQ(tmpName, ".kestrune.ini.tmp." + std::to_string(getpid()));
     else EXPECT_EQ(tmpName.rfind("." + kSaveName + ".", 0), 0u) << c.what << ": " << tmpName;
     // Its last write, flush, sync and close come before the rename, in
     // that order; the folder's sync right after it.
@@ -216,13 +234,17 @@ TEST_F(DurableWrites, TemporaryIsSyncedBeforeTheRenameAndTheFolderAfter) {
 
 TEST_F(DurableWrites, AFailureAtAnyOperationLeavesTheOldFileWhole) {
   ForEachOperation("failing", [&](Writer w, std::size_t k, bool beforeRename, const std::string& after,
-                                  const std::string& where) {
-    bool ok;
+                                  const std::string& where, const std::string& op) {
+    Said said;
     {
       FileFaults faults(FileFaults::Action::Fail, static_cast<long>(k));
-      ok = Run(w);
+      said = Report(w);
     }
-    if (beforeRename) EXPECT_FALSE(ok) << where;
+    // No failed operation passes for a plain success; the folder's sync,
+    // right after the rename, leaves the new file in place, not durable.
+    EXPECT_NE(said, Said::Done) << where;
+    if (beforeRename) EXPECT_EQ(said, Said::Failed) << where;
+    if (!beforeRename && op == "syncFolder") EXPECT_EQ(said, Said::NotDurable) << where;
     ExpectTarget(w, beforeRename ? Before(w) : after, where);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << where;
   });
@@ -230,7 +252,7 @@ TEST_F(DurableWrites, AFailureAtAnyOperationLeavesTheOldFileWhole) {
 
 TEST_F(DurableWrites, AnEndAtAnyOperationLeavesTheOldOrTheNewFileWhole) {
   ForEachOperation("ended at", [&](Writer w, std::size_t k, bool beforeRename, const std::string& after,
-                                   const std::string& where) {
+                                   const std::string& where, const std::string&) {
     std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -250,6 +272,173 @@ TEST_F(DurableWrites, AnEndAtAnyOperationLeavesTheOldOrTheNewFileWhole) {
       std::free(entries);
     }
   });
+}
+
+// What someone who can write into the deployment may put in a writer's way:
+// a link or a foreign file at its temporary file's name, a link in the place
+// of the file it copies or of its folder. Each is refused with one line
+// (or, for a plain file of ours left by an ended run, removed), and nothing
+// outside the deployment changes.
+class PlantedFiles : public DurableWrites {
+ public:
+  kstest::TempDir outside;  // the player's other files
+  std::string Victim() { return outside / "victim"; }
+  std::string Temporary(Writer w) {
+    const std::string pid = std::to_string(getpid());
+    switch (w) {
+      case Writer::BackupCreate: return Archive() + "/." + kBackupName + ".tmp." + pid;
+      case Writer::BackupRestore: return folder.dir() + "/." + kSaveName + ".tmp." + pid;
+      case Writer::CardSlot: return folder.dir() + "/." + kSaveName + ".tmp." + pid + ".0";  // the first handle
+      case Writer::IniKey: return Deploy() + "/.kestrune.ini.tmp." + pid;
+    }
+    return "";
+  }
+  // Every file and link below `outside`, with its bytes or its target.
+  std::map<std::string, std::string> Outside() {
+    std::map<std::string, std::string> seen;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(outside.path())) {
+      const std::string p = e.path().string();
+      if (e.is_symlink()) seen[p] = "-> " + std::filesystem::read_symlink(e.path()).string();
+      else if (e.is_regular_file()) seen[p] = ReadFile(p);
+      else seen[p] = "folder";
+    }
+    return seen;
+  }
+  // The save folder moved outside, a link left in its place.
+  void LinkSaveFolder() {
+    std::filesystem::rename(folder.dir(), outside / "saves");
+    std::filesystem::create_directory_symlink(outside / "saves", folder.dir());
+  }
+};
+
+TEST_F(PlantedFiles, LinksAndForeignFilesInAWritersWayAreRefused) {
+  WriteFile(Victim(), "the player's own file");
+  enum class Outcome { Refused, Written };
+  const struct {
+    const char* what;
+    Writer writer;
+    std::function<void(PlantedFiles*)> plant;
+    Outcome outcome;
+  } cases[] = {
+      // A link at each writer's temporary file: followed, it would be overwritten.
+      {"link at the backup's temporary", Writer::BackupCreate,
+       [](PlantedFiles* t) {
+         std::filesystem::create_directories(t->Archive());
+         std::filesystem::create_symlink(t->Victim(), t->Temporary(Writer::BackupCreate));
+       },
+       Outcome::Refused},
+      {"link at the restore's temporary", Writer::BackupRestore,
+       [](PlantedFiles* t) { std::filesystem::create_symlink(t->Victim(), t->Temporary(Writer::BackupRestore)); },
+       Outcome::Refused},
+      {"link at the card's temporary", Writer::CardSlot,
+       [](PlantedFiles* t) { std::filesystem::create_symlink(t->Victim(), t->Temporary(Writer::CardSlot)); },
+       Outcome::Refused},
+      {"link at the ini's temporary", Writer::IniKey,
+       [](PlantedFiles* t) { std::filesystem::create_symlink(t->Victim(), t->Temporary(Writer::IniKey)); },
+       Outcome::Refused},
+      {"link to a file not there yet", Writer::IniKey,
+       [](PlantedFiles* t) { std::filesystem::create_symlink(t->outside / "new", t->Temporary(Writer::IniKey)); },
+       Outcome::Refused},
+      {"the full device at the ini's temporary", Writer::IniKey,
+       [](PlantedFiles* t) { std::filesystem::create_symlink("/dev/full", t->Temporary(Writer::IniKey)); },
+       Outcome::Refused},
+      // Foreign files at a temporary's name.
+      {"a second name of the player's file", Writer::CardSlot,
+       [](PlantedFiles* t) { std::filesystem::create_hard_link(t->Victim(), t->Temporary(Writer::CardSlot)); },
+       Outcome::Refused},
+      {"a folder", Writer::BackupRestore,
+       [](PlantedFiles* t) { std::filesystem::create_directory(t->Temporary(Writer::BackupRestore)); },
+       Outcome::Refused},
+      {"a FIFO", Writer::IniKey,
+       [](PlantedFiles* t) { ASSERT_EQ(mkfifo(t->Temporary(Writer::IniKey).c_str(), 0644), 0); }, Outcome::Refused},
+      // A crash's leftover: a plain file of ours goes.
+      {"a leftover of ours", Writer::CardSlot,
+       [](PlantedFiles* t) { WriteFile(t->Temporary(Writer::CardSlot), "half a save"); }, Outcome::Written},
+      {"a leftover of ours", Writer::IniKey,
+       [](PlantedFiles* t) { WriteFile(t->Temporary(Writer::IniKey), "KS_"); }, Outcome::Written},
+      // Links in the place of a folder or of the file a writer copies.
+      {".archive a link to another folder", Writer::BackupCreate,
+       [](PlantedFiles* t) {
+         std::filesystem::create_directory(t->outside / "folder");
+         std::filesystem::create_directory_symlink(t->outside / "folder", t->Archive());
+       },
+       Outcome::Refused},
+      {".archive a link to a folder with a backup", Writer::BackupRestore,
+       [](PlantedFiles* t) {
+         std::filesystem::rename(t->Archive(), t->outside / "folder");
+         std::filesystem::create_directory_symlink(t->outside / "folder", t->Archive());
+       },
+       Outcome::Refused},
+      {"the save folder a link", Writer::CardSlot, [](PlantedFiles* t) { t->LinkSaveFolder(); }, Outcome::Refused},
+      {"the save folder a link", Writer::BackupRestore, [](PlantedFiles* t) { t->LinkSaveFolder(); },
+       Outcome::Refused},
+      {"the save file a link to the player's file", Writer::CardSlot,
+       [](PlantedFiles* t) {
+         std::filesystem::remove(t->folder.file());
+         std::filesystem::create_symlink(t->Victim(), t->folder.file());
+       },
+       Outcome::Refused},
+      {"the save file a link to the player's file", Writer::BackupCreate,
+       [](PlantedFiles* t) {
+         std::filesystem::remove(t->folder.file());
+         std::filesystem::create_symlink(t->Victim(), t->folder.file());
+       },
+       Outcome::Refused},
+      {"kestrune.ini a link to the player's file", Writer::IniKey,
+       [](PlantedFiles* t) {
+         std::filesystem::remove(t->Ini());
+         std::filesystem::create_symlink(t->Victim(), t->Ini());
+       },
+       Outcome::Refused},
+  };
+  for (const auto& c : cases) {
+    const std::string where = std::string(c.what) + ", " +
+                              std::find_if(std::begin(kWriters), std::end(kWriters), [&](const WriterCase& w) {
+                                return w.writer == c.writer;
+                              })->what;
+    std::filesystem::remove_all(outside / "folder");
+    std::filesystem::remove_all(outside / "saves");
+    std::filesystem::remove(outside / "new");
+    if (std::filesystem::is_symlink(folder.dir())) std::filesystem::remove(folder.dir());
+    Prepare(c.writer);
+    ASSERT_NO_FATAL_FAILURE(c.plant(this)) << where;
+    const std::map<std::string, std::string> before = Outside();
+    testing::internal::CaptureStderr();
+    const bool ok = Run(c.writer);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Outside(), before) << where;
+    EXPECT_EQ(ReadFile(Victim()), "the player's own file") << where;
+    if (c.outcome == Outcome::Refused) {
+      EXPECT_FALSE(ok) << where;
+      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << where << ":\n" << log;
+      if (!std::filesystem::is_symlink(Target(c.writer)) && !std::filesystem::is_symlink(folder.dir()))
+        ExpectTarget(c.writer, Before(c.writer), where);
+    } else {
+      EXPECT_TRUE(ok) << where << ":\n" << log;
+      EXPECT_FALSE(std::filesystem::exists(Temporary(c.writer))) << where;
+      EXPECT_NE(ReadFile(Target(c.writer)), Before(c.writer)) << where;
+    }
+  }
+}
+
+// Another user's file at a temporary's name is not removed (only root can
+// make one).
+TEST_F(PlantedFiles, AnotherUsersFileAtATemporaryIsKept) {
+  if (geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+  for (const WriterCase& c : kWriters) {
+    Prepare(c.writer);
+    std::filesystem::create_directories(Archive());
+    const std::string tmp = Temporary(c.writer);
+    WriteFile(tmp, "theirs");
+    ASSERT_EQ(chown(tmp.c_str(), 4242, 4242), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Run(c.writer)) << c.what;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("another user's file"), std::string::npos) << c.what << ": " << log;
+    EXPECT_EQ(ReadFile(tmp), "theirs") << c.what;
+    ExpectTarget(c.writer, Before(c.writer), c.what);
+    std::filesystem::remove(tmp);
+  }
 }
 
 }  // namespace

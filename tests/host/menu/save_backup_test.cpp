@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -379,6 +380,54 @@ TEST_F(SaveBackupRestore_, OnlyRegularFilesOfTheArchiveAreRead) {
     EXPECT_EQ(std::string(why.reason), c.reason);
   }
   EXPECT_EQ(ReadFile(Live()), demo);
+}
+
+// No save file is larger than the card file that holds it: a valid head with
+// a long tail (sparse, so it costs no disk) is no backup, whatever reads it,
+// and a live file that large is not backed up.
+TEST_F(SaveBackupRestore_, FilesLargerThanASaveFileAreRefused) {
+  const long long kTwoGiB = 2LL << 30;
+  const std::string whole = demo + std::string(BACKUP_SIZE_LIMIT - demo.size(), '\0');  // exactly the limit
+  PutBackup(kSave + ".whole", whole);
+  PutBackup(kSave + ".over", whole + std::string(1, '\0'));
+  PutBackup(kSave + ".huge", demo);
+  ASSERT_EQ(truncate(Backup(kSave + ".huge").c_str(), kTwoGiB), 0);
+  SetMtime(kSave + ".whole", 1);
+  const struct {
+    std::string name;
+    long long bytes;
+  } large[] = {{kSave + ".over", BACKUP_SIZE_LIMIT + 1}, {kSave + ".huge", kTwoGiB}};
+  for (const auto& c : large) {
+    const std::string reason =
+        "size: " + c.name + " holds " + std::to_string(c.bytes) + " bytes, more than a save file (16384)";
+    BackupFault why{};
+    SaveInspectSlots slots{};
+    EXPECT_EQ(PC_SaveInspect(c.name.c_str(), &slots, &why), 0) << c.name;
+    EXPECT_EQ(std::string(why.reason), reason);
+    why = {};
+    EXPECT_EQ(SaveBackupRestore(c.name.c_str(), &why), 0) << c.name;
+    EXPECT_EQ(std::string(why.reason), reason);
+    u8 directory[DIRECTORY_BYTES];
+    why = {};
+    EXPECT_EQ(SaveFileValidate(Backup(c.name).c_str(), directory, nullptr, &why), 0) << c.name;
+    EXPECT_EQ(std::string(why.reason), reason);
+  }
+  EXPECT_EQ(ReadFile(Live()), demo);
+  // The list leaves them out, one line each on standard error.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Listed(), std::vector<std::string>{kSave + ".whole whole differs"});
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  // One at the limit is a save like any other.
+  ASSERT_EQ(SaveBackupRestore((kSave + ".whole").c_str()), 1);
+  EXPECT_EQ(ReadFile(Live()), whole);
+  // A live file past the limit is not copied into the archive.
+  ASSERT_EQ(truncate(Live().c_str(), kTwoGiB), 0);
+  BackupFault why{};
+  EXPECT_EQ(SaveBackupCreate(nullptr, &why), 0);
+  EXPECT_EQ(std::string(why.reason),
+            "size: " + kSave + " holds " + std::to_string(kTwoGiB) + " bytes, more than a save file (16384)");
+  EXPECT_EQ(Listed().size(), 1u);
 }
 
 // Captions as the overlay's font shows them, for both layouts.

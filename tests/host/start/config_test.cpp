@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/edition.h"
 #include "host/start/config.h"
 #include "host/start/config_writer.h"
 #include "tests/support/test_support.h"
+#include "tools/common/file_faults.h"
 
 using kstest::ReadFile;
 using kstest::ScopedEnv;
@@ -39,6 +45,13 @@ class Ini : public ::testing::Test {
   std::string Env(const char* name) {
     const char* v = getenv(name);
     return v ? v : "<unset>";
+  }
+  // The deployment folder's entries, sorted.
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 
@@ -211,7 +224,7 @@ TEST_P(IniWriter, RewritesTheFileAsExpected) {
   if (c.before) WriteFile(Path(), c.before);
   EXPECT_EQ(PC_ConfigWriteKey(c.section, c.key, c.value), 1);
   EXPECT_EQ(ReadFile(Path()), c.after);
-  EXPECT_FALSE(kstest::FileExists(dir / "kestrune.ini.tmp"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"kestrune.ini"});  // no temporary file left
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,13 +279,41 @@ TEST_F(Ini, WriterInAReadOnlyFolderFailsAndKeepsTheFile) {
   EXPECT_EQ(ReadFile(Path()), "KS_A=1\n");
 }
 
+// A full or failing disk at each file operation of a write in turn: until
+// the rename the old file stays whole and no temporary file is left; the
+// folder's sync, after it, leaves the new file reported as not made
+// durable. Each says why in one line, and gives its errno.
 TEST_F(Ini, WriterOnAFullDiskKeepsTheOldFile) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  WriteFile(Path(), "KS_A=1\n");
-  // The temporary file is a link to /dev/full: every write fails.
-  ASSERT_EQ(symlink("/dev/full", (dir / "kestrune.ini.tmp").c_str()), 0);
-  EXPECT_EQ(PC_ConfigWriteKey("video", "KS_A", std::string(500, '9').c_str()), 0);
-  EXPECT_EQ(ReadFile(Path()), "KS_A=1\n");
+  const std::string before = "KS_A=1\n", value(500, '9'), after = "KS_A=" + value + "\n";
+  std::vector<kstools::FileFaults::Op> ops;
+  {
+    WriteFile(Path(), before);
+    kstools::FileFaults recorder(kstools::FileFaults::Action::None, 0, true);
+    ASSERT_EQ(PC_ConfigWriteKey("video", "KS_A", value.c_str()), kConfigWritten);
+    ops = recorder.Log();
+  }
+  ASSERT_FALSE(ops.empty());
+  ASSERT_EQ(ops.back().name, "syncFolder");
+  for (const int error : {ENOSPC, EIO}) {
+    for (std::size_t k = 1; k <= ops.size(); ++k) {
+      const std::string where = std::string(std::strerror(error)) + " at " + ops[k - 1].name + " " + std::to_string(k);
+      WriteFile(Path(), before);
+      int err = 0, result = -1;
+      testing::internal::CaptureStderr();
+      {
+        kstools::FileFaults faults(kstools::FileFaults::Action::Fail, static_cast<long>(k), false, error);
+        result = PC_ConfigWriteKey("video", "KS_A", value.c_str(), &err);
+      }
+      const std::string log = testing::internal::GetCapturedStderr();
+      const bool last = k == ops.size();
+      EXPECT_EQ(result, last ? kConfigWrittenNotDurable : kConfigNotWritten) << where;
+      EXPECT_EQ(ReadFile(Path()), last ? after : before) << where;
+      EXPECT_EQ(err, error) << where;
+      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << where << ": " << log;
+      EXPECT_NE(log.find(std::strerror(error)), std::string::npos) << where << ": " << log;
+      EXPECT_EQ(Names(), std::vector<std::string>{"kestrune.ini"}) << where;
+    }
+  }
 }
 
 TEST_F(Ini, WrittenValueIsReadAtTheNextStart) {

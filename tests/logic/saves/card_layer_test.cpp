@@ -11,11 +11,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/edition.h"
 #include "logic/battle/party_roster.h"
 #include "logic/core/game_state.h"
+#include "host/start/card.h"
 #include "logic/saves/card_layer.h"
+#include "logic/saves/save_dump.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tools/common/file_faults.h"
 
@@ -150,6 +153,68 @@ TEST_F(CardLayer, FailedWriteKeepsTheFileByteForByte) {
   rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
   setrlimit(RLIMIT_FSIZE, &unlimited);
   EXPECT_EQ(SaveToSlot(2), CARD_OK);
+}
+
+// The save screen's write (the directory, then the slot) with a failure at
+// each of its file operations in turn: never a plain success. A failure
+// leaves the old file, or, when the slot's own read-back failed after its
+// replacement, the new slot under the old directory; the directory in
+// memory is the card's. A failed folder sync leaves the new file, said not
+// durable. Every block of the file passes its check word.
+TEST_F(CardLayer, TheSaveScreensWriteFailingAtEachOperation) {
+  SaveStory(0, 1, 100);
+  SaveStory(1, 2, 200);
+  ResetSaveSlots();
+  DirectoryArea()->slotUsed[0] = DirectoryArea()->slotUsed[1] = 1;
+  ASSERT_EQ(StoreSaveDirectory(), CARD_OK);
+  const std::string before = File();
+  SaveDirectory was;
+  std::memcpy(&was, DirectoryArea(), sizeof was);
+  // The game of slot 0, saved again into slot 1 with its own caption.
+  auto write = [&] {
+    std::memcpy(DirectoryArea(), &was, sizeof was);
+    gState.chapter = 5;
+    gState.frameCounter = 500;
+    SaveSlotCaption(1);
+    return StoreDirectoryThenSave(1, was);
+  };
+  std::vector<kstools::FileFaults::Op> ops;
+  {
+    kstools::FileFaults recorder(kstools::FileFaults::Action::None, 0, true);
+    ASSERT_EQ(write(), CARD_OK);
+    ops = recorder.Log();
+  }
+  const std::string after = File();
+  std::string slotOnly = before;  // the new slot under the old directory
+  const std::size_t slot1 = At(SlotOffset(1));
+  slotOnly.replace(slot1, STORY_BLOCK_WRITE, after.substr(slot1, STORY_BLOCK_WRITE));
+  ASSERT_NE(after, before);
+  int notDurable = 0;
+  for (std::size_t k = 1; k <= ops.size(); ++k) {
+    const std::string where = ops[k - 1].name + " " + std::to_string(k) + " " + ops[k - 1].path;
+    WriteFile(folder.file(), before);
+    PC_CardTakeNotDurable();
+    s32 r;
+    {
+      kstools::FileFaults faults(kstools::FileFaults::Action::Fail, static_cast<long>(k));
+      r = write();
+    }
+    const std::string now = File();
+    const std::string dump = DumpSaveFile(reinterpret_cast<const unsigned char*>(now.data()), now.size());
+    if (r == CARD_OK) {
+      EXPECT_EQ(ops[k - 1].name, "syncFolder") << where;
+      EXPECT_TRUE(PC_CardTakeNotDurable()) << where;
+      EXPECT_EQ(now, after) << where;
+      ++notDurable;
+      continue;
+    }
+    EXPECT_TRUE(now == before || now == slotOnly) << where;
+    // After the check word, which only the card's copy holds.
+    EXPECT_EQ(std::memcmp(gSaveDirectory + 4, now.data() + At(DIRECTORY_OFFSET) + 4, DIRECTORY_BYTES - 4), 0) << where;
+    EXPECT_EQ(dump.find("bad"), std::string::npos) << where << "\n" << dump;
+    EXPECT_EQ(TempFilesLeft(), 0) << where;
+  }
+  EXPECT_EQ(notDurable, 2);  // the directory's folder sync and the slot's
 }
 
 TEST_F(CardLayer, FailedWriteInAReadOnlyFolderKeepsTheFile) {

@@ -15,11 +15,7 @@
 namespace KS_EDITION_NS {
 namespace savetest {
 
-inline void PointSaveAreas() {
-  gSaveBlock = gWorkBuffer + SAVE_BLOCK_AT;
-  gBattleBlock = gWorkBuffer + BATTLE_RECORD_AT;
-  gSaveDirectory = gWorkBuffer + SAVE_DIRECTORY_AT;
-}
+inline void PointSaveAreas() { KS_EDITION_NS::PointSaveAreas(); }
 
 inline std::string SaveFileName() { return kJapanese ? "BISLPM-99214KS" : "BASLUS-93120KS"; }
 

@@ -4,6 +4,9 @@
 #define KS_EDITION_US 1
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -41,6 +44,8 @@ class SaveBackupTool : public ::testing::Test {
     return Run(options + " " + deploy.path() + " " + commands, status);
   }
 };
+
+using SaveBackupToolFaults = SaveBackupTool;  // a suite of its own: long, run beside the others
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -135,17 +140,126 @@ TEST_F(SaveBackupTool, BadArgumentsEndWithStatusTwo) {
 
 TEST_F(SaveBackupTool, AFailedOperationFailsTheCreateUntilTheFileIsInPlace) {
   int status = -1;
-  int k = 1;
+  int k = 1, notDurable = 0;
+  const std::regex inPlace(
+      "created BASLUS-93120KS\\.[0-9]{8}-[0-9]{6}, not made durable: file error: \\.archive: Input/output error\n");
   for (; k < 100; ++k) {
     const std::string out = RunIn("create", &status, "--fail-at " + std::to_string(k));
     if (status == 0) break;
     EXPECT_EQ(status, 1) << k;
+    if (std::regex_match(out, inPlace)) {
+      // The archive's sync, after the rename: the backup is there, whole,
+      // and the run is no plain success.
+      ++notDurable;
+      EXPECT_EQ(RunIn("list", &status).substr(0, 8), "count 1\n") << k;
+      std::filesystem::remove_all(Archive());
+      continue;
+    }
     EXPECT_TRUE(out.rfind("failed: file error: ", 0) == 0 && out.ends_with(": Input/output error\n")) << k << ": " << out;
     // Nothing is left behind: no backup, no temporary copy.
     EXPECT_TRUE(!std::filesystem::exists(Archive()) || std::filesystem::is_empty(Archive())) << k;
   }
-  EXPECT_GT(k, 10);  // mkdir, the opens, reads, writes, flush, sync, closes, rename
+  EXPECT_GT(k, 10);  // mkdir, the opens, reads, writes, flush, sync, closes, rename, sync
+  EXPECT_EQ(notDurable, 1);
   EXPECT_EQ(RunIn("list", &status).substr(0, 8), "count 1\n");
+}
+
+// Each command with a failure at each of its file operations in turn, until
+// a run gets through as a clean one does: every failure is reported (status
+// 1, the command's failure line naming the error), or, once the live file is
+// in place, said to be not made durable; the live file is the old one or the
+// backup, whole.
+TEST_F(SaveBackupToolFaults, EveryFailedOperationOfACommandIsReported) {
+  const std::string name = kUsSave + ".20240101-101010";
+  std::string older = demo;
+  older[384 + 1024 + us::SB_GOLD] ^= 0x11;
+  us::StoreCheckWord(reinterpret_cast<u8*>(older.data()) + 384 + 1024, us::STORY_BLOCK_BYTES);
+  const std::string io = ": Input/output error\n";
+  const struct {
+    std::string command, clean, failed;  // failed: how a failure line starts
+    int fewest;                          // operations the command makes at least
+  } cases[] = {
+      {"restore " + name, "restored " + name + "\n", "refused " + name + ": file error: ", 12},
+      {"list", "count 1\nbackup " + name + " \"2024-01-01 10:10\" differs\n", "failed: file error: ", 6},
+      {"inspect " + name,
+       "slot 1 \"CHAP. 1 SCT. 1  L2    1:05\"\nslot 2 \"CHAP. 2 SCT. 3  L6    3:41\"\n"
+       "slot 3 \"CHAP. 3 SCT. 0  L10  12:00\"\n",
+       "invalid " + name + ": file error: ", 6},
+      {"delete " + name, "deleted " + name + "\n", "refused " + name + ": file error: ", 1},
+  };
+  for (const auto& c : cases) {
+    int status = -1, k = 1, notDurable = 0;
+    for (; k < 100; ++k) {
+      WriteFile(Archive() + "/" + name, demo);
+      WriteFile(Live(), older);
+      const std::string out = RunIn(c.command, &status, "--fail-at " + std::to_string(k));
+      const std::string where = c.command + " failing at " + std::to_string(k) + ": " + out;
+      const std::string live = ReadFile(Live());
+      EXPECT_TRUE(live == older || live == demo) << where;
+      if (status == 0) {
+        EXPECT_EQ(out, c.clean) << where;
+        break;
+      }
+      EXPECT_EQ(status, 1) << where;
+      if (out == "restored " + name + ", not made durable: file error: saves" + io) {
+        ++notDurable;
+        EXPECT_EQ(live, demo) << where;
+        continue;
+      }
+      EXPECT_TRUE(out.rfind(c.failed, 0) == 0 && out.ends_with(io) && out.find('\n') == out.size() - 1) << where;
+      EXPECT_EQ(live, older) << where;
+      EXPECT_EQ(ReadFile(Archive() + "/" + name), demo) << where;
+    }
+    EXPECT_GT(k, c.fewest) << c.command;
+    EXPECT_EQ(notDurable, c.command.rfind("restore", 0) == 0 ? 1 : 0) << c.command;
+  }
+}
+
+// The archive a link to a folder outside the deployment, and a backup with a
+// valid head and a 2 GiB tail: every command refuses them with one line, and
+// nothing outside changes.
+TEST_F(SaveBackupTool, ArchiveLinksAndHugeFilesAreRefused) {
+  kstest::TempDir outside;
+  WriteFile(outside / ("folder/" + kUsSave + ".20240101-101010"), demo);
+  std::filesystem::create_directory_symlink(outside / "folder", Archive());
+  const std::string linked = "file kind: .archive is a link, not a folder (not followed)";
+  const std::string name = kUsSave + ".20240101-101010";
+  const struct {
+    std::string command, out;
+  } refusals[] = {
+      {"create", "failed: " + linked + "\n"},
+      {"list", "failed: " + linked + "\n"},
+      {"restore " + name, "refused " + name + ": " + linked + "\n"},
+      {"inspect " + name, "invalid " + name + ": " + linked + "\n"},
+      {"delete " + name, "refused " + name + ": " + linked + "\n"},
+  };
+  for (const auto& r : refusals) {
+    int status = -1;
+    std::string both;
+    status = kstest::RunCommand(kstest::BuildDir() + "/tools/backup/ks-backup " + deploy.path() + " " + r.command, &both);
+    EXPECT_EQ(status, 1) << r.command;
+    // One line on standard output and the archive's own line on standard error.
+    EXPECT_EQ(RunIn(r.command, &status), r.out) << r.command;
+    EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 2) << r.command << ": " << both;
+  }
+  EXPECT_EQ(std::vector<std::string>({name}), [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(outside / "folder")) names.push_back(e.path().filename());
+    return names;
+  }());
+  EXPECT_EQ(ReadFile(outside / ("folder/" + name)), demo);
+  EXPECT_EQ(ReadFile(Live()), demo);
+
+  std::filesystem::remove(Archive());
+  const std::string huge = kUsSave + ".20240202-202020";
+  WriteFile(Archive() + "/" + huge, demo);
+  ASSERT_EQ(truncate((Archive() + "/" + huge).c_str(), 2LL << 30), 0);  // sparse
+  const std::string size = "size: " + huge + " holds 2147483648 bytes, more than a save file (16384)";
+  int status = -1;
+  EXPECT_EQ(RunIn("restore " + huge + " inspect " + huge + " list", &status),
+            "refused " + huge + ": " + size + "\ninvalid " + huge + ": " + size + "\ncount 0\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ReadFile(Live()), demo);
 }
 
 // A restore ended at each of its file operations in turn, until one run gets
