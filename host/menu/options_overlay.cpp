@@ -2,6 +2,7 @@
 // Escape, and the routing of pad actions to the page shown.
 #include "host/menu/options_overlay.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,34 @@ constexpr const char* kInternalResLabels[] = {"", "OFF", "X2", "X3", "X4"};
 constexpr const char* kButtonStyleLabels[] = {"PLAYSTATION", "XBOX"};
 constexpr const char* kHdStatusTexts[] = {"NO PACK", "OUTDATED PACK", "WRONG GAME"};
 constexpr const char* kUnsavedDetail = "UNSAVED PROGRESS LOST";
+
+// ---- the settings file ----------------------------------------------------------
+
+// What a settings write did, on the message line: a failure in the
+// overlay's words (the writer's line on standard error names the file and
+// the system's reason). True when the file holds the new value.
+bool SettingKept(int result, int err) {
+  MenuOverlayState& m = gMenuOverlay;
+  const char* why = nullptr;
+  if (result == kConfigWritten) return true;
+  if (result == kConfigWrittenNotDurable) {
+    std::snprintf(m.settingsText, sizeof m.settingsText, "SETTING SAVED, NOT SYNCED");
+    return true;
+  }
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT: why = "DISK FULL"; break;
+    case EIO: why = "DISK ERROR"; break;
+    case EACCES:
+    case EPERM: why = "NO ACCESS"; break;
+    case EROFS: why = "READ-ONLY"; break;
+    case EEXIST:
+    case ELOOP: why = "UNSAFE FILE"; break;
+    default: why = "FILE ERROR"; break;
+  }
+  std::snprintf(m.settingsText, sizeof m.settingsText, "SETTING NOT SAVED: %s", why);
+  return false;
+}
 
 // ---- row predicates and handlers -------------------------------------------------
 
@@ -61,14 +90,17 @@ void SetInternalScale(s32 v) { PC_SetInternalScale(v); }
 void SetWindowScale(s32 v) { PC_GpuSetWindowScale(v); }
 void SetFullscreen(s32 v) { PC_GpuSetFullscreen(v); }
 
+// The disc for the next start: its region and serial in one write, so the
+// file never names one disc's region with another's serial. A failed write
+// leaves the choice as the file has it.
 void OnDiscChange(s32 v) {
   MenuOverlayState& m = gMenuOverlay;
   if (m.discCount < 1) return;
   if (v < 0) v = 0;
   if (v > m.discCount - 1) v = m.discCount - 1;
-  m.discSel = v;
-  PC_ConfigWriteKey("region", "KS_REGION", m.discCodes[v]);
-  PC_ConfigWriteKey("region", "KS_DISC_ID", m.discSerials[v]);
+  const ConfigSetting keys[] = {{"KS_REGION", m.discCodes[v]}, {"KS_DISC_ID", m.discSerials[v]}};
+  int err = 0;
+  if (SettingKept(PC_ConfigWriteKeys("region", keys, 2, &err), err)) m.discSel = v;
   PC_BuildDiscLabels();
 }
 
@@ -76,8 +108,9 @@ void OnLanguageChange(s32 v) {
   MenuOverlayState& m = gMenuOverlay;
   if (v < 0) v = 0;
   if (v > m.langCount) v = m.langCount;
-  m.langSel = v;
-  PC_ConfigWriteKey("language", "KS_LANG", v == 0 ? "" : m.langDirNames[v - 1]);
+  int err = 0;
+  if (SettingKept(PC_ConfigWriteKey("language", "KS_LANG", v == 0 ? "" : m.langDirNames[v - 1], &err), err))
+    m.langSel = v;
   PC_BuildLanguageLabels();
 }
 
@@ -129,6 +162,9 @@ void ConfirmRow() {
 
 void OptionsInput(int action) {
   MenuOverlayState& m = gMenuOverlay;
+  // A change starts with a clear message line; whatever its writes meet
+  // (the cascades' included) stays on it.
+  if (action == MENU_LEFT || action == MENU_RIGHT || action == MENU_CIRCLE) m.settingsText[0] = '\0';
   switch (action) {
     case MENU_UP: m.cursorRow = (m.cursorRow + MENU_ROW_COUNT - 1) % MENU_ROW_COUNT; break;
     case MENU_DOWN: m.cursorRow = (m.cursorRow + 1) % MENU_ROW_COUNT; break;
@@ -170,10 +206,13 @@ OptionRow gOptionRows[MENU_ROW_COUNT] = {
 
 int PC_MenuIsOpen() { return gMenuOverlay.open; }
 
+const char* PC_MenuSettingsText() { return gMenuOverlay.settingsText; }
+
 void PC_MenuOpen() {
   gMenuOverlay.open = 1;
   gMenuOverlay.page = MENU_PAGE_OPTIONS;
   gMenuOverlay.cursorRow = 0;
+  gMenuOverlay.settingsText[0] = '\0';
   PC_MenuReadLists();
   gOptionRows[ROW_LANGUAGE].max = gMenuOverlay.langCount;
   gOptionRows[ROW_DISC].max = gMenuOverlay.discCount - 1;
@@ -216,15 +255,29 @@ void PC_MenuOnEscape() {
 
 void PC_MenuRowAction(int row, s32 value) {
   const OptionRow* r = RowAt(row);
-  if (!r || !r->value) return;
-  if (r->onChange) r->onChange(value);
-  else *r->value = value;
+  // A row going back runs its handler again, whose cascades must not change
+  // (and write) other rows.
+  if (!r || !r->value || gMenuOverlay.revertGuard) return;
+  const s32 before = *r->value;
+  auto store = [r](s32 v) {
+    if (r->onChange) r->onChange(v);
+    else *r->value = v;
+  };
+  store(value);
   if (r->iniKey) {
     // Read back after the handler: its clamping is what the file gets.
     char text[16];
     if (r->kind == OPTION_TOGGLE) std::snprintf(text, sizeof text, "%s", *r->value ? "1" : "0");
     else std::snprintf(text, sizeof text, "%d", *r->value);
-    PC_ConfigWriteKey(r->iniSection, r->iniKey, text);  // a failed write leaves the live setting changed
+    int err = 0;
+    if (!SettingKept(PC_ConfigWriteKey(r->iniSection, r->iniKey, text, &err), err)) {
+      // The file keeps the old value, and so does the row: what the overlay
+      // shows is what the next start reads.
+      gMenuOverlay.revertGuard = 1;
+      store(before);
+      gMenuOverlay.revertGuard = 0;
+      return;
+    }
   }
   // A new window scale leaves fullscreen.
   if (r->value == &gGpuScale && gGpuFullscreen) PC_MenuRowAction(ROW_FULLSCREEN, 0);

@@ -60,6 +60,11 @@ int PC_MenuRowValueText(int row, const char** label, const char** value);
 const char* PC_MenuRowWidestValue(int row);
 // Non-zero while the row is drawn dimmed; 0 outside the page.
 int PC_MenuRowDimmed(int row);
+// The OPTIONS page's message line, never null: empty, or why the last
+// change did not reach kestrune.ini ("SETTING NOT SAVED: DISK FULL") or was
+// not made durable ("SETTING SAVED, NOT SYNCED"). Emptied at the opening and
+// at the next change.
+const char* PC_MenuSettingsText();
 
 // SAVE MANAGEMENT: the listed backups, newest first.
 int PC_MenuBackupCount();

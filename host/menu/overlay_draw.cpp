@@ -99,10 +99,19 @@ PanelLayout StartPanel(int width, int height, int cw, int phBase, const char* ti
   return p;
 }
 
+Colour StatusColour(const char* status) {
+  return std::strstr(status, "FAILED") || std::strstr(status, "INVALID") || std::strstr(status, "NOT ") ? kBad
+                                                                                                       : kGood;
+}
+
 void DrawOptions(int width, int height) {
   const char* title = PC_MenuTitle();
+  const char* status = PC_MenuSettingsText();
   const int rows = PC_MenuRowCount();
-  const PanelLayout p = StartPanel(width, height, Larger(TextWidth(title), WidestRow()), rows * 10 + 27, title);
+  const int lines = rows + (*status ? 1 : 0);
+  int cw = Larger(TextWidth(title), WidestRow());
+  if (*status) cw = Larger(cw, TextWidth(status));
+  const PanelLayout p = StartPanel(width, height, cw, lines * 10 + 27, title);
   for (int row = 0; row < rows; row++) {
     const int y = p.LineY(row);
     const bool cursor = row == PC_MenuCursorRow();
@@ -114,11 +123,10 @@ void DrawOptions(int width, int height) {
     p.Left(y, label, c);
     if (value) p.Text(p.x0 + p.pw - 8 * p.s - TextWidth(value) * p.s, y, value, c);
   }
+  // The message line: what the last settings write met.
+  if (*status) p.Centred(p.LineY(rows), status, StatusColour(status));
 }
 
-Colour StatusColour(const char* status) {
-  return std::strstr(status, "FAILED") || std::strstr(status, "INVALID") ? kBad : kGood;
-}
 
 void DrawSaves(int width, int height) {
   const bool xbox = PC_ButtonLabelStyle() == 1;

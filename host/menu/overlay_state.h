@@ -63,6 +63,7 @@ struct MenuOverlayState {
   s32 page;  // MenuPage
   s32 cursorRow;
   s32 hdCascadeGuard;  // set while the HD PACK handler raises other rows
+  s32 revertGuard;     // set while a row whose write failed goes back: no other row changes meanwhile
   s32 returnToTitle;   // a confirmed RETURN TO TITLE, taken by CheckReturnToTitle
 
   // Routed input, for the pad reader's checks.
@@ -95,7 +96,8 @@ struct MenuOverlayState {
   s32 dialogCursor;
   char chosenBackupName[64];
   char confirmDetail[24];
-  char statusText[32];
+  char statusText[32];    // SAVE MANAGEMENT's
+  char settingsText[32];  // the OPTIONS page's message line: what the last settings write met
 
   // SAVE MANAGEMENT and the inspect view.
   BackupEntry* backupList;  // newest first; replaced at every refresh

@@ -1,7 +1,7 @@
 // ks-overlay: the options overlay as the game starts it, driven by actions.
 //
 //   ks-overlay [--edition us|jp] [--primary P] [--camera PIT YAW X Z FRD]
-//              [--ppm OUT --width W --height H] ACTION ...
+//              [--ppm OUT --width W --height H] [--fail-at K | --kill-at K] ACTION ...
 //
 // Starts as the game does (kestrune.ini, the data files, the disc search and
 // edition choice in the deployment folder, the HD pack, the language packs)
@@ -13,6 +13,7 @@
 //
 //   overlay open|closed page N title "T"
 //   row I "LABEL" "VALUE"[ dimmed][ cursor]        page 0, each row
+//   status "TEXT"                                  page 0, when it shows one
 //   backup I "DATE"[ same][ selected]              page 1, each entry
 //   status "TEXT"                                  page 1
 //   dialog "QUESTION" "DETAIL"                     page 2
@@ -25,8 +26,11 @@
 // The page lines follow only while the overlay is open. --camera formats the
 // camera line for that pitch, yaw, look-at x and z and terrain switch.
 // --ppm writes the overlay drawn over a W x H picture of grey 64 as a P6
-// file, top row first. An Escape that ends the program ends the tool with
-// status 0. Bad arguments: the usage, status 2.
+// file, top row first. --fail-at K makes the K-th file operation of the
+// actions (the settings and backup files they write) fail with EIO;
+// --kill-at K ends the process with status 9 at the K-th, before doing it.
+// An Escape that ends the program ends the tool with status 0. Bad
+// arguments: the usage, status 2.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,6 +38,7 @@
 #include "editions/region_main.h"
 #include "host/start/config.h"
 #include "tools/common/cli_args.h"
+#include "tools/common/writer_options.h"
 #include "tools/overlay/overlay_tool.h"
 
 namespace {
@@ -60,6 +65,7 @@ void Launch(ks::Edition edition, const char*) {
 
 int main(int argc, char** argv) {
   ksoverlay::Args& args = gToolArgs;
+  kstools::WriterOptions faults;
   const char* edition = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -83,6 +89,11 @@ int main(int argc, char** argv) {
       if (!number(1, 8192, &args.width)) return ksoverlay::Usage();
     } else if (a == "--height") {
       if (!number(1, 8192, &args.height)) return ksoverlay::Usage();
+    } else if (bool bad = false; kstools::TakeFaultOption(a, i + 1 < argc ? argv[i + 1] : nullptr, &faults, &bad)) {
+      if (bad) return ksoverlay::Usage();
+      ++i;
+      args.fault = faults.fault;
+      args.faultAt = faults.faultAt;
     } else {
       const int action = ActionOf(a);
       if (action < 0) return ksoverlay::Usage();

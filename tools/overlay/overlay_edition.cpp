@@ -43,6 +43,7 @@ void PrintOptions() {
     std::printf("row %d %s %s%s%s\n", row, Quoted(label).c_str(), Quoted(value).c_str(),
                 PC_MenuRowDimmed(row) ? " dimmed" : "", row == PC_MenuCursorRow() ? " cursor" : "");
   }
+  if (*PC_MenuSettingsText()) std::printf("status %s\n", Quoted(PC_MenuSettingsText()).c_str());
 }
 
 void PrintSaves() {
@@ -95,7 +96,11 @@ void RunOverlayTool(const ksoverlay::Args& args) {
   PC_PadReadConfig();
   gState.primary = static_cast<u32>(args.primary);
 
-  for (int action : args.actions) RunAction(action);
+  {
+    // Only the actions' own file operations are counted.
+    kstools::FileFaults faults(args.fault, args.faultAt);
+    for (int action : args.actions) RunAction(action);
+  }
 
   const int page = PC_MenuPage();
   std::printf("overlay %s page %d title %s\n", PC_MenuIsOpen() ? "open" : "closed", page, Quoted(PC_MenuTitle()).c_str());

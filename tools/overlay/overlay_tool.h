@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/file_faults.h"
+
 namespace ksoverlay {
 
 inline int Usage() {
   std::fprintf(stderr,
                "usage: ks-overlay [--edition us|jp] [--primary P] [--camera PIT YAW X Z FRD]\n"
-               "                  [--ppm OUT --width W --height H] ACTION ...\n"
+               "                  [--ppm OUT --width W --height H] [--fail-at K | --kill-at K] ACTION ...\n"
                "ACTION: open escape up down left right circle cross square triangle start pass\n");
   return 2;
 }
@@ -27,6 +29,9 @@ struct Args {
   int cameraValues[5] = {};  // pitch, yaw, x, z, terrain switch
   std::string ppm;
   int width = 0, height = 0;
+  // A failure or an end at the K-th file operation of the actions.
+  kstools::FileFaults::Action fault = kstools::FileFaults::Action::None;
+  long faultAt = 0;
   std::vector<int> actions;
 };
 

@@ -4,20 +4,25 @@
 // with their pending markers and folded names, and the return to the title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/edition.h"
 #include "host/balance/tactical_mode.h"
 #include "host/gpu/hires_vram.h"
 #include "host/present/hd_pack.h"
 #include "host/present/window.h"
+#include "host/start/config_writer.h"
 #include "host/start/pad.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/saves/title_entries.h"
 #include "tests/host/menu/overlay_fixture.h"
 #include "host/lang/strings_format.h"
+#include "tools/common/file_faults.h"
 #include "tools/langpack/langpack_writer.h"
 
 #define OptionsOverlay KS_EDITION_NAME(OptionsOverlay)
@@ -191,6 +196,115 @@ TEST_F(OptionsOverlay, RangeEndsTogglesAndWhatReachesTheFile) {
   Press({MENU_CIRCLE});  // XBOX wraps to PLAYSTATION
   EXPECT_EQ(Value(ROW_BUTTON_LABELS), "PLAYSTATION");
   EXPECT_NE(Ini().find("[controls]\nKS_BUTTON_LABELS=0\n"), std::string::npos);
+}
+
+// A full or failing disk at each file operation of a settings write: the
+// row goes back to what the file holds and the message line says why
+// (standard error names the file); the folder's sync, after the rename,
+// leaves the new value, said to be not synced.
+TEST_F(OptionsOverlay, AFailedSettingsWriteShowsTheFilesValueAndWhy) {
+  const std::string before = "[video]\nKS_SCALE=2\n", after = "[video]\nKS_SCALE=3\n";
+  std::vector<kstools::FileFaults::Op> ops;
+  {
+    kstest::WriteFile(deploy / "kestrune.ini", before);
+    kstools::FileFaults recorder(kstools::FileFaults::Action::None, 0, true);
+    OpenAt(ROW_WINDOW_SCALE);
+    Press({MENU_RIGHT});
+    ops = recorder.Log();
+  }
+  ASSERT_EQ(Ini(), after);
+  ASSERT_FALSE(ops.empty());
+  ASSERT_EQ(ops.back().name, "syncFolder");
+  const struct {
+    int error;
+    const char* said;
+  } errors[] = {{ENOSPC, "SETTING NOT SAVED: DISK FULL"}, {EIO, "SETTING NOT SAVED: DISK ERROR"}};
+  for (const auto& e : errors) {
+    for (std::size_t k = 1; k <= ops.size(); ++k) {
+      const std::string where = std::string(e.said) + " at " + ops[k - 1].name + " " + std::to_string(k);
+      kstest::WriteFile(deploy / "kestrune.ini", before);
+      PC_MenuRowAction(ROW_WINDOW_SCALE, 2);
+      OpenAt(ROW_WINDOW_SCALE);
+      testing::internal::CaptureStderr();
+      {
+        kstools::FileFaults faults(kstools::FileFaults::Action::Fail, static_cast<long>(k), false, e.error);
+        Press({MENU_RIGHT});
+      }
+      const std::string log = testing::internal::GetCapturedStderr();
+      const bool last = k == ops.size();
+      EXPECT_EQ(Ini(), last ? after : before) << where;
+      EXPECT_EQ(Value(ROW_WINDOW_SCALE), last ? "X3" : "X2") << where;
+      EXPECT_EQ(gGpuScale, last ? 3 : 2) << where;
+      EXPECT_STREQ(PC_MenuSettingsText(), last ? "SETTING SAVED, NOT SYNCED" : e.said) << where;
+      EXPECT_EQ(log.rfind("PC_Config: kestrune.ini ", 0), 0u) << where << ": " << log;
+      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << where << ": " << log;
+    }
+  }
+  // The next change that reaches the file clears the line.
+  Press({MENU_LEFT});
+  EXPECT_STREQ(PC_MenuSettingsText(), "");
+  EXPECT_EQ(Ini(), before);
+}
+
+// A row that goes back runs its handler again, but none of the rows that
+// handler would raise: HD PACK's cascade, failing, leaves every row as the
+// file has it.
+TEST_F(OptionsOverlay, AFailedCascadeChangesNoOtherRow) {
+  ValidHdPack();
+  PC_MenuRowAction(ROW_HD_PACK, 1);
+  PC_MenuRowAction(ROW_INTERNAL_RES, 2);
+  ASSERT_EQ(Ini(), "\n[video]\nKS_INTERNAL_SCALE=2\nKS_HDPACK=1\n");
+  // INTERNAL RES to OFF is written; HD PACK's fall to OFF is not, and HD
+  // PACK going back to ON must not raise INTERNAL RES again.
+  long firstWrite = 0;
+  {
+    kstools::FileFaults counter;
+    PC_MenuRowAction(ROW_INTERNAL_RES, 2);  // the same value: one write
+    firstWrite = counter.Count();
+  }
+  OpenAt(ROW_INTERNAL_RES);
+  {
+    kstools::FileFaults faults(kstools::FileFaults::Action::Fail, firstWrite + 1, false, ENOSPC);
+    Press({MENU_LEFT});
+  }
+  EXPECT_EQ(Value(ROW_INTERNAL_RES), "OFF");
+  EXPECT_EQ(gHdPackOption, 1);
+  EXPECT_EQ(Ini(), "\n[video]\nKS_INTERNAL_SCALE=1\nKS_HDPACK=1\n");
+  EXPECT_STREQ(PC_MenuSettingsText(), "SETTING NOT SAVED: DISK FULL");
+}
+
+// The DISC row writes its region and serial in one replacement: a failure
+// leaves both, and the row, as they were.
+TEST_F(OptionsOverlay, AFailedDiscChoiceKeepsBothKeysAndTheRow) {
+  kstest::ScopedEnv u("KS_DISC_ID_US", "SLUS-93120"), j("KS_DISC_ID_JP", "SLPM-99214"),
+      b("KS_DISC_BOOTED", kOwnSerial.c_str());
+  const std::string before = "[region]\nKS_REGION=" + std::string(kJapanese ? "jp" : "us") + "\nKS_DISC_ID=" +
+                             kOwnSerial + "\n";
+  long ops = 0;
+  {
+    // The operations of a write of both keys.
+    kstest::WriteFile(deploy / "kestrune.ini", before);
+    const ConfigSetting keys[] = {{"KS_REGION", "xx"}, {"KS_DISC_ID", "x"}};
+    kstools::FileFaults counter;
+    ASSERT_EQ(PC_ConfigWriteKeys("region", keys, 2), kConfigWritten);
+    ops = counter.Count();
+  }
+  kstest::WriteFile(deploy / "kestrune.ini", before);
+  OpenAt(ROW_DISC);
+  for (long k = 1;; ++k) {
+    {
+      kstools::FileFaults faults(kstools::FileFaults::Action::Fail, k);
+      Press({kJapanese ? MENU_LEFT : MENU_RIGHT});
+    }
+    if (k == ops) break;  // the last is the folder's sync, after the rename
+    EXPECT_EQ(Ini(), before) << k;
+    EXPECT_EQ(Value(ROW_DISC), kOwnSerial) << k;
+    EXPECT_STREQ(PC_MenuSettingsText(), "SETTING NOT SAVED: DISK ERROR") << k;
+  }
+  const std::string other = kJapanese ? "SLUS-93120" : "SLPM-99214";
+  EXPECT_EQ(Value(ROW_DISC), other + " *");
+  EXPECT_EQ(Ini(), "[region]\nKS_REGION=" + std::string(kJapanese ? "us" : "jp") + "\nKS_DISC_ID=" + other + "\n");
+  EXPECT_STREQ(PC_MenuSettingsText(), "SETTING SAVED, NOT SYNCED");
 }
 
 TEST_F(OptionsOverlay, WindowScaleInFullscreenLeavesFullscreen) {

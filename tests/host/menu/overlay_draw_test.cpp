@@ -3,6 +3,7 @@
 // backup list's window and pager, and both styles of button hints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -171,6 +172,25 @@ TEST_F(OverlayDrawing, OptionsRowsInTheirColours) {
   Draw(640, 480);
   ExpectText(x0 + 8 * s, y0 + 20 * s, s, "TACTICAL MODE", kDimmed);
   EXPECT_EQ(At(x0 + 3, y0 + 20 * s - 2), (Rgb{46, 54, 69}));
+}
+
+// A settings write that did not reach the file says so under the rows, in
+// the failure colour; the panel grows by the line and widens to it.
+TEST_F(OverlayDrawing, OptionsMessageLineUnderTheRows) {
+  PC_MenuOpen();
+  Draw(640, 480);
+  int x0, y0, pw, ph;
+  Panel(&x0, &y0, &pw, &ph);
+  const int s = 2, plainWidth = pw;
+  for (const char* text : {"SETTING NOT SAVED: UNSAFE FILE", "SETTING SAVED, NOT SYNCED"}) {
+    std::snprintf(gMenuOverlay.settingsText, sizeof gMenuOverlay.settingsText, "%s", text);
+    Draw(640, 480);
+    Panel(&x0, &y0, &pw, &ph);
+    EXPECT_EQ(ph, (13 * 10 + 27) * s) << text;
+    EXPECT_EQ(pw, std::max(plainWidth, (Width(text) + 16) * s)) << text;
+    ExpectCentred(x0, pw, y0 + 140 * s, s, text, kBad);
+  }
+  gMenuOverlay.settingsText[0] = '\0';
 }
 
 TEST_F(OverlayDrawing, SavePageHeightsWithAndWithoutAStatus) {
