@@ -9,6 +9,19 @@
 // block). The edition comes from the header's icon flag unless given. Exit
 // 0 once the file was read; 1 with one line on standard error when it cannot
 // be read or is shorter than its header; 2 for a bad command line.
+//
+// ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR SLOT FROM
+//
+// Saves the game of story slot FROM (0..2) of the deployment DIR's save file
+// (saves, or saves_tactical) again into story slot SLOT, as the save screen
+// does: the directory with the slot's new caption, then the slot, both
+// through the card layer. Prints "saved slot SLOT", "saved slot SLOT, not
+// made durable" (in place, its folder's sync failed; status 1) or "failed:
+// REASON" (status 1). --fail-at K makes the K-th file operation of the write
+// fail with EIO; --kill-at K ends the process with status 9 at the K-th,
+// before doing it. Bad arguments: status 2.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +29,10 @@
 #include <vector>
 
 #include "logic/saves/save_dump.h"
+#include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
+#include "tools/common/writer_options.h"
+#include "tools/savedump/savedump_write.h"
 
 namespace {
 
@@ -25,8 +41,26 @@ constexpr std::size_t kMaxRead = 1 << 20;
 constexpr unsigned char kJapaneseIconFlag = 0x13;
 
 int Usage() {
-  std::fprintf(stderr, "usage: ks-savedump FILE [--edition us|jp]\n");
+  std::fprintf(stderr,
+               "usage: ks-savedump FILE [--edition us|jp]\n"
+               "       ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR SLOT FROM\n");
   return 2;
+}
+
+int WriteMode(int argc, char** argv) {
+  kssavedump::WriteArgs args;
+  int i = 2;
+  if (!kstools::ParseWriterOptions(argc, argv, &i, &args.options)) return Usage();
+  if (argc - i != 3 || !kstools::ParseInt(argv[i + 1], 0, 2, &args.slot) ||
+      !kstools::ParseInt(argv[i + 2], 0, 2, &args.from))
+    return Usage();
+  args.dir = argv[i];
+  struct stat st;
+  if (stat(args.dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "ks-savedump: %s is not a folder\n", args.dir.c_str());
+    return 2;
+  }
+  return args.options.japanese ? jp::RunSaveWrite(args) : us::RunSaveWrite(args);
 }
 
 // The first kMaxRead bytes of a regular file; a FIFO or a device is refused.
@@ -48,6 +82,7 @@ bool ReadSaveFile(const char* path, std::vector<unsigned char>* out, std::string
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "write") == 0) return WriteMode(argc, argv);
   const char* path = nullptr;
   std::string edition;
   for (int i = 1; i < argc; ++i) {
