@@ -34,6 +34,7 @@ struct CardFile {
   u32 inUse;
   bool replacing;
   bool writeFailed;
+  int writeError;  // the errno of the first failed write, said when the replacement is given up
   char tempPath[kPathSize];
   char targetPath[kPathSize];
 };
@@ -122,6 +123,7 @@ bool CommitReplacement(CardFile& h) {
   int err = 0;
   const bool ok = !h.writeFailed && !ferror(h.file);
   const int done = platform::CommitTemporary(h.file, ok, h.tempPath, h.targetPath, &err);
+  if (err == 0) err = h.writeError;
   if (done == platform::kReplaced) return true;
   if (done == platform::kReplacedNotDurable) {
     // The new content is the file; the game's call succeeds, the player's
@@ -261,11 +263,15 @@ s32 CardOpen(const char* name, s32 flags) {
   CardFile& h = gCardFiles[handle];
   h.replacing = create || (flags & kCardWrite);
   h.writeFailed = false;
+  h.writeError = 0;
   snprintf(h.targetPath, sizeof h.targetPath, "%s", path);
   if (create) h.file = CreateTemp(dir, fileName, handle, h.tempPath);
   else if (flags & kCardWrite) h.file = OpenCopy(dir, fileName, handle, path, h.tempPath);
   else h.file = platform::FileOpen(path, platform::FileMode::Read);  // regular files only: a FIFO would block
   if (!h.file) {
+    // A missing file is the game's own question (no save yet); anything
+    // else failing is said.
+    if (!h.replacing && errno != ENOENT) fprintf(stderr, "PC_Card: could not read '%s': %s\n", path, strerror(errno));
     PC_DeliverCardEvent(kEventIoEnd);
     return -1;
   }
@@ -280,8 +286,12 @@ s32 CardClose(s32 handle) {
   if (!h) return -1;
   h->inUse = 0;
   bool ok = true;
-  if (h->replacing) ok = CommitReplacement(*h);
-  else ok = platform::FileClose(h->file) == 0;
+  if (h->replacing) {
+    ok = CommitReplacement(*h);
+  } else if (platform::FileClose(h->file) != 0) {
+    fprintf(stderr, "PC_Card: could not read '%s': %s\n", h->targetPath, strerror(errno));
+    ok = false;
+  }
   h->file = nullptr;
   return ok ? 0 : -1;
 }
@@ -296,15 +306,21 @@ s32 CardRead(s32 handle, void* buffer, s32 length) {
   CardFile* h = OpenHandle(handle);
   if (!h) return -1;
   if (length <= 0) return 0;
-  return static_cast<s32>(platform::FileRead(h->file, buffer, static_cast<std::size_t>(length)));
+  const long n = platform::FileRead(h->file, buffer, static_cast<std::size_t>(length));
+  if (n < 0) fprintf(stderr, "PC_Card: could not read '%s': %s\n", h->targetPath, strerror(errno));
+  return static_cast<s32>(n);
 }
 
 s32 CardWrite(s32 handle, const void* buffer, s32 length) {
   CardFile* h = OpenHandle(handle);
   if (!h) return -1;
   if (length <= 0) return 0;
+  errno = 0;
   const long n = platform::FileWrite(h->file, buffer, static_cast<std::size_t>(length));
-  if (n != length) h->writeFailed = true;
+  if (n != length && !h->writeFailed) {
+    h->writeFailed = true;
+    h->writeError = errno ? errno : EIO;
+  }
   return static_cast<s32>(n);
 }
 

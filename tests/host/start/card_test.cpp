@@ -242,7 +242,7 @@ TEST_F(CardDeath, SaveSurvivesAFailedWrite) {
         fprintf(stderr, "close=%d\n", CardClose(h));
         exit(0);
       },
-      testing::ExitedWithCode(0), "PC_Card: could not write '.*' -- the previous file is kept\nclose=-1\n");
+      testing::ExitedWithCode(0), "PC_Card: could not write '.*': File too large -- the previous file is kept\nclose=-1\n");
   EXPECT_EQ(ReadFile(SavePath()), old);
   EXPECT_EQ(FolderEntries(deploy / "saves"), std::set<std::string>{kFileName});
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -160,7 +161,8 @@ TEST_F(CardLayer, FailedWriteKeepsTheFileByteForByte) {
 // leaves the old file, or, when the slot's own read-back failed after its
 // replacement, the new slot under the old directory; the directory in
 // memory is the card's. A failed folder sync leaves the new file, said not
-// durable. Every block of the file passes its check word.
+// durable. Every block of the file passes its check word, and each failure
+// is said on standard error.
 TEST_F(CardLayer, TheSaveScreensWriteFailingAtEachOperation) {
   SaveStory(0, 1, 100);
   SaveStory(1, 2, 200);
@@ -195,10 +197,15 @@ TEST_F(CardLayer, TheSaveScreensWriteFailingAtEachOperation) {
     WriteFile(folder.file(), before);
     PC_CardTakeNotDurable();
     s32 r;
+    testing::internal::CaptureStderr();
     {
       kstools::FileFaults faults(kstools::FileFaults::Action::Fail, static_cast<long>(k));
       r = write();
     }
+    // Whatever failed, the player's log says what and why.
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("PC_Card: "), std::string::npos) << where;
+    EXPECT_NE(log.find(std::strerror(EIO)), std::string::npos) << where << ": " << log;
     const std::string now = File();
     const std::string dump = DumpSaveFile(reinterpret_cast<const unsigned char*>(now.data()), now.size());
     if (r == CARD_OK) {
