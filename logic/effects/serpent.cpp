@@ -2,6 +2,7 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
+#include "logic/core/object_views.h"
 #include "logic/effects/effect_common.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/animation.h"

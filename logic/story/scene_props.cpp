@@ -10,6 +10,7 @@
 #include "logic/effects/effect_common.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_tiles.h"
+#include "logic/render/map_view.h"
 #include "logic/render/sprite_projection.h"
 #include "logic/render/sprites.h"
 #include "logic/story/ambient_emitters.h"

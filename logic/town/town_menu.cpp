@@ -46,7 +46,7 @@ constexpr int kMenuAwayX = kJapanese ? -150 : -200;
 constexpr int kMenuX = 10;
 constexpr int kMenuY = 10;
 
-int ClampedTown(int townIndex) { return std::clamp(townIndex, 0, LAST_TOWN); }
+constexpr int ClampedTown(int townIndex) { return std::clamp(townIndex, 0, LAST_TOWN); }
 
 // ---- tables by townIndex ---------------------------------------------------------
 

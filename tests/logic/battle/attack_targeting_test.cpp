@@ -2,6 +2,8 @@
 // tile, empty tile, an ally unless in debug mode, chests at any marked
 // value, 255 included), the confirmation's windows and faces, its cancel
 // marking the range again, and the actions it starts.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 

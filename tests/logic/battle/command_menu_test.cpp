@@ -4,6 +4,8 @@
 // found" message only after a quick answer, the end of an action (vile bog,
 // a received item, the stock's bounds, map 26's flag), screens that cannot
 // run, the cursor panel and the cancel of the whole menu.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 

@@ -4,14 +4,18 @@
 // starting at once, cancelling from every wait, and the records the
 // selection cannot aim answering "cancelled" instead of waiting for ever;
 // and the whole way from the command menu's Magic to the unit's turn end.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
+#include "logic/battle/battle_maps.h"
 #include "logic/battle/command_menu.h"
 #include "logic/battle/spell_targeting.h"
 #include "logic/battle/stage_grids.h"
+#include "logic/battle/terrain_window.h"
 #include "logic/combat/action_helpers.h"
 #include "logic/combat/highlight_layers.h"
 #include "logic/combat/magic_action.h"

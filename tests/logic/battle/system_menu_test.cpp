@@ -3,6 +3,8 @@
 // the menu reopens on, CHANGE ZOOM's easing, TURN OVER's hand-over to the
 // turn controller, the threat display recomputed only on a change, the
 // member jump, and the status, save and load screens it waits for.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/system_menu.h"
 #include "logic/battle/turn_controller.h"
+#include "logic/combat/range_grids.h"
 #include "logic/combat/range_markers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_cursor.h"

@@ -2,6 +2,8 @@
 // which it only inspects, the inspection's end on cross, the chooser and the
 // overview hand-overs, the label reprinted only on a change (and after the
 // window was hidden), codes past the label table, and the cursor panel.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>

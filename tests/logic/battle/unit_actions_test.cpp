@@ -13,6 +13,7 @@
 #include "logic/battle/battle_objects.h"
 #include "logic/battle/party_roster.h"
 #include "logic/battle/unit_sounds.h"
+#include "logic/combat/range_grids.h"
 #include "logic/combat/spells.h"
 #include "logic/effects/sprite_burst.h"
 #include "logic/effects/unit_effects.h"

@@ -11,6 +11,7 @@
 #include "logic/effects/orb_shots.h"
 #include "logic/effects/orbit_sparks.h"
 #include "logic/core/display_buffers.h"
+#include "logic/render/map_tiles.h"
 #include "tests/logic/effects/effect_test_scene.h"
 
 namespace KS_EDITION_NS {

@@ -14,6 +14,7 @@
 #include "logic/core/object_views.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/battle_camera.h"
+#include "logic/render/sprite_tables.h"
 #include "logic/story/sinking_bridge.h"
 #include "logic/story/sinking_floors.h"
 #include "logic/story/sluice.h"

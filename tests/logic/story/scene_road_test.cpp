@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "logic/battle/stage_grids.h"
 #include "logic/core/game_object.h"
+#include "logic/core/game_routines.h"
 #include "logic/core/game_state.h"
 #include "base/sjis_text.h"
 #include "logic/render/map_tiles.h"
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/script_tiles.h"
 #include "host/start/pad.h"
+#include "logic/text/messages.h"
 #include "logic/text/text_window.h"
 #include "logic/text/windows.h"
 #include "tests/support/screen_harness.h"

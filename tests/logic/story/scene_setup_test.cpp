@@ -13,6 +13,7 @@
 #include "logic/battle/unit_sprites.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_object.h"
+#include "logic/core/game_routines.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/core/service_trace.h"

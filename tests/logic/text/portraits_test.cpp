@@ -13,6 +13,7 @@
 #include "logic/core/game_state.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/text/portraits.h"
+#include "logic/text/text_boxes.h"
 #include "logic/text/windows.h"
 #include "tests/logic/render/ot_capture.h"
 
