@@ -103,6 +103,12 @@ extern ObjectRunListener gObjectRunListener;
 void RunDecoderObject();  // frame driver: gDecoderObject through kind 50's entry
 
 inline bool IsDummyObject(const GameObject* o) { return o == &gDummyObject; }
+// What a spawner handed out, or null when it was the spare object. Nothing
+// keeps the spare past the call that got it: every later spawn into a full
+// pool zeroes it again and the next spawner writes into it, so a pointer kept
+// across frames would see other objects' writes (a stale sequence stepped, a
+// stale pointer followed).
+inline GameObject* KeptObject(GameObject* o) { return IsDummyObject(o) ? nullptr : o; }
 
 // Listeners that tools and tests set to follow the pool (null: none). The
 // spawn listener is told each slot a spawner hands out (not the spare

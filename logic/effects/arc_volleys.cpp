@@ -285,8 +285,9 @@ void RunHomingSparkVolley(GameObject* o) {
   ArcVolley* v = ArcVolleyView(o);
   if (o->step == 0) {
     RememberCaster(o);
-    v->focus = SpawnAt(o, KIND_CAMERA_FOCUS);
-    CameraObject* c = ObjectView<CameraObject>(v->focus);
+    GameObject* focus = SpawnAt(o, KIND_CAMERA_FOCUS);
+    v->focus = KeptObject(focus);
+    CameraObject* c = ObjectView<CameraObject>(focus);
     c->target = CommandTarget();
     c->quadrantMode = 2;
     v->savedZoom = MapCamera.camZoom.vz;
@@ -323,21 +324,28 @@ void RunHomingSpark(GameObject* o) {
     p->amplitude[0] = ArcNarrow(256 - ConsoleRand() % 512);
     p->amplitude[1] = ArcNarrow(384 + ConsoleRand() % 384);
     p->amplitude[2] = ArcNarrow(256 - ConsoleRand() % 512);
-    GameObject* s = SpawnObject();
-    s->kind = KIND_SPRITE_OBJECT;
-    Drawn(s)->animData = kHomingSequence;
-    Drawn(s)->shape = 4;
-    p->sprite = s;
     o->step = 1;
+  }
+  // The spark's sprite, kept across frames; taken again on a later frame
+  // when a full pool had none to give (the flight goes on unseen).
+  if (!p->sprite) {
+    p->sprite = KeptObject(SpawnObject());
+    if (GameObject* s = p->sprite) {
+      s->kind = KIND_SPRITE_OBJECT;
+      Drawn(s)->animData = kHomingSequence;
+      Drawn(s)->shape = 4;
+    }
   }
   const int k = p->head;
   GameObject* s = p->sprite;
   const int b = rsin(k * 32);
-  s->x = ArcNarrow(o->x + ((p->amplitude[0] * b) >> 11) + p->delta[0] * k / kHomingSteps);
-  s->y = ArcNarrow(o->y + ((p->amplitude[1] * b) >> 11) + p->delta[2] * k / kHomingSteps);
-  s->z = ArcNarrow(o->z + ((p->amplitude[2] * b) >> 11) + p->delta[1] * k / kHomingSteps);
-  StepAnimation(s);
-  if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, s, 0);
+  if (s) {
+    s->x = ArcNarrow(o->x + ((p->amplitude[0] * b) >> 11) + p->delta[0] * k / kHomingSteps);
+    s->y = ArcNarrow(o->y + ((p->amplitude[1] * b) >> 11) + p->delta[2] * k / kHomingSteps);
+    s->z = ArcNarrow(o->z + ((p->amplitude[2] * b) >> 11) + p->delta[1] * k / kHomingSteps);
+    StepAnimation(s);
+    if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, s, 0);
+  }
   p->head = ArcNarrow(k + 1);
   if (p->head == kHomingBurstStep) {
     GameObject* burst = SpawnObject();
@@ -356,7 +364,7 @@ void RunHomingSpark(GameObject* o) {
     b->radius = 0;
   }
   if (p->head == kHomingEndStep) {
-    s->kind = 0;
+    if (s) s->kind = 0;
     o->kind = 0;
     SpawnAt(o, KIND_CAMERA_SHAKE);  // strength 0: the strong shake
   }

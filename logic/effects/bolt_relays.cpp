@@ -105,7 +105,8 @@ void RunBoltThenBurst(GameObject* o) {
   }
   r->countdown = OctaNarrow(r->countdown - 1);
   if (r->countdown != -1) return;
-  GameObject* burst = SpawnAt(o, static_cast<u16>(KIND_BURST_HIT_B + r->offset));
+  // The burst ends the handshake; one lost to a full pool ends it here.
+  GameObject* burst = SpawnHandshakeChild(o, static_cast<u16>(KIND_BURST_HIT_B + r->offset), &effectDone, 1u);
   ObjectView<BurstEffect>(burst)->palette = r->palette;
   o->kind = 0;
 }

@@ -211,7 +211,11 @@ void RunColumnMote(GameObject* o) {
   if (o->step == 0) {
     m->angle = static_cast<s16>(ConsoleRand() % 4096);
     m->heightOffset = static_cast<s16>(ConsoleRand() % style.heightSpread - BURST_EMITTER_HEIGHT);
-    GameObject* sprite = SpawnObject();
+    GameObject* sprite = KeptObject(SpawnObject());
+    if (!sprite) {
+      o->kind = 0;  // no room for its picture: the mote is simply missing
+      return;
+    }
     sprite->kind = KIND_SPRITE_OBJECT;
     SpriteDrawFields* d = Drawn(sprite);
     d->animData = style.sequence;

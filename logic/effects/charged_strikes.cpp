@@ -54,8 +54,10 @@ void ShiftMapTint(int delta) {
 // ConsoleRand % n, centred: `half` - r % (2 half).
 int Jitter(int half) { return half - ConsoleRand() % (2 * half); }
 
+// A record kept across frames, playing `sequence`; null when the pool is full.
 GameObject* SpawnSequenced(const s16* sequence, s16 palette) {
-  GameObject* r = SpawnObject();
+  GameObject* r = KeptObject(SpawnObject());
+  if (!r) return nullptr;
   r->kind = KIND_SPRITE_OBJECT;
   SpriteDrawFields* d = Drawn(r);
   d->animData = sequence;
@@ -98,7 +100,7 @@ void StartCharge(GameObject* o) {
   KillKind(KIND_CAMERA_FOCUS);
   GameObject* glow = SpawnAt(o, KIND_UNIT_GLOW_PULSE);
   ObjectView<BurstEffect>(glow)->palette = 4;
-  s->glow = glow;
+  s->glow = KeptObject(glow);
   s->counter = CHARGE_FRAMES;
   ShiftMapTint(-CHARGE_TINT_STEP);
   s->subStep = 1;
@@ -116,14 +118,16 @@ void Charge(GameObject* o) {
     ObjectView<CameraMover>(focus)->followed = s->unit;
   }
   if (s->counter == 0) {
-    s->glow->step = STEP_END;  // the glow shows the unit and frees itself
+    if (s->glow && s->glow->kind == KIND_UNIT_GLOW_PULSE)
+      s->glow->step = STEP_END;  // the glow shows the unit and frees itself
     s->subStep = 2;
   }
 }
 
 void Strike(GameObject* o) {
   ChargedStrike* s = StrikeView(o);
-  GameObject* burst = SpawnAt(o, static_cast<u16>(KIND_BURST_HIT_B + s->defeat));
+  // The burst ends the handshake; one lost to a full pool ends it here.
+  GameObject* burst = SpawnHandshakeChild(o, static_cast<u16>(KIND_BURST_HIT_B + s->defeat), &effectDone, 1u);
   ObjectView<BurstEffect>(burst)->palette = 4;
   o->kind = 0;
   for (u8& c : gMapTint) c = kNeutral;
@@ -147,6 +151,8 @@ void PlaceFallingJoints(BoltPiece* b) {
   b->points[2] = SVECTOR{};
 }
 
+void FreeBolt(GameObject* o);
+
 void StartFallingBolt(GameObject* o) {
   BoltPiece* b = BoltView(o);
   SVECTOR& e = b->points[3];
@@ -161,6 +167,7 @@ void StartFallingBolt(GameObject* o) {
   b->palette = EffectPalettes[ConsoleRand() % 4];
   b->ribbon = SpawnSequenced(kFallingRibbon, b->palette);
   b->flash = SpawnSequenced(kBoltFlash, b->palette);
+  if (!b->ribbon || !b->flash) return FreeBolt(o);  // no room for its pictures: the bolt is missing
   b->flash->x = Narrow(o->x + b->topX);
   b->flash->y = o->y;
   b->flash->z = Narrow(o->z + b->topZ);
@@ -236,7 +243,7 @@ void StepBrightness(BoltPiece* b) {
 void FreeBolt(GameObject* o) {
   BoltPiece* b = BoltView(o);
   if (b->flash) b->flash->kind = 0;
-  b->ribbon->kind = 0;
+  if (b->ribbon) b->ribbon->kind = 0;
   o->kind = 0;
 }
 
@@ -354,6 +361,7 @@ void RunDescendingBolt(GameObject* o) {
     if (b->palette == 0) b->palette = 3;
     b->ribbon = SpawnSequenced(kDescendingRibbon, b->palette);
     b->flash = nullptr;
+    if (!b->ribbon) return FreeBolt(o);  // no room for its picture: the bolt is missing
     o->step = 1;
     return;
   }

@@ -34,7 +34,10 @@ bool Start(GameObject* o) {
   o->x = static_cast<s16>((actionTargetColumn << 8) | (o->x & 0xFF));
   o->z = static_cast<s16>((actionTargetRow << 8) | (o->z & 0xFF));
   o->y = TileHeightAt(actionTargetRow, actionTargetColumn);
-  c->centre = SpawnChild(o, KIND_SWAY_MARKER);
+  // Everything turns round the centre: with no room for it there is no
+  // whirlwind, and the wait ends at once.
+  c->centre = KeptObject(SpawnChild(o, KIND_SWAY_MARKER));
+  if (!c->centre) return false;
   ObjectView<SwayMarker>(c->centre)->parent = o;
   c->look[0] = first->x, c->look[1] = static_cast<s16>(first->y + 128), c->look[2] = first->z;
   for (int i = 0; TargetEntry(i, &column, &row); ++i) {
@@ -46,7 +49,10 @@ bool Start(GameObject* o) {
   }
   GameObject* below = c->centre;
   for (int i = 0; i < CIRCLING_CAST_BANDS; ++i) {
-    GameObject* band = SpawnChild(o, KIND_RIBBON_FUNNEL);
+    // A band lost to a full pool ends the tower: the next would have no
+    // band below it to follow.
+    GameObject* band = KeptObject(SpawnChild(o, KIND_RIBBON_FUNNEL));
+    if (!band) break;
     ObjectView<RibbonBand>(band)->targetRadius = static_cast<s16>(kBandStep * (i + 1));
     ObjectView<RibbonBand>(band)->parent = below;
     below = band;
@@ -66,7 +72,7 @@ void RunCirclingCameraCast(GameObject* o) {
   CirclingCast* c = ObjectView<CirclingCast>(o);
   if (o->step == 0) {
     if (!Start(o)) {
-      o->kind = 0;  // nobody to watch: the wait ends at once
+      o->kind = 0;  // nobody to watch, or no room to turn round: the wait ends at once
       effectDone = 1;
     }
     return;

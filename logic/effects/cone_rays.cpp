@@ -68,7 +68,11 @@ void RunConeRays(GameObject* o) {
       ray.speed = static_cast<s16>(64 + ConsoleRand() % 64);
       ray.progress = 0;
     }
-    r->record = TakeRecord();
+    r->record = TakeKeptRecord();
+    if (!r->record) {
+      o->kind = 0;  // no room for its picture: the rays are simply missing
+      return;
+    }
     Drawn(r->record)->blend = 1;
     Drawn(r->record)->animData = kRaySequence;
     r->record->x = r->x, r->record->y = static_cast<s16>(r->y + 128), r->record->z = r->z;
@@ -112,14 +116,19 @@ void RunSpriteRings(GameObject* o) {
     // With nothing to ring, the burst that would end the handshake never comes.
     if (!unit) return EndGlow(o, nullptr, true);
     g->x = unit->x, g->y = unit->y, g->z = unit->z;
-    g->child = TakeRecord();
-    Drawn(g->child)->animData = kRingSequence;
     g->step = 1;
   }
+  // The rings' record: taken again on a later frame when a full pool had
+  // none to give (the rings are not drawn meanwhile; the timing goes on).
+  if (!g->child) {
+    g->child = TakeKeptRecord();
+    if (g->child) Drawn(g->child)->animData = kRingSequence;
+  }
   GameObject* rec = g->child;
-  StepAnimation(rec);
+  if (rec) StepAnimation(rec);
   const int t = g->counter;
-  if (OtToken* ot = FrameTable()) {
+  OtToken* ot = rec ? FrameTable() : nullptr;
+  if (ot) {
     for (int k = 1; k <= 6; ++k)
       for (int j = 0; j < 16; ++j) {
         const int radius = t <= 1024 ? (4096 - rcos(t)) * k / 32 : (4096 - rcos(t - 1024)) * k / 32 + 128 * k;
@@ -139,7 +148,7 @@ void RunSpriteRings(GameObject* o) {
     SpawnHandshakeChild(o, burst, &effectDone, u32{1});
   }
   if (g->counter > kRingsEnd) {
-    rec->kind = 0;
+    if (rec) rec->kind = 0;
     o->kind = 0;
   }
 }

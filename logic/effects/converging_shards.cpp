@@ -185,7 +185,11 @@ void RunShard(GameObject* o) {
   Shard* s = ShardView(o);
   switch (s->step) {
     case 0: {
-      GameObject* sprite = SpawnAt(o, KIND_SPRITE_OBJECT);
+      GameObject* sprite = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+      if (!sprite) {
+        o->kind = 0;  // no room for its picture: the shard is simply missing
+        return;
+      }
       Drawn(sprite)->spriteId = kShardSprite;
       s->sprite = sprite;
       s->step = 1;

@@ -30,8 +30,10 @@ void DrawDebrisDirection(DebrisPiece* p) {
   p->dz = static_cast<s16>(rcos(a) >> 5);
 }
 
+// The pieces' shared sprite, kept across frames; null when the pool is full.
 GameObject* SpawnDebrisSprite(const GameObject* o) {
-  GameObject* s = SpawnAt(o, KIND_SPRITE_OBJECT);
+  GameObject* s = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+  if (!s) return nullptr;
   SpriteDrawFields* d = Drawn(s);
   d->animData = DebrisSequence;
   d->animState = 1;  // from its first frame
@@ -54,7 +56,7 @@ void DrawDebrisPieces(DebrisPuff* e, Place place) {
 }
 
 void FreeDebris(DebrisPuff* e) {
-  e->sprite->kind = 0;
+  if (e->sprite) e->sprite->kind = 0;
   e->kind = 0;
 }
 
@@ -64,6 +66,7 @@ void RunDebrisBurst(GameObject* o) {
   DebrisPuff* e = DebrisView(o);
   if (e->step == 0) {
     e->sprite = SpawnDebrisSprite(o);
+    if (!e->sprite) return FreeDebris(e);  // no room for its picture: the burst is missing
     for (DebrisPiece& p : e->pieces) {
       DrawDebrisDirection(&p);
       p.height = static_cast<s16>(32 + ConsoleRand() % 96);
@@ -98,6 +101,7 @@ void RunSparkPuff(GameObject* o) {
   DebrisPuff* e = DebrisView(o);
   if (e->step == 0) {
     e->sprite = SpawnDebrisSprite(o);
+    if (!e->sprite) return FreeDebris(e);  // no room for its picture: the puff is missing
     e->size = static_cast<s16>(4 + ConsoleRand() % 4);
     for (DebrisPiece& p : e->pieces) {
       DrawDebrisDirection(&p);

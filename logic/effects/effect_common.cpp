@@ -71,12 +71,13 @@ bool TargetEntry(int index, int* column, int* row) {
 }
 
 GameObject* SpawnEffectHolder() {
-  GameObject* holder = SpawnObject();
-  holder->kind = KIND_SPRITE_OBJECT;
+  GameObject* holder = KeptObject(SpawnObject());
+  if (holder) holder->kind = KIND_SPRITE_OBJECT;
   return holder;
 }
 
 bool HoldEffect(GameObject* holder, GameObject* child) {
+  if (!holder || IsDummyObject(child)) return false;
   EffectHolder* h = ObjectView<EffectHolder>(holder);
   if (h->count >= EFFECT_HOLDER_SLOTS) return false;
   h->held[h->count++] = child;
@@ -84,6 +85,7 @@ bool HoldEffect(GameObject* holder, GameObject* child) {
 }
 
 void EndHeldEffects(GameObject* holder, u16 kind) {
+  if (!holder) return;
   EffectHolder* h = ObjectView<EffectHolder>(holder);
   for (int i = 0; i < h->count && i < EFFECT_HOLDER_SLOTS; ++i) {
     GameObject* child = h->held[i];

@@ -94,11 +94,14 @@ struct EffectHolder {
   GameObject* held[EFFECT_HOLDER_SLOTS];
 };
 static_assert(IsObjectView<EffectHolder>());
+// A holder from the pool, or null when the pool is full (the spare object is
+// never a holder: its pointers would be other spawners' bytes by the end).
 GameObject* SpawnEffectHolder();
-// Keeps `child`; false when the holder is full (the child is not kept).
+// Keeps `child`; false when the holder is null or full, or the child is the
+// spare object (nothing to end later).
 bool HoldEffect(GameObject* holder, GameObject* child);
 // Step 99 on every kept child that is still of kind `kind`, then the holder
-// is freed.
+// is freed; a null holder does nothing.
 void EndHeldEffects(GameObject* holder, u16 kind);
 
 // Whether a live object of `kind` runs: the kind is in the table and has a

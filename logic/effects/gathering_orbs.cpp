@@ -158,6 +158,12 @@ void RunGatherCast(GameObject* o) {
 
 void RunGatherOrb(GameObject* o) {
   GatherOrb* orb = ObjectView<GatherOrb>(o);
+  // Started without its cast, or circling for one that has gone: nothing
+  // will let it fly.
+  if (o->step <= 1 && (!orb->cast || orb->cast->kind != KIND_GATHER_CAST)) {
+    o->kind = 0;
+    return;
+  }
   if (o->step == 0) {
     SpriteDrawFields* d = Drawn(o);
     d->spriteId = kOrbSprite;
@@ -213,7 +219,8 @@ void RunGatherTarget(GameObject* o) {
       t->size = GatherNarrow(t->size - kTargetShrink);
       ++t->counter;
       if (t->size < 1) {
-        SpawnAt(o, t->defeat ? KIND_DEFEAT_EFFECT : KIND_TARGET_EFFECT);
+        // The follow-up ends the handshake; one lost to a full pool ends it here.
+        SpawnHandshakeChild(o, t->defeat ? KIND_DEFEAT_EFFECT : KIND_TARGET_EFFECT, &effectDone, 1u);
         o->step = 2;
       }
       break;

@@ -195,19 +195,27 @@ void DrawCellCopy(const GameObject* unit, int sprite, int palette, int blend, in
 // The unit itself, drawn from a copy (so a hidden unit is drawn too); its
 // quad greyed when `grey` is 0..255.
 void DrawUnitPlain(const GameObject* unit, int heightMode = 0, int grey = -1);
-// A drawing record (kind 1) from the pool; free it with `kind = 0`.
+// A drawing record (kind 1) from the pool for this call; free it with
+// `kind = 0`. A full pool hands out the spare object, harmless to draw
+// through within the call.
 GameObject* TakeRecord();
+// A drawing record kept across frames: from the pool, or null when it is
+// full (nothing keeps the spare object).
+GameObject* TakeKeptRecord();
 // Corner i of a record as the corner-quad drawers read it: x, z, y.
 void SetRecordCorner(SpriteDrawFields* d, int i, int x, int z, int y);
-// A piece's first call: its owner's position and a record playing `sequence`.
-void StartPiece(GlowFx* g, const s16* sequence);
+// A piece's first call: its owner's position and a record playing `sequence`;
+// false, the piece freed, when the pool has no room for the record.
+bool StartPiece(GlowFx* g, const s16* sequence);
 // A piece told to end (step 99): its record and itself freed; true then.
 bool EndPieceIfTold(GlowFx* g);
 // A spark piece's frame: its record's animation stepped; when it has run
 // out, record and piece are freed and false comes back.
 bool StepSparkPiece(GlowFx* g);
 // A copy kept across frames: the unit taken (linked or on the tile), a kept
-// copy of it made and the unit hidden; false (the effect freed) without one.
+// copy of it made and the unit hidden. False without a unit (the effect
+// freed) or without room for the copy (nothing changed: the effect tries
+// again on its next call).
 bool StartKeptCopy(GlowFx* g);
 // Ends an effect: the unit shown (when given), the object freed, and
 // effectDone := 1 when it carries the handshake.

@@ -60,6 +60,19 @@ GameObject* SpawnRecordAbove(const GameObject* o, int lift) {
   return r;
 }
 
+// The halo's record, kept across frames; none (the halo not drawn) while a
+// full pool has no room, taken again on a later frame.
+void TakeHaloRecord(GameObject* o, HaloOrb* h) {
+  GameObject* halo = KeptObject(SpawnRecordAbove(o, HALO_LIFT));
+  if (!halo) return;
+  SpriteDrawFields* d = Drawn(halo);
+  d->spriteId = kHaloSprite;
+  d->shape = SHAPE_EFFECT;
+  d->palette = kHaloPalette;
+  d->blend = kHaloBlend;
+  h->halo = halo;
+}
+
 void StartHalo(GameObject* o, HaloOrb* h) {
   GameObject* at = h->link ? h->link : TileUnit(o);
   h->link = at;
@@ -68,13 +81,7 @@ void StartHalo(GameObject* o, HaloOrb* h) {
     o->y = at->y;
     o->z = at->z;
   }
-  GameObject* halo = SpawnRecordAbove(o, HALO_LIFT);
-  SpriteDrawFields* d = Drawn(halo);
-  d->spriteId = kHaloSprite;
-  d->shape = SHAPE_EFFECT;
-  d->palette = kHaloPalette;
-  d->blend = kHaloBlend;
-  h->halo = halo;
+  TakeHaloRecord(o, h);
   o->step = 1;
 }
 
@@ -133,6 +140,7 @@ void HaloOrbBody(GameObject* o) {
   }
   h->phase = Narrow(h->phase + 1);
   ShedSparks(o, h, wide);
+  if (!h->halo) TakeHaloRecord(o, h);
   DrawHalo(h, wide);
 }
 
@@ -149,14 +157,14 @@ bool StartFall(GameObject* o, FallingOrb* f) {
   d->animData = kFallingOrbSequence;
   d->shape = kFallingOrbShape;
   d->palette = kFallingOrbPalette;
-  f->orb = orb;
+  f->orb = KeptObject(orb);
   o->step = 1;
   return true;
 }
 
 void Fall(GameObject* o, FallingOrb* f) {
   GameObject* orb = f->orb;
-  if (!orb || IsDummyObject(orb)) {  // lost to a full pool: nothing falls
+  if (!orb) {  // lost to a full pool: nothing falls
     o->step = 2;
     return;
   }

@@ -88,7 +88,11 @@ void RunShimmerSparkle(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
     g->offsetX = g->x, g->offsetY = g->y, g->offsetZ = g->z;  // the anchor
-    g->child = TakeRecord();
+    g->child = TakeKeptRecord();
+    if (!g->child) {
+      o->kind = 0;  // no room for its picture: the sparkle is simply missing
+      return;
+    }
     SpriteDrawFields* d = Drawn(g->child);
     d->animData = kShimmerSequence;
     d->palette = g->palette;

@@ -159,12 +159,15 @@ void RunUnitFlashOverlay(GameObject* o) {
   if (e->step == 0) {
     GameObject* unit = UnitOnOwnTile(o);
     if (!unit) return FreeHitEffect(o);
+    s16 x = unit->x, z = unit->z;
+    MoveBeside(&x, &z, Drawn(unit)->facing);
+    // The overlay's sequence times the flash: without room for it the flash
+    // is missing, and the unit is left as it was.
+    e->piece = KeptObject(SpawnAnimatedSprite(x, static_cast<s16>(unit->y + kOverlayHeight), z, kOverlaySequence, 0));
+    if (!e->piece) return FreeHitEffect(o);
     e->unit = unit;
     MoveTo(e, unit);
     Drawn(unit)->hidden = 1;
-    s16 x = unit->x, z = unit->z;
-    MoveBeside(&x, &z, Drawn(unit)->facing);
-    e->piece = SpawnAnimatedSprite(x, static_cast<s16>(unit->y + kOverlayHeight), z, kOverlaySequence, 0);
     e->step = 1;
   }
   DrawUnitFlash(e->unit, e->brightness);
@@ -211,7 +214,8 @@ void RunUnitFlashSparks(GameObject* o) {
 void RunRisingSpark(GameObject* o) {
   HitEffect* e = HitView(o);
   if (e->step == 0) {
-    e->piece = SpawnAnimatedSprite(e->x, e->y, e->z, kSparkSequence, kSparkPalette);
+    e->piece = KeptObject(SpawnAnimatedSprite(e->x, e->y, e->z, kSparkSequence, kSparkPalette));
+    if (!e->piece) return FreeHitEffect(o);  // no room for its picture: the spark is missing
     const int a = ConsoleRand() % 4096;
     switch (e->facing) {
       case 0:

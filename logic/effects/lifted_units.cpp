@@ -3,6 +3,7 @@
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
 #include "logic/battle/stage_grids.h"
+#include "logic/effects/circling_cast.h"
 #include "logic/effects/effect_common.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/effects/unit_glows.h"
@@ -179,6 +180,10 @@ namespace lifted_units {
 
 void RunSpiralLift(GameObject* o) {
   LiftedUnit* l = ObjectView<LiftedUnit>(o);
+  if (!l->centre) {
+    o->kind = 0;  // started without a whirlwind: nothing to lift the unit into
+    return;
+  }
   if (o->step == 0) {
     l->unit = UnitAtTile(static_cast<u8>(TileRow(o)), static_cast<u8>(TileColumn(o)));
     if (!l->unit) {
@@ -197,7 +202,9 @@ void RunSpiralLift(GameObject* o) {
   l->spin = static_cast<s16>(l->spin + l->speed * 8);
   bool release = false;
   if (l->step2 == 0) {
-    if (l->centre->step == 99) {
+    // A centre that has gone (its slot freed or taken again) lets go as its
+    // end would.
+    if (l->centre->step == 99 || l->centre->kind != KIND_SWAY_MARKER) {
       l->step2 = 1;
       l->speed = kReleaseSpeed;
     } else {
@@ -221,6 +228,10 @@ void RunSpiralLift(GameObject* o) { lifted_units::RunSpiralLift(o); }
 
 void RunSwayMarker(GameObject* o) {
   SwayMarker* m = ObjectView<SwayMarker>(o);
+  if (!m->parent) {
+    o->kind = 0;  // started without its cast: nothing to sway for
+    return;
+  }
   if (o->step == 0) {
     m->base[0] = o->x, m->base[1] = o->y, m->base[2] = o->z;
     o->step = 1;
@@ -229,14 +240,17 @@ void RunSwayMarker(GameObject* o) {
     if (++m->counter >= 2) o->kind = 0;
     return;
   }
-  m->step2 = m->parent->step2;
+  // A cast that has gone (its slot freed or taken again) ends the centre as
+  // its step 99 would.
+  const bool castGone = m->parent->kind != KIND_CIRCLING_CAMERA_CAST;
+  if (!castGone) m->step2 = m->parent->step2;
   const int sway = rcos(m->counter * 16) * 128 >> 12;
   o->x = static_cast<s16>(m->base[0] + sway);
   o->z = static_cast<s16>(m->base[2] + sway);
   o->y = m->base[1];
   m->counter = static_cast<s16>(m->counter + 1);
   m->phase = static_cast<s16>(m->phase + 64);
-  if (m->parent->step == 99) {
+  if (castGone || m->parent->step == 99) {
     m->counter = 0;
     o->step = 99;
   }
@@ -247,7 +261,9 @@ namespace lifted_units {
 void RunRibbonFunnel(GameObject* o) {
   RibbonBand* b = ObjectView<RibbonBand>(o);
   const GameObject* parent = b->parent;
-  if (o->step == 99) {
+  // Started without the band or centre below it, or left by one that has
+  // gone: nothing to hang from.
+  if (o->step == 99 || !parent || (parent->kind != KIND_SWAY_MARKER && parent->kind != KIND_RIBBON_FUNNEL)) {
     o->kind = 0;
     return;
   }
@@ -297,13 +313,19 @@ void RunRibbonFunnel(GameObject* o) { lifted_units::RunRibbonFunnel(o); }
 void RunShrinkingOrbit(GameObject* o) {
   InwardSparkle* s = ObjectView<InwardSparkle>(o);
   const GameObject* centre = s->parent;
+  if (!centre) {
+    o->kind = 0;  // started without a centre: nothing to spiral into
+    return;
+  }
   if (o->step == 0) {
     s->radius = 256;
     s->angle = static_cast<s16>(ConsoleRand() % 4096);
     s->animData = lifted_units::kSparkleSequence;
     o->step = 1;
   }
-  if (s->flying == 0 && centre->step == 99) {
+  // A centre that has gone (its slot freed or taken again) sends it off as
+  // the centre's end would.
+  if (s->flying == 0 && (centre->step == 99 || centre->kind != KIND_SWAY_MARKER)) {
     // Off along the step its orbit would take next.
     const int nx = centre->x + (s->radius * rcos(s->angle) >> 12), nz = centre->z + (s->radius * rsin(s->angle) >> 12);
     const int ny = centre->y + 128 - s->radius / 2;

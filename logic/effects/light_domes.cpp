@@ -35,8 +35,11 @@ GameObject* LinkedOrOnTile(LightEffect* e) {
   return e->link;
 }
 
+// A record kept across frames, playing `frames`; null when the pool is full
+// (the caller takes one again on a later frame).
 GameObject* SpawnAnimRecord(const GameObject* at, const s16* frames, s16 palette, u8 blend) {
-  GameObject* r = SpawnAt(at, KIND_SPRITE_OBJECT);
+  GameObject* r = KeptObject(SpawnAt(at, KIND_SPRITE_OBJECT));
+  if (!r) return nullptr;
   SpriteDrawFields* d = Drawn(r);
   d->animData = frames;
   d->palette = palette;
@@ -195,7 +198,10 @@ void RunRibbonCylinder(GameObject* o) {
     o->y = static_cast<s16>(o->y + 128);
     GameObject* pred = o;
     for (int i = 0; i < 8; ++i) {
-      GameObject* link = SpawnAt(o, KIND_RIBBON_LINK);
+      // A link lost to a full pool ends the chain: the next would have
+      // nothing to follow.
+      GameObject* link = KeptObject(SpawnAt(o, KIND_RIBBON_LINK));
+      if (!link) break;
       LightView(link)->link = pred;
       LightView(link)->child2 = o;
       pred = link;
@@ -472,8 +478,11 @@ void RunBandVortex(GameObject* o) {
   }
   const int t = e->t;
   RingBandParams& b = e->band;
-  StepAnimation(e->child);
-  b.spriteId = Drawn(e->child)->spriteId;
+  if (!e->child) e->child = SpawnAnimRecord(o, kAnimFrames105, 0, 4);  // lost to a full pool: again
+  if (e->child) {
+    StepAnimation(e->child);
+    b.spriteId = Drawn(e->child)->spriteId;
+  }
   SetBandColour(&b, t > 127 ? t - 1 : 128);
   b.a = {o->x, o->y, o->z, 0};
   b.b = {o->x, static_cast<s16>(o->y + TrigScale(rsin(8 * t), 1536)), o->z, 0};
@@ -582,12 +591,15 @@ void RunSpiralSpark(GameObject* o) {
   o->x = static_cast<s16>(unitAt[0] + TrigScale(e->radius, rcos(e->angle)));
   o->z = static_cast<s16>(unitAt[2] + TrigScale(e->radius, rsin(e->angle)));
   o->y = unitAt[1];
+  if (!e->child) e->child = SpawnAnimRecord(o, kSparkFrames, 0, 0);  // lost to a full pool: again
   GameObject* spark = e->child;
-  StepAnimation(spark);
-  Drawn(spark)->shape = 5;
-  spark->x = o->x, spark->y = o->y, spark->z = o->z;
+  if (spark) {
+    StepAnimation(spark);
+    Drawn(spark)->shape = 5;
+    spark->x = o->x, spark->y = o->y, spark->z = o->z;
+  }
   if (OtToken* ot = FrameTable()) {
-    DrawSpriteIfShown(ot, spark, 0);
+    if (spark) DrawSpriteIfShown(ot, spark, 0);
     strip.Corner(1, o->x, o->y, o->z);
     strip.Corner(3, o->x, o->y - 64, o->z);
     strip.At(o->x, o->y, o->z);

@@ -66,9 +66,10 @@ bool OnUnitGround(GameObject* o) {
   return true;
 }
 
+// Stones end only when told: without a holder to tell them none are spawned.
 GameObject* SpawnStones(GameObject* o, int variant) {
   GameObject* holder = SpawnEffectHolder();
-  for (int i = 0; i < 15; ++i) {
+  for (int i = 0; holder && i < 15; ++i) {
     GameObject* s = SpawnAt(o, KIND_STONE);
     LightEffect* v = LightView(s);
     v->link = o;
@@ -97,7 +98,9 @@ void RunRingPillarHit(GameObject* o) {
   GameObject*& unit = e->link;
   if (o->step == 2) {
     if (unit) Drawn(unit)->hidden = 0;
-    GameObject* burst = SpawnAt(o, o->kind == KIND_RING_PILLAR_DEFEAT ? KIND_BURST_DEFEAT_A : KIND_BURST_HIT_A);
+    // The burst ends the handshake; one lost to a full pool ends it here.
+    GameObject* burst = SpawnHandshakeChild(o, o->kind == KIND_RING_PILLAR_DEFEAT ? KIND_BURST_DEFEAT_A : KIND_BURST_HIT_A,
+                                            &effectDone, 1u);
     ObjectView<BurstEffect>(burst)->palette = 3;
     o->kind = 0;
     NeutralMapTint();
@@ -248,7 +251,11 @@ void RunStone(GameObject* o) {
   }
   if (o->step == 0) {
     if (const GameObject* owner = e->link) o->x = owner->x, o->y = owner->y, o->z = owner->z;
-    e->child = SpawnAt(o, KIND_SPRITE_OBJECT);
+    e->child = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+    if (!e->child) {
+      o->kind = 0;  // no room for its picture: the stone is simply missing
+      return;
+    }
     Drawn(e->child)->animData = light_pillars::kSparkFrames;
     delay = 0;
     o->step = 1;
@@ -344,8 +351,8 @@ void RunSparklePillar(GameObject* o) {
       if (q >= 1024) e->sub = 2, q = 0;
       break;
     case 2:
-      e->holder = SpawnEffectHolder();
-      for (int i = 0; i < 10; ++i) {
+      e->holder = SpawnEffectHolder();  // sparkles end only when told: none without it
+      for (int i = 0; e->holder && i < 10; ++i) {
         GameObject* s = SpawnAt(o, KIND_RISING_SPARKLE);
         LightView(s)->link = e->link;
         HoldEffect(e->holder, s);
@@ -397,7 +404,7 @@ void RunSinkingPillar(GameObject* o) {
   s16& s = e->value[0];
   if (o->step == 0) {
     if (!OnUnitGround(o)) return EndLightEffect(o, true);
-    e->child = SpawnAt(o, KIND_RUNE_RING);
+    e->child = KeptObject(SpawnAt(o, KIND_RUNE_RING));
     q = s = 0;
     e->t = 0;
     e->sub = 1;

@@ -27,6 +27,28 @@ void FreeChild(GameObject*& c) {
   c = nullptr;
 }
 
+// The ring spark's record, kept across frames; taken again on a later frame
+// when a full pool had none to give.
+GameObject* RingSpark(LightEffect* e, const GameObject* at) {
+  if (!e->child) {
+    e->child = KeptObject(SpawnAt(at, KIND_SPRITE_OBJECT));
+    if (e->child) Drawn(e->child)->animData = SparkSequence;
+  }
+  return e->child;
+}
+
+// The cube's sphere record, kept across frames; taken again likewise.
+GameObject* CubeSphere(LightEffect* e, const GameObject* at) {
+  if (!e->child) {
+    e->child = KeptObject(SpawnAt(at, KIND_SPRITE_OBJECT));
+    if (!e->child) return nullptr;
+    Drawn(e->child)->spriteId = 172;
+    Drawn(e->child)->blend = 2;
+    Drawn(e->child)->palette = 4;
+  }
+  return e->child;
+}
+
 // A square of half-size s lying flat, turned about x by `tilt` and then
 // about y by `turn`, drawn at the position.
 void DrawCubeFace(const GameObject* at, int s, s16 tilt, s16 turn, s16 sprite, s16 palette, u8 blend,
@@ -107,16 +129,15 @@ void RunOrbitingRings(GameObject* o) {
   if (!unit) return EndLightEffect(o, false);
   if (o->step == 0) {
     target[0] = static_cast<s16>(unit->x + 768), target[1] = unit->y, target[2] = unit->z;
-    e->child = SpawnAt(unit, KIND_SPRITE_OBJECT);
-    Drawn(e->child)->animData = SparkSequence;
+    light_spheres::RingSpark(e, unit);
     if (countdown == 0) countdown = 256;
     e->sub = 0;
     departed = timer = 0;
     o->step = 1;
   }
   o->x = unit->x, o->y = unit->y, o->z = unit->z;
-  GameObject* c = e->child;
-  StepAnimation(c);
+  GameObject* c = light_spheres::RingSpark(e, unit);
+  if (c) StepAnimation(c);
   if (e->sub == 1 && departed > 15) {
     o->step = 2;
     return;
@@ -152,7 +173,7 @@ void RunOrbitingRings(GameObject* o) {
         sp->life = 32;
         sp->animData = SparkSequence;
       }
-      if (i < departed || !ot) continue;
+      if (i < departed || !ot || !c) continue;
       c->x = px, c->y = py, c->z = pz;
       Drawn(c)->palette = palette;
       DrawSpriteIfShown(ot, c, 0);
@@ -171,22 +192,19 @@ void RunSpinningCube(GameObject* o) {
     return EndLightEffect(o, false);
   }
   GameObject* unit = e->link;
-  if (!unit || o->step > 2) return;
+  if (!unit) return EndLightEffect(o, false);  // started without its unit: nothing to spin round
+  if (o->step > 2) return;
   const bool firstFrame = o->step == 0;
   if (firstFrame) {
     gCubeTilt = 0, gCubeTurnU = 0, gCubeTurnV = 2048;
-    e->child = SpawnAt(o, KIND_SPRITE_OBJECT);
-    Drawn(e->child)->spriteId = 172;
-    Drawn(e->child)->blend = 2;
-    Drawn(e->child)->palette = 4;
+    CubeSphere(e, o);
     e->sub = 0;
     size = 0;
     o->step = 1;
   }
   FillSpriteWithPattern(1984, 384, 64, 64, 1536, 256, gCubeTilt % 32, gCubeTurnU % 32, 25, 0);
   o->x = unit->x, o->y = static_cast<s16>(unit->y + 256), o->z = unit->z;
-  GameObject* sphere = e->child;
-  sphere->x = o->x, sphere->y = o->y, sphere->z = o->z;
+  GameObject* sphere = CubeSphere(e, o);
   int s = 256;
   switch (e->sub) {
     case 0:
@@ -215,6 +233,8 @@ void RunSpinningCube(GameObject* o) {
   gCubeTurnU = static_cast<s16>(gCubeTurnU + 8);
   gCubeTilt = static_cast<s16>(gCubeTilt + 16);
   gCubeTurnV = static_cast<s16>(gCubeTurnV - 16);
+  if (!sphere) return;
+  sphere->x = o->x, sphere->y = o->y, sphere->z = o->z;
   sphere->tick = static_cast<u16>(s);
   sphere->param = static_cast<u16>(s + TrigScale(rsin(8 * gCubeTilt), s / 2));
   sphere->step2 = static_cast<u16>(gCubeTilt);

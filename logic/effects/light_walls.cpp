@@ -290,8 +290,7 @@ void RunHexagramWalls(GameObject* o) {
     AdvanceStarFrame(h);
     if (h->height - kSink < 0) {
       h->height = 0;
-      GameObject* glow = SpawnAt(o, KIND_UNIT_GLOW_PULSE);
-      h->glow = glow;
+      h->glow = KeptObject(SpawnAt(o, KIND_UNIT_GLOW_PULSE));
       o->step = 2;
     } else {
       h->height = static_cast<s16>(h->height - kSink);

@@ -124,8 +124,8 @@ void RunSpiralWalls(GameObject* o) {
   LightEffect* e = LightView(o);
   if (o->step == 0) {
     o->y = LightGroundOf(o);
-    e->child = SpawnAt(o, KIND_WALL_EMITTER);
-    e->child2 = SpawnAt(o, KIND_WALL_EMITTER_BACK);
+    e->child = KeptObject(SpawnAt(o, KIND_WALL_EMITTER));
+    e->child2 = KeptObject(SpawnAt(o, KIND_WALL_EMITTER_BACK));
     e->t = 0;
     o->step = 1;
     return;

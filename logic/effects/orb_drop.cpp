@@ -43,21 +43,37 @@ void FollowOrb(const GameObject* orb) {
 }
 
 void StartClimb(OrbitingSparkle* s) {
-  Drawn(s->record)->animStarted = 0;
+  if (s->record) Drawn(s->record)->animStarted = 0;
   s->climb = 0;
   s->angle = static_cast<s16>(ConsoleRand() % 4096);
   s->speed = static_cast<s16>(50 + ConsoleRand() % 60);
 }
 
-// The lift ends: the orb's height over the target and the target's offsets.
-void AimDrop(GameObject* o, OrbDrop* d) {
+// The orb, driven wholly by the drop (its position and size are set every
+// frame); a full pool leaves it missing, and it is asked for again on the
+// next frame. Null meanwhile.
+GameObject* DropOrb(GameObject* o, OrbDrop* d) {
+  if (d->orb) return d->orb;
+  GameObject* orb = KeptObject(SpawnObject());
+  if (!orb) return nullptr;
+  orb->kind = KIND_DEFORMED_ORB;
+  orb->x = o->x;
+  orb->y = static_cast<s16>(o->y + ORB_DROP_LIFT);
+  orb->z = o->z;
+  ObjectView<DeformedOrb>(orb)->size = kStartSize;
+  return d->orb = orb;
+}
+
+// The lift ends: the orb's height (orbY) over the target and the target's
+// offsets.
+void AimDrop(GameObject* o, OrbDrop* d, int orbY) {
   int tx = (actionTargetColumn << 8) + 128, tz = (actionTargetRow << 8) + 128;
   int ty = TileHeightAt(actionTargetRow, actionTargetColumn);
   if (const GameObject* unit = UnitAtTile(static_cast<u8>(actionTargetRow), static_cast<u8>(actionTargetColumn)))
     tx = unit->x, ty = unit->y, tz = unit->z;
   d->dx = static_cast<s16>(tx - o->x);
   d->dz = static_cast<s16>(tz - o->z);
-  const int fall = d->orb->y - ty;
+  const int fall = static_cast<s16>(orbY) - ty;
   d->fall = static_cast<s16>(fall == 0 ? 1 : fall);
   d->reached = 0;
   d->drop = kDropFrames;
@@ -71,19 +87,17 @@ void RunRisingOrbDrop(GameObject* o) {
   OrbDrop* d = ObjectView<OrbDrop>(o);
   if (o->step == 0) {
     SnapToUnit(o);
-    d->orb = SpawnObject();
-    d->orb->kind = KIND_DEFORMED_ORB;
-    d->orb->x = o->x;
-    d->orb->y = static_cast<s16>(o->y + ORB_DROP_LIFT);
-    d->orb->z = o->z;
-    ObjectView<DeformedOrb>(d->orb)->size = kStartSize;
+    DropOrb(o, d);
     for (GameObject*& s : d->sparkle) {
-      s = SpawnAt(o, KIND_ORBITING_SPARKLE);
-      ObjectView<OrbitingSparkle>(s)->parent = o;
+      GameObject* sparkle = SpawnAt(o, KIND_ORBITING_SPARKLE);
+      ObjectView<OrbitingSparkle>(sparkle)->parent = o;
+      s = KeptObject(sparkle);
     }
     o->step = 2;
   }
-  GameObject* orb = d->orb;
+  GameObject* orb = DropOrb(o, d);
+  GameObject scratch{};  // stands in for a missing orb: what is set on it goes nowhere
+  if (!orb) orb = &scratch;
   DeformedOrb* view = ObjectView<DeformedOrb>(orb);
   switch (o->step) {
     case 2:
@@ -93,10 +107,10 @@ void RunRisingOrbDrop(GameObject* o) {
       view->size = static_cast<s16>(3 * d->rise);
       orb->x = o->x, orb->y = static_cast<s16>(o->y + ORB_DROP_LIFT), orb->z = o->z;
       d->rise = static_cast<s16>(d->rise + 1);
-      if (d->rise == kFocusAt) d->focus = SpawnCameraFocus(orb, 3, 0);
+      if (d->rise == kFocusAt && d->orb) d->focus = KeptObject(SpawnCameraFocus(d->orb, 3, 0));
       if (d->rise > kRiseEnd) {
         for (GameObject* s : d->sparkle)
-          if (s->kind == KIND_ORBITING_SPARKLE) s->step = 99;
+          if (s && s->kind == KIND_ORBITING_SPARKLE) s->step = 99;
         if (d->focus && d->focus->kind == KIND_CAMERA_FOCUS) d->focus->kind = 0;
         d->rise = 0;
         o->step = 3;
@@ -110,7 +124,7 @@ void RunRisingOrbDrop(GameObject* o) {
       MapCamera.camRot.vx = static_cast<s16>(MapCamera.camRot.vx + ((1024 - MapCamera.camRot.vx) >> 5));
       d->rise = static_cast<s16>(d->rise + 2);
       if (d->rise >= kLiftEnd) {
-        AimDrop(o, d);
+        AimDrop(o, d, orb->y);
         o->step = 4;
       }
       break;
@@ -130,7 +144,7 @@ void RunRisingOrbDrop(GameObject* o) {
       break;
     }
     default:
-      orb->kind = 0;
+      if (d->orb) d->orb->kind = 0;
       o->kind = 0;
       break;
   }
@@ -144,10 +158,15 @@ namespace orb_drop {
 
 void RunOrbitingSparkle(GameObject* o) {
   OrbitingSparkle* s = ObjectView<OrbitingSparkle>(o);
+  if (!s->parent || s->parent->kind != KIND_RISING_ORB_DROP) o->step = 99;  // no drop to circle: gone
   switch (o->step) {
     case 0:
       o->x = s->parent->x, o->y = s->parent->y, o->z = s->parent->z;
-      s->record = SpawnObject();
+      s->record = KeptObject(SpawnObject());
+      if (!s->record) {
+        o->kind = 0;  // no room for its picture: the sparkle is simply missing
+        return;
+      }
       s->record->kind = KIND_SPRITE_OBJECT;
       Drawn(s->record)->animData = kSparkleSequence;
       StartClimb(s);
@@ -158,7 +177,7 @@ void RunOrbitingSparkle(GameObject* o) {
       o->step = 2;
       return;
     case 99:
-      s->record->kind = 0;
+      if (s->record) s->record->kind = 0;
       o->kind = 0;
       return;
     default: {

@@ -48,17 +48,16 @@ constexpr int kSparkGrowth = 4;
 
 s16 Narrow(int v) { return static_cast<s16>(v); }
 
-// The step an end shows its followers. An end freed and taken again by
-// another kind counts as ended, so no node waits on a stranger; the pool's
-// spare object (a full pool) never moves on, as it never runs.
+// The step an end shows its followers. An end that is gone, or freed and
+// taken again by another kind, counts as ended, so no node waits on a
+// stranger. (An end lost to a full pool is never kept: the orbs and nodes
+// that would join it are not started.)
 u16 EndStep(const GameObject* e, u16 kind) {
-  if (IsDummyObject(e)) return e->step;
-  if (e->kind != kind) return STEP_END;
+  if (!e || e->kind != kind) return STEP_END;
   return e->step;
 }
 u16 NodeEndStep(const GameObject* e) {
   if (!e) return STEP_END;
-  if (IsDummyObject(e)) return e->step;
   if (e->kind != KIND_SPIRAL_ORB && e->kind != KIND_BOLT_NODE) return STEP_END;
   return e->step;
 }
@@ -88,10 +87,12 @@ void StartCast(GameObject* o, OrbLightningCast* c) {
     s->parent = o;
     s->radius = SPIRAL_ORB_RADIUS;
     s->angle = Narrow(b + 2048 * k);
-    orbs[k] = g;
+    orbs[k] = KeptObject(g);
   }
   c->firstOrb = orbs[0];
-  for (int mode = 0; mode < BOLT_ROOTS; ++mode) {
+  // The bolt joins the two orbs: with either lost to a full pool there is
+  // no bolt.
+  for (int mode = 0; orbs[0] && orbs[1] && mode < BOLT_ROOTS; ++mode) {
     BoltNode* n = ObjectView<BoltNode>(SpawnAt(o, KIND_BOLT_NODE));
     n->mode = Narrow(mode);
     n->ends[0] = orbs[0];
@@ -234,7 +235,10 @@ bool StartNode(GameObject* o, BoltNode* n) {
   }
   if (n->depth > 0) {
     for (GameObject* e : n->ends) {
+      // A child lost to a full pool is not kept as anyone's end: that
+      // branch of the bolt is simply missing.
       BoltNode* child = ObjectView<BoltNode>(SpawnAt(o, KIND_BOLT_NODE));
+      if (IsDummyObject(AsObject(child))) continue;
       child->ends[0] = e;
       child->ends[1] = o;
       child->mode = n->mode;

@@ -47,8 +47,11 @@ constexpr u8 kStrikeQuadrant = 2;
 s16 OrbNarrow(int v) { return static_cast<s16>(v); }
 OrbFlight* FlightView(GameObject* o) { return ObjectView<OrbFlight>(o); }
 
+// A sprite kept across frames; null when the pool is full (that part of the
+// orb is then missing while the flight goes on).
 GameObject* SpawnOrbSprite(const s16* sequence, s16 palette) {
-  GameObject* s = SpawnObject();
+  GameObject* s = KeptObject(SpawnObject());
+  if (!s) return nullptr;
   s->kind = KIND_SPRITE_OBJECT;
   SpriteDrawFields* d = Drawn(s);
   d->animData = sequence;
@@ -65,6 +68,7 @@ void StartOrb(OrbFlight* f) {
 void ToBurst(OrbFlight* f) {
   if (f->halo) f->halo->kind = 0;
   f->halo = nullptr;
+  if (!f->core) return;
   SpriteDrawFields* d = Drawn(f->core);
   d->animData = kOrbBurst;
   d->animState = 1;  // restart: the burst's shape from its first word
@@ -74,7 +78,7 @@ void ToBurst(OrbFlight* f) {
 void EndOrb(GameObject* o) {
   OrbFlight* f = FlightView(o);
   if (f->halo) f->halo->kind = 0;
-  f->core->kind = 0;
+  if (f->core) f->core->kind = 0;
   o->kind = 0;
 }
 
@@ -92,6 +96,7 @@ void DrawOrb(OrbFlight* f, int x, int y, int z, bool haloShown) {
     StepAnimation(f->halo);
     if (ot) DrawSpriteIfShown(ot, f->halo, 0);
   }
+  if (!f->core) return;
   StepAnimation(f->core);
   if (!ot) return;
   const s32 mark = QuadMark();
@@ -144,12 +149,12 @@ void StartOrbStrike(GameObject* o) {
   f->flight[0] = OrbNarrow(tx - o->x);
   f->flight[1] = OrbNarrow(tz - o->z);
   f->flight[2] = OrbNarrow(ty + kStrikeAim - o->y);
-  s->projectile = p;
+  s->projectile = KeptObject(p);
   GameObject* focus = SpawnAt(o, KIND_CAMERA_FOCUS);
   CameraObject* c = ObjectView<CameraObject>(focus);
   c->target = target;
   c->quadrantMode = kStrikeQuadrant;
-  s->focus = focus;
+  s->focus = KeptObject(focus);
   o->step = 1;
 }
 
@@ -161,12 +166,15 @@ void FollowOrb(GameObject* o) {
     const int zoom = s->notedZoom + (core->y >> 4) + (core->y >> 5);
     MapCamera.camZoom.vz = zoom;
     if (!s->focus || s->focus->kind != KIND_CAMERA_FOCUS) {
-      s->focus = SpawnAt(o, KIND_CAMERA_FOCUS);
-      ObjectView<CameraObject>(s->focus)->quadrantMode = kStrikeQuadrant;
+      GameObject* focus = SpawnAt(o, KIND_CAMERA_FOCUS);
+      ObjectView<CameraObject>(focus)->quadrantMode = kStrikeQuadrant;
+      s->focus = KeptObject(focus);
     }
-    CameraObject* c = ObjectView<CameraObject>(s->focus);
-    c->target = core;
-    c->distanceOverride = OrbNarrow(zoom);
+    if (s->focus) {
+      CameraObject* c = ObjectView<CameraObject>(s->focus);
+      c->target = core;
+      c->distanceOverride = OrbNarrow(zoom);
+    }
   }
   ++s->counter;
   if (s->counter >= kStrikeFlashFrom) {

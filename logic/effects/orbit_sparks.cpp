@@ -25,8 +25,10 @@ constexpr s16 kOrbitBurstPalette = 4;
 
 s16 OrbitNarrow(int v) { return static_cast<s16>(v); }
 
+// A sprite kept across frames; null when the pool is full.
 GameObject* SpawnOrbitSprite(const s16* sequence, s16 palette) {
-  GameObject* s = SpawnObject();
+  GameObject* s = KeptObject(SpawnObject());
+  if (!s) return nullptr;
   s->kind = KIND_SPRITE_OBJECT;
   Drawn(s)->animData = sequence;
   Drawn(s)->palette = palette;
@@ -97,8 +99,8 @@ void DrawOrbitArcs(OrbitPair* p, const SVECTOR& a, const SVECTOR& b, OtToken* ot
 
 void FreeOrbitPair(GameObject* o) {
   OrbitPair* p = ObjectView<OrbitPair>(o);
-  p->orb->kind = 0;
-  p->arc->kind = 0;
+  if (p->orb) p->orb->kind = 0;
+  if (p->arc) p->arc->kind = 0;
   o->kind = 0;
 }
 
@@ -127,7 +129,8 @@ void RunOrbitSparks(GameObject* o) {
   }
   ++s->counter;
   if (s->counter == ORBIT_BURST_CALL) {
-    GameObject* burst = SpawnAt(o, static_cast<u16>(KIND_BURST_HIT_B + s->defeat));
+    // The burst ends the handshake; one lost to a full pool ends it here.
+    GameObject* burst = SpawnHandshakeChild(o, static_cast<u16>(KIND_BURST_HIT_B + s->defeat), &effectDone, 1u);
     ObjectView<BurstEffect>(burst)->palette = kOrbitBurstPalette;
   }
   if (s->counter == ORBIT_END_CALL) o->kind = 0;
@@ -155,6 +158,7 @@ void RunOrbitPair(GameObject* o) {
     p->unit = unit;
     p->orb = SpawnOrbitSprite(kOrbitOrbSequence, p->palette);
     p->arc = SpawnOrbitSprite(kOrbitArcSequence, p->palette);
+    if (!p->orb || !p->arc) return FreeOrbitPair(o);  // no room for its pictures: the pair is missing
     o->step = 1;
   }
   StepOrbitRadius(p);

@@ -68,16 +68,23 @@ GameObject* TakeRecord() {
   return r;
 }
 
+GameObject* TakeKeptRecord() { return KeptObject(TakeRecord()); }
+
 void SetRecordCorner(SpriteDrawFields* d, int i, int x, int z, int y) {
   d->corners[i * 3] = static_cast<s16>(x);
   d->corners[i * 3 + 1] = static_cast<s16>(z);
   d->corners[i * 3 + 2] = static_cast<s16>(y);
 }
 
-void StartPiece(GlowFx* g, const s16* sequence) {
+bool StartPiece(GlowFx* g, const s16* sequence) {
   if (g->owner) g->x = g->owner->x, g->y = g->owner->y, g->z = g->owner->z;
-  g->child = TakeRecord();
+  g->child = TakeKeptRecord();
+  if (!g->child) {
+    g->kind = 0;  // no room for its picture: the piece is simply missing
+    return false;
+  }
   Drawn(g->child)->animData = sequence;
+  return true;
 }
 
 bool EndPieceIfTold(GlowFx* g) {
@@ -187,9 +194,11 @@ GameObject* TakeHiddenUnit(GlowFx* g) {
   return unit;
 }
 
+// Pieces that end only when told: without a holder to tell them none are
+// spawned.
 GameObject* SpawnPieces(GameObject* o, u16 kind, int count) {
   GameObject* holder = SpawnEffectHolder();
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; holder && i < count; ++i) {
     GlowFx* p = SpawnGlowAt(o, kind);
     p->owner = o;
     p->param = static_cast<u16>(4 * i);  // the stretching sparkles' rise-speed base
@@ -250,7 +259,7 @@ void RunRisingSparkle(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (EndPieceIfTold(g)) return;
   if (g->step == 0) {
-    StartPiece(g, kRisingSequence);
+    if (!StartPiece(g, kRisingSequence)) return;
     g->step = 1;
   }
   if (g->step == 1) {
@@ -274,7 +283,7 @@ void RunWobbleSparkle(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (EndPieceIfTold(g)) return;
   if (g->step == 0) {
-    StartPiece(g, kWobbleSequence);
+    if (!StartPiece(g, kWobbleSequence)) return;
     Drawn(g->child)->blend = kAdditive;
     g->step = 1;
   }
@@ -432,10 +441,12 @@ void RunStretchGlow(GameObject* o) {
   if (g->counter >= row->endAt) {
     if (row->piece == KIND_STRETCH_SPARKLE) {
       // They finish their current rise, then go.
-      EffectHolder* h = ObjectView<EffectHolder>(g->holder);
-      for (int i = 0; i < h->count; ++i)
-        if (h->held[i] && h->held[i]->kind == KIND_STRETCH_SPARKLE) GlowOf(h->held[i])->finish = STEP_END;
-      g->holder->kind = 0;
+      if (g->holder) {
+        EffectHolder* h = ObjectView<EffectHolder>(g->holder);
+        for (int i = 0; i < h->count && i < EFFECT_HOLDER_SLOTS; ++i)
+          if (h->held[i] && h->held[i]->kind == KIND_STRETCH_SPARKLE) GlowOf(h->held[i])->finish = STEP_END;
+        g->holder->kind = 0;
+      }
     } else {
       EndHeldEffects(g->holder, row->piece);
     }
@@ -453,7 +464,11 @@ void RunStretchSparkle(GameObject* o) {
     g->phaseSpeed = static_cast<s16>(100 + ConsoleRand() % 48);
     g->base = static_cast<s16>(64 + ConsoleRand() % 192);
     g->speed = static_cast<s16>(static_cast<s16>(g->param) + 32 + ConsoleRand() % 64);
-    g->child = TakeRecord();
+    g->child = TakeKeptRecord();
+    if (!g->child) {
+      o->kind = 0;  // no room for its picture: the piece is simply missing
+      return;
+    }
     Drawn(g->child)->palette = 4;
     Drawn(g->child)->animData = kStretchSequence;
     g->step = 1;
@@ -481,7 +496,7 @@ void RunSpiralSparkle(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (EndPieceIfTold(g)) return;
   if (g->step == 0) {
-    StartPiece(g, kStretchSequence);
+    if (!StartPiece(g, kStretchSequence)) return;
     g->phase = 0;
     g->phaseSpeed = static_cast<s16>(8 + ConsoleRand() % 8);
     g->angle = static_cast<s16>(ConsoleRand() % 4096);
@@ -512,14 +527,15 @@ void RunUnitEventGlow(GameObject* o) {
     GameObject* unit = TakeHiddenUnit(g);
     if (!unit) return EndGlow(o, nullptr, true);
     // The record only marks where the glyph stands; it is never drawn.
-    g->child = TakeRecord();
-    SpriteDrawFields* d = Drawn(g->child);
+    GameObject* mark = TakeRecord();
+    SpriteDrawFields* d = Drawn(mark);
     d->spriteId = 245;
     d->blend = 4;
     d->shape = SHAPE_EFFECT;
     d->palette = 3;
-    PlaceRecord(g->child, g->x, g->y, g->z);
-    GlowFx* glyph = SpawnGlowAt(g->child, KIND_SPREADING_GLYPH);
+    PlaceRecord(mark, g->x, g->y, g->z);
+    g->child = KeptObject(mark);
+    GlowFx* glyph = SpawnGlowAt(o, KIND_SPREADING_GLYPH);
     glyph->link = unit;
     g->spin = 0;
     g->countdown = 3;
@@ -629,7 +645,11 @@ void RunDriftingSparkle(GameObject* o) {
     return;
   }
   if (g->step == 0) {
-    g->child = TakeRecord();
+    g->child = TakeKeptRecord();
+    if (!g->child) {
+      o->kind = 0;  // no room for its picture: the sparkle is simply missing
+      return;
+    }
     SpriteDrawFields* d = Drawn(g->child);
     d->spriteId = 235;
     d->shape = SHAPE_EFFECT;

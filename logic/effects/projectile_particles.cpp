@@ -49,9 +49,10 @@ void StartSequence(GameObject* o, const s16* sequence) {
   d->animState = 1;
 }
 
+// A record kept across frames; null when the pool is full.
 GameObject* SpawnRecord(const GameObject* at, const s16* sequence) {
-  GameObject* r = SpawnAt(at, KIND_SPRITE_OBJECT);
-  if (sequence) StartSequence(r, sequence);
+  GameObject* r = KeptObject(SpawnAt(at, KIND_SPRITE_OBJECT));
+  if (r && sequence) StartSequence(r, sequence);
   return r;
 }
 
@@ -61,12 +62,12 @@ void TurnProjectileCamera(bool zoom) {
   if (zoom) MapCamera.camZoom.vz += 4;
 }
 
-void ShedRing(ProjectilePiece* e) {
-  GameObject* record = e->record;
+// A ring of pieces from where the projectile is.
+void ShedRing(GameObject* o) {
   for (int i = 0; i < kPiecesPerRing; ++i) {
-    GameObject* p = SpawnAt(record, KIND_BOUNCING_DEBRIS);
+    GameObject* p = SpawnAt(o, KIND_BOUNCING_DEBRIS);
     MovingPiece* m = PieceMotion(p);
-    const int a = (record->y + 128 * i) * 4;
+    const int a = (o->y + 128 * i) * 4;
     m->velocity[0] = static_cast<s16>(rcos(a) >> 7);
     m->velocity[1] = 32;
     m->velocity[2] = static_cast<s16>(rsin(a) >> 7);
@@ -88,11 +89,14 @@ void RunBurstingProjectile(GameObject* o) {
       anchor->x = static_cast<s16>(column * 256 + 128);
       anchor->y = static_cast<s16>(ground);
       anchor->z = static_cast<s16>(row * 256 + 128);
-      e->anchor = anchor;
-      GameObject* focus = SpawnCameraFocus(anchor, 0, 0);
-      ObjectView<CameraObject>(focus)->distanceOverride = static_cast<s16>(MapCamera.camZoom.vz);
-      e->focus = focus;
       e->x = anchor->x, e->y = anchor->y, e->z = anchor->z;
+      // The camera holds the landing point until the flight starts; with no
+      // room for an anchor there, the projectile (standing on it till then)
+      // serves.
+      e->anchor = KeptObject(anchor);
+      GameObject* focus = SpawnCameraFocus(e->anchor ? e->anchor : o, 0, 0);
+      ObjectView<CameraObject>(focus)->distanceOverride = static_cast<s16>(MapCamera.camZoom.vz);
+      e->focus = KeptObject(focus);
       e->speed = kProjectileSpeed;
       e->fall = kProjectileGravity;
       [[fallthrough]];
@@ -111,27 +115,31 @@ void RunBurstingProjectile(GameObject* o) {
       return;
     case 3: {
       if (e->step2 == 1) {
-        if (e->focus->kind == KIND_CAMERA_FOCUS) e->focus->kind = 0;
+        if (e->focus && e->focus->kind == KIND_CAMERA_FOCUS) e->focus->kind = 0;
         e->step2 = 0;
       }
       e->y = static_cast<s16>(e->y + e->speed);
       MapCamera.camPos.vy = static_cast<s16>(e->y >> 3);
       e->speed = static_cast<s16>(e->speed + e->fall);
-      GameObject* r = e->record;
-      r->x = e->x, r->y = e->y, r->z = e->z;
+      // Its record, taken again when a full pool had none to give (the
+      // flight goes on unseen meanwhile).
+      if (!e->record) e->record = SpawnRecord(o, kProjectileSequence);
       if (e->speed < 0) e->step = 4;
       // Landing wins over a burst on the same frame.
       if (e->y <= ground + kLandingReach) {
         e->step = 5;
         e->countdown = kLandedFrames;
       }
-      StepAnimation(r);
-      DrawPiece(r);
+      if (GameObject* r = e->record) {
+        r->x = e->x, r->y = e->y, r->z = e->z;
+        StepAnimation(r);
+        DrawPiece(r);
+      }
       TurnProjectileCamera(false);
       return;
     }
     case 4:
-      ShedRing(e);
+      ShedRing(o);
       e->step = 3;
       TurnProjectileCamera(true);
       return;
@@ -141,8 +149,8 @@ void RunBurstingProjectile(GameObject* o) {
       if (e->countdown < 1) e->step = 6;
       return;
     default:
-      e->record->kind = 0;
-      e->anchor->kind = 0;
+      if (e->record) e->record->kind = 0;
+      if (e->anchor) e->anchor->kind = 0;
       o->kind = 0;
       effectDone = 1;
       return;
@@ -177,6 +185,10 @@ void RunOrbitSparkPair(GameObject* o) {
   if (e->step == 0) {
     e->followedKind = f->kind;
     GameObject* r = SpawnRecord(o, nullptr);
+    if (!r) {
+      o->kind = 0;  // no room for its picture: the pair is simply missing
+      return;
+    }
     Drawn(r)->spriteId = 89;
     Drawn(r)->shape = 5;
     e->record = r;
@@ -225,6 +237,10 @@ void RunSpreadingSparkRing(GameObject* o) {
   ProjectilePiece* e = PieceView(o);
   if (e->step == 0) {
     GameObject* r = SpawnRecord(o, kSlowSparkSequence);
+    if (!r) {
+      o->kind = 0;  // no room for its picture: the ring is simply missing
+      return;
+    }
     Drawn(r)->palette = 3;
     Drawn(r)->shape = 5;
     e->record = r;

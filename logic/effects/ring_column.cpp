@@ -45,8 +45,11 @@ RingColumnCast* CastOf(GameObject* o) { return ObjectView<RingColumnCast>(o); }
 u8 TileRow(const GameObject* o) { return static_cast<u8>(static_cast<u16>(o->z) >> 8); }
 u8 TileColumn(const GameObject* o) { return static_cast<u8>(static_cast<u16>(o->x) >> 8); }
 
+// A record kept to the cast's end; null when the pool is full (that part of
+// the figure is then missing while the cast goes on).
 GameObject* TakeRuneRecord(s16 sprite, s16 palette) {
-  GameObject* r = SpawnObject();
+  GameObject* r = KeptObject(SpawnObject());
+  if (!r) return nullptr;
   r->kind = KIND_SPRITE_OBJECT;
   Drawn(r)->spriteId = sprite;
   Drawn(r)->palette = palette;
@@ -73,16 +76,21 @@ void LayOutRune(RingColumnCast* c) {
                                     at(1, 3, kRuneRadius / 2)};
   const std::pair<int, int> s[4] = {at(0, 2, kRuneRadius / 2), at(1, 3, kRuneRadius / 2), at(2, -1, kRuneRadius),
                                     at(3, -1, kRuneRadius)};
-  for (int i = 0; i < 4; ++i) {
-    SetCorner(c->runeR, i, r[i].first, r[i].second);
-    SetCorner(c->runeS, i, s[i].first, s[i].second);
+  if (GameObject* half = c->runeR) {
+    for (int i = 0; i < 4; ++i) SetCorner(half, i, r[i].first, r[i].second);
+    Drawn(half)->depthBias = -6;
   }
-  Drawn(c->runeR)->depthBias = -6;
-  Drawn(c->runeS)->depthBias = 8;
+  if (GameObject* half = c->runeS) {
+    for (int i = 0; i < 4; ++i) SetCorner(half, i, s[i].first, s[i].second);
+    Drawn(half)->depthBias = 8;
+  }
 }
 
 void SetUpColumn(RingColumnCast* c) {
+  c->radius = 0;
   GameObject* col = TakeRuneRecord(182, 8);
+  c->column = col;
+  if (!col) return;
   RingBandParams* b = BandParamsOf(col);
   b->a = SVECTOR{c->x, c->y, c->z, 0};
   b->b = SVECTOR{c->x, static_cast<s16>(c->y + kColumnHeight), c->z, 0};
@@ -93,11 +101,10 @@ void SetUpColumn(RingColumnCast* c) {
   b->palette = 8;
   b->radiusA = b->radiusB = 0;
   b->startAngle = 0;
-  c->column = col;
-  c->radius = 0;
 }
 
 void DrawColumn(RingColumnCast* c) {
+  if (!c->column) return;
   RingBandParams* b = BandParamsOf(c->column);
   b->startAngle = static_cast<s16>(b->startAngle + kColumnSpin);
   const u8 grey = static_cast<u8>(c->radius / 2);
@@ -116,18 +123,19 @@ void DrawRune(RingColumnCast* c, int h, int q1, int q2) {
   const int heightsS[4] = {(cc + a) / 2, (d + b) / 2, cc, d};
   GameObject* r = c->runeR;
   GameObject* s = c->runeS;
-  for (int i = 0; i < 4; ++i) {
-    SetCornerHeight(r, i, heightsR[i]);
-    SetCornerHeight(s, i, heightsS[i]);
+  OtToken* ot = FrameTable();
+  if (r) {
+    for (int i = 0; i < 4; ++i) SetCornerHeight(r, i, heightsR[i]);
+    const s16* cr = Drawn(r)->corners;
+    r->x = cr[0], r->z = cr[1], r->y = cr[2];
   }
-  const s16* cr = Drawn(r)->corners;
-  r->x = cr[0], r->z = cr[1], r->y = cr[2];
-  const s16* cs = Drawn(s)->corners;
-  s->x = cs[9], s->z = cs[10], s->y = cs[11];
-  if (OtToken* ot = FrameTable()) {
-    DrawCornerQuadBiasedIfShown(ot, r);
-    DrawCornerQuadBiasedIfShown(ot, s);
+  if (s) {
+    for (int i = 0; i < 4; ++i) SetCornerHeight(s, i, heightsS[i]);
+    const s16* cs = Drawn(s)->corners;
+    s->x = cs[9], s->z = cs[10], s->y = cs[11];
   }
+  if (ot && r) DrawCornerQuadBiasedIfShown(ot, r);
+  if (ot && s) DrawCornerQuadBiasedIfShown(ot, s);
 }
 
 void SpawnStrips(RingColumnCast* c, GameObject* o) {
@@ -200,8 +208,10 @@ void RunRingColumnCast(GameObject* o) {
       [[fallthrough]];
     case kWiden: {
       c->radius = static_cast<s16>(c->radius + kColumnWiden);
-      RingBandParams* b = BandParamsOf(c->column);
-      b->radiusA = b->radiusB = c->radius;
+      if (c->column) {
+        RingBandParams* b = BandParamsOf(c->column);
+        b->radiusA = b->radiusB = c->radius;
+      }
       DrawColumn(c);
       if (c->radius > 255) c->step = kStack;
       return;
@@ -222,9 +232,8 @@ void RunRingColumnCast(GameObject* o) {
       return;
     }
     default:
-      c->runeR->kind = 0;
-      c->runeS->kind = 0;
-      c->column->kind = 0;
+      for (GameObject* part : {c->runeR, c->runeS, c->column})
+        if (part) part->kind = 0;
       o->kind = 0;
       effectDone = 1;
       return;

@@ -54,7 +54,8 @@ GameObject* GlowTargets(s16 palette, bool octahedra) {
   for (int i = 0; i < EFFECT_TARGETS_READ; ++i) {
     int column = 0, row = 0;
     if (!TargetEntry(i, &column, &row)) break;
-    HoldEffect(holder, SpawnGlowOnTile(row, column, palette));
+    // A glow holds its unit hidden until told to end: none without a holder.
+    if (holder) HoldEffect(holder, SpawnGlowOnTile(row, column, palette));
     if (octahedra) {
       GameObject* oct = SpawnObject();
       oct->kind = KIND_SPINNING_OCTAHEDRON;
@@ -112,7 +113,11 @@ void RunRingPiece(GameObject* o, bool rising) {
       s[2] = static_cast<s16>(base + ConsoleRand() % base);
       s[3] = static_cast<s16>(rising ? -1536 : 1536);
     }
-    GameObject* r = SpawnAt(o, KIND_SPRITE_OBJECT);
+    GameObject* r = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+    if (!r) {
+      o->kind = 0;  // no room for its picture: the ring is simply missing
+      return;
+    }
     Drawn(r)->animData = kRingFrames;
     Drawn(r)->animStarted = 0;
     p->record = r;
@@ -190,8 +195,8 @@ void RunRingFunnelSingle(GameObject* o) {
     if (!unit) return EndLightEffect(o, true);
     o->x = unit->x, o->z = unit->z;
     o->y = LightGroundOf(unit);
-    e->child = SpawnCameraFocus(unit, 2, 0);
-    e->child2 = SpawnGlowOnTile(LightTileRow(unit), LightTileColumn(unit), 4);
+    e->child = KeptObject(SpawnCameraFocus(unit, 2, 0));
+    e->child2 = KeptObject(SpawnGlowOnTile(LightTileRow(unit), LightTileColumn(unit), 4));
     e->angle = 0;
     e->sub = 0;
     o->step = 1;
@@ -427,41 +432,18 @@ void RunVortexRaySpark(GameObject* o) { ring_funnels::RunRay(o, ring_funnels::kV
 
 // ---- light vortex -------------------------------------------------------
 
-void RunLightVortex(GameObject* o) {
-  using namespace ring_funnels;
-  LightEffect* e = LightView(o);
-  s16& counter = e->t;
-  s16& shrink = e->angle;
-  s16& savedY = e->value[0];
-  s16& savedZ = e->value[1];
-  GameObject*& anchor = e->child;
-  GameObject*& figure = e->child2;
-  if (o->step == 0) {
-    o->x = static_cast<s16>(actionTargetColumn * 256 + 128);
-    o->z = static_cast<s16>(actionTargetRow * 256 + 128);
-    o->y = static_cast<s16>(LightGroundOf(o) + 256);
-    anchor = SpawnAt(o, KIND_SPRITE_OBJECT);
-    SpawnCameraFocus(anchor, 0, 0);
-    figure = SpawnAt(o, KIND_SPRITE_OBJECT);
-    Drawn(figure)->animData = kVortexFigure;
-    for (int i = 0; i < 64; ++i) LightView(SpawnAt(o, KIND_VORTEX_RAY_SPARK))->link = anchor;
-    savedY = gLightAngles.vy;
-    savedZ = gLightAngles.vz;
-    counter = shrink = 0;
-    e->sub = 0;
-    o->step = 1;
-  }
-  const int t = std::max(shrink - 1024, 0);
-  const int half = e->sub == 0 ? 24 : ((4096 - rsin(t)) * 24) / 4096;
-  SetEffectShape(-half, -half, half, half);
+namespace ring_funnels {
+
+// The vortex's figure, stepped and drawn over the vortex's ground.
+void DrawVortexFigure(GameObject* figure, const GameObject* o) {
   SpriteDrawFields* d = Drawn(figure);
   StepAnimation(figure);
   const int frameId = d->spriteId;
   d->mirror = frameId >= 256;
   if (frameId >= 256) d->spriteId = static_cast<s16>(frameId - 256);
   d->shape = SHAPE_EFFECT;
-  figure->x = anchor->x, figure->z = anchor->z;
-  figure->y = static_cast<s16>(LightGroundOf(anchor) + 256);
+  figure->x = o->x, figure->z = o->z;
+  figure->y = static_cast<s16>(LightGroundOf(o) + 256);
   d->palette = 4;
   d->blend = 0;
   if (OtToken* ot = FrameTable()) {
@@ -480,6 +462,45 @@ void RunLightVortex(GameObject* o) {
     FreeCopy(copy);
   }
   d->spriteId = static_cast<s16>(frameId);  // the sequence's own id for the next step
+}
+
+}  // namespace ring_funnels
+
+void RunLightVortex(GameObject* o) {
+  using namespace ring_funnels;
+  LightEffect* e = LightView(o);
+  s16& counter = e->t;
+  s16& shrink = e->angle;
+  s16& savedY = e->value[0];
+  s16& savedZ = e->value[1];
+  GameObject*& anchor = e->child;
+  GameObject*& figure = e->child2;
+  if (o->step == 0) {
+    o->x = static_cast<s16>(actionTargetColumn * 256 + 128);
+    o->z = static_cast<s16>(actionTargetRow * 256 + 128);
+    o->y = static_cast<s16>(LightGroundOf(o) + 256);
+    // The anchor stands where the vortex stands; with no room for it the
+    // vortex itself is what the camera and the rays take.
+    anchor = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+    GameObject* centre = anchor ? anchor : o;
+    SpawnCameraFocus(centre, 0, 0);
+    figure = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+    if (figure) Drawn(figure)->animData = kVortexFigure;
+    for (int i = 0; i < 64; ++i) LightView(SpawnAt(o, KIND_VORTEX_RAY_SPARK))->link = centre;
+    savedY = gLightAngles.vy;
+    savedZ = gLightAngles.vz;
+    counter = shrink = 0;
+    e->sub = 0;
+    o->step = 1;
+  }
+  const int t = std::max(shrink - 1024, 0);
+  const int half = e->sub == 0 ? 24 : ((4096 - rsin(t)) * 24) / 4096;
+  SetEffectShape(-half, -half, half, half);
+  if (!figure) {  // lost to a full pool: taken again, from the sequence's start
+    figure = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+    if (figure) Drawn(figure)->animData = kVortexFigure;
+  }
+  if (figure) DrawVortexFigure(figure, o);
   auto turnLight = [] {
     gLightAngles.vy = static_cast<s16>((gLightAngles.vy + 32) & 4095);
     gLightAngles.vz = static_cast<s16>((gLightAngles.vz + 128) & 4095);
@@ -506,8 +527,8 @@ void RunLightVortex(GameObject* o) {
     gLightAngles.vz = static_cast<s16>(gLightAngles.vz + ((savedZ - gLightAngles.vz) >> 3));
   }
   if (t >= 1024) {
-    anchor->kind = 0;
-    figure->kind = 0;
+    if (anchor) anchor->kind = 0;
+    if (figure) figure->kind = 0;
     o->kind = 0;
     NeutralMapTint();
     gLightAngles.vy = savedY;

@@ -220,7 +220,11 @@ void RunRunePartner(GameObject* o) {
 void RunRuneEmblem(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
-    g->child = TakeRecord();
+    g->child = TakeKeptRecord();
+    if (!g->child) {
+      o->kind = 0;  // no room for its picture: the emblem is simply missing
+      return;
+    }
     Drawn(g->child)->shape = SHAPE_EFFECT;
     g->level = 128;
     g->step = 1;

@@ -58,8 +58,10 @@ void SetTurnedShape(int left, int top, int right, int bottom, int angle) {
   }
 }
 
+// A record kept across frames; null when the pool is full.
 GameObject* NewRecord(const GameObject* at, s16 sprite, u16 shape) {
-  GameObject* r = SpawnObject();
+  GameObject* r = KeptObject(SpawnObject());
+  if (!r) return nullptr;
   r->kind = KIND_SPRITE_OBJECT;
   r->x = at->x, r->y = at->y, r->z = at->z;
   Drawn(r)->spriteId = sprite;
@@ -69,6 +71,10 @@ GameObject* NewRecord(const GameObject* at, s16 sprite, u16 shape) {
 
 void DrawHead(GameObject* o) {
   SerpentPiece* h = SerpentPieceView(o);
+  // Its record, taken again when a full pool had none to give (the head
+  // flies on unseen meanwhile).
+  if (!h->record) h->record = NewRecord(o, kHeadSprite, 3);
+  if (!h->record) return;
   SpriteDrawFields* d = Drawn(h->record);
   const int view = (((MapCamera.camRot.vy - h->angle) & 4095) >> 9);
   const int pick = (view + 7) % 8;
@@ -98,18 +104,23 @@ void RunSerpentCast(GameObject* o) {
   SerpentOwner* s = ObjectView<SerpentOwner>(o);
   if (o->step == 0) {
     SnapToUnit(o);
-    GameObject* head = SpawnAt(o, KIND_SERPENT_HEAD);
-    SerpentPieceView(head)->owner = o;
-    SerpentPieceView(head)->leader = o;
+    GameObject* head = KeptObject(SpawnAt(o, KIND_SERPENT_HEAD));
+    // The cast waits for the head to finish: a head lost to a full pool
+    // finishes at once, and no chain follows it.
     GameObject* leader = head;
-    for (int i = 0; i < SERPENT_BODY_PIECES; ++i) {
-      GameObject* piece = SpawnAt(o, KIND_SERPENT_BODY);
+    if (head) {
+      SerpentPieceView(head)->owner = o;
+      SerpentPieceView(head)->leader = o;
+    }
+    for (int i = 0; leader && i < SERPENT_BODY_PIECES; ++i) {
+      GameObject* piece = KeptObject(SpawnAt(o, KIND_SERPENT_BODY));
+      if (!piece) break;  // a piece lost ends the chain: the next would have no leader
       SerpentPieceView(piece)->owner = o;
       SerpentPieceView(piece)->leader = leader;
       leader = piece;
     }
     s->emberThrottle = 0;
-    s->finished = 0;
+    s->finished = head ? 0 : 1;
     o->step = 2;
   }
   if (o->step == 2) {
@@ -138,6 +149,13 @@ namespace serpent {
 
 void RunSerpentHead(GameObject* o) {
   SerpentPiece* h = SerpentPieceView(o);
+  if (!h->owner || h->owner->kind != KIND_SERPENT_CAST) {
+    // Started without its cast, or left by one that has gone: nobody waits
+    // for it to finish.
+    if (h->record) h->record->kind = 0;
+    o->kind = 0;
+    return;
+  }
   if (o->step == 0) {
     h->record = NewRecord(o, kHeadSprite, 3);
     o->y = static_cast<s16>(TileHeightAt(o->z >> 8, o->x >> 8) + kRise);
@@ -148,7 +166,7 @@ void RunSerpentHead(GameObject* o) {
   if (o->step == 2) {
     MapCamera.camZoom.vz += (256 - MapCamera.camZoom.vz) >> 2;
     if (++h->counter >= kReleaseFrames) {
-      h->record->kind = 0;
+      if (h->record) h->record->kind = 0;
       o->kind = 0;
     }
     return;
@@ -202,9 +220,20 @@ namespace serpent {
 
 void RunSerpentBody(GameObject* o) {
   SerpentPiece* p = SerpentPieceView(o);
+  if (!p->owner || !p->leader || p->owner->kind != KIND_SERPENT_CAST) {
+    // Started without its cast or leader, or left by a cast that has gone:
+    // nothing to follow.
+    if (p->record) p->record->kind = 0;
+    o->kind = 0;
+    return;
+  }
   if (o->step == 0) {
     o->y = static_cast<s16>(o->y + kRise);
     p->record = NewRecord(o, kBodySprite, 3);
+    if (!p->record) {
+      o->kind = 0;  // no room for its picture: the piece is simply missing
+      return;
+    }
     Drawn(p->record)->blend = 2;
     Drawn(p->record)->animData = kBodySequence;
     const int skip = ConsoleRand() % 16;
@@ -248,6 +277,10 @@ namespace serpent {
 void RunSideSprite(GameObject* o) {
   SideSprite* s = ObjectView<SideSprite>(o);
   const GameObject* parent = s->parent;
+  if (!parent) {
+    o->kind = 0;  // started without a parent (a scene may start it by number): nothing to stand beside
+    return;
+  }
   o->x = static_cast<s16>(parent->x + (s->side ? kSideOffset : -kSideOffset));
   o->y = static_cast<s16>(parent->y - kSideLift);
   o->z = parent->z;
@@ -286,22 +319,25 @@ void RunOrbitingHead(GameObject* o) {
     return;
   }
   if (o->step == 0) {
-    h->record = NewRecord(o, kBodySprite, 3);
     h->radius = kOrbitRadius;  // the swell's centre until the first frame sets it
     o->step = 1;
-  }
-  if (o->step == 2) {
-    h->record->kind = 0;
+  } else if (o->step == 2) {
+    if (h->record) h->record->kind = 0;
     o->kind = 0;
     return;
   }
+  // Its record: taken on the first frame, and again on a later one when a
+  // full pool had none to give.
+  if (!h->record) h->record = NewRecord(o, kBodySprite, 3);
   const OrbitParent* p = ObjectView<OrbitParent>(h->parent);
   const int yaw = h->yawOffset + p->yaw;
   const int pitch = h->tiltOffset + p->pitch;
-  SpriteDrawFields* d = Drawn(h->record);
   const int view = ((MapCamera.camRot.vy - yaw) & 4095) >> 9;
-  d->spriteId = kOrbitViewSprites[view];
-  d->mirror = view > 4;
+  if (h->record) {
+    SpriteDrawFields* d = Drawn(h->record);
+    d->spriteId = kOrbitViewSprites[view];
+    d->mirror = view > 4;
+  }
   if (h->idle == 0) {
     if (p->state == 2) {
       BreatheOrbitPuff(o, h, yaw);
@@ -319,6 +355,7 @@ void RunOrbitingHead(GameObject* o) {
   o->x = static_cast<s16>(h->parent->x + (rcos(yaw) * across >> 12));
   o->z = static_cast<s16>(h->parent->z + (rsin(yaw) * across >> 12));
   o->y = static_cast<s16>(h->parent->y + (h->radius * rsin(pitch) >> 12));
+  if (!h->record) return;
   h->record->x = o->x, h->record->y = o->y, h->record->z = o->z;
   if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, h->record, 0);
 }

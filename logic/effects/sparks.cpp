@@ -184,7 +184,8 @@ void RunTrailSpark(GameObject* o) {
     return;
   }
   if (s->step == 0) {
-    GameObject* c = SpawnAt(o, KIND_SPRITE_OBJECT);
+    GameObject* c = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+    if (!c) return Free(o);  // no room for its strip: the spark is simply missing
     SpriteDrawFields* d = Drawn(c);
     d->spriteId = 340;
     d->palette = s->palette;

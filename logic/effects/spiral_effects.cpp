@@ -165,7 +165,7 @@ void RunColumnSparkle(GameObject* o) {
     g->offsetX = static_cast<s16>(128 - ConsoleRand() % 257);
     g->level = 128;
     g->offsetZ = static_cast<s16>(128 - ConsoleRand() % 257);
-    StartPiece(g, kColumnSparkleSequence);
+    if (!StartPiece(g, kColumnSparkleSequence)) return;
     Drawn(g->child)->blend = 2;
     g->step = 1;
   }
@@ -250,23 +250,31 @@ void RunSpiralOrbiter(GameObject* o) {
     g->link = unit;
     g->x = unit->x, g->z = unit->z;
     g->y = TileHeightAt(static_cast<u16>(o->z) >> 8, static_cast<u16>(o->x) >> 8);
-    g->child = TakeRecord();
-    Drawn(g->child)->animData = kOrbitSequence;
     g->height = 512;
     g->countdown = 3;
     g->step = 1;
   }
+  // The orbiting sprite's record: taken again on a later frame when a full
+  // pool had none to give (not drawn meanwhile; the orbit goes on).
+  if (!g->child) {
+    g->child = TakeKeptRecord();
+    if (g->child) Drawn(g->child)->animData = kOrbitSequence;
+  }
   GameObject* c = g->child;
   const int radius = g->height + 160;
-  c->x = static_cast<s16>(g->x + rcos(g->angle) * radius / 4096);
-  c->y = static_cast<s16>(g->y + g->height + 384);
-  c->z = static_cast<s16>(g->z + rsin(g->angle) * radius / 4096);
-  StepAnimation(c);
-  if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, c, 0);
-  SpawnAt(c, KIND_SPARK_FLICKER);
+  GameObject at{};
+  at.x = static_cast<s16>(g->x + rcos(g->angle) * radius / 4096);
+  at.y = static_cast<s16>(g->y + g->height + 384);
+  at.z = static_cast<s16>(g->z + rsin(g->angle) * radius / 4096);
+  if (c) {
+    c->x = at.x, c->y = at.y, c->z = at.z;
+    StepAnimation(c);
+    if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, c, 0);
+  }
+  SpawnAt(&at, KIND_SPARK_FLICKER);
   g->countdown = static_cast<s16>(g->countdown - 1);
   if (g->countdown < 1) {
-    SpawnAt(c, KIND_SPARK_DRIP);
+    SpawnAt(&at, KIND_SPARK_DRIP);
     g->countdown = static_cast<s16>(1 + ((ConsoleRand() >> 2) & 1));
   }
   g->angle = static_cast<s16>(g->angle + 96);
@@ -289,7 +297,7 @@ void RunSpiralOrbiter(GameObject* o) {
       g->height = static_cast<s16>(g->height + 10);
       if (g->height == 220) SpawnAt(o, KIND_UNIT_POPUP_SECOND);
       if (g->height > 512) {
-        c->kind = 0;
+        if (c) c->kind = 0;
         EndGlow(o, nullptr, true);
       }
       break;
@@ -299,7 +307,7 @@ void RunSpiralOrbiter(GameObject* o) {
 void RunSparkFlicker(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
-    StartPiece(g, kFlickerSequence);
+    if (!StartPiece(g, kFlickerSequence)) return;
     Drawn(g->child)->blend = 2;
     g->offsetX = static_cast<s16>(64 - ConsoleRand() % 129);
     g->offsetZ = static_cast<s16>(64 - ConsoleRand() % 129);
@@ -322,7 +330,7 @@ void RunSparkFlicker(GameObject* o) {
 void RunSparkDrip(GameObject* o) {
   GlowFx* g = GlowOf(o);
   if (g->step == 0) {
-    StartPiece(g, kDripSequence);
+    if (!StartPiece(g, kDripSequence)) return;
     Drawn(g->child)->blend = 2;
     g->level = 384;
     g->base = g->y;

@@ -148,14 +148,15 @@ void RunTileMarkerArea(GameObject* o) {
 void RunSpawnHitKind(GameObject* o) {
   const s16 n = ObjectView<HitKindDispatch>(o)->n;
   SnapToUnit(o);
-  GameObject* burst = SpawnAt(o, static_cast<u16>(KIND_BURST_HIT_C + n));
+  // The burst ends the handshake; one lost to a full pool ends it here.
+  GameObject* burst = SpawnHandshakeChild(o, static_cast<u16>(KIND_BURST_HIT_C + n), &effectDone, 1u);
   ObjectView<BurstEffect>(burst)->palette = 3;
   SpawnCameraShake(0);
   o->kind = 0;
 }
 
 void RunSpawnHitKind2(GameObject* o) {
-  GameObject* d = SpawnAt(o, KIND_SPAWN_HIT_KIND);
+  GameObject* d = SpawnHandshakeChild(o, KIND_SPAWN_HIT_KIND, &effectDone, 1u);
   ObjectView<HitKindDispatch>(d)->n = 2;
   o->kind = 0;
 }

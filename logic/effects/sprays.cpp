@@ -230,7 +230,13 @@ void RunScatterBurst(GameObject* o) {
     e->lift = static_cast<s16>(128 - ConsoleRand() % 256);
     s16* sequence = kScatterSequences[static_cast<unsigned>(e->type) % 7];
     sequence[0] = e->burstShape;
-    GameObject* r = SpawnObject();
+    GameObject* r = KeptObject(SpawnObject());
+    if (!r) {
+      // No room for its picture: a single burst is simply missing, a
+      // repeating one tries again on the next frame.
+      if (e->once) o->kind = 0;
+      return;
+    }
     r->kind = KIND_SPRITE_OBJECT;
     SpriteDrawFields* d = Drawn(r);
     d->animData = sequence;

@@ -53,6 +53,24 @@ GameObject* SpawnPole(const GameObject* at, int goalX) {
   return p;
 }
 
+// The two poles and the anchor, each kept across frames; a part a full pool
+// had no room for is asked for again on a later frame (until the meeting
+// point starts to slide), and what it would draw is missing meanwhile.
+void TakeMissingParts(GameObject* o, MeetingArcs* a) {
+  if (!a->poleA) a->poleA = KeptObject(SpawnPole(o, o->x - ARC_REACH));
+  if (!a->anchor) {
+    GameObject* s = SpawnObject();
+    s->kind = KIND_SPRITE_OBJECT;
+    s->x = Narrow(o->x - ARC_ANCHOR_SPAN);
+    s->y = o->y;
+    s->z = o->z;
+    Drawn(s)->palette = kAnchorPalette;
+    Drawn(s)->blend = kAnchorBlend;
+    a->anchor = KeptObject(s);
+  }
+  if (!a->poleB && a->anchor) a->poleB = KeptObject(SpawnPole(a->anchor, a->anchor->x + ARC_REACH));
+}
+
 void StartArcs(GameObject* o) {
   MeetingArcs* a = ArcsView(o);
   GameObject* unit = a->link ? a->link : UnitAtTile(static_cast<u8>(o->z >> 8), static_cast<u8>(o->x >> 8));
@@ -63,16 +81,7 @@ void StartArcs(GameObject* o) {
     o->z = unit->z;
   }
   o->y = Narrow(o->y + kArcLift);
-  a->poleA = SpawnPole(o, o->x - ARC_REACH);
-  GameObject* s = SpawnObject();
-  s->kind = KIND_SPRITE_OBJECT;
-  s->x = Narrow(o->x - ARC_ANCHOR_SPAN);
-  s->y = o->y;
-  s->z = o->z;
-  Drawn(s)->palette = kAnchorPalette;
-  Drawn(s)->blend = kAnchorBlend;
-  a->anchor = s;
-  a->poleB = SpawnPole(s, s->x + ARC_REACH);
+  TakeMissingParts(o, a);
   o->step = 1;
 }
 
@@ -100,10 +109,15 @@ void CountDownSpark(MeetingArcs* a, int x, int y, int z) {
 
 void RunArcs(GameObject* o) {
   MeetingArcs* a = ArcsView(o);
-  AimAt(o, a->poleA);
-  for (int i = 0; i < kArcRibbons; ++i) DrawBoltRibbon(o);
-  AimAt(a->anchor, a->poleB);
-  for (int i = 0; i < kAnchorRibbons; ++i) DrawBoltRibbon(a->anchor);
+  if (a->subPhase < 3) TakeMissingParts(o, a);
+  if (a->poleA) {
+    AimAt(o, a->poleA);
+    for (int i = 0; i < kArcRibbons; ++i) DrawBoltRibbon(o);
+  }
+  if (a->anchor && a->poleB) {
+    AimAt(a->anchor, a->poleB);
+    for (int i = 0; i < kAnchorRibbons; ++i) DrawBoltRibbon(a->anchor);
+  }
   switch (a->subPhase) {
     case 0:
     case 1:
@@ -114,10 +128,11 @@ void RunArcs(GameObject* o) {
       break;
     case 3: {
       const s16 meet = Narrow(o->x - ARC_REACH - a->spread);
-      PoleView(a->poleA)->point[0] = meet;
-      PoleView(a->poleB)->point[0] = meet;
-      const GameObject* b = a->poleB;
-      CountDownSpark(a, b->x, b->y, b->z);
+      if (a->poleA) PoleView(a->poleA)->point[0] = meet;
+      if (const GameObject* b = a->poleB) {
+        PoleView(a->poleB)->point[0] = meet;
+        CountDownSpark(a, b->x, b->y, b->z);
+      }
       a->spread = Narrow(a->spread + ARC_SPREAD_STEP);
       if (a->spread >= ARC_REACH) {
         FreeIfKind(a->poleA, KIND_ARC_POLE);

@@ -96,7 +96,7 @@ void RunColumnCast(GameObject* o) {
         e->counter = kCastPhase;
         StreakPiece* c = StreakView(SpawnAt(o, KIND_LIGHT_COLUMN));
         c->life = kCastPhase;
-        e->record = AsObject(c);
+        e->record = KeptObject(AsObject(c));
         e->step = 2;
       }
       return;
@@ -131,21 +131,26 @@ void RunColumnCast(GameObject* o) {
 void RunLightColumn(GameObject* o) {
   StreakPiece* e = StreakView(o);
   if (e->step == 0) {
-    GameObject* r = SpawnAt(o, KIND_SPRITE_OBJECT);
-    SpriteDrawFields* d = Drawn(r);
-    d->spriteId = kColumnSprite;
-    d->palette = 4;
-    d->blend = 2;
-    e->record = r;
     e->height = 0;
     e->radius = 64;
     e->step = 1;
   }
+  // The column's record, kept across frames; taken again on a later frame
+  // when a full pool had none to give (the column is not drawn meanwhile).
+  if (!e->record) {
+    e->record = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+    if (GameObject* r = e->record) {
+      SpriteDrawFields* d = Drawn(r);
+      d->spriteId = kColumnSprite;
+      d->palette = 4;
+      d->blend = 2;
+    }
+  }
   SpriteRect[kColumnSprite].v = static_cast<u8>(160 - (e->life % 32));
   GameObject* r = e->record;
-  SpriteDrawFields* d = Drawn(r);
-  OtToken* ot = FrameTable();
-  for (int a = 0; a < 4096; a += 512) {
+  OtToken* ot = r ? FrameTable() : nullptr;
+  SpriteDrawFields* d = r ? Drawn(r) : nullptr;
+  for (int a = 0; d && a < 4096; a += 512) {
     const int x0 = e->x + ((e->radius * rcos(a)) >> 12), z0 = e->z + ((e->radius * rsin(a)) >> 12);
     const int x1 = e->x + ((e->radius * rcos(a + 512)) >> 12), z1 = e->z + ((e->radius * rsin(a + 512)) >> 12);
     const int top = e->y + e->height;
@@ -163,7 +168,7 @@ void RunLightColumn(GameObject* o) {
   if (e->height < kColumnTop) e->height = static_cast<s16>(e->height + 32);
   e->life = static_cast<s16>(e->life - 1);
   if (e->life < 1) {
-    r->kind = 0;
+    if (r) r->kind = 0;
     o->kind = 0;
   }
 }

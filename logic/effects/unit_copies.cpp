@@ -72,8 +72,9 @@ void DrawGhost(const GameObject* unit, int grey) {
   FreeCopy(c);
 }
 
-// A copy kept across frames: a pool record of kind 1, shown.
-GameObject* KeepCopy(const GameObject* unit) { return CopyForDraw(unit); }
+// A copy kept across frames: a pool record of kind 1, shown; null when the
+// pool is full.
+GameObject* KeepCopy(const GameObject* unit) { return KeptObject(CopyForDraw(unit)); }
 void RefreshCopy(GameObject* kept, const GameObject* unit) {
   CopyObject(unit, kept);
   kept->kind = KIND_SPRITE_OBJECT;
@@ -89,6 +90,7 @@ bool StartKeptCopy(GlowFx* g) {
     return false;
   }
   g->child = KeepCopy(unit);
+  if (!g->child) return false;  // no room for the copy yet: tried again next frame
   Drawn(unit)->hidden = 1;
   return true;
 }
