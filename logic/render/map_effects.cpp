@@ -179,7 +179,11 @@ void RunFlare(GameObject* o) {
 void RunShimmerBurst(GameObject* o) {
   MapEffect* b = Effect(o);
   if (b->step == 0) {
-    GameObject* c = SpawnAt(o, KIND_SPRITE_OBJECT);
+    GameObject* c = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+    if (!c) {
+      o->kind = 0;  // no room for its picture: the shimmer is simply missing
+      return;
+    }
     SpriteDrawFields* d = Drawn(c);
     d->blend = 4;
     d->spriteId = 235;

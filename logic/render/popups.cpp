@@ -48,6 +48,19 @@ void DrawUpright(GameObject* record, int spriteId, int x, int y, int z, int w, i
   if (gPrimBuffer) DrawCornerQuadAveraged(gPrimBuffer->ot, record);
 }
 
+// The drawing record, kept across frames: taken on the first frame, and
+// again on a later one when a full pool had none to give (nothing is drawn
+// meanwhile). Null while there is none.
+GameObject* PopupRecord(Popup* p) {
+  if (!p->record) {
+    p->record = KeptObject(SpawnObject());
+    if (!p->record) return nullptr;
+    p->record->kind = KIND_SPRITE_OBJECT;
+    Drawn(p->record)->palette = static_cast<s16>(p->colour != 0 ? p->colour : kDefaultColour);
+  }
+  return p->record;
+}
+
 // First frame of both pop-ups: the unit on the tile and a drawing record;
 // false (the pop-up freed) when no unit stands there.
 bool StartPopup(Popup* p) {
@@ -56,15 +69,13 @@ bool StartPopup(Popup* p) {
     p->kind = 0;
     return false;
   }
-  p->record = SpawnObject();
-  p->record->kind = KIND_SPRITE_OBJECT;
-  Drawn(p->record)->palette = static_cast<s16>(p->colour != 0 ? p->colour : kDefaultColour);
+  PopupRecord(p);
   p->step = 1;
   return true;
 }
 
 void EndPopup(Popup* p) {
-  p->record->kind = 0;
+  if (p->record) p->record->kind = 0;
   p->kind = 0;
 }
 
@@ -91,7 +102,7 @@ void RunNumberPopup(GameObject* o) {
   const int t = (48 * s) >> 12;
   const Diagonal d = CameraDiagonal();
   const s16 digit[3] = {p->ones, p->tens, p->hundreds};
-  for (int k = 0; k < p->digits; ++k) {
+  for (int k = 0; PopupRecord(p) && k < p->digits; ++k) {
     const int offset = (p->digits - 1 - 2 * k) * w;
     DrawUpright(p->record, 30 + digit[k], unit->x + offset * d.ex, y, unit->z + offset * d.ez, w, t, d);
   }
@@ -120,7 +131,7 @@ void RunWordPopup(GameObject* o) {
   const int y = unit->y + kRise + (s - 2048) / 16;
   const int w = ((small ? 48 : 96) * s) / 3072;
   const int t = ((small ? 32 : 48) * s) / 3072;
-  DrawUpright(p->record, kPictures[p->value], unit->x, y, unit->z, w, t, CameraDiagonal());
+  if (PopupRecord(p)) DrawUpright(p->record, kPictures[p->value], unit->x, y, unit->z, w, t, CameraDiagonal());
   if (p->phase == 0) {
     p->growAngle = static_cast<s16>(p->growAngle + 184);
     if (p->growAngle >= kGrowUntil) {

@@ -148,11 +148,24 @@ void RunProjectile(GameObject* o) {
     target->z = static_cast<s16>((actionTargetRow << 8) | 0x80);
     target->y = TileHeightAt(actionTargetRow, actionTargetColumn);
   }
+  // The drawn projectile is kept across frames; when a full pool had no room
+  // for it the flight (whose state is ProjectileFlight's) goes on unseen,
+  // through a record of this call that stands where the flight is.
+  GameObject stand{};
+  stand.kind = KIND_SPRITE_OBJECT;
   if (p->step == 0) {
-    p->sprite = SpawnAt(o, KIND_SPRITE_OBJECT);
-    PictureOf(unitType, ObjectView<SpriteObject>(p->sprite));
+    stand.x = o->x, stand.y = o->y, stand.z = o->z;
+  } else {
+    stand.x = static_cast<s16>(ProjectileFlight.x >> 8);
+    stand.y = static_cast<s16>(ProjectileFlight.y >> 8);
+    stand.z = static_cast<s16>(ProjectileFlight.z >> 8);
+  }
+  if (p->step == 0) {
+    p->sprite = KeptObject(SpawnAt(o, KIND_SPRITE_OBJECT));
+    GameObject* sprite = p->sprite ? p->sprite : &stand;
+    PictureOf(unitType, ObjectView<SpriteObject>(sprite));
     const s32 measure = MeasureTileLine(TileOf(o->x), TileOf(o->z), TileOf(target->x), TileOf(target->z));
-    ProjectileStep(p->sprite, target->x, target->z, measure, 0);
+    ProjectileStep(sprite, target->x, target->z, measure, 0);
     const int dx = target->x - o->x;
     const int dz = target->z - o->z;
     p->midX = static_cast<s16>(o->x + dx / 2);
@@ -162,12 +175,13 @@ void RunProjectile(GameObject* o) {
     const bool alongZ = target->x == o->x;
     p->yawOffset = alongZ ? 1024 : 0;
     p->rollOffset = alongZ ? 2048 : 0;
-    ProjectileStep(p->sprite, 0, 0, 0, 1);
+    ProjectileStep(sprite, 0, 0, 0, 1);
     p->step = 1;
   } else {
-    if (const u16 trail = TrailKind(unitType)) SpawnAt(p->sprite, trail);
-    if (ProjectileStep(p->sprite, 0, 0, 0, 1)) {
-      p->sprite->kind = 0;
+    GameObject* sprite = p->sprite ? p->sprite : &stand;
+    if (const u16 trail = TrailKind(unitType)) SpawnAt(sprite, trail);
+    if (ProjectileStep(sprite, 0, 0, 0, 1)) {
+      if (p->sprite) p->sprite->kind = 0;
       o->kind = 0;
       effectDone = 1;
       gState.unitSignal = 1;
@@ -175,11 +189,11 @@ void RunProjectile(GameObject* o) {
       MapCamera.camRot.vx = 384;
       return;
     }
-    const GameObject* s = p->sprite;
+    const GameObject* s = sprite;
     const int d = p->halfDistance - (std::abs(s->x - p->midX) + std::abs(s->z - p->midZ));
     MapCamera.camZoom.vz = 250 + (d >> 1) + (d >> 2);
   }
-  SpriteObject* s = ObjectView<SpriteObject>(p->sprite);
+  SpriteObject* s = ObjectView<SpriteObject>(p->sprite ? p->sprite : &stand);
   MapCamera.camPos.vx = static_cast<s16>(-(s->x >> 3));
   MapCamera.camPos.vy = static_cast<s16>(s->y >> 3);
   MapCamera.camPos.vz = static_cast<s16>(-(s->z >> 3));
@@ -187,7 +201,7 @@ void RunProjectile(GameObject* o) {
   p->roll = static_cast<s16>(p->rollOffset + (p->yawOffset != 0 ? a : 4096 - a));
   const SVECTOR& rot = MapCamera.camRot;
   BuildProjectileShape(rot.vx, p->yawOffset + rot.vy, p->roll + rot.vz);
-  if (gPrimBuffer) DrawSpriteIfShown(gPrimBuffer->ot, p->sprite, 0);
+  if (gPrimBuffer && p->sprite) DrawSpriteIfShown(gPrimBuffer->ot, p->sprite, 0);
 }
 
 }  // namespace KS_EDITION_NS

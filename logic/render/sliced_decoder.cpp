@@ -102,6 +102,10 @@ void StartSheetDecode(const u8* block, std::size_t blockBytes) {
 void RunSlicedPictureDecoder(GameObject* o) {
   DecoderObject* d = ObjectView<DecoderObject>(o);
   if (d->step == 0) {
+    if (!d->destination) {
+      d->kind = 0;  // started without a sheet to decode into: nothing to do
+      return;
+    }
     Begin(d);
     d->step = 1;
   }

@@ -14,8 +14,10 @@ namespace {
 
 u8& LiftByte(int i) { return gState.mapEventBytes[i]; }
 
+// A platform kept while the lift lives; null when the pool is full.
 GameObject* SpawnLiftPlatform(int row, s16 down) {
-  GameObject* o = SpawnObject();
+  GameObject* o = KeptObject(SpawnObject());
+  if (!o) return nullptr;
   o->kind = KIND_LIFT_PLATFORM;
   o->x = LIFT_COLUMN << 8;
   o->y = 512;
@@ -76,9 +78,23 @@ void HoldLiftCamera(s16 yaw) {
 
 LiftPlatform* LiftPlatformOf(GameObject* o) { return ObjectView<LiftPlatform>(o); }
 
-// A platform that is not there to move (the pool's spare object at set-up)
-// is never waited for.
-bool PlatformThere(const GameObject* o) { return !IsDummyObject(o) && o->kind == KIND_LIFT_PLATFORM; }
+// The platforms a full pool had no room for at set-up, taken again (facing
+// the way the swaps so far have left them).
+void TakeMissingPlatforms(LiftControl* l) {
+  const bool swapped = LiftByte(MAP_EVENT_ROW) != 0;
+  if (!l->platformA) l->platformA = SpawnLiftPlatform(LIFT_ROW_A, swapped ? 1 : 0);
+  if (!l->platformB) l->platformB = SpawnLiftPlatform(LIFT_ROW_B, swapped ? 0 : 1);
+}
+
+// The request answered with nothing moved.
+void AnswerUnmoved() {
+  LiftByte(MAP_EVENT_STAGE) = 0;
+  LiftByte(MAP_EVENT_ACTION_CHECK) = 0;
+}
+
+// A platform that is not there to move (its slot freed or taken again) is
+// never waited for.
+bool PlatformThere(const GameObject* o) { return o->kind == KIND_LIFT_PLATFORM; }
 bool PlatformBusy(const GameObject* o) { return PlatformThere(o) && ObjectView<LiftPlatform>(o)->go != 0; }
 void StartPlatform(GameObject* o) {
   if (PlatformThere(o)) LiftPlatformOf(o)->go = 1;
@@ -103,18 +119,20 @@ void RunLiftControl(GameObject* o) {
       [[fallthrough]];
     }
     case 1: {
+      const u8 stage = LiftByte(MAP_EVENT_STAGE);
+      if (stage != 1 && stage != 2) return;
+      TakeMissingPlatforms(l);
       GameObject* ride = nullptr;
-      if (LiftByte(MAP_EVENT_STAGE) == 1)
-        ride = SpawnLiftRide(KIND_LIFT_RIDE_A_FIRST, l->platformA, l->platformB);
-      else if (LiftByte(MAP_EVENT_STAGE) == 2)
-        ride = SpawnLiftRide(KIND_LIFT_RIDE_B_FIRST, l->platformB, l->platformA);
-      else
-        return;
-      if (IsDummyObject(ride)) {
-        // A full pool has no room for the ride: the request is answered
-        // with nothing moved, rather than left for ever.
-        LiftByte(MAP_EVENT_STAGE) = 0;
-        LiftByte(MAP_EVENT_ACTION_CHECK) = 0;
+      if (l->platformA && l->platformB) {
+        if (stage == 1)
+          ride = SpawnLiftRide(KIND_LIFT_RIDE_A_FIRST, l->platformA, l->platformB);
+        else
+          ride = SpawnLiftRide(KIND_LIFT_RIDE_B_FIRST, l->platformB, l->platformA);
+      }
+      if (!ride || IsDummyObject(ride)) {
+        // A full pool has no room for the ride or a platform: the request
+        // is answered with nothing moved, rather than left for ever.
+        AnswerUnmoved();
         return;
       }
       l->step = 2;
@@ -177,6 +195,10 @@ void RunLiftRide(GameObject* o) {
   MapCameraState& c = MapCamera;
   GameObject* lead = r->leadPlatform;
   GameObject* other = r->otherPlatform;
+  if (!lead || !other) {
+    o->kind = 0;  // started without its platforms: nothing to ride, and nobody waits on it
+    return;
+  }
   switch (r->step) {
     case 0:
       SaveCamera(&r->pose);

@@ -116,8 +116,10 @@ void SlideLand(GameObject* o, RisingLand* l) {
 
 bool RampEnded(const GameObject* ramp) { return !ramp || ramp->kind != KIND_RAMP_RISE; }
 
+// A ramp lost to a full pool counts as risen at once.
 GameObject* SpawnRamp(int column, int row) {
-  GameObject* o = SpawnObject();
+  GameObject* o = KeptObject(SpawnObject());
+  if (!o) return nullptr;
   o->kind = KIND_RAMP_RISE;
   o->x = static_cast<s16>(column);
   o->z = static_cast<s16>(row);
@@ -188,7 +190,7 @@ void EndRisingLand(GameObject* o, RisingLand* l) {
     gState.sceneLookAt[0] = l->follow->x;
     gState.sceneLookAt[1] = l->follow->y;
     gState.sceneLookAt[2] = l->follow->z;
-    if (!IsDummyObject(l->follow)) l->follow->kind = 0;
+    l->follow->kind = 0;
   }
   gState.followActor = nullptr;
   o->kind = 0;
@@ -273,8 +275,17 @@ void RunRisingLand(GameObject* o) {
       gState.fieldDis = 1;
       l->sea = SpawnObject();
       l->sea->kind = KIND_SEA_SURFACE;
+      l->sea = KeptObject(l->sea);  // lost to a full pool: no sea
       l->follow = SpawnObject();
       l->follow->kind = KIND_SPRITE_OBJECT;
+      // The point the camera follows: with no room in the pool, a record of
+      // this effect's own (only one rising land runs at a time).
+      if (!KeptObject(l->follow)) {
+        static GameObject ownFollowPoint;
+        ownFollowPoint = GameObject{};
+        ownFollowPoint.kind = KIND_SPRITE_OBJECT;
+        l->follow = &ownFollowPoint;
+      }
       l->frames = 0;
       battleEventBusy = 1;
       l->step = 1;

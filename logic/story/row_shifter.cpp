@@ -304,7 +304,14 @@ void RunRowShifterScene(GameObject* o) {
   switch (s->step) {
     case 0: {
       LineUpAlternates();
-      GameObject* anchor = SpawnObject();
+      GameObject* anchor = KeptObject(SpawnObject());
+      if (!anchor) {
+        // The point the camera follows: with no room in the pool, a record
+        // of this scene's own (only one runs at a time).
+        static GameObject ownFollowPoint;
+        anchor = &ownFollowPoint;
+        *anchor = GameObject{};
+      }
       anchor->kind = KIND_SPRITE_OBJECT;
       s->anchor = anchor;
       IssueSoundCommand(kSoundPrepare);

@@ -26,8 +26,12 @@ constexpr u16 kContinue = 2;
 
 int SlotOf(const GameObject* o) { return static_cast<int>(o - ObjectPool); }
 
-void CreateSprite(SceneActor* a) {
-  GameObject* o = SpawnObject();
+// The actor's body, kept while it lives; false when a full pool has no room
+// for it (the actor then waits, trying again next frame: its script needs a
+// body to act through).
+bool CreateSprite(SceneActor* a) {
+  GameObject* o = KeptObject(SpawnObject());
+  if (!o) return false;
   o->kind = KIND_SPRITE_OBJECT;
   SpriteObject* s = ObjectView<SpriteObject>(o);
   s->facingJitter = static_cast<s16>(ConsoleRand() % 256 - 128);
@@ -35,6 +39,7 @@ void CreateSprite(SceneActor* a) {
   s->z = s->walkTargetZ = a->z;
   s->colourSet = a->gfxSlotA;
   a->sprite = o;
+  return true;
 }
 
 // Takes the record at cmdOff as the current instruction. A position whose
@@ -99,7 +104,7 @@ void FrameTail(SceneActor* a) {
 
 void RunSceneActor(GameObject* o) {
   SceneActor* a = ObjectView<SceneActor>(o);
-  if (a->step == kCreateSprite) CreateSprite(a);
+  if (a->step == kCreateSprite && !CreateSprite(a)) return;
   RunScript(a);
   if (a->sprite) FrameTail(a);
 }

@@ -86,8 +86,11 @@ void EndOpening(ListWindow* w) {
   w->cursorY = CursorTarget(w);
 }
 
+// A sprite kept while the window lives; null when the pool is full (the
+// window then works without showing that part).
 GameObject* SpawnSprite(const ListWindow* w, int spriteId, s16 palette, bool hidden) {
-  GameObject* o = SpawnObject();
+  GameObject* o = KeptObject(SpawnObject());
+  if (!o) return nullptr;
   o->kind = KIND_SPRITE_OBJECT;
   SpriteDrawFields* d = Drawn(o);
   d->spriteId = static_cast<s16>(spriteId);
