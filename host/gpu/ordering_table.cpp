@@ -34,7 +34,17 @@ void PC_OtTokenReset() {
 OtToken* ClearOTag(OtToken* ot, int n) {
   if (n <= 0) return ot;
   PC_OtTokenReset();
-  for (int i = 0; i < n - 1; i++) ot[i] = PC_OtTokenNew(&ot[i + 1], kOtTableEntry);
+  // Entry i takes token i + 1, as PC_OtTokenNew would hand them out in turn;
+  // the loop writes them directly, since every frame clears a whole table.
+  OtTokenRegistry& reg = gOtTokenRegistry;
+  const int direct = n - 1 < static_cast<int>(PC_OT_MAX_TOKENS) - 1 ? n - 1 : static_cast<int>(PC_OT_MAX_TOKENS) - 1;
+  for (int i = 0; i < direct; i++) {
+    reg.ptr[i + 1] = &ot[i + 1];
+    reg.kind[i + 1] = kOtTableEntry;
+    ot[i] = static_cast<OtToken>(i + 1);
+  }
+  reg.count = static_cast<u32>(direct);
+  for (int i = direct; i < n - 1; i++) ot[i] = PC_OtTokenNew(&ot[i + 1], kOtTableEntry);  // past the registry
   ot[n - 1] = 0;
   return ot;
 }
