@@ -31,6 +31,9 @@ struct EffectOptions {
   };
   std::vector<DoneAt> dones;  // before frame F: effectDone := V
   bool demoPictures = true;   // the demo's effect pictures in video memory
+  // false: the frame records carry no events, quad hash or CPU time (runs
+  // that only look at the pool and the counts go faster without them)
+  bool record = true;
 };
 
 }  // namespace ksfx

@@ -173,6 +173,7 @@ void EffectRun::RunHook(GameObject*) {
 
 void EffectRun::OnSpawn(GameObject* o) {
   if (o == root_) root_ = nullptr;  // its slot was freed and handed out again
+  if (!options_.record) return;
   // A slot handed out twice before the next look (a copy freed, its slot
   // taken again) is one spawn: what it holds then.
   for (GameObject* p : pending_)
@@ -268,25 +269,26 @@ EffectFrame EffectRun::Step() {
   events_ = nullptr;
   ApplyBefore(frame_);
   pending_.clear();
-  events_ = &f.events;
+  events_ = options_.record ? &f.events : nullptr;
 
   gPrimCount = 0;
   PrepareMapFrame();
   Prefill(options_.prefill);
   const int first = gPrimCount;
-  const long t0 = ThreadCpuNs();
+  const long t0 = options_.record ? ThreadCpuNs() : 0;
   fixture_->RunFrames(1);
-  f.cpuNs = ThreadCpuNs() - t0;
+  if (options_.record) f.cpuNs = ThreadCpuNs() - t0;
   Flush(&f);
   events_ = nullptr;
 
-  for (std::size_t i = soundsSeen_; i < fixture_->SoundWords().size(); ++i) {
+  for (std::size_t i = options_.record ? soundsSeen_ : fixture_->SoundWords().size(); i < fixture_->SoundWords().size();
+       ++i) {
     char text[32];
     std::snprintf(text, sizeof text, "sound 0x%04X", static_cast<unsigned>(fixture_->SoundWords()[i]) & 0xFFFF);
     f.events.push_back(text);
   }
   soundsSeen_ = fixture_->SoundWords().size();
-  for (std::size_t i = callsSeen_; i < fixture_->Calls().size(); ++i) {
+  for (std::size_t i = options_.record ? callsSeen_ : fixture_->Calls().size(); i < fixture_->Calls().size(); ++i) {
     const std::string& c = fixture_->Calls()[i];
     int b = 0, s = 0;
     if (std::sscanf(c.c_str(), "FadeScreenOut(%d,%d)", &b, &s) == 2)
@@ -319,7 +321,7 @@ EffectFrame EffectRun::Step() {
   f.light[0] = gLightAngles.vx;
   f.light[1] = gLightAngles.vy;
   f.light[2] = gLightAngles.vz;
-  f.hash = HashQuads(first, gPrimCount);
+  if (options_.record) f.hash = HashQuads(first, gPrimCount);
   return f;
 }
 

@@ -1,0 +1,401 @@
+// Every kind of the kind table, started on a small battle fixture with the
+// object pool at rest, on an empty tile, and with the pool nearly full: alone
+// (the pool filled to F free slots as soon as the kind is in) and as its
+// parent starts it (the kind's own children met by the pool filled to F free
+// slots on the first frame a child runs), for F = 0, 1, 2, 4, 8.
+//
+// What each run must show:
+//   - no fault and no hang (the sanitizers and the runner's time limit);
+//   - after every frame, no live object keeps a pointer to the pool's spare
+//     object: every spawn into a full pool rewrites it, so a record kept
+//     there is another object's by the next frame;
+//   - a kind that comes to rest unhindered (its objects all gone and the
+//     frame drawing nothing) comes to rest under pressure too, once the
+//     pressure is lifted at the end of its unhindered life: nothing is left
+//     waiting for a child that never ran, nor orphaned for ever;
+//   - an effect that ends the effect handshake unhindered ends it under
+//     pressure too (a command may rightly give up a cast it has no room for).
+// A kind that does not come to rest within its life cap (one that runs until
+// something else ends it) is held to the first two only, under pressure for
+// a few dozen frames; found idle unhindered (only itself live, nothing
+// drawn), it is not watched longer. A kind is not run at a pressure it
+// cannot feel: when the unhindered run never held more than F objects of
+// its own at once, no spawn of it can fail with F slots free. The two
+// editions share the pressure runs between them (their effects are one
+// source): each runs every kind unhindered and on an empty tile, and half of
+// the ten pressure settings.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "logic/core/game_object.h"
+#include "logic/effects/effect_common.h"
+#include "logic/effects/effect_handshake.h"
+#include "logic/effects/effect_kinds.h"
+#include "logic/effects/gathering_orbs.h"
+#include "logic/effects/lifted_units.h"
+#include "logic/effects/light_bands.h"
+#include "logic/effects/orb_drop.h"
+#include "logic/effects/serpent.h"
+#include "logic/story/lift.h"
+#include "tests/logic/effects/effect_test_scene.h"
+#include "tests/support/test_support.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KS_SWEEP_DEATH_NOTE 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KS_SWEEP_DEATH_NOTE 1
+#endif
+#ifdef KS_SWEEP_DEATH_NOTE
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace KS_EDITION_NS {
+namespace {
+
+// A kind that has not come to rest unhindered within this many frames is
+// taken for one that runs until something else ends it.
+constexpr int kLifeCap = 400;
+constexpr int kRestGrace = 300;  // frames after its end for its pieces to go
+// An endless kind found idle at one of these frames (nothing of it live but
+// itself, nothing drawn) is not watched longer.
+constexpr int kIdleChecks[] = {30, 60, 120, 200, 300};
+constexpr int kEndlessFrames = 48;  // pressure runs of a kind that never ends
+constexpr int kEmptyTileFrames = 16;  // enough for a kind to find no unit there
+
+enum class Start { kAlone, kByParent };
+
+struct Pressure {
+  Start start;
+  int freeSlots;
+};
+// Half of the ten settings in each edition, every setting in one of them.
+constexpr Pressure kPressures[] = {
+#if defined(KS_EDITION_US)
+    {Start::kAlone, 0},    {Start::kAlone, 2},    {Start::kAlone, 8},
+    {Start::kByParent, 1}, {Start::kByParent, 4},
+#else
+    {Start::kAlone, 1},    {Start::kAlone, 4},    {Start::kByParent, 0},
+    {Start::kByParent, 2}, {Start::kByParent, 8},
+#endif
+};
+
+struct Case {
+  int kind = 0;
+  Start start = Start::kAlone;
+  int freeSlots = -1;  // -1: the pool as the fixture leaves it
+  bool emptyTile = false;
+  int frameLimit = 0;
+  int releaseAt = 0;  // the frame after which the fillers go (0: never)
+};
+
+std::string Describe(const Case& c) {
+  std::string s = "kind " + std::to_string(c.kind);
+  if (c.emptyTile) return s + " on an empty tile";
+  if (c.freeSlots < 0) return s + " unhindered";
+  s += c.start == Start::kAlone ? " alone" : " as its parent starts it";
+  return s + ", " + std::to_string(c.freeSlots) + " slots free";
+}
+
+struct Outcome {
+  int restedAt = -1;  // the first frame with nothing of it left and nothing drawn
+  bool idle = false;  // stopped early: only the kind itself left, drawing nothing
+  bool handshake = false;
+  int peakOwn = 0;        // most slots its objects held at once
+  bool children = false;  // it spawned a kind of 2 and above
+  std::string spareKept;  // who kept the spare object, where, when
+  std::string leftover;   // what was still live at the last frame
+};
+
+// The case under way, for a report should the run end in a fault.
+char gCurrentCase[128];
+#ifdef KS_SWEEP_DEATH_NOTE
+void NoteCaseOnDeath() { std::fprintf(stderr, "kind sweep: the fault came in the run of %s\n", gCurrentCase); }
+#endif
+
+// ---- the run's listeners ----------------------------------------------------
+
+struct Watch {
+  ObjectListener runChained = nullptr, spawnChained = nullptr;
+  GameObject* root = nullptr;
+  int fillTo = -1;  // filled on the first frame a child runs
+  bool measure = false;
+  int freeAtStart = 0;
+  int peakOwn = 0;
+  bool children = false;
+  std::vector<GameObject*> fillers;
+  bool handedOut[OBJECT_POOL_SIZE] = {};  // slots the run's objects may hold
+};
+Watch gWatch;
+
+int SlotOf(const GameObject* o) { return static_cast<int>(o - ObjectPool); }
+
+// Fills free slots as SpawnObject would hand them out, lowest first, until
+// `freeSlots` are left.
+void Fill(int freeSlots) {
+  int free = CountFreeObjects();
+  for (int i = FIRST_SPAWN_SLOT; i < OBJECT_POOL_SIZE && free > freeSlots; ++i) {
+    GameObject& o = ObjectPool[i];
+    if (o.kind != 0) continue;
+    std::memset(reinterpret_cast<u8*>(&o) + offsetof(GameObject, kind), 0, sizeof o - offsetof(GameObject, kind));
+    o.kind = KIND_SPRITE_OBJECT;
+    gWatch.fillers.push_back(&o);
+    --free;
+  }
+}
+
+void Release() {
+  for (GameObject* o : gWatch.fillers)
+    if (o->kind == KIND_SPRITE_OBJECT) o->kind = 0;
+  gWatch.fillers.clear();
+}
+
+void OnRun(GameObject* o) {
+  if (gWatch.runChained) gWatch.runChained(o);
+  if (gWatch.children || o == gWatch.root || o->kind < 2) return;
+  gWatch.children = true;
+  if (gWatch.fillTo >= 0) {
+    Fill(gWatch.fillTo);
+    gWatch.fillTo = -1;
+  }
+}
+
+void OnSpawn(GameObject* o) {
+  if (gWatch.spawnChained) gWatch.spawnChained(o);
+  gWatch.handedOut[SlotOf(o)] = true;
+  if (!gWatch.measure) return;
+  // The slot handed out still reads free.
+  const int own = gWatch.freeAtStart - CountFreeObjects() + 1;
+  if (own > gWatch.peakOwn) gWatch.peakOwn = own;
+}
+
+// The first live object of the run holding a pointer to the spare object.
+// The scan reads whole records, padding included, so it is left
+// uninstrumented.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address")))
+#endif
+const GameObject* FindSpareKeeper(int* offset) {
+  const auto spare = reinterpret_cast<std::uintptr_t>(&gDummyObject);
+  for (int s = 0; s < OBJECT_POOL_SIZE; ++s) {
+    if (!gWatch.handedOut[s] || ObjectPool[s].kind == 0) continue;
+    const auto* words = reinterpret_cast<const std::uintptr_t*>(&ObjectPool[s]);
+    for (std::size_t i = 0; i < sizeof(GameObject) / sizeof *words; ++i)
+      if (words[i] == spare) {
+        *offset = static_cast<int>(i * sizeof *words);
+        return &ObjectPool[s];
+      }
+  }
+  return nullptr;
+}
+
+int LiveObjects() {
+  int n = 0;
+  for (int i = FIRST_SPAWN_SLOT; i < OBJECT_POOL_SIZE; ++i) n += ObjectPool[i].kind >= 2;
+  return n;
+}
+
+std::string LiveKinds() {
+  std::string s;
+  for (int i = FIRST_SPAWN_SLOT; i < OBJECT_POOL_SIZE; ++i)
+    if (ObjectPool[i].kind >= 2) s += " " + std::to_string(ObjectPool[i].kind);
+  return s;
+}
+
+// ---- one run ------------------------------------------------------------------
+
+const std::string& FixtureText() {
+  static const std::string text = [] {
+    const char* dir = std::getenv("KS_TEST_SOURCE_DIR");
+    return kstest::ReadFile(std::string(dir ? dir : ".") + "/tools/fx/examples/bolts-orbs.txt");
+  }();
+  return text;
+}
+
+Outcome RunCase(const Case& c) {
+  std::snprintf(gCurrentCase, sizeof gCurrentCase, "%s", Describe(c).c_str());
+  Outcome out;
+  BattleFixture fixture;
+  if (!fixture.Load(FixtureText())) {
+    ADD_FAILURE() << fixture.Error();
+    return out;
+  }
+  EffectRun run;
+  EffectRunOptions options;
+  options.kind = c.kind;
+  if (c.emptyTile) options.row = options.column = 0;
+  // The pictures stay in video memory from the process's first run.
+  static bool picturesLoaded;
+  options.demoPictures = !picturesLoaded;
+  picturesLoaded = true;
+  options.record = false;
+  std::string error;
+  gWatch = Watch{};
+  for (int s = 0; s < OBJECT_POOL_SIZE; ++s)  // the fixture's own objects, an effect may write into them
+    if (ObjectPool[s].kind != 0) gWatch.handedOut[s] = true;
+  if (!run.Start(&fixture, options, &error)) {
+    ADD_FAILURE() << Describe(c) << ": " << error;
+    return out;
+  }
+  const int resting = LiveObjects() - 1;  // all but the kind itself
+  gWatch.root = run.Root();
+  gWatch.handedOut[SlotOf(gWatch.root)] = true;
+  gWatch.freeAtStart = CountFreeObjects();
+  gWatch.measure = c.freeSlots < 0 && !c.emptyTile;  // the unhindered run measures what it holds
+  if (c.start == Start::kAlone && c.freeSlots >= 0) Fill(c.freeSlots);
+  gWatch.fillTo = c.start == Start::kByParent ? c.freeSlots : -1;
+  gWatch.runChained = gRunListener;
+  gWatch.spawnChained = gSpawnListener;
+  gRunListener = OnRun;
+  gSpawnListener = OnSpawn;
+  for (int n = 1; n <= c.frameLimit; ++n) {
+    const EffectFrame f = run.Step();
+    if (f.done == 1) out.handshake = true;
+    int offset = 0;
+    if (out.spareKept.empty())
+      if (const GameObject* keeper = FindSpareKeeper(&offset))
+        out.spareKept = "a kind-" + std::to_string(keeper->kind) + " object keeps the spare object at byte " +
+                        std::to_string(offset) + " after frame " + std::to_string(n);
+    if (c.releaseAt != 0 && n == c.releaseAt) Release();
+    const int live = LiveObjects();
+    if (run.Ended() && live == resting && f.quads == 0) {
+      out.restedAt = n;
+      break;
+    }
+    if (!run.Ended() && n == kLifeCap) break;  // endless: no grace
+    for (int check : kIdleChecks)
+      if (gWatch.measure && n == check && !run.Ended() && live == resting + 1 && f.quads == 0) out.idle = true;
+    if (out.idle) break;
+  }
+  if (out.restedAt < 0) out.leftover = "live kinds" + LiveKinds();
+  out.peakOwn = gWatch.peakOwn;
+  out.children = gWatch.children;
+  gRunListener = gWatch.runChained;
+  gSpawnListener = gWatch.spawnChained;
+  gWatch = Watch{};
+  return out;
+}
+
+// ---- a kind -------------------------------------------------------------------
+
+void CheckNoSpareKept(const Case& c, const Outcome& o) {
+  EXPECT_TRUE(o.spareKept.empty()) << Describe(c) << ": " << o.spareKept;
+}
+
+// The effect families' kinds: the ones that carry the effect handshake.
+bool IsEffectKind(int kind) {
+  static const ObjectKindArray effects = [] {
+    ObjectKindArray t{};
+    AddEffectKinds(t);
+    return t;
+  }();
+  return effects[static_cast<std::size_t>(kind)] != nullptr;
+}
+
+void SweepKind(int kind) {
+  const Case unhindered{kind, Start::kAlone, -1, false, kLifeCap + kRestGrace, 0};
+  const Outcome base = RunCase(unhindered);
+  CheckNoSpareKept(unhindered, base);
+  // A kind at rest within its life is held to rest under pressure too.
+  const bool rests = base.restedAt > 0;
+
+  const Case empty{kind, Start::kAlone, -1, true, kEmptyTileFrames, 0};
+  CheckNoSpareKept(empty, RunCase(empty));
+
+  for (const Pressure& p : kPressures) {
+    if (p.start == Start::kByParent && !base.children) continue;
+    if (base.peakOwn <= p.freeSlots) continue;  // no spawn of it can fail
+    Case c{kind, p.start, p.freeSlots, false, kEndlessFrames, 0};
+    if (rests) {
+      // The pressure stays for the kind's unhindered life; then the pool
+      // frees up, and whatever waited for room finishes.
+      c.releaseAt = base.restedAt;
+      c.frameLimit = 2 * base.restedAt + kRestGrace;
+    }
+    const Outcome o = RunCase(c);
+    CheckNoSpareKept(c, o);
+    if (!rests) continue;
+    EXPECT_GT(o.restedAt, 0) << Describe(c) << ": not at rest " << c.frameLimit << " frames on (unhindered: frame "
+                             << base.restedAt << "); " << o.leftover;
+    if (base.handshake && IsEffectKind(kind)) {
+      EXPECT_TRUE(o.handshake) << Describe(c) << ": the handshake never ends (unhindered it does)";
+    }
+  }
+}
+
+void SweepKinds(int first, int last) {
+#ifdef KS_SWEEP_DEATH_NOTE
+  __sanitizer_set_death_callback(NoteCaseOnDeath);
+#endif
+  int swept = 0;
+  for (int kind = first; kind <= last; ++kind) {
+    if (!KindHasHandler(static_cast<u16>(kind))) continue;
+    SweepKind(kind);
+    ++swept;
+  }
+  EXPECT_GT(swept, 0) << "kinds " << first << ".." << last << " have no handler at all";
+}
+
+// A child started alone (as a script may start any kind by number) beside a
+// unit finds no parent or owner: it goes on its first frame, draws nothing,
+// hides no unit and touches no handshake. Those whose parent is not kept
+// where a linked effect keeps its unit find none when linked to the unit
+// either.
+TEST(KS_EDITION_NAME(KindsStartedAlone), ChildrenWithoutTheirParentGoOnTheirFirstFrame) {
+  struct Child {
+    u16 kind;
+    const char* missing;
+    bool linkedToo;
+  };
+  const Child children[] = {
+      {KIND_GATHER_ORB, "its gather cast", true},
+      {KIND_ORBITING_SPARKLE, "its orb drop", false},
+      {KIND_SPIRAL_LIFT, "its whirlwind centre", false},
+      {KIND_SHRINKING_ORBIT, "its whirlwind centre", true},
+      {KIND_SIDE_SPRITE, "the object it stands by", false},
+      {KIND_SERPENT_HEAD, "its serpent cast", true},
+      {KIND_SERPENT_BODY, "its cast and leader", true},
+      {KIND_SWAY_MARKER, "its whirlwind cast", false},
+      {KIND_RIBBON_FUNNEL, "the band below it", false},
+      {KIND_SPINNING_CUBE, "its unit", false},
+      {KIND_LIFT_RIDE_A_FIRST, "its platforms", false},
+      {KIND_LIFT_RIDE_B_FIRST, "its platforms", false},
+      {KIND_DECODER, "a sheet to decode", false},
+  };
+  for (const Child& c : children)
+    for (int link : {0, 1}) {
+      if (link != 0 && !c.linkedToo) continue;
+      EffectRunOptions o = EffectScene::Kind(c.kind);
+      o.linkUnit = link;
+      EffectScene s(o);
+      const EffectFrame& f = s.Run();
+      const std::string what = "kind " + std::to_string(c.kind) + " without " + c.missing + (link ? ", linked" : "");
+      EXPECT_TRUE(s.Runner().Ended()) << what;
+      EXPECT_EQ(f.live, 0) << what;
+      EXPECT_EQ(f.quads, 0) << what;
+      EXPECT_EQ(f.hidden, 0) << what;
+      EXPECT_EQ(f.done, 0u) << what;
+    }
+}
+
+// The kind table in four parts of about equal cost, each a suite of its own
+// so that CTest can run them side by side.
+#define KS_SWEEP_PART(suite, first, last) \
+  TEST(KS_EDITION_NAME(suite), Kinds##first##To##last) { SweepKinds(first, last); }
+
+KS_SWEEP_PART(KindSweepA, 2, 159)
+KS_SWEEP_PART(KindSweepB, 160, 339)
+KS_SWEEP_PART(KindSweepC, 340, 679)
+KS_SWEEP_PART(KindSweepD, 680, 803)
+
+}  // namespace
+}  // namespace KS_EDITION_NS
