@@ -243,8 +243,11 @@ TEST_F(DurableWrites, AFailureAtAnyOperationLeavesTheOldFileWhole) {
     // No failed operation passes for a plain success; the folder's sync,
     // right after the rename, leaves the new file in place, not durable.
     EXPECT_NE(said, Said::Done) << where;
-    if (beforeRename) EXPECT_EQ(said, Said::Failed) << where;
-    if (!beforeRename && op == "syncFolder") EXPECT_EQ(said, Said::NotDurable) << where;
+    if (beforeRename) {
+      EXPECT_EQ(said, Said::Failed) << where;
+    } else if (op == "syncFolder") {
+      EXPECT_EQ(said, Said::NotDurable) << where;
+    }
     ExpectTarget(w, beforeRename ? Before(w) : after, where);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << where;
   });
