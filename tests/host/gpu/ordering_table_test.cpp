@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,45 @@ TEST(KS_EDITION_NAME(OrderingTable), ClearLinksEveryEntryToTheNext) {
     ASSERT_EQ(gOtTokenRegistry.kind[ot[i]], kOtTableEntry);
   }
   EXPECT_EQ(ot[1023], 0u);
+}
+
+// A table as long as the registry or longer: the entries that find a token
+// link in order, the rest end the chain (0), and the registry warns once.
+TEST(KS_EDITION_NAME(OrderingTable), ATableLongerThanTheRegistryLinksWhatFitsAndWarnsOnce) {
+  const std::string warning =
+      "[libgpu] OT token registry full (65536/frame) -- primitives dropped. Raise PC_OT_MAX_TOKENS.\n";
+  constexpr int kTokens = static_cast<int>(kUsableTokens);
+  struct Case {
+    int entries;
+    int linked;  // entries holding a token
+    bool warns;
+  };
+  const Case cases[] = {
+      {kTokens, kTokens - 1, false},
+      {kTokens + 1, kTokens, false},
+      {kTokens + 2, kTokens, true},
+      {kTokens + 5, kTokens, true},
+  };
+  static OtToken ot[kUsableTokens + 5];
+  for (const Case& c : cases) {
+    for (OtToken& e : ot) e = 7;
+    testing::internal::CaptureStderr();
+    ClearOTag(ot, c.entries);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warns ? warning : "") << c.entries;
+    EXPECT_EQ(gOtTokenRegistry.count, static_cast<u32>(c.linked)) << c.entries;
+    EXPECT_EQ(gOtTokenRegistry.warned, c.warns ? 1 : 0) << c.entries;
+    int wrong = -1;
+    for (int i = 0; i < c.entries && wrong < 0; i++) {
+      const bool linked = i < c.linked;
+      if (ot[i] != (linked ? static_cast<OtToken>(i + 1) : 0u) ||
+          (linked && (PC_OtTokenResolve(ot[i]) != &ot[i + 1] || gOtTokenRegistry.kind[ot[i]] != kOtTableEntry)))
+        wrong = i;
+    }
+    EXPECT_EQ(wrong, -1) << c.entries << " entries: entry " << wrong << " holds " << (wrong >= 0 ? ot[wrong] : 0);
+    if (c.entries < static_cast<int>(std::size(ot))) {
+      EXPECT_EQ(ot[c.entries], 7u) << c.entries;
+    }
+  }
 }
 
 TEST(KS_EDITION_NAME(OrderingTable), OneEntryResetsWithoutATokenAndEmptyTablesChangeNothing) {
