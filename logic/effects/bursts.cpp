@@ -18,7 +18,6 @@ namespace {
 
 constexpr s16 kFlashStep = 12;
 constexpr int kDissolveEnd = 3072;
-constexpr int kUnitShapes = 3;  // the unit corner sets, by frame size
 constexpr s16 kGlowPalette = 3;
 constexpr s16 kGlowPulseStep = 16;
 
@@ -82,20 +81,6 @@ void DrawFlashCopies(BurstEffect* b) {
   FreeCopy(second);
 }
 
-// The unit shapes at dissolve phase p: twice as wide at half height at
-// p = 1024, back at 2048, then narrowing to nothing while stretching to four
-// times the height. Each corner is scaled about the anchor.
-void ScaleUnitShapes(int p) {
-  const int widen = 4096 + rsin(p);
-  const int turned = rsin(p + 2048);
-  for (int k = 0; k < kUnitShapes; ++k)
-    for (SVECTOR& c : SpriteShapes[k]->corners) {
-      c.vx = static_cast<s16>(c.vx * widen / 4096);
-      c.vz = static_cast<s16>(c.vz * widen / 4096);
-      c.vy = static_cast<s16>(p <= 2048 ? c.vy * (turned / 2 + 2048) / 2048 : c.vy * (3 * turned + 4096) / 4096);
-    }
-}
-
 void EndBurst(GameObject* o) {
   o->kind = 0;
   effectDone = 1;
@@ -152,11 +137,10 @@ void Flash(GameObject* o) {
 void Dissolve(GameObject* o) {
   BurstEffect* b = BurstView(o);
   const bool fast = o->kind == KIND_BURST_DEFEAT_A;
-  SpriteShape saved[kUnitShapes];
-  for (int k = 0; k < kUnitShapes; ++k) saved[k] = *SpriteShapes[k];
-  ScaleUnitShapes(b->counter);
+  const UnitShapeSet saved = SaveUnitShapes();
+  DissolveUnitShapes(b->counter);
   DrawFlashCopies(b);
-  for (int k = 0; k < kUnitShapes; ++k) *SpriteShapes[k] = saved[k];
+  RestoreUnitShapes(saved);
   SwingBrightness(b, fast ? 12 : 8);
   b->counter = static_cast<s16>(b->counter + (fast ? 224 : 192));
   if (b->counter > kDissolveEnd) EndBurst(o);  // the unit stays hidden

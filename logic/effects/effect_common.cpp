@@ -1,5 +1,6 @@
 #include "logic/effects/effect_common.h"
 
+#include "host/gte/gte.h"
 #include "logic/render/sprite_drawers.h"
 
 namespace KS_EDITION_NS {
@@ -12,6 +13,29 @@ void SetEffectShape(int left, int top, int right, int bottom) {
   const s16 l = static_cast<s16>(left), t = static_cast<s16>(top);
   const s16 r = static_cast<s16>(right), b = static_cast<s16>(bottom);
   EffectShape() = SpriteShape{{{l, t, 0, 0}, {r, t, 0, 0}, {l, b, 0, 0}, {r, b, 0, 0}}};
+}
+
+UnitShapeSet SaveUnitShapes() {
+  UnitShapeSet saved;
+  for (int k = 0; k < UNIT_SHAPE_COUNT; ++k) saved.shape[k] = *SpriteShapes[k];
+  return saved;
+}
+
+void RestoreUnitShapes(const UnitShapeSet& saved) {
+  for (int k = 0; k < UNIT_SHAPE_COUNT; ++k) *SpriteShapes[k] = saved.shape[k];
+}
+
+void DissolveUnitShapes(int p) {
+  const int widen = 4096 + rsin(p);
+  const int turned = rsin(p + 2048);
+  for (int k = 0; k < UNIT_SHAPE_COUNT; ++k)
+    for (SVECTOR& c : SpriteShapes[k]->corners) {
+      c.vx = static_cast<s16>(c.vx * widen / 4096);
+      c.vz = static_cast<s16>(c.vz * widen / 4096);
+      // Up to p = 2048 the height halves and comes back (the halving of the
+      // sine truncates toward zero); past it the sprite stretches.
+      c.vy = static_cast<s16>(p <= 2048 ? c.vy * (turned / 2 + 2048) / 2048 : c.vy * (3 * turned + 4096) / 4096);
+    }
 }
 
 bool RecolourLinkedQuad(s32 mark, u8 r, u8 g, u8 b) {

@@ -29,6 +29,20 @@ inline constexpr u16 SHAPE_UNIT = 0;
 inline constexpr u16 SHAPE_EFFECT = 7;
 inline SpriteShape& UnitShape() { return *SpriteShapes[SHAPE_UNIT]; }
 inline SpriteShape& EffectShape() { return *SpriteShapes[SHAPE_EFFECT]; }
+// The unit billboard picks shape 0, 1 or 2 by its frame's size (wider
+// frames, wider sets), so an effect that reshapes the unit reshapes all
+// three and puts them back after its draw.
+inline constexpr int UNIT_SHAPE_COUNT = 3;
+struct UnitShapeSet {
+  SpriteShape shape[UNIT_SHAPE_COUNT];
+};
+UnitShapeSet SaveUnitShapes();
+void RestoreUnitShapes(const UnitShapeSet& saved);
+// The unit shapes at dissolve phase p (a 12-bit angle): twice as wide at half
+// the height at p = 1024, as drawn at 0 and 2048, then narrowing to nothing
+// while stretching to four times the height at 3072. Each corner is scaled
+// about the anchor.
+void DissolveUnitShapes(int p);
 // The effect shape as the rectangle (left, top)-(right, bottom), geometry units.
 void SetEffectShape(int left, int top, int right, int bottom);
 

@@ -19,7 +19,6 @@ namespace KS_EDITION_NS {
 
 namespace lifted_units {
 
-constexpr int kShapes = 3;  // the unit billboard's corner sets, by frame size
 constexpr s16 kGravity = -8;
 constexpr s16 kLiftSpeed = 448;
 constexpr s16 kReleaseSpeed = -128;
@@ -43,10 +42,9 @@ int TileColumn(const GameObject* o) { return static_cast<u8>(o->x >> 8); }
 void DrawSpunCopy(GameObject* unit, int x, int y, int z, int spin, int shift) {
   OtToken* ot = FrameTable();
   if (!ot) return;
-  SpriteShape saved[kShapes];
+  const UnitShapeSet saved = SaveUnitShapes();
   const int c = rcos(spin), s = rsin(spin);
-  for (int k = 0; k < kShapes; ++k) {
-    saved[k] = *SpriteShapes[k];
+  for (int k = 0; k < UNIT_SHAPE_COUNT; ++k) {
     for (SVECTOR& v : SpriteShapes[k]->corners) {
       const int cx = v.vx, cy = v.vy + 8;
       v.vx = static_cast<s16>((c * cx - s * cy) >> shift);
@@ -58,7 +56,7 @@ void DrawSpunCopy(GameObject* unit, int x, int y, int z, int spin, int shift) {
   copy->x = static_cast<s16>(x), copy->y = static_cast<s16>(y), copy->z = static_cast<s16>(z);
   DrawBillboard(ot, copy, 0);
   FreeCopy(copy);
-  for (int k = 0; k < kShapes; ++k) *SpriteShapes[k] = saved[k];
+  RestoreUnitShapes(saved);
 }
 
 void EndWithDone(GameObject* o) {

@@ -41,20 +41,14 @@ void DrawGlowBillboard(GameObject* copy) {
   if (OtToken* ot = FrameTable()) DrawBillboard(ot, copy, 0);
 }
 
-// A copy of the unit drawn through the unit shape squashed or stretched by
-// phase p; the shape is put back at once.
+// A copy of the unit drawn through the unit shapes squashed or stretched by
+// phase p (all three: the frame shown picks one); they are put back at once.
 void DrawDissolved(GameObject* unit, int p) {
   GameObject* copy = CopyForDraw(unit);
-  const SpriteShape saved = UnitShape();
-  const int widen = rsin(p) + 4096;
-  const int lift = rsin(p + 2048);
-  for (SVECTOR& c : UnitShape().corners) {
-    c.vx = static_cast<s16>(c.vx * widen / 4096);
-    c.vz = static_cast<s16>(c.vz * widen / 4096);
-    c.vy = static_cast<s16>(p <= 2048 ? c.vy * (lift / 2 + 2048) / 2048 : c.vy * (3 * lift + 4096) / 4096);
-  }
+  const UnitShapeSet saved = SaveUnitShapes();
+  DissolveUnitShapes(p);
   DrawGlowBillboard(copy);
-  UnitShape() = saved;
+  RestoreUnitShapes(saved);
   FreeCopy(copy);
 }
 

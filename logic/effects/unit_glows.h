@@ -49,8 +49,9 @@ static_assert(offsetof(UnitGlow, link) == offsetof(LinkedEffect, link) && offset
               "the unit and the direction sit where every linked effect keeps them");
 
 // Kind 62: the copy is squashed, then stretched thin and tall until it
-// vanishes upward (16 frames at speed 192); an appearance runs the other way
-// and shows the unit at its end, a vanish leaves it hidden.
+// vanishes upward (16 frames at speed 192), through whichever unit shape its
+// frame is drawn with; an appearance runs the other way and shows the unit
+// at its end, a vanish leaves it hidden.
 void RunUnitDissolve(GameObject* o);
 // Kind 74: the unit rises out of an additive glow (33 frames at speed 4),
 // then is shown.

@@ -103,7 +103,8 @@ TEST(KS_EDITION_NAME(UnitGlowEffects), TheSparkleGlowsPiecesDrawTheirRandomsOnTh
 }
 
 TEST(KS_EDITION_NAME(UnitGlowEffects), TheGlowCopyTakesShapeOneForFramesTwentyOneToThirty) {
-  for (int id : {20, 21, 25, 30, 31}) {
+  // The wide frames (45 and up, drawn through shape 2) take shape 0 here.
+  for (int id : {20, 21, 25, 30, 31, 45, 50}) {
     EffectScene s(EffectScene::Kind(KIND_HEALING_SHIMMER), kTwoUnits);
     Drawn(s.Unit(1))->spriteId = static_cast<s16>(id);
     s.Run(1);

@@ -138,6 +138,84 @@ TEST_F(UnitGlows, OnlyTheDissolvesCopySeesTheReshapedUnit) {
   EXPECT_EQ(Drawn(unit1)->hidden, 1);
 }
 
+// The billboard picks shape 0 for frame 5, shape 1 (56 wide) for frame 25
+// and shape 2 (84 wide) for frame 50; the dissolve squashes and stretches
+// whichever one the unit's frame is drawn with.
+TEST_F(UnitGlows, TheDissolveReshapesTheShapeOfTheUnitsFrame) {
+  struct UnitFrame {
+    s16 id;
+    int width;  // in 42nds of frame 5's width
+  } frames[] = {{5, 42}, {25, 56}, {50, 84}};
+  struct Phase {
+    const char* what;
+    bool appear;
+    int frames;  // at speed 1024
+    int widthTimes, heightTimes;  // the drawn copy in halves of the unit's own size
+  } phases[] = {
+      {"p 1024: twice as wide, flat", false, 2, 4, 0},
+      {"p 2048: as drawn", false, 3, 2, 2},
+      {"p 3072: no width, four times as tall", true, 1, 0, 8},
+  };
+  GameObject* unit = f.Unit(1)->spriteObject;
+  Drawn(unit)->spriteId = 5;
+  const int baseWidth = BillboardSize(unit).first;
+  ASSERT_GT(baseWidth, 0);
+  for (const UnitFrame& fr : frames) {
+    for (const Phase& ph : phases) {
+      SCOPED_TRACE(std::to_string(fr.id) + ", " + ph.what);
+      SetUp();
+      unit = f.Unit(1)->spriteObject;
+      Drawn(unit)->spriteId = fr.id;
+      const auto [width, height] = BillboardSize(unit);
+      EXPECT_NEAR(width, baseWidth * fr.width / 42, 1) << "the shape of the frame";
+      GameObject* o = Spawn(KIND_UNIT_DISSOLVE, 0, 1, 1024);
+      if (ph.appear) ObjectView<UnitGlow>(o)->mode = DISSOLVE_APPEAR;
+      for (int i = 0; i < ph.frames; ++i) Frame();
+      ASSERT_EQ(gPrimCount, 1);
+      const POLY_FT4& q = gPrimBuffer->prims[0];
+      EXPECT_NEAR(q.x1 - q.x0, width * ph.widthTimes / 2, 1);
+      EXPECT_NEAR(q.y2 - q.y0, height * ph.heightTimes / 2, 2);
+      EXPECT_EQ(BillboardSize(unit), std::make_pair(width, height)) << "the shapes are put back";
+    }
+  }
+}
+
+// Each copy a glow draws has the width of the shape its drawer takes: the
+// billboard copies the shape of the unit's frame (0 for frame 5, 1 for 25,
+// 2 for 50); the pattern glow's patterned copy is a sprite of shape 1 for
+// frames 21..30 and of shape 0 for every other frame, wide ones too.
+TEST_F(UnitGlows, EachCopyTakesTheShapeOfItsDrawer) {
+  struct Case {
+    u16 kind;
+    s16 frame;
+    std::vector<int> widths;  // each quad of the second frame, in 42nds of shape 0's width
+  } cases[] = {
+      {KIND_UNIT_GLOW_RISE, 5, {42, 42}},  {KIND_UNIT_GLOW_RISE, 25, {56, 56}},  {KIND_UNIT_GLOW_RISE, 50, {84, 84}},
+      {KIND_UNIT_GLOW_FADE, 5, {42}},      {KIND_UNIT_GLOW_FADE, 25, {56}},      {KIND_UNIT_GLOW_FADE, 50, {84}},
+      {KIND_UNIT_PATTERN_GLOW, 5, {42, 42}}, {KIND_UNIT_PATTERN_GLOW, 25, {56, 56}},
+      {KIND_UNIT_PATTERN_GLOW, 50, {42, 84}},
+  };
+  GameObject* unit = f.Unit(1)->spriteObject;
+  Drawn(unit)->spriteId = 5;
+  const int baseWidth = BillboardSize(unit).first;
+  ASSERT_GT(baseWidth, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " on frame " + std::to_string(c.frame));
+    SetUp();
+    unit = f.Unit(1)->spriteObject;
+    Drawn(unit)->spriteId = c.frame;
+    GameObject* o = Spawn(c.kind, 0, 1, 32);
+    ObjectView<UnitGlow>(o)->link = unit;  // the pattern glow takes its unit from the spawner
+    Frame();
+    Frame();
+    ASSERT_EQ(gPrimCount, static_cast<int>(c.widths.size()));
+    for (std::size_t i = 0; i < c.widths.size(); ++i) {
+      const POLY_FT4& q = gPrimBuffer->prims[i];
+      EXPECT_NEAR(q.x1 - q.x0, baseWidth * c.widths[i] / 42, 1) << "quad " << i;
+    }
+  }
+}
+
 TEST_F(UnitGlows, GlowRiseAndFadeGreyTheirCopies) {
   struct Case {
     u16 kind;
