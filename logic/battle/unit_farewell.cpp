@@ -251,8 +251,7 @@ void RunFarewellState(UnitMapObject* u) {
       if (--u->timer != 0) return;
       IssueSoundCommand(kSoundTurned);
       gState.transformDone = 1;
-      s->kind = 0;
-      u->kind = 0;
+      FreeAtFrameEnd(u);
       Answer();
       u->unit->id = 0;  // the tile's cells now belong to the new unit
       return;

@@ -157,6 +157,12 @@ void RunState(UnitMapObject* u) {
   }
 }
 
+void FreeRemovedRecords(UnitMapObject* u) {
+  u->sprite->kind = 0;
+  u->kind = 0;
+  u->removed = 0;
+}
+
 // Draws a ground unit: standing on its tile while idle, where the movers
 // put it otherwise; only its ground marker in the plain and whole-map views.
 void DrawGroundUnit(OtToken* ot, UnitMapObject* u) {
@@ -269,10 +275,11 @@ void RemoveUnit(UnitMapObject* u, int commandRow, int commandColumn) {
   SpriteObject* s = SpriteOf(u);
   GuardedCommandCell(commandRow, commandColumn)->command = 0;
   VacateTile(RowOf(s), ColumnOf(s));
-  s->kind = 0;
-  u->kind = 0;
+  FreeAtFrameEnd(u);
   u->unit->id = 0;
 }
+
+void FreeAtFrameEnd(UnitMapObject* u) { u->removed = 1; }
 
 // ---- the frame ------------------------------------------------------------
 
@@ -284,9 +291,12 @@ void RunUnitMapObject(GameObject* o) {
   }
   const u8 entryAnim = u->animIndex;
   RunState(u);
-  // A removed unit ends its frame here: its records are free and may be
-  // handed out again by the drawers' scratch records.
-  if (o->kind == 0 || !u->sprite) return;
+  if (!u->sprite) return;  // still waiting for a free slot to spawn it
+  // A removed unit is still moved and drawn in the frame of its removal,
+  // except one taken off at once (state 17). Its records stay taken until
+  // the frame is over, so no scratch record the drawers borrow meanwhile
+  // lands on them.
+  if (u->removed && u->step == UNIT_REMOVE) return FreeRemovedRecords(u);
 
   GameObject* sprite = u->sprite;
   SpriteObject* s = SpriteOf(u);
@@ -310,6 +320,7 @@ void RunUnitMapObject(GameObject* o) {
   } else if (ot && u->animSet) {
     DrawGroundUnit(ot, u);
   }
+  if (u->removed) FreeRemovedRecords(u);
 }
 
 }  // namespace KS_EDITION_NS

@@ -39,9 +39,12 @@ bool Flying(const UnitMapObject* u);
 // recorded, the unit written back to the roster and its drop noted.
 void RecordUnitDefeat(UnitMapObject* u);
 // Takes the unit off the map: clears the command of `commandRow/Column`, the
-// TileUnitMap cell of the unit's tile, frees the sprite and the object and
-// sets the unit's id to 0.
+// TileUnitMap cell of the unit's tile and sets the unit's id to 0; the sprite
+// and the object are freed at the end of the frame (FreeAtFrameEnd).
 void RemoveUnit(UnitMapObject* u, int commandRow, int commandColumn);
+// The sprite and the object are freed once this frame's mover and drawing
+// are done (at once, without them, in state 17).
+void FreeAtFrameEnd(UnitMapObject* u);
 
 // States by file. Movement: 2, 3, 4; the idle state's walk and return.
 void RunWalkState(UnitMapObject* u);

@@ -100,7 +100,7 @@ struct UnitMapObject {
   AnimSet animSet;
   GameObject* sprite;  // the unit's SpriteObject
   u8 timer;
-  u8 unused1;
+  u8 removed;  // taken off the map this frame: both records are freed at its end
   s16 savedFacing;
 };
 static_assert(IsObjectView<UnitMapObject>());

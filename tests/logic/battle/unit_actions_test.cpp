@@ -22,6 +22,7 @@
 #include "logic/render/projectile.h"
 #include "logic/story/event_camera.h"
 #include "tests/logic/battle/unit_test_support.h"
+#include "tests/logic/render/ot_capture.h"
 
 #define UnitActions KS_EDITION_NAME(UnitActions)
 
@@ -400,6 +401,48 @@ TEST(UnitActions, DefeatedUnitsAreCountedAndLeaveTheMap) {
     EXPECT_EQ(DefeatTally[3].count, 1) << c.what;
     EXPECT_EQ(DefeatTally[5].count, 3) << c.what;
     EXPECT_EQ(gState.itemReceived, c.item) << c.what;
+  }
+}
+
+// A unit taken off the map is still moved and drawn in the frame of its
+// removal (a flier too, its shadow with it, while the drawers borrow scratch
+// records); a unit told to leave at once (22) draws nothing in it. The next
+// frame has nothing of it.
+TEST(UnitActions, ARemovedUnitIsDrawnInItsLastFrameUnlessItLeavesAtOnce) {
+  struct Case {
+    const char* what;
+    int code;
+    bool flying;
+    int lastQuads;  // linked in the frame of the removal
+  } cases[] = {
+      {"at once", REQUEST_REMOVE, false, 0},
+      {"at once, flying", REQUEST_REMOVE, true, 0},
+      {"by a spell: the unit and its square", REQUEST_SPELL_DEFEAT, false, 2},
+      {"by a spell, flying: its shadow too", REQUEST_SPELL_DEFEAT, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitWorld w;
+    ASSERT_TRUE(w.Load(std::string(kOneUnit) + (c.flying ? "unit 1 unitCategory=4\n" : ""))) << w.Error();
+    SetUpCaptureCamera(100);
+    winOriginX = winOriginZ = 0;
+    viewColumns = viewRows = 3;
+    GameObject* sprite = w.f.Unit(1)->spriteObject;
+    GameObject* object = w.f.Unit(1)->mapObject;
+    w.Post(0, 0, c.code);
+    int lastQuads = -1;
+    for (int frame = 1; frame <= 40 && lastQuads < 0; ++frame) {
+      if (c.code == REQUEST_SPELL_DEFEAT && frame == 10) effectDone = 1;  // the spell's effect ends
+      StartCaptureFrame();
+      w.Run();
+      if (w.Gone(1)) lastQuads = static_cast<int>(CaptureOt(gPrimBuffer->ot).size());
+    }
+    EXPECT_EQ(lastQuads, c.lastQuads);
+    EXPECT_EQ(sprite->kind, 0);
+    EXPECT_EQ(object->kind, 0);
+    StartCaptureFrame();
+    w.Run();
+    EXPECT_EQ(CaptureOt(gPrimBuffer->ot).size(), 0u);
   }
 }
 
