@@ -185,9 +185,9 @@ void SystemMenuAnswer(GameObject* o) {
 
 void SystemTurnOver(GameObject* o) {
   if (o->step2 == 0) {
-    // The controller takes the turn only while it idles in the player phase.
-    const GameObject* controller = FindKind(KIND_TURN_CONTROLLER);
-    if (!IsDummyObject(controller) && controller->step != TURN_IDLE) return;
+    // Already set (the menu was opened while the enemy phase still ran), it
+    // stays set: the menu then waits for that phase's end and starts no
+    // second one.
     enemyPhase = 1;
     gridShown = 0;
     o->step2 = 1;

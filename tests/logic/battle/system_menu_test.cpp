@@ -232,31 +232,46 @@ TEST(KS_EDITION_NAME(SystemMenu), ChangeZoomEasesTheCameraToTheChosenDistance) {
   }
 }
 
+// TURN OVER sets enemyPhase at once, whatever the controller is doing, and
+// waits for the controller to clear it. Opened while an enemy phase still
+// runs, the menu thus waits for that phase's end and starts no second one.
 TEST(KS_EDITION_NAME(SystemMenu), TurnOverHandsThePhaseToTheTurnControllerAndWaitsForItsReturn) {
-  SystemWorld w;
-  ASSERT_TRUE(w.Load()) << w.f.Error();
-  gridShown = 1;
-  w.Open();
-  w.f.Mark();
-  w.Answer(2);
-  EXPECT_EQ(w.f.WindowCalls(), (std::vector<std::string>{"CloseWindow(52)", "CloseWindow(53)"}));
-  // The controller is busy with its own work: the request waits for it.
-  w.controller->step = TURN_PLAYER_BANNER;
-  w.Frames(2);
-  EXPECT_EQ(enemyPhase, 0);
-  w.controller->step = TURN_IDLE;
-  w.Frame();
-  EXPECT_EQ(enemyPhase, 1);
-  EXPECT_EQ(gridShown, 0);
-  // The whole enemy phase: the keys stay with the menu.
-  w.Frames(5);
-  EXPECT_EQ(w.Step(), SYSTEM_TURN_OVER);
-  EXPECT_EQ(uiBusy, 1);
-  enemyPhase = 0;
-  w.Frames(2);
-  EXPECT_EQ(w.Step(), SYSTEM_IDLE);
-  EXPECT_EQ(uiBusy, 0);
-  EXPECT_EQ(gInputLocked, 0);
+  struct Case {
+    const char* what;
+    u16 controllerStep;
+    u8 phaseBefore;
+  } cases[] = {
+      {"in the player phase", TURN_IDLE, 0},
+      {"with the controller in a step of its own", TURN_PLAYER_BANNER, 0},
+      {"while an enemy phase still runs", TURN_PLAYER_BANNER, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SystemWorld w;
+    ASSERT_TRUE(w.Load()) << w.f.Error();
+    gridShown = 1;
+    w.Open();
+    w.f.Mark();
+    w.controller->step = c.controllerStep;
+    enemyPhase = c.phaseBefore;
+    w.Answer(2);
+    EXPECT_EQ(w.f.WindowCalls(), (std::vector<std::string>{"CloseWindow(52)", "CloseWindow(53)"}));
+    w.Frame();
+    EXPECT_EQ(enemyPhase, 1);
+    EXPECT_EQ(gridShown, 0);
+    // The whole enemy phase: the keys stay with the menu.
+    w.Frames(5);
+    EXPECT_EQ(w.Step(), SYSTEM_TURN_OVER);
+    EXPECT_EQ(uiBusy, 1);
+    // The controller ends the phase and idles.
+    w.controller->step = TURN_IDLE;
+    enemyPhase = 0;
+    w.Frames(2);
+    EXPECT_EQ(w.Step(), SYSTEM_IDLE);
+    EXPECT_EQ(enemyPhase, 0) << "no second enemy phase";
+    EXPECT_EQ(uiBusy, 0);
+    EXPECT_EQ(gInputLocked, 0);
+  }
 }
 
 TEST(KS_EDITION_NAME(SystemMenu), TheThreatIsRecomputedOnlyWhenUnitsOrStackedObjectsChange) {
