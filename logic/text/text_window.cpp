@@ -102,8 +102,9 @@ void CloseAll() {
   if (any) gState.textWindowFlags[0] = 1;
 }
 
-GameObject* Open(GameObject* (*spawn)(), int layout, int messageNumber, int initialRate) {
-  TraceService("OpenTextWindow", {layout, messageNumber, initialRate});
+// `name`: the entry point's, so a trace tells the top window from the other.
+GameObject* Open(const char* name, GameObject* (*spawn)(), int layout, int messageNumber, int initialRate) {
+  TraceService(name, {layout, messageNumber, initialRate});
   CloseAll();
   GameObject* o = spawn();
   if (IsDummyObject(o)) {
@@ -362,11 +363,11 @@ void Close(GameObject* o) {
 }  // namespace
 
 GameObject* OpenTextWindow(int layout, int messageNumber, int initialRate) {
-  return Open(SpawnObject, layout, messageNumber, initialRate);
+  return Open("OpenTextWindow", SpawnObject, layout, messageNumber, initialRate);
 }
 
 GameObject* OpenTextWindowTop(int layout, int messageNumber, int initialRate) {
-  return Open(SpawnObjectTop, layout, messageNumber, initialRate);
+  return Open("OpenTextWindowTop", SpawnObjectTop, layout, messageNumber, initialRate);
 }
 
 int PutFontChar(TextWindow* w, int slot) {

@@ -185,7 +185,8 @@ void PrintService(const ServiceCall& c) {
   else if (name == "FadeScreenOut") std::printf("%d: fade out %d %d\n", gPass, a[0], a[1]);
   else if (name == "LoadImageFile") std::printf("%d: picture %d\n", gPass, a[0]);
   else if (name == "LoadMessageFile") std::printf("%d: message file %d\n", gPass, a[0]);
-  else if (name == "OpenTextWindow") std::printf("%d: text %d %d\n", gPass, a[0], a[1]);
+  else if (name == "OpenTextWindow" || name == "OpenTextWindowTop")
+    std::printf("%d: text %d %d\n", gPass, a[0], a[1]);
   else if (name == "OpenPortraitBox") std::printf("%d: portrait %d %d\n", gPass, a[0], a[1]);
   else if (name == "OpenTextBox" && c.argCount == 9)
     std::printf("%d: box %d %d %d %d %d %d %d %d %d\n", gPass, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);

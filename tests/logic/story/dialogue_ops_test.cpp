@@ -72,12 +72,13 @@ TEST(KS_EDITION_NAME(DialogueOps), TextWindowsOpenTheirLineAndClearBothBytes) {
     const char* name;
     Op op;
     s16 line;
-    const char* call;
+    const char* call;  // the one window call made, by the entry point's own name
   };
   const Case cases[] = {
       {"layout 1", Op::TEXT_WINDOW_1, 7, "OpenTextWindow(1,7,256)"},
       {"layout 2", Op::TEXT_WINDOW_2, 99, "OpenTextWindow(2,99,256)"},
-      {"from the top of the pool", Op::TEXT_WINDOW_TOP, 0, "OpenTextWindow(1,0,256)"},
+      {"from the top of the pool", Op::TEXT_WINDOW_TOP, 0, "OpenTextWindowTop(1,0,256)"},
+      {"from the top, line 9", Op::TEXT_WINDOW_TOP, 9, "OpenTextWindowTop(1,9,256)"},
       // A line the table does not have reads the empty entry.
       {"line 100", Op::TEXT_WINDOW_1, 100, "OpenTextWindow(1,100,256)"},
       {"negative line", Op::TEXT_WINDOW_2, -3, "OpenTextWindow(2,100,256)"},
@@ -89,7 +90,9 @@ TEST(KS_EDITION_NAME(DialogueOps), TextWindowsOpenTheirLineAndClearBothBytes) {
     gState.textWindowFlags[0] = gState.textWindowFlags[1] = 1;
     rig.Play({{R(c.op, c.line)}});
     rig.Frame();
-    EXPECT_EQ(log.Named("OpenTextWindow"), Strings{c.call});
+    Strings windows = log.Named("OpenTextWindow");
+    for (const std::string& call : log.Named("OpenTextWindowTop")) windows.push_back(call);
+    EXPECT_EQ(windows, Strings{c.call});
     EXPECT_EQ(gState.textWindowFlags[0], 0);
     EXPECT_EQ(gState.textWindowFlags[1], 0);
     EXPECT_EQ(CountKind(KIND_TEXT_WINDOW), 1);

@@ -2,6 +2,7 @@
 // through to the story router, a tiny file line by line, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,28 @@ TEST(KsSceneTrace, PrintsFetchesCuesAndPositions) {
             "frame 2 actor 0 at 300 0\n"
             "frame 2 actor 1 at 512 0\n");
   EXPECT_EQ(status, 0);
+}
+
+// Each text window instruction is traced by the entry point it calls: the
+// top window (122) by its own name.
+TEST(KsSceneTrace, TextWindowsAreTracedByTheirEntryPoints) {
+  struct Case {
+    int op;
+    const char* call;
+  } cases[] = {{32, "frame 1 call OpenTextWindow 1,9,256\n"},
+               {33, "frame 1 call OpenTextWindow 2,9,256\n"},
+               {122, "frame 1 call OpenTextWindowTop 1,9,256\n"}};
+  for (const Case& c : cases) {
+    kstest::TempDir dir;
+    kstest::WriteFile(dir / "s.bin", Bytes(ksdisc::BuildSceneFile({{{static_cast<std::uint16_t>(c.op), 9}}})));
+    int status = -1;
+    const std::string out = RunTrace(dir / "s.bin" + " --frames 1 --calls", &status);
+    EXPECT_EQ(status, 0);
+    const std::size_t at = out.find(c.call);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find(" call OpenTextWindow"), at + std::strlen("frame 1")) << "no window call before it";
+    EXPECT_EQ(out.find(" call OpenTextWindow", at + std::strlen(c.call)), std::string::npos) << "none after it";
+  }
 }
 
 TEST(KsSceneTrace, Refusals) {
