@@ -318,7 +318,8 @@ void TakeNextTarget(MagicAction* a) {
 void ServeTarget(MagicAction* a) {
   switch (a->step2) {
     case 0: {
-      if (a->counter == kHitSoundAt && a->served > 0) Issue(HitSoundOf(currentSpell));
+      // Issued even when 0 (which does nothing): the trace shows each target.
+      if (a->counter == kHitSoundAt && a->served > 0) IssueSoundCommand(static_cast<u16>(HitSoundOf(currentSpell)));
       if (!CountDown(a)) break;
       BattleUnit* target = UnitOnTile(a->servedRow, a->servedColumn);
       if (target)

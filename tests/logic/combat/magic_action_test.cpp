@@ -117,19 +117,29 @@ TEST(KS_EDITION_NAME(MagicAction), SoundWordsAndTheSpellsName) {
     int spell, aimColumn;
     std::vector<s32> words;
     bool named;
+    bool silentHit = false;  // the spell's hit sound word set to 0
   } cases[] = {
       {2, 2, {0x1334}, true},
       {8, 4, {0x133A, 0x133B, 0x033B, 0x133B}, true},  // two targets: the second hears the hit first
       {15, 0, {0x1341, 0x1342, 0x0342, 0x1342, 0x0342, 0x1342}, true},
-      {72, 2, {}, false},  // past the sound and name tables
-      {73, 2, {}, false},
+      // A zero hit word is issued all the same before each later target (it
+      // does nothing); only its prepare word is left out.
+      {8, 4, {0x133A, 0x0000}, true, true},
+      {15, 0, {0x1341, 0x0000, 0x0000}, true, true},
+      // Past the sound and name tables: no word but the zero hit words of
+      // the later targets (three targets here).
+      {72, 2, {0x0000, 0x0000}, false},
+      {73, 2, {0x0000, 0x0000}, false},
       {-1, 2, {}, false},
   };
   for (const Case& c : cases) {
     BattleFixture f;
     ASSERT_TRUE(f.Load(kRowField)) << f.Error();
+    const s16 hit = c.silentHit ? HitSound[c.spell] : 0;
+    if (c.silentHit) HitSound[c.spell] = 0;
     Cast(f, 0, 0, 0, c.aimColumn, c.spell);
     EXPECT_GT(f.RunUntilDone(kMagicLimit), 0) << c.spell;
+    if (c.silentHit) HitSound[c.spell] = hit;
     EXPECT_EQ(f.SoundWords(), c.words) << c.spell;
     EXPECT_EQ(Called(f, "OpenTextBox(56,0,100,144,36,172,200,0,0)"), c.named) << c.spell;
     EXPECT_EQ(Called(f, "OpenWindow(56,0,1,0,0,0,0)"), c.named) << c.spell << ": a side-1 caster's window";
