@@ -123,16 +123,19 @@ TEST(KS_EDITION_NAME(CameraEffects), TheTunerMovesTheSceneLookAtByThePad) {
   struct Case {
     u32 held;
     int dx, dy, dz;
+    u32 extHeld = 0;  // the PC keys 16-19 as bits 0-3: never the tuner's
   };
   const Case cases[] = {{PAD_UP, 16, 0, 0},    {PAD_DOWN, -16, 0, 0}, {PAD_RIGHT, 0, 0, 16},
                         {PAD_LEFT, 0, 0, -16}, {PAD_L1, 0, 16, 0},    {PAD_L2, 0, -16, 0},
-                        {PAD_UP | PAD_L1, 16, 16, 0}, {PAD_CROSS, 0, 0, 0}};
+                        {PAD_UP | PAD_L1, 16, 16, 0}, {PAD_CROSS, 0, 0, 0},
+                        {0, 0, 0, 0, 0xF},     {PAD_RIGHT, 0, 0, 16, 0x5}};
   for (const Case& c : cases) {
     EffectScene s(EffectScene::Kind(KIND_LOOK_AT_TUNER));
     gState.sceneLookAt[0] = 100, gState.sceneLookAt[1] = 200, gState.sceneLookAt[2] = 300;
     gPadHeld = c.held;
+    gPadExtHeld = c.extHeld;
     s.Run(2);
-    gPadHeld = 0;
+    gPadHeld = gPadExtHeld = 0;
     EXPECT_EQ(gState.sceneLookAt[0], 100 + 2 * c.dx) << c.held;
     EXPECT_EQ(gState.sceneLookAt[1], 200 + 2 * c.dy) << c.held;
     EXPECT_EQ(gState.sceneLookAt[2], 300 + 2 * c.dz) << c.held;
