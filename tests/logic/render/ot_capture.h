@@ -3,7 +3,9 @@
 // that puts the origin at a chosen depth.
 #pragma once
 
+#include <array>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "base/edition.h"
@@ -34,6 +36,38 @@ inline std::vector<LinkedQuad> CaptureOt(const OtToken* ot, int entries = FRAME_
       t = q->tag;
     }
   }
+  return out;
+}
+
+// The entry `q` hangs at in `captured`, -1 when it is not linked.
+inline int EntryOf(const std::vector<LinkedQuad>& captured, const POLY_FT4* q) {
+  for (const LinkedQuad& l : captured)
+    if (l.quad == q) return l.entry;
+  return -1;
+}
+
+// A screen point: where the current camera projects a world point, as the
+// corner drawers project their corners.
+struct ScreenXY {
+  int x, y;
+  bool operator==(const ScreenXY&) const = default;
+};
+inline void PrintTo(const ScreenXY& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline ScreenXY ScreenPoint(int x, int y, int z) {
+  SVECTOR v = WorldToGeometry(static_cast<s16>(x), static_cast<s16>(y), static_cast<s16>(z));
+  long sxy = 0, p = 0, flag = 0;
+  RotTransPers(&v, &sxy, &p, &flag);
+  return {static_cast<s16>(sxy & 0xFFFF), static_cast<s16>((static_cast<unsigned long>(sxy) >> 16) & 0xFFFF)};
+}
+// A world corner as the corner drawers list them: x, then z, then y.
+struct WorldCorner {
+  int x, z, y;
+};
+using QuadScreen = std::array<ScreenXY, 4>;
+inline QuadScreen ScreenCorners(const POLY_FT4& q) { return {{{q.x0, q.y0}, {q.x1, q.y1}, {q.x2, q.y2}, {q.x3, q.y3}}}; }
+inline QuadScreen ProjectCorners(const std::array<WorldCorner, 4>& c) {
+  QuadScreen out;
+  for (int i = 0; i < 4; ++i) out[i] = ScreenPoint(c[i].x, c[i].y, c[i].z);
   return out;
 }
 

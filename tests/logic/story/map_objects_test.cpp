@@ -2,17 +2,21 @@
 // round trip through it, and the obstacles' tile marks and drawing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "logic/battle/battle_entry.h"
 #include "logic/battle/stage_grids.h"
+#include "logic/combat/highlight_layers.h"
+#include "logic/core/disc_loader.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
+#include "logic/render/map_camera.h"
 #include "logic/saves/save_areas.h"
 #include "logic/saves/save_file.h"
-#include "logic/core/disc_loader.h"
 #include "logic/story/map_objects.h"
-#include "logic/render/map_camera.h"
+#include "logic/story/push_objects.h"
 #include "tests/logic/render/ot_capture.h"
 #include "tools/battlefixture/battle_fixture.h"
 
@@ -176,6 +180,109 @@ TEST(KS_EDITION_NAME(MapObjects), ObstaclesMarkTheirTiles) {
     EXPECT_EQ(o->step, 1);
     EXPECT_EQ(HeightCell(0, 1)[1], 0) << "the tile beside stays";
   }
+}
+
+// The box's faces with the camera in each quadrant (yaw >> 10, low two
+// bits): the top, then the sides the quadrant shows, in the order +x, -x,
+// -z, +z, each hung at the depth bias of its table value - 7; the top's bias
+// is -6, so a side hangs (bias + 6) entries from it.
+TEST(KS_EDITION_NAME(MapObjects), TheBoxDrawsTheSidesItsQuadrantShowsWithTheirBiases) {
+  enum Side { kPlusX, kMinusX, kMinusZ, kPlusZ };
+  struct Shown {
+    Side side;
+    int bias;
+  };
+  struct Case {
+    int yaw;
+    std::vector<Shown> sides;
+  } cases[] = {
+      {0, {{kPlusX, -8}, {kMinusZ, -5}}},     {1024, {{kPlusX, -5}, {kPlusZ, -8}}},
+      {2048, {{kMinusX, -8}, {kPlusZ, -5}}},  {3072, {{kMinusX, -5}, {kMinusZ, -8}}},
+      {0x7FF, {{kPlusX, -5}, {kPlusZ, -8}}},  {-1024, {{kMinusX, -5}, {kMinusZ, -8}}},
+      {4096 + 512, {{kPlusX, -8}, {kMinusZ, -5}}},
+  };
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(RaisedMesh("object 46 128 128\n"))) << f.Error();
+  SetUpCaptureCamera(100);
+  f.RunFrames(1);
+  const StackingBox* box = ObjectView<StackingBox>(FindKind(KIND_STACKING_BOX));
+  const int x = box->x, y = box->y, z = box->z;
+  using Corners = std::array<WorldCorner, 4>;
+  const Corners top = {{{x - 128, z - 128, y + 256}, {x + 127, z - 128, y + 256}, {x - 128, z + 127, y + 256},
+                        {x + 127, z + 127, y + 256}}};
+  auto sideX = [&](int sx) {
+    return Corners{{{sx, z - 128, y + 256}, {sx, z - 128, y}, {sx, z + 127, y + 256}, {sx, z + 127, y}}};
+  };
+  auto sideZ = [&](int sz) {
+    return Corners{{{x - 128, sz, y}, {x + 127, sz, y}, {x - 128, sz, y + 256}, {x + 127, sz, y + 256}}};
+  };
+  const Corners sides[4] = {sideX(x + 127), sideX(x - 128), sideZ(z - 128), sideZ(z + 127)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yaw);
+    MapCamera.camRot.vy = static_cast<s16>(c.yaw);
+    StartCaptureFrame();
+    f.RunFrames(1);
+    ASSERT_EQ(gPrimCount, static_cast<int>(1 + c.sides.size()));
+    const std::vector<LinkedQuad> linked = CaptureOt(gPrimBuffer->ot);
+    const POLY_FT4* quads = gPrimBuffer->prims;
+    EXPECT_EQ(ScreenCorners(quads[0]), ProjectCorners(top));
+    const int topEntry = EntryOf(linked, &quads[0]);
+    ASSERT_GE(topEntry, 0);
+    for (std::size_t i = 0; i < c.sides.size(); ++i) {
+      EXPECT_EQ(ScreenCorners(quads[1 + i]), ProjectCorners(sides[c.sides[i].side])) << "side " << i;
+      EXPECT_EQ(EntryOf(linked, &quads[1 + i]) - topEntry, c.sides[i].bias + 6) << "side " << i;
+    }
+  }
+}
+
+// The top face of a box takes its tile's highlight, p being the pulse read
+// unsigned: (40, 40, p) for the move range while it is shown, and then only
+// on the topmost box; otherwise (p, p, 0) for the target area, (p, 40, 40)
+// for the attack range; untouched (128) elsewhere. The sides never.
+TEST(KS_EDITION_NAME(MapObjects), TheBoxTopTakesItsTilesHighlight) {
+  struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+  };
+  struct Case {
+    const char* what;
+    u8 blue, move, area, range;
+    Rgb bottom, top;  // the two boxes of a stack
+  } cases[] = {
+      {"no layer", 1, 0, 0, 0, {128, 128, 128}, {128, 128, 128}},
+      {"move range shown", 1, 1, 0, 0, {128, 128, 128}, {40, 40, 196}},
+      {"move range not shown", 0, 1, 0, 0, {128, 128, 128}, {128, 128, 128}},
+      {"target area", 0, 0, 1, 0, {196, 196, 0}, {196, 196, 0}},
+      {"attack range", 0, 0, 0, 1, {196, 40, 40}, {196, 40, 40}},
+      {"area over range", 0, 0, 1, 1, {196, 196, 0}, {196, 196, 0}},
+      {"move over area, below: area", 1, 1, 1, 0, {196, 196, 0}, {40, 40, 196}},
+      {"move over range, below: range", 1, 1, 0, 1, {196, 40, 40}, {40, 40, 196}},
+  };
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(RaisedMesh("object 46 128 128\nobject 46 128 128\n"))) << f.Error();
+  SetUpCaptureCamera(100);
+  MapCamera.camRot.vy = 0;  // each box: its top and two sides
+  f.RunFrames(1);
+  const GameObject* first = FindKind(KIND_STACKING_BOX);
+  ASSERT_EQ(ObjectView<StackingBox>(first)->stackLevel, 1) << "the first box is the bottom one";
+  const u8 savedShow = showBlue;
+  gHighlightPulse = -60;  // 196 unsigned
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    showBlue = c.blue;
+    gMoveLayer[0] = c.move;
+    gAreaLayer[0] = c.area;
+    gRangeLayer[0] = c.range;
+    StartCaptureFrame();
+    f.RunFrames(1);
+    ASSERT_EQ(gPrimCount, 6);
+    auto colour = [](const POLY_FT4& q) { return Rgb{q.r0, q.g0, q.b0}; };
+    EXPECT_EQ(colour(gPrimBuffer->prims[0]), c.bottom);
+    EXPECT_EQ(colour(gPrimBuffer->prims[3]), c.top);
+    for (int side : {1, 2, 4, 5}) EXPECT_EQ(colour(gPrimBuffer->prims[side]), (Rgb{128, 128, 128})) << side;
+  }
+  showBlue = savedShow;
+  gMoveLayer[0] = gAreaLayer[0] = gRangeLayer[0] = 0;
 }
 
 TEST(KS_EDITION_NAME(MapObjects), ObstaclesHideWhileTheTerrainViewIsSwitchedBoxesDoNot) {

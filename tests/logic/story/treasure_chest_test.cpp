@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/start/pad.h"
 #include "logic/battle/deployment.h"
 #include "logic/battle/stage_grids.h"
+#include "logic/combat/highlight_layers.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/effect_handshake.h"
 #include "logic/render/map_effects.h"
+#include "logic/render/sprite_projection.h"
+#include "logic/render/sprite_tables.h"
 #include "logic/story/map_objects.h"
 #include "logic/story/treasure_chest.h"
+#include "tests/logic/render/ot_capture.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {
@@ -145,6 +151,78 @@ TEST(KS_EDITION_NAME(TreasureChest), AnEmptyChestReleasesTheLineUpsType66) {
     EXPECT_EQ(effectDone, 1u);
     EXPECT_FALSE(Has(f.Calls(), "CloseWindow(60)"));
   }
+}
+
+// The closed chest's ten quads in their order, each with its texture and
+// corners (walls, lid, floor; the lid's section P0..P3 is the closed one),
+// all in palette 3 while the attack range covers the chest's tile and in
+// the textures' own colours otherwise.
+TEST(KS_EDITION_NAME(TreasureChest), DrawsItsTenQuadsInPaletteThreeUnderTheAttackRange) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(ChestMap(76))) << f.Error();
+  SetUpCaptureCamera(100);
+  f.RunFrames(1);
+  const ChestObject* c = Chest();
+  const int x = c->x, y = c->y, z = c->z;
+  ASSERT_EQ(y, 256);
+  struct P {
+    int z, y;
+  };
+  const P p0{z - 64, y + 208}, p1{z + 64, y + 208}, p2{z - 112, y + 128}, p3{z + 112, y + 128};
+  const int xl = x - 112, xr = x + 112, zf = z - 112, zb = z + 112, top = y + 128;
+  struct Quad {
+    int texture;
+    std::array<WorldCorner, 4> corners;
+  };
+  const Quad quads[10] = {
+      {323, {{{xl, zf, top}, {xr, zf, top}, {xl, zf, y}, {xr, zf, y}}}},
+      {323, {{{xl, zb, top}, {xr, zb, top}, {xl, zb, y}, {xr, zb, y}}}},
+      {321, {{{xr, zf, top}, {xr, zb, top}, {xr, zf, y}, {xr, zb, y}}}},
+      {321, {{{xl, zf, top}, {xl, zb, top}, {xl, zf, y}, {xl, zb, y}}}},
+      {322, {{{xl, p0.z, p0.y}, {xr, p0.z, p0.y}, {xl, p2.z, p2.y}, {xr, p2.z, p2.y}}}},
+      {322, {{{xl, p1.z, p1.y}, {xr, p1.z, p1.y}, {xl, p3.z, p3.y}, {xr, p3.z, p3.y}}}},
+      {321, {{{xr, p0.z, p0.y}, {xr, p1.z, p1.y}, {xr, p2.z, p2.y}, {xr, p3.z, p3.y}}}},
+      {321, {{{xl, p0.z, p0.y}, {xl, p1.z, p1.y}, {xl, p2.z, p2.y}, {xl, p3.z, p3.y}}}},
+      {320, {{{xr, p1.z, p1.y}, {xl, p1.z, p1.y}, {xr, p0.z, p0.y}, {xl, p0.z, p0.y}}}},
+      {320, {{{xl, zf, y}, {xr, zf, y}, {xl, zb, y}, {xr, zb, y}}}},
+  };
+  struct Case {
+    const char* what;
+    u8 range, area, move;
+    int palette;
+  } cases[] = {
+      {"nothing marked", 0, 0, 0, 0},
+      {"in the attack range", 1, 0, 0, 3},
+      {"in the target area and the move range only", 0, 1, 1, 0},
+  };
+  const int cell = 3 * TILE_MAP_COLUMNS + 4;
+  // A CLUT word of its own for every palette, none a sprite's own.
+  s16 savedCluts[PALETTE_CLUT_COUNT];
+  std::copy(std::begin(gPaletteCluts), std::end(gPaletteCluts), savedCluts);
+  for (int i = 0; i < PALETTE_CLUT_COUNT; ++i) gPaletteCluts[i] = static_cast<s16>(0x7F00 + i);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    gRangeLayer[cell] = k.range;
+    gAreaLayer[cell] = k.area;
+    gMoveLayer[cell] = k.move;
+    StartCaptureFrame();
+    f.RunFrames(1);
+    ASSERT_EQ(gPrimCount, 10);
+    EXPECT_EQ(CaptureOt(gPrimBuffer->ot).size(), 10u) << "every quad is linked";
+    for (int i = 0; i < 10; ++i) {
+      const POLY_FT4& q = gPrimBuffer->prims[i];
+      POLY_FT4 texture{};
+      ASSERT_TRUE(FillSpriteTexture(&texture, quads[i].texture, k.palette, 0));
+      if (k.palette == 0) ASSERT_LT(texture.clut, 0x7F00) << "the texture's own colours";
+      EXPECT_EQ(q.clut, texture.clut) << "quad " << i + 1;
+      EXPECT_EQ(q.tpage, texture.tpage) << "quad " << i + 1;
+      EXPECT_EQ(std::make_pair(q.u0, q.v0), std::make_pair(texture.u0, texture.v0)) << "quad " << i + 1;
+      EXPECT_EQ(std::make_pair(q.u3, q.v3), std::make_pair(texture.u3, texture.v3)) << "quad " << i + 1;
+      EXPECT_EQ(ScreenCorners(q), ProjectCorners(quads[i].corners)) << "quad " << i + 1;
+    }
+  }
+  gRangeLayer[cell] = gAreaLayer[cell] = gMoveLayer[cell] = 0;
+  std::copy(std::begin(savedCluts), std::end(savedCluts), gPaletteCluts);
 }
 
 TEST(KS_EDITION_NAME(TreasureChest), TheLidStopsAtTheOpenAngleAndBounces) {
