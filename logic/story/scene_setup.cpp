@@ -19,7 +19,7 @@ namespace {
 
 constexpr u8 kMiddleTextSpeed = 1;
 
-void ChangeMusic(s32 track) {
+void SwitchSceneMusic(s32 track) {
   SetMusicTrack(track);
   WaitMusicTrack();
 }
@@ -57,9 +57,9 @@ void LoadMessages(s32 file) {
 void BuildOwnCast(const SceneSetUpKind& k) {
   StartScene();
   LoadMessages(k.messageFile);
-  if (k.form == SetUpForm::MUSIC_FIRST) ChangeMusic(k.musicTrack);
+  if (k.form == SetUpForm::MUSIC_FIRST) SwitchSceneMusic(k.musicTrack);
   SpawnCast(k.sceneFile, k.cast);
-  if (k.form == SetUpForm::MUSIC_LAST) ChangeMusic(k.musicTrack);
+  if (k.form == SetUpForm::MUSIC_LAST) SwitchSceneMusic(k.musicTrack);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void LoadSceneByRow(int step) {
   StartScene();
   if (row.messageFile != 0) LoadMessages(row.messageFile);
   SpawnCast(row.sceneFile, row.actors);
-  if (row.musicTrack != 0) ChangeMusic(row.musicTrack);
+  if (row.musicTrack != 0) SwitchSceneMusic(row.musicTrack);
 }
 
 void RunSceneSetUp(GameObject* o) {
