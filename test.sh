@@ -27,6 +27,10 @@ phase_done packages
 ./scripts/check-layers
 # The CPUs this run may use (taskset and cgroup limits included).
 JOBS=$(nproc)
+# What GCC rejects and clang lets through (scripts/check-gcc, a syntax-only
+# pass over both editions' sources; docs/testing.md).
+./scripts/check-gcc
+phase_done gcc-check
 
 FUZZ=OFF
 if command -v clang++ >/dev/null 2>&1; then
