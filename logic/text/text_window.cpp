@@ -169,8 +169,8 @@ bool FirstFrame(TextWindow* w) {
   return true;
 }
 
-// A line break before a two-byte character past the last column, or after
-// a newline; true when the page is full.
+// A line break before a two-byte character that has no column left on its
+// line, or after a newline; true when the page is full.
 bool NextLine(TextWindow* w) {
   w->column = w->columnReset;
   return ++w->line >= w->maxLines;
@@ -284,7 +284,10 @@ void Printing(TextWindow* w) {
         ++w->position;
         continue;
       }
-      if (w->column > w->maxColumns && NextLine(w)) {
+      // Break before a character with no cell left on the line: breaking
+      // only past the last column would count one character that no cell
+      // shows, and a line that runs on would lose it.
+      if (w->column >= w->maxColumns && NextLine(w)) {
         Signal(false);
         w->step = kPageWait;
         return;

@@ -444,17 +444,50 @@ TEST_F(TextWindowTest, AnEntryThatNamesItselfEndsTheMessageInsteadOfLoopingForEv
   EXPECT_EQ(IsTextDone(), 1);
 }
 
-TEST_F(TextWindowTest, TwoByteTextBreaksPastTheLastColumn) {
-  std::string text;
-  for (int i = 0; i < 30; ++i) text += "\x82\x60";
-  Say(text.c_str());
-  Frame();
-  Frame(PAD_CROSS);
+// Two-byte text wraps by itself. A character with no column left on its line
+// goes to the next one whole: none is counted without a cell (a line that ran
+// on used to lose its twentieth character in the Japanese edition).
+TEST_F(TextWindowTest, TwoByteTextWrapsWithEveryCharacterDrawn) {
   const int columns = kJapanese ? 19 : 26;
-  // The character at column `columns` is counted but not drawn; the next one breaks the line.
-  ASSERT_EQ(gCells.size(), 29u);
-  EXPECT_EQ(gCells[static_cast<std::size_t>(columns - 1)], std::make_pair(columns - 1, 0));
-  EXPECT_EQ(gCells[static_cast<std::size_t>(columns)], std::make_pair(0, 1));
+  auto run = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\x82\x60";
+    return s;
+  };
+  using Cell = std::pair<int, int>;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<std::size_t, Cell>> cells;  // index in drawing order, column and line
+    std::size_t drawn;
+  };
+  const std::size_t c = static_cast<std::size_t>(columns);
+  const Case cases[] = {
+      {"a run past the line", run(columns + 3),
+       {{c - 1, {columns - 1, 0}}, {c, {0, 1}}, {c + 2, {2, 1}}},
+       c + 3},
+      {"a full line and its newline break once", run(columns) + "\n" + run(1),
+       {{c - 1, {columns - 1, 0}}, {c, {0, 1}}},
+       c + 1},
+      {"a full page keeps the next character", run(3 * columns + 1),
+       {{3 * c - 1, {columns - 1, 2}}},
+       3 * c},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    gState.textSpeed = 2;  // two characters a frame, no press
+    Say(k.text.c_str());
+    Frames(60);
+    ASSERT_EQ(gCells.size(), k.drawn);
+    for (const auto& [at, cell] : k.cells) EXPECT_EQ(gCells[at], cell) << "character " << at;
+  }
+  // The kept character opens the next page.
+  EXPECT_EQ(Step(), 4);
+  Frame(PAD_CIRCLE);
+  Frames(4);
+  ASSERT_EQ(gCells.size(), 3 * c + 1);
+  EXPECT_EQ(gCells.back(), Cell(0, 0));
 }
 
 TEST_F(TextWindowTest, JapaneseCodesAreBareLettersAndOnlyFSignals) {
