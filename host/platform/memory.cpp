@@ -1,5 +1,6 @@
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "host/platform/platform.h"
@@ -37,16 +38,27 @@ void* AllocateLarge(std::size_t size) {
   return got;
 }
 
+namespace {
+std::atomic<std::size_t> gBlockBytes{0};
+}  // namespace
+
 void* AllocateBlock(std::size_t size) {
   if (size == 0) size = 1;
   // Populated at once: the caller fills the whole block, and one call costs
   // less than a fault per page.
   void* got = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  return got == MAP_FAILED ? nullptr : got;
+  if (got == MAP_FAILED) return nullptr;
+  gBlockBytes.fetch_add(size, std::memory_order_relaxed);
+  return got;
 }
 
 void ReleaseBlock(void* block, std::size_t size) {
-  if (block) munmap(block, size == 0 ? 1 : size);
+  if (!block) return;
+  if (size == 0) size = 1;
+  munmap(block, size);
+  gBlockBytes.fetch_sub(size, std::memory_order_relaxed);
 }
+
+std::size_t BlockBytes() { return gBlockBytes.load(std::memory_order_relaxed); }
 
 }  // namespace platform

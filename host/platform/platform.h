@@ -29,6 +29,9 @@ void* AllocateLarge(std::size_t size);
 void* AllocateBlock(std::size_t size);
 // Gives back a block of AllocateBlock (null: nothing); `size` as it was asked.
 void ReleaseBlock(void* block, std::size_t size);
+// Bytes of AllocateBlock's blocks not given back yet: what the allocator's own
+// figures never show, for tests that weigh what a module keeps.
+std::size_t BlockBytes();
 
 // Full path of the running executable; false when unknown or it does not fit.
 bool SelfExePath(char* buf, std::size_t size);

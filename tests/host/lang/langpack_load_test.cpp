@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/platform.h"
 #include "tests/host/lang/lang_pack_fixture.h"
+#include "tests/support/held_bytes.h"
 
 #define LangPackDir KS_EDITION_NAME(LangPackDir)
 #define LangManifest KS_EDITION_NAME(LangManifest)
@@ -228,22 +230,25 @@ TEST(LangStrings, FifosAndDevicesAreRefusedLikeMissingFiles) {
 // A 128 MiB strings.bin of zeros behind one section header: a pointer
 // section that claims four thousand million records of entry 0. Only the
 // last text of each entry is kept, and the file itself is not held after the
-// walk: a few bytes stay, where a copy per record held more than a gigabyte.
+// walk: what the process holds with it loaded (heap and blocks) exceeds what
+// it holds with a pack of one text by less than a MiB, where a copy per
+// record held more than a gigabyte.
 TEST(LangStrings, ZeroFilledPackOf128MiBKeepsAlmostNothing) {
   if (kJapanese) GTEST_SKIP() << "no packs load in the Japanese edition";
+  const auto taken = [] { return kstest::HeapBytes() + static_cast<long long>(platform::BlockBytes()); };
   PackFolder pack;
+  ASSERT_EQ(pack.Load({kslang::PtrSection(3, {{5, "Five"}})}), "[lang] pack \"Test pack\"\n");
+  const long long small = taken();
   const std::string bin = pack.path() + "/strings.bin";
   std::string head = std::string("KSLANG\x01\0", 8) + std::string("\x01\0\0\0", 4);
   const u32 payload = ks::kLangMaxFileSize - 24;
   const u32 words[] = {ks::kLangPtr, 3, payload, 0xFFFFFFFFu};
   head.append(reinterpret_cast<const char*>(words), sizeof words);
-  kstest::WriteFile(pack.path() + "/manifest.json", UsaManifest());
   kstest::WriteFile(bin, head);
   ASSERT_EQ(truncate(bin.c_str(), ks::kLangMaxFileSize), 0);  // the zeros: a sparse file
   gStringTable[0] = "before";
-  const long long before = kstest::ResidentBytes();
   EXPECT_EQ(pack.Reload(), "[lang] pack \"Test pack\"\n");
-  EXPECT_LT(kstest::ResidentBytes() - before, 64ll << 20);
+  EXPECT_LT(taken() - small, 1 << 20);
   EXPECT_LT(PC_LangHeldBytes(), 64u);
   EXPECT_STREQ(gStringTable[0], "");  // the last record: entry 0, no text
 }

@@ -12,6 +12,7 @@
 
 #include "base/edition.h"
 #include "host/movie/movie_subs.h"
+#include "tests/support/held_bytes.h"
 #include "tests/support/test_support.h"
 
 #define MovieSubs KS_EDITION_NAME(MovieSubs)
@@ -165,11 +166,12 @@ TEST_F(MovieSubs, FifosDevicesAndOversizedFilesAreRefused) {
   for (const Case& c : cases) {
     PC_MovieSubsReset();
     kstest::ScopedEnv env("KS_MOVIE_SUBS", c.source.c_str());
-    const long long before = kstest::ResidentBytes();
+    const long long before = kstest::HeapBytes();
     ::testing::internal::CaptureStderr();
     PC_MovieSubsSelect(kMovie);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "PC_MovieSubs: cannot open " + c.refused + "\n") << c.source;
-    EXPECT_LT(kstest::ResidentBytes() - before, 64ll << 20) << c.source;
+    // Nothing of it is kept: less than one cue file at its largest.
+    EXPECT_LT(kstest::HeapBytes() - before, SUBTITLE_FILE_MAX_BYTES) << c.source;
     EXPECT_EQ(PC_MovieSubsPresent(), 0) << c.source;
   }
 }

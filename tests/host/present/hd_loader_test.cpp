@@ -20,9 +20,12 @@ namespace KS_EDITION_NS {
 namespace {
 using namespace hdtest;
 
-// Polls until the loader has finished everything asked, for at most ten seconds.
+// Polls until the loader has finished everything asked. The two minutes only
+// guard against a loader that never finishes (so the test names it before the
+// runner's own limit kills the process); no machine is that slow with these
+// small images, so it is no measure of speed.
 bool LoaderDone() {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (PC_HdLoaderPending() != 0) {
     if (std::chrono::steady_clock::now() > limit) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

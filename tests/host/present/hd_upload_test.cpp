@@ -10,8 +10,10 @@
 
 #include "host/gpu/pixel.h"
 #include "host/gpu/raster.h"
+#include "host/platform/platform.h"
 #include "tests/host/gpu/gpu_test.h"
 #include "tests/host/present/hd_test.h"
+#include "tests/support/held_bytes.h"
 
 #define INSTANTIATE(prefix, suite, ...) INSTANTIATE_TEST_SUITE_P(prefix, suite, __VA_ARGS__)
 
@@ -209,8 +211,10 @@ TEST_F(HdFixture, RetiredImagesMakeRoomAndLiveOnesKeepTheirs) {
 
 // Six hundred distinct uploads, each with a 2048 x 2048 image: past 512 the
 // table takes retired regions' records, the images held stay within the
-// documented bound (resident memory with them), and every live region keeps
-// its image.
+// documented bound, and every live region keeps its image. What the uploads
+// took from the system (heap and blocks) is weighed after the first few
+// images and after all of them: beyond the images the module counts as held,
+// nothing it keeps grows with the number of images.
 TEST_F(HdFixture, SixHundredLargeImagesStayWithinTheBound) {
   constexpr int kUploads = 600, kSlots = 16, kSide = 2048;
   // One image file; every upload's name is a link to it.
@@ -222,13 +226,21 @@ TEST_F(HdFixture, SixHundredLargeImagesStayWithinTheBound) {
     hashes.push_back(HashOf(words));
     ASSERT_EQ(symlink(image.c_str(), (images_ + "/" + HashName(hashes.back()) + ".hdi").c_str()), 0);
   }
-  const long long before = kstest::ResidentBytes();
   testing::internal::CaptureStderr();
-  for (int i = 0; i < kUploads; i++) Upload(64 * (i % kSlots), 0, 16, 16, Words(16, 16, static_cast<u16>(1000 + i)));
+  const auto taken = [] { return kstest::HeapBytes() + static_cast<long long>(platform::BlockBytes()); };
+  const long long before = taken();
+  const auto upload = [](int i) { Upload(64 * (i % kSlots), 0, 16, 16, Words(16, 16, static_cast<u16>(1000 + i))); };
+  for (int i = 0; i < kSlots; i++) upload(i);
+  const long long fewHeld = PC_HdHeldBytes(), fewTaken = taken() - before;
+  for (int i = kSlots; i < kUploads; i++) upload(i);
+  const long long allHeld = PC_HdHeldBytes(), allTaken = taken() - before;
   const std::string said = testing::internal::GetCapturedStderr();
-  const long long grown = kstest::ResidentBytes() - before;
-  EXPECT_LE(PC_HdHeldBytes(), kHdHeldBytesMax);
-  EXPECT_LT(grown, kHdHeldBytesMax + (16 << 20)) << grown / (1 << 20) << " MiB";
+  EXPECT_EQ(fewHeld, s64{kSlots} * kSide * kSide * 2);  // console pixels, two bytes each
+  EXPECT_LE(allHeld, kHdHeldBytesMax);
+  // Less than one image of slack: a single image kept past its release fails.
+  EXPECT_LE(allTaken - allHeld, fewTaken - fewHeld + (1 << 20))
+      << "taken beyond the held images: " << (fewTaken - fewHeld) << " B after " << kSlots << " images, "
+      << (allTaken - allHeld) << " B after " << kUploads;
   EXPECT_EQ(gHdRegionCount, HD_MAX_REGIONS);
   for (int i = kUploads - kSlots; i < kUploads; i++) {
     const HdRegion* r = RegionOf(hashes[i]);

@@ -143,27 +143,52 @@ TEST_F(Ini, ReaderIgnoresLongLinesWholeAndNamesThem) {
             "PC_Config: kestrune.ini line 5 is longer than 511 characters -- ignored\n");
 }
 
+// CPU time of this process so far, in seconds.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // A million keys: every one imported, the first of a repeated key winning, in
-// time linear in the file (setenv per key made it quadratic: minutes).
-TEST_F(Ini, ReaderImportsAMillionKeysInUnderASecondOfCpu) {
-  constexpr int kKeys = 1000000;
-  std::string text;
-  text.reserve(kKeys * 14);
-  for (int i = 0; i < kKeys; ++i) text += "KS_K" + std::to_string(i) + "=" + std::to_string(i % 7 + 1) + "\n";
-  text += "KS_K0=9\n";
-  WriteFile(Path(), text);
-  timespec before{}, after{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
-  testing::internal::CaptureStderr();
-  PC_Config();
-  const std::string out = testing::internal::GetCapturedStderr();
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
-  const double seconds = static_cast<double>(after.tv_sec - before.tv_sec) + (after.tv_nsec - before.tv_nsec) * 1e-9;
-  EXPECT_LT(seconds, 1.0);
-  EXPECT_EQ(Env("KS_K0"), "1");
-  EXPECT_EQ(Env("KS_K999998"), "7");
-  EXPECT_NE(out.find("PC_Config: KS_K99=2 (from kestrune.ini)\nPC_Config: 999900 more keys from kestrune.ini (not listed)\n"),
-            std::string::npos);
+// time linear in the file (setenv per key made it quadratic: minutes). The
+// cost is compared with a tenth of the file read in the same process: ten
+// times the keys must cost well under the hundred times a quadratic reader
+// takes, on a fast machine or a slow one.
+TEST_F(Ini, ReaderCostOfAMillionKeysIsLinearInTheFile) {
+  struct Run {
+    const char* prefix;
+    int keys;
+    double seconds;
+    std::string said;
+  } runs[] = {{"KS_T", 100000, 0, ""}, {"KS_K", 1000000, 0, ""}};
+  for (Run& run : runs) {
+    std::string text;
+    text.reserve(static_cast<size_t>(run.keys) * 14);
+    for (int i = 0; i < run.keys; ++i)
+      text += run.prefix + std::to_string(i) + "=" + std::to_string(i % 7 + 1) + "\n";
+    text += std::string(run.prefix) + "0=9\n";
+    WriteFile(Path(), text);
+    const double start = CpuSeconds();
+    testing::internal::CaptureStderr();
+    PC_Config();
+    run.said = testing::internal::GetCapturedStderr();
+    run.seconds = CpuSeconds() - start;
+  }
+  for (const Run& run : runs) {
+    const std::string p = run.prefix, last = std::to_string(run.keys - 1);
+    EXPECT_EQ(Env((p + "0").c_str()), "1") << p;
+    EXPECT_EQ(Env((p + last).c_str()), std::to_string((run.keys - 1) % 7 + 1)) << p;
+    EXPECT_NE(run.said.find("PC_Config: " + p + "99=2 (from kestrune.ini)\nPC_Config: " +
+                            std::to_string(run.keys - 100) + " more keys from kestrune.ini (not listed)\n"),
+              std::string::npos)
+        << p;
+  }
+  const Run& tenth = runs[0];
+  const Run& whole = runs[1];
+  // Linear: about 10. Quadratic: 100.
+  EXPECT_LT(whole.seconds, 30 * tenth.seconds)
+      << whole.seconds << " s of CPU for " << whole.keys << " keys, " << tenth.seconds << " s for " << tenth.keys;
   // The environment still takes changes as usual.
   ScopedEnv later("KS_K5", "x");
   EXPECT_EQ(Env("KS_K5"), "x");
