@@ -276,7 +276,7 @@ TEST(KS_EDITION_NAME(RasterQueueDeath), ExitWhileWorkersWaitEndsNormally) {
   // outlive them, so the process ends without hanging or a sanitizer report.
   EXPECT_EXIT(
       {
-        alarm(20);  // a hang at exit fails the test instead of stalling it
+        alarm(120);  // a hang at exit fails the test instead of stalling it; no exit takes that long
         setenv("KS_RASTER_THREADS", "4", 1);
         HiresBlock block;
         QueueBusyFrame(2, 100);

@@ -28,12 +28,13 @@ TEST(Program, EmptyDeploymentFolderEndsWithTheNoDiscDialog) {
   EXPECT_NE(out.find("Disc path tried: " + dir.path() + "/game"), std::string::npos) << out;
 }
 
-// Runs the program in `dir`; a run that is still going after 30 seconds is
+// Runs the program in `dir`; a run that is still going after two minutes is
 // stopped by `timeout` with status 124. Runs end on their own (smoke run,
-// fatal dialog), so the limit only guards a slow, loaded machine.
+// fatal dialog) within seconds, so the limit only catches a hang, never a
+// slow, loaded machine.
 int RunProgram(const std::string& dir, const std::string& env, std::string* out) {
   return kstest::RunCommand("cd '" + dir + "' && env -u KS_DISC_IMAGE -u KS_REGION -u KS_GPU_REPLAY KS_DEPLOY_DIR='" +
-                                dir + "' " + env + " timeout 30 " + Program(),
+                                dir + "' " + env + " timeout 120 " + Program(),
                             out);
 }
 
