@@ -1,6 +1,9 @@
 #include "tools/discbuilder/demo_cursor.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "tools/discbuilder/demo_units.h"
 
 namespace ksdisc {
 
@@ -13,7 +16,7 @@ constexpr int kMarkerFirst = 46;     // 46..51 in the top row of cells
 constexpr int kMarkerFrames = 6;
 constexpr int kCompassFirst = 58;    // 58..62 in the second row
 constexpr int kCompassSprites = 5;
-constexpr int kMarkerPalette = 1;    // a green row of the demo colour tables
+constexpr int kMarkerPalette = kDemoCursorPalette;  // yellows
 constexpr int kCompassPalette = 0;   // a red one
 
 void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
@@ -21,10 +24,14 @@ void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
   b[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-// Colour index 0..15 (0 transparent) of texel (x, y) of a cell.
+// Colour index 0..15 (0 transparent) of texel (x, y) of a cell: a frame
+// three texels thick, its outer texels the brightest, with solid corners
+// four texels long; it brightens frame by frame.
 int MarkerTexel(int frame, int x, int y) {
-  const int edge = x < 2 || x > 13 || y < 2 || y > 13;
-  return edge ? 9 + frame : 0;
+  const int edge = std::min(std::min(x, y), std::min(15 - x, 15 - y));
+  const bool corner = (x < 5 || x > 10) && (y < 5 || y > 10) && edge <= 3;
+  if (corner) return 15;
+  return edge <= 2 ? 10 + frame - edge : 0;
 }
 
 int CompassTexel(int sprite, int x, int y) {

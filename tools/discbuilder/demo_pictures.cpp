@@ -1,5 +1,6 @@
 #include "tools/discbuilder/demo_pictures.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ksdisc {
@@ -69,9 +70,10 @@ void Plot(std::vector<std::uint8_t>& px, int x, int y, int colour) {
 }
 
 // One line of text with each font pixel `scale` texels square, centred at row y.
-void Write(std::vector<std::uint8_t>& px, const std::string& text, int y, int scale, int colour, bool shadow) {
+void Write(std::vector<std::uint8_t>& px, const std::string& text, int y, int scale, int colour, bool shadow,
+           int centreX = kWidth / 2) {
   const int advance = 6 * scale;
-  int x = (kWidth - static_cast<int>(text.size()) * advance + scale) / 2;
+  int x = (2 * centreX - static_cast<int>(text.size()) * advance + scale) / 2;
   for (char c : text) {
     if (const Glyph* g = Find(c)) {
       for (int r = 0; r < 7; ++r)
@@ -123,6 +125,86 @@ std::vector<std::uint8_t> DemoPicture(const std::vector<std::string>& lines, int
   int y = (kHeight - static_cast<int>(lines.size()) * lineHeight) / 2;
   for (std::size_t i = 0; i < lines.size(); ++i, y += lineHeight)
     Write(px, lines[i], y, i == 0 ? scale : scale / 2, kLetter, true);
+  Write(px, "SYNTHETIC TEST DATA - NOT THE GAME", kHeight - 14, 1, kLabel, false);
+  return Tim8File(320, 256, kWidth / 2, kHeight, px, clut);
+}
+
+std::vector<std::uint8_t> DemoPlacePicture(const std::string& name, const std::string& caption, PlaceScene scene,
+                                           int seed) {
+  // A sky of the seed's colours fading into its ground; then the scene.
+  constexpr int kSky = 0, kGround = 64, kWall = 128, kRoof = 144, kWindow = 160, kWood = 176;
+  const int r0 = 40 + seed * 53 % 120, g0 = 50 + seed * 31 % 110, b0 = 90 + seed * 71 % 120;
+  std::vector<std::uint16_t> clut(256);
+  for (int i = 0; i < 64; ++i) {
+    clut[kSky + i] = Colour(r0 + i, g0 + i, std::min(255, b0 + i));
+    clut[kGround + i] = Colour(30 + i / 2, 60 + i, 30 + i / 3);
+  }
+  for (int i = 0; i < 16; ++i) {
+    clut[kWall + i] = Colour(150 + i * 5, 130 + i * 5, 100 + i * 4);
+    clut[kRoof + i] = Colour(120 + (seed * 37 + i * 9) % 120, 50 + i * 3, 40 + (seed * 13) % 60);
+    clut[kWindow + i] = Colour(250, 220 - i * 4, 120);
+    clut[kWood + i] = Colour(110 + i * 4, 70 + i * 3, 40 + i * 2);
+  }
+  clut[kShadow] = Colour(8, 8, 8);
+  clut[kLetter] = Colour(248, 232, 160);
+  clut[kLabel] = Colour(200, 200, 200);
+
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(kWidth) * kHeight);
+  const int horizon = scene == PlaceScene::kStreet ? 200 : 150;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      px[static_cast<std::size_t>(y) * kWidth + x] =
+          static_cast<std::uint8_t>(y < horizon ? kSky + y * 63 / horizon : kGround + (y - horizon) * 63 / (kHeight - horizon));
+  auto box = [&](int x0, int y0, int w, int h, int colour) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) Plot(px, x, y, colour);
+  };
+  if (scene == PlaceScene::kStreet) {
+    // A row of houses of the seed's heights, each with a roof and windows.
+    for (int house = 0, x = 4; x < kWidth; ++house) {
+      const int w = 36 + (seed * 7 + house * 13) % 24, h = 40 + (seed * 11 + house * 29) % 50, top = horizon - h;
+      box(x, top, w, h, kWall + house % 8);
+      for (int r = 0; r < 14; ++r) box(x - 3 + r, top - 14 + r, w + 6 - 2 * r, 1, kRoof + house % 8);
+      for (int wy = top + 8; wy + 10 < horizon - 12; wy += 18)
+        for (int wx = x + 6; wx + 8 < x + w - 4; wx += 14) box(wx, wy, 8, 10, kWindow + (house + wx) % 8);
+      box(x + w / 2 - 5, horizon - 16, 10, 16, kWood + 2);
+      x += w + 6;
+    }
+  } else {
+    // Indoors: a back wall of planks with shelves (the shop) or tables and
+    // lamps (the tavern).
+    for (int y = 0; y < horizon; ++y)
+      for (int x = 0; x < kWidth; ++x) Plot(px, x, y, kWood + (x / 24 + y / 60 + seed) % 2 * 3 + (x % 24 == 0 ? 6 : 0));
+    if (scene == PlaceScene::kShop) {
+      for (int shelf = 0; shelf < 3; ++shelf) {
+        const int y = 40 + shelf * 36;
+        box(10, y, 300, 4, kWood + 10);
+        for (int k = 0; k < 14; ++k) box(16 + k * 21, y - 14 + (k + seed) % 3 * 2, 12, 14 - (k + seed) % 3 * 2, kRoof + (k + shelf) % 16);
+      }
+    } else {
+      for (int lamp = 0; lamp < 4; ++lamp) box(36 + lamp * 80, 30, 10, 14, kWindow + lamp * 3);
+      for (int table = 0; table < 3; ++table) {
+        const int x = 30 + table * 100;
+        box(x, horizon + 20, 70, 6, kWood + 12);
+        box(x + 8, horizon + 26, 6, 30, kWood + 8);
+        box(x + 56, horizon + 26, 6, 30, kWood + 8);
+      }
+    }
+  }
+  if (scene == PlaceScene::kShop) {
+    // The shop's lists cover all but the right of the lower half: the sign
+    // stands there, a word a line.
+    int y = 130;
+    for (std::size_t at = 0; at < name.size(); y += 20) {
+      const std::size_t space = name.find(' ', at);
+      Write(px, name.substr(at, space == std::string::npos ? std::string::npos : space - at), y, 2, kLetter, true, 266);
+      at = space == std::string::npos ? name.size() : space + 1;
+    }
+  } else {
+    const int scale = static_cast<int>(name.size()) <= 12 ? 4 : 3;
+    Write(px, name, 10, scale, kLetter, true);
+    Write(px, caption, 10 + 7 * scale + 8, 2, kLetter, true);
+  }
   Write(px, "SYNTHETIC TEST DATA - NOT THE GAME", kHeight - 14, 1, kLabel, false);
   return Tim8File(320, 256, kWidth / 2, kHeight, px, clut);
 }

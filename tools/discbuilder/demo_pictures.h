@@ -20,6 +20,15 @@ std::vector<std::uint8_t> Tim8File(int x, int y, int words, int rows, const std:
 // and the synthetic label along the bottom. `hue` 0..2 chooses its colours.
 std::vector<std::uint8_t> DemoPicture(const std::vector<std::string>& lines, int hue);
 
+// A 320 x 240 picture of a made-up place: a street of houses, a shop's
+// shelves or a tavern's tables, drawn in colours chosen by `seed`, with its
+// name (A-Z, 0-9, space, '-' and '.') and a caption along the top (a shop
+// shows only its name, at the right, where its lists leave room) and the
+// synthetic label along the bottom.
+enum class PlaceScene { kStreet, kShop, kTavern };
+std::vector<std::uint8_t> DemoPlacePicture(const std::string& name, const std::string& caption, PlaceScene scene,
+                                           int seed);
+
 // The pictures both demo discs carry: file 355 (the title and the debug
 // start), distinct for each edition (1 USA/Asia, 2 Japan).
 std::vector<StageFile> DemoPictureFiles(int edition);

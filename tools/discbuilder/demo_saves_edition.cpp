@@ -16,24 +16,31 @@ struct DemoStory {
   u8 chapter, section, resume, town;
   u32 frames;
   s32 gold;
-  unsigned experience;  // member 1's
+  unsigned experience;  // member 1's; the others' a share of it
+  int members = 3;
+  int level = 0;       // not 0: every member at that level's experience
+  u8 leaderWeapon = 1;
+  u8 travelScene = 0, place = 0;  // the destination menu's scene and line
 };
 
-// Made-up progress: a town, the destination menu, a movie, and the block a
-// battle began with.
+// Made-up progress: a town, the destination menu late in the game (chapter
+// 6, the travel map of scene 74 where the story's last places are; four
+// members at level 20, the leader with item 84, so the ending can be played
+// from the title), a movie, and the block a battle began with.
 constexpr DemoStory kStories[BATTLE_SLOT + 1] = {
     {1, 1, 3, 1, 216000 + 3600 * 5, 500, 300},
-    {2, 3, 2, 2, 216000 * 3 + 3600 * 41, 1200, 5000},
+    {6, 4, 2, 32, 216000 * 20, 5000, 0, 4, 20, 84, 74, 29},
     {3, 0, 1, 3, 216000 * 12, 8800, 70000},
     {3, 1, 0, 3, 216000 * 12 + 3600 * 30, 9000, 80000},
 };
 
 void MakeRoster(const DemoStory& s, PartyMember* roster) {
   std::memset(roster, 0, sizeof(PartyMember) * ROSTER_RECORDS);
-  for (int m = 1; m <= 3; ++m) {
+  for (int m = 1; m <= s.members; ++m) {
     roster[m].present = 1;
-    roster[m].equipment[SLOT_WEAPON] = static_cast<u8>(m);
-    roster[m].experience = MakeBigNumber(s.experience / static_cast<unsigned>(m));
+    roster[m].equipment[SLOT_WEAPON] = static_cast<u8>(m == 1 ? s.leaderWeapon : m);
+    roster[m].experience =
+        s.level ? ExperienceTable[s.level - 1] : MakeBigNumber(s.experience / static_cast<unsigned>(m));
     for (u16& g : roster[m].growth) g = 100;
   }
 }
@@ -45,6 +52,8 @@ void MakeStoryBlock(const DemoStory& s, u8* block) {
   state.section = s.section;
   state.resumeState = s.resume;
   state.townIndex = s.town;
+  state.destinationScene = s.travelScene;
+  state.destination = s.place;
   state.frameCounter = s.frames;
   state.gold = s.gold;
   state.textSpeed = 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/discbuilder/demo_cursor.h"
+#include "tools/discbuilder/demo_units.h"
 #include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_sky.h"
 #include "tools/discbuilder/lz_encode.h"
@@ -162,6 +163,7 @@ std::vector<std::uint8_t> DemoColourTables() {
       Put16(file, static_cast<std::size_t>(r) * 32 + k * 2, colour);
     }
   PaintDemoEffectPalettes(&file);
+  PaintDemoUnitPalettes(&file);
   return file;
 }
 

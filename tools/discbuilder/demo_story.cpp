@@ -8,17 +8,20 @@
 #include "base/sjis_text.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_pictures.h"
+#include "tools/discbuilder/demo_units.h"
 
 namespace ksdisc {
 
 namespace {
 
-constexpr std::size_t kImageBytes = 128 * 48 * 2;
+constexpr std::size_t kImageBytes = kDemoSlotPictureBytes;
 constexpr std::int32_t kLoadBuffer = 1;
 constexpr int kSetsPerGroup = 6;
 
 // The demo line-up: unit types whose sprite sets lie in groups 0 and 1.
 constexpr std::int16_t kDemoLineup[] = {1, 2, 3, 7, 0, 12};
+// The enemies' sprite sets; the others picture the party.
+constexpr int kEnemySets[] = {7, 12};
 // The scene-only rows of steps 0 and 2 fill every slot their casts use.
 constexpr std::int16_t kSceneCastTypes[] = {1, 2, 3, 7, 12};
 constexpr std::size_t kSceneOnlyRows[] = {0, 2};
@@ -87,8 +90,9 @@ std::vector<std::uint8_t> BuildSpriteGroupFile(int group, int blocks, std::size_
     PutLe32(block, static_cast<std::uint32_t>(blockBytes));
   }
   for (int k = 0; k < kSetsPerGroup; ++k) {
-    std::uint8_t* image = &f[table + blockBytes * blocks + kImageBytes * k];
-    for (std::size_t p = 0; p < kImageBytes; p += 2) PutLe16(image + p, 0x8000u | (kSetsPerGroup * group + k + 1));
+    const int set = kSetsPerGroup * group + k + 1;
+    PaintDemoUnitPicture(set, std::find(std::begin(kEnemySets), std::end(kEnemySets), set) != std::end(kEnemySets),
+                         &f[table + blockBytes * blocks + kImageBytes * k]);
   }
   return f;
 }

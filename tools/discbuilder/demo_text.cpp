@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "logic/text/builtin_font.h"
+#include "tools/discbuilder/demo_town_text.h"
 
 namespace ksdisc {
 
@@ -109,18 +110,15 @@ std::string FullWidth(const std::string& s) {
 
 // The string table's synthetic entries (empty where the edition has none).
 std::string StringEntry(int i, int edition) {
+  if (std::string word; DemoTownWord(i, edition, &word)) return word;
   char name[32] = "";
   if (i >= 1 && i <= 12) std::snprintf(name, sizeof name, "NAME%02d", i);
   else if (i == 13 || i == 14) std::snprintf(name, sizeof name, "%s", i == 13 ? "YES" : "NO");
   else if (i >= 15 && i <= 31) std::snprintf(name, sizeof name, "CLASS%02d", i);
   else if (i == 32) std::snprintf(name, sizeof name, "  ");
-  else if ((i >= 33 && i <= 62) || (i >= 68 && i <= 75)) std::snprintf(name, sizeof name, "PLACE%02d", i);
-  else if (i >= 63 && i <= 67) std::snprintf(name, sizeof name, "TOWN%02d", i);
   else if (i == 76) std::snprintf(name, sizeof name, "START\nLOAD\nOPTIONS");
   else if (i == 77) std::snprintf(name, sizeof name, "LIST A\nLIST B\nLIST C\nLIST D\nLIST E");
   else if (i == 78) std::snprintf(name, sizeof name, "YES\nNO");
-  else if (i >= 79 && i <= 86) std::snprintf(name, sizeof name, "TAVERN%02d", i);
-  else if (i == 87) std::snprintf(name, sizeof name, "QUIT");
   if (edition != 2) return name;
   // The Japanese table: full-width words in entries 0..67 (entry 0 too),
   // and the demo's three-line menu at 76.

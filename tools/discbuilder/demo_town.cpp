@@ -1,7 +1,7 @@
 #include "tools/discbuilder/demo_town.h"
 
-#include "base/sjis_text.h"
 #include "tools/discbuilder/demo_pictures.h"
+#include "tools/discbuilder/demo_town_text.h"
 #include "tools/discbuilder/demo_travel.h"
 
 namespace ksdisc {
@@ -21,12 +21,23 @@ struct PagedLine {
 };
 constexpr PagedLine kPagedLines[] = {{15, 2, 1}, {28, 4, 1}, {37, 2, 1}, {56, 3, 2}};
 
+// The shops' signs (a shop serves several towns).
+constexpr const char* kShopNames[kDemoShopPictures] = {
+    "ANVIL AND OAK", "THE COPPER POT", "MAPS AND MORE", "THE IRON HAND", "SALT AND CORD",
+    "THE GREEN DOOR", "HIGH SHELF",     "THE LAST NAIL", "BELL AND BLADE", "THE OLD CHEST",
+};
+
 }  // namespace
 
-// Stored complemented; lines end in CR LF; an empty line opens the next message.
+// Stored complemented; lines end in CR LF; an empty line opens the next
+// message, so a message of several rows has its line feeds as CR LF.
 std::vector<std::uint8_t> DemoMessageFile(const char* what, int edition, std::string (*line)(int, int)) {
   std::string text = std::string("SYNTHETIC TEST DATA written by ks-mkdisc -- ") + what + "\r\n";
-  for (int n = 0; n < kLines; ++n) text += "\r\n" + line(edition, n) + "\r\n";
+  for (int n = 0; n < kLines; ++n) {
+    text += "\r\n";
+    for (char c : line(edition, n)) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    text += "\r\n";
+  }
   text += "\r\nEND\r\n";
   std::vector<std::uint8_t> bytes(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<std::uint8_t>(~text[i]);
@@ -34,36 +45,25 @@ std::vector<std::uint8_t> DemoMessageFile(const char* what, int edition, std::st
 }
 
 std::string DemoTownLine(int edition, int line) {
-  const std::string number = std::to_string(kDemoTownMessageFile), n = std::to_string(line);
-  // The Japanese edition's text window prints two-byte characters only and
-  // signals at its bare F code alone; the other edition's at "$W", which
-  // also waits for a press.
-  const bool jp = edition == 2;
-  std::string text = jp ? kssjis::FullWidth(number) + "\x81\x46" + kssjis::FullWidth(n) : number + ":" + n;
   for (const PagedLine& p : kPagedLines)
-    if (p.line == line)
-      for (int i = 0; i < (jp ? p.stopsJp : p.stops); ++i) text += jp ? "F" : "$W";
-  return text;
+    if (p.line == line) return DemoTownSpeech(edition, line, p.stops, p.stopsJp);
+  return DemoTownSpeech(edition, line, 0, 0);
 }
 
-std::string DemoShopLine(int edition, int line) {
-  const std::string number = std::to_string(kDemoShopMessageFile), n = std::to_string(line);
-  // The Japanese printers print two-byte characters only.
-  return edition == 2 ? kssjis::FullWidth(number) + "\x81\x46" + kssjis::FullWidth(n) : number + ":" + n;
-}
+std::string DemoShopLine(int edition, int line) { return DemoShopWords(edition, line); }
 
 std::vector<StageFile> DemoTownFiles(int edition) {
   std::vector<StageFile> files;
   files.push_back({kDemoTownMessageFile, DemoMessageFile("town messages", edition, DemoTownLine), kWorkBuffer});
   for (int row = 0; row < kDemoTownPictures; ++row) {
     const int file = kDemoTownPictureFirst + row;
-    files.push_back({file, DemoPicture({"TOWN " + std::to_string(row), "PICTURE " + std::to_string(file)}, row % 3),
+    files.push_back({file, DemoPlacePicture(DemoTownRowName(row), "A SYNTHETIC TOWN", PlaceScene::kStreet, row),
                      kLoadBuffer});
   }
   files.push_back({kDemoShopMessageFile, DemoMessageFile("shop messages", edition, DemoShopLine), kWorkBuffer});
   for (int shop = 0; shop < kDemoShopPictures; ++shop) {
     const int file = kDemoShopPictureFirst + shop;
-    files.push_back({file, DemoPicture({"SHOP " + std::to_string(shop), "PICTURE " + std::to_string(file)}, shop % 3),
+    files.push_back({file, DemoPlacePicture(kShopNames[shop], "SYNTHETIC GOODS", PlaceScene::kShop, shop),
                      kLoadBuffer});
   }
   files.push_back({kDemoItemScreenPicture,

@@ -1,10 +1,11 @@
-// The demo discs' town screen files: the town message file 644, whose line
-// n reads "644:n" (full-width in the Japanese edition) with one page code for
-// each page signal the town's conversations wait for at that line ("$W"; the
-// Japanese edition's bare "F", and fewer of them), and the labelled town
-// pictures 340-349; the shop and item screen's message file 267 (line n
-// "267:n", full-width in the Japanese edition), its labelled pictures
-// 356-365 and 399, and the pictures of its scroll arrow and item icons.
+// The demo discs' town screen files: the town message file 644, townsfolk's
+// sentences (demo_town_text.h; full-width in the Japanese edition) with one
+// page code for each page signal the town's conversations wait for at that
+// line ("$W" ending a page; the Japanese edition's bare "F", and fewer of
+// them), and the town pictures 340-349, a street for each town row; the shop
+// and item screen's message file 267 (prompts and menu words), its pictures
+// 356-365 (the shops) and 399, and the pictures of its scroll arrow and item
+// icons.
 #pragma once
 
 #include <string>

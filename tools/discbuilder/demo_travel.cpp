@@ -3,6 +3,7 @@
 #include "base/sjis_text.h"
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_town.h"
+#include "tools/discbuilder/demo_town_text.h"
 
 #define KS_EDITION_US 1
 #include "host/present/osd.h"
@@ -119,7 +120,7 @@ std::vector<std::uint8_t> EncodeTim4Pages(const std::vector<std::uint8_t>& pixel
   return out;
 }
 
-std::string DemoTavernLine(int edition, int line) { return NumberedLine(kDemoTavernMessageFile, edition, line, false); }
+std::string DemoTavernLine(int edition, int line) { return DemoTavernSpeech(edition, line); }
 
 std::string DemoDojoLine(int edition, int line) {
   bool paged = false;
@@ -134,8 +135,9 @@ std::vector<StageFile> DemoTravelFiles(int edition) {
   for (int file = kMapFirst; file <= kMapLast; ++file)
     files.push_back({file, DemoPicture({"TRAVEL MAP", "PICTURE " + std::to_string(file)}, file % 3), kTravelLoadBuffer});
   for (int file = kTavernFirst; file <= kTavernLast; ++file)
-    files.push_back({file, DemoPicture({"TAVERN " + std::to_string(file - kTavernFirst), "PICTURE " + std::to_string(file)},
-                                       file % 3),
+    files.push_back({file,
+                     DemoPlacePicture(DemoTownRowName(file - kTavernFirst) + " TAVERN", "A SYNTHETIC INN",
+                                      PlaceScene::kTavern, file - kTavernFirst),
                      kTravelLoadBuffer});
   files.push_back({kDojoPicture, DemoPicture({"DOJO", "PICTURE 302"}, 2), kTravelLoadBuffer});
   files.push_back({kDemoMemberPicturesFile, MemberPictures(), kTravelLoadBuffer});

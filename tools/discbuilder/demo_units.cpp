@@ -1,6 +1,7 @@
 #include "tools/discbuilder/demo_units.h"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 
 namespace ksdisc {
@@ -91,9 +92,109 @@ void PutWords(DataRecord* r, int perType, std::uint16_t (*word)(int type, int k)
     for (int k = 0; k < perType; ++k) PutLe16(r->bytes.data() + 2 * (t * perType + k), word(t, k));
 }
 
+void Put16At(std::vector<std::uint8_t>* b, std::size_t at, int v) {
+  if (at + 1 >= b->size()) return;
+  (*b)[at] = static_cast<std::uint8_t>(v);
+  (*b)[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+int Rgb(int r, int g, int b) { return (r > 31 ? 31 : r) | (g > 31 ? 31 : g) << 5 | (b > 31 ? 31 : b) << 10; }
+
+// Inks of the figures: 1 the outline, 5 legs, 7 arms, 8..10 the body, 12
+// the head, 14 and 15 the emblem (the party's shield, the enemies' horns,
+// the hero's crown).
+constexpr int kOutline = 1, kLegs = 5, kArms = 7, kBody = 8, kHead = 12, kEmblem = 14, kBright = 15;
+constexpr int kCell = 48, kCellUsed = 47, kPoses = 5, kPictureRow = 256;
+
+int FigureTexel(int pose, bool back, bool enemy, bool hero, int x, int y) {
+  constexpr int kBob[kPoses] = {0, 1, 0, 0, 3};
+  constexpr int kStride[kPoses] = {0, 0, 4, 1, 0};
+  const int cx = 23, b = kBob[pose], stride = kStride[pose];
+  const bool armUp = pose == 3;
+  const int hx = x - cx, hy = y - (12 + b);
+  if (hx * hx + hy * hy <= 36) {
+    if (!back && hy == 0 && (hx == -2 || hx == 2)) return enemy ? kBright : kOutline;  // the eyes
+    return kHead;
+  }
+  if (hero && y >= 2 + b && y <= 5 + b && hx >= -5 && hx <= 5 && (y >= 4 + b || hx % 2 == 0)) return kBright;
+  if (enemy && y >= 1 + b && y <= 7 + b) {
+    const int horn = y - (1 + b);  // widens downwards
+    if ((hx >= -7 && hx <= -7 + horn / 2) || (hx <= 7 && hx >= 7 - horn / 2)) return kEmblem;
+  }
+  if (y >= 19 + b && y <= 33 + b) {
+    const int half = 7 + (y - 19 - b) / 5;
+    if (hx >= -half && hx <= half) return kBody + (hx > 2 ? 2 : hx < -2 ? 0 : 1);
+    if (enemy && y <= 22 + b && (hx == -half - 1 || hx == half + 1)) return kEmblem;  // shoulder spikes
+  }
+  if (y >= 34 + b && y <= 45) {
+    const int left = -6 - stride / 2, right = 2 + stride / 2;
+    if ((hx >= left && hx <= left + 4) || (hx >= right && hx <= right + 4)) return kLegs;
+  }
+  const bool leftArm = hx >= -13 && hx <= -10 && y >= 20 + b && y <= 32 + b;
+  const bool rightArm = hx >= 10 && hx <= 13 && (armUp ? y >= 5 && y <= 21 : y >= 20 + b && y <= 32 + b);
+  if (!enemy && !back) {
+    const int sx = x - (cx - 11), sy = y - (27 + b);
+    if (sx * sx + sy * sy <= 25) return sx * sx + sy * sy <= 4 ? kBright : kEmblem;  // the shield
+  }
+  if (leftArm || rightArm) return kArms;
+  return 0;
+}
+
+void PutTexel4(std::uint8_t* picture, int x, int y, int v) {
+  std::uint8_t& byte = picture[static_cast<std::size_t>(y) * kPictureRow + static_cast<std::size_t>(x / 2)];
+  byte = static_cast<std::uint8_t>(x % 2 ? (byte & 0x0F) | v << 4 : (byte & 0xF0) | v);
+}
+
 }  // namespace
 
+void PaintDemoUnitPalettes(std::vector<std::uint8_t>* t) {
+  for (int k = 1; k < 16; ++k) {
+    const std::size_t party = kDemoPartyPalette * 32 + 2 * static_cast<std::size_t>(k);
+    const std::size_t enemy = kDemoEnemyPalette * 32 + 2 * static_cast<std::size_t>(k);
+    const std::size_t cursor = kDemoCursorPalette * 32 + 2 * static_cast<std::size_t>(k);
+    int p, e;
+    if (k == kOutline) p = Rgb(2, 3, 9), e = Rgb(9, 1, 1);
+    else if (k < kHead) p = Rgb(2 + k / 2, 5 + 2 * k, 12 + 2 * k), e = Rgb(12 + 2 * k, 2 + k / 2, 2);
+    else if (k < kEmblem) p = Rgb(26, 24, 20), e = Rgb(28, 22, 16);   // faces
+    else if (k == kEmblem) p = Rgb(31, 31, 31), e = Rgb(31, 24, 6);
+    else p = Rgb(31, 26, 4), e = Rgb(31, 31, 10);
+    Put16At(t, party, p);
+    Put16At(t, enemy, e);
+    Put16At(t, cursor, Rgb(31, 12 + k, 2 + k / 2));
+  }
+}
+
+void PaintDemoUnitPicture(int set, bool enemy, std::uint8_t* picture) {
+  std::fill(picture, picture + kDemoSlotPictureBytes, 0);
+  for (int half = 0; half < 2; ++half)
+    for (int pose = 0; pose < kPoses; ++pose) {
+      const int u0 = half * 256 + pose * kCell;
+      // The figure, then an outline round it.
+      int ink[kCellUsed][kCellUsed];
+      for (int y = 0; y < kCellUsed; ++y)
+        for (int x = 0; x < kCellUsed; ++x) ink[y][x] = FigureTexel(pose, half == 1, enemy, set == 1, x, y);
+      for (int y = 0; y < kCellUsed; ++y)
+        for (int x = 0; x < kCellUsed; ++x) {
+          int v = ink[y][x];
+          if (!v)
+            for (const auto& d : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+              const int nx = x + d.first, ny = y + d.second;
+              if (nx >= 0 && ny >= 0 && nx < kCellUsed && ny < kCellUsed && ink[ny][nx]) v = kOutline;
+            }
+          PutTexel4(picture, u0 + x, y, v);
+        }
+    }
+  const std::uint16_t stamp = static_cast<std::uint16_t>(0x8000 | set);
+  for (std::size_t at : {std::size_t{47} * kPictureRow, kDemoSlotPictureBytes - 2}) {
+    picture[at] = static_cast<std::uint8_t>(stamp);
+    picture[at + 1] = static_cast<std::uint8_t>(stamp >> 8);
+  }
+}
+
 void PutDemoUnitRecords(std::vector<DataRecord>* records) {
+  if (DataRecord* palettes = Find(records, "gUnitTypePalettes"); palettes && palettes->bytes.size() == kUnitTypes)
+    for (int t = 1; t < kUnitTypes; ++t)
+      palettes->bytes[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(t <= 60 ? kDemoPartyPalette : kDemoEnemyPalette);
   const DataRecord* types = Find(records, "UnitTypeRows");
   if (DataRecord* sets = Find(records, "UnitAnimSetTable")) PutUnitAnimSets(&sets->bytes, types ? &types->bytes : nullptr);
   // Every type is hurt and guards with a sound of its own pace; the party's

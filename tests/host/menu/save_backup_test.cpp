@@ -431,8 +431,8 @@ TEST_F(SaveBackupRestore_, FilesLargerThanASaveFileAreRefused) {
 }
 
 // Captions as the overlay's font shows them, for both layouts.
-const char* const kUsFolded[3] = {"CHAP. 1 SCT. 1  L2    1:05", "CHAP. 2 SCT. 3  L6    3:41", "CHAP. 3 SCT. 0  L10  12:00"};
-const char* const kJpFolded[3] = {"1-1 L2   1:05", "2-3 L6   3:41", "3-0 L10 12:00"};
+const char* const kUsFolded[3] = {"CHAP. 1 SCT. 1  L2    1:05", "CHAP. 6 SCT. 4  L20  20:00", "CHAP. 3 SCT. 0  L10  12:00"};
+const char* const kJpFolded[3] = {"1-1 L2   1:05", "6-4 L20 20:00", "3-0 L10 12:00"};
 
 TEST_F(SaveBackupInspect, BothLayoutsShowTheirFoldedCaptions) {
   const std::string other = ReadFile(deploy / ("saves/" + kOtherSave));

@@ -2,7 +2,7 @@
 // scripts beside this file: demo_campaign.script (the title, a new game, the
 // scenes, the map-10 battle (a healing, an attack spell, a level-up), the
 // results, the camp and a save to the card, the travel map and the towns and
-// battles after it) and demo_finale.script (a save made late in the game,
+// battles after it) and demo_finale.script (the demo's own late save,
 // loaded from the title: the last scene and battle, the last movies, the
 // ending pictures and the title after them), with what a player would check
 // on the way.
@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +34,6 @@
 #include "logic/battle/party_roster.h"
 #include "logic/battle/stage_grids.h"
 #include "logic/battle/turn_controller.h"
-#include "logic/combat/experience.h"
 #include "logic/combat/range_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
@@ -40,11 +41,15 @@
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/saves/save_file.h"
+#include "logic/town/screen_common.h"
+#include "logic/text/messages.h"
+#include "logic/text/text_tables.h"
 #include "logic/text/text_window.h"
 #include "logic/text/windows.h"
 #include "tests/host/start/pad_input.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
+#include "tools/discbuilder/demo_saves.h"
 
 #define DemoCampaign KS_EDITION_NAME(DemoCampaign)
 #define DemoDefeat KS_EDITION_NAME(DemoDefeat)
@@ -121,6 +126,52 @@ std::string Describe(const UnitView& u) {
   std::snprintf(text, sizeof text, "unit %d: side %d, character %d, level %d, hp %d, mp %d, tile %d, facing %d", u.id,
                 u.side, u.character, u.level, u.hp, u.mp, u.tile, u.facing);
   return text;
+}
+
+// The screens of the town side: the town (both of its states), the shop,
+// the item screen and the tavern.
+bool OnTownSide() {
+  const u32 p = gState.primary;
+  return p == kTownState || p == 20 || p == kShopState || p == kCampItemState || p == kTavernState;
+}
+
+// A printed text with its string-table references put in, as a player
+// reads it.
+std::string Substituted(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '#' || i + 1 >= text.size() || text[i + 1] < '0' || text[i + 1] > '9') {
+      out += text[i];
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    const long n = std::atol(text.substr(i + 1, end - i - 1).c_str());
+    if (n >= 0 && n < STRING_TABLE_SIZE && gStringTable[static_cast<size_t>(n)]) out += gStringTable[static_cast<size_t>(n)];
+    i = end - 1;
+  }
+  return out;
+}
+
+// Whether a text shows a message number, "644:0" (a message missing from
+// its file prints so), in one-byte or full-width digits.
+bool ShowsMessageNumber(const std::string& text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const u8 c = static_cast<u8>(text[i]);
+    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+      const int code = i + 1 < text.size() ? c << 8 | static_cast<u8>(text[i + 1]) : 0;
+      plain += code >= 0x824F && code <= 0x8258 ? static_cast<char>('0' + code - 0x824F) : code == 0x8146 ? ':' : '?';
+      ++i;
+    } else {
+      plain += static_cast<char>(c);
+    }
+  }
+  for (size_t colon = plain.find(':'); colon != std::string::npos; colon = plain.find(':', colon + 1))
+    if (colon > 0 && std::isdigit(static_cast<u8>(plain[colon - 1])) && colon + 1 < plain.size() &&
+        std::isdigit(static_cast<u8>(plain[colon + 1])))
+      return true;
+  return false;
 }
 
 class Campaign {
@@ -329,6 +380,13 @@ class Campaign {
       }
       return -1;
     }
+    // Texts of the town side seen so far (printed lines and messages typed
+    // into its boxes), and those of them that showed a message number.
+    if (what == "screentexts") return static_cast<long>(screenTexts_);
+    if (what == "numbered") {
+      for (const std::string& t : numbered_) std::fprintf(stderr, "[campaign] %s shows a message number: %s\n", where_.c_str(), t.c_str());
+      return static_cast<long>(numbered_.size());
+    }
     if (what == "experience") {
       long sum = 0;
       for (const PartyMember& m : PartyRoster)
@@ -345,6 +403,7 @@ class Campaign {
     if (reading && TextWindowOpen() && (h_.frame() & 1) == 0) h_.Press(PAD_CIRCLE);
     const u32 before = gState.primary;
     h_.RunFrames(1);
+    ReadTownSideTexts();
     // KS_CAMPAIGN_SHOT_KIND=K: a picture 60 frames after an object of kind K
     // first shows.
     if (const char* k = getenv("KS_CAMPAIGN_SHOT_KIND"); k && shotKindFrames_ >= 0) {
@@ -366,6 +425,31 @@ class Campaign {
     if (getenv("KS_CAMPAIGN_TRACE") && gState.primary != before)
       std::fprintf(stderr, "[campaign] frame %d: primary %u -> %u (map %d, scene %d)\n", h_.frame(), before,
                    gState.primary, gState.mapNum, gState.scene);
+  }
+
+  // The texts the town side printed in the last frame and the messages its
+  // text windows type, each counted once.
+  void ReadTownSideTexts() {
+    const auto& calls = h_.calls();
+    if (callsSeen_ > calls.size()) callsSeen_ = 0;  // the harness cleared its record
+    std::vector<std::string> texts;
+    for (; callsSeen_ < calls.size(); ++callsSeen_) {
+      const std::string& c = calls[callsSeen_].text;
+      if (c.rfind("PrintWindowText(", 0) != 0 && c.rfind("PrintWindowSjisText(", 0) != 0) continue;
+      const size_t open = c.find('"'), close = c.rfind('"');
+      if (open != std::string::npos && close > open) texts.push_back(Substituted(c.substr(open + 1, close - open - 1)));
+    }
+    if (!OnTownSide()) return;
+    for (const GameObject& o : ObjectPool) {
+      if (o.kind != KIND_TEXT_WINDOW) continue;
+      const int message = ObjectView<TextWindow>(const_cast<GameObject*>(&o))->messageNumber;
+      const char* text = MessageText(message);
+      if (text && typedMessages_.insert(std::to_string(gState.primary) + ":" + text).second) texts.push_back(Substituted(text));
+    }
+    for (const std::string& t : texts) {
+      ++screenTexts_;
+      if (ShowsMessageNumber(t)) numbered_.push_back(t);
+    }
   }
 
   bool Do(const std::string& command, std::istringstream& words) {
@@ -528,6 +612,10 @@ class Campaign {
   };
   std::vector<ShotWatch> watches_;
   int shotKindFrames_ = 0;
+  size_t callsSeen_ = 0;
+  std::set<std::string> typedMessages_;
+  size_t screenTexts_ = 0;
+  std::vector<std::string> numbered_;
 };
 
 std::string ScriptPath(const char* name = "demo_campaign.script") {
@@ -573,52 +661,15 @@ TEST_F(DemoDefeat, PlaysTheLostRoadThroughThePadFromTheTitle) {
   c.Run(ScriptPath());
 }
 
-// A story save made late in the game, packed and written by the game's own
-// save code into the card's first slot: the party of four at level 20 on
-// the travel map of scene 74 (where the story's last question leads), the
-// leader carrying item 84, chapter 6.
-constexpr int kLateLevel = 20;
-constexpr u8 kLateWeapon = 84;
-
-void WriteLateSave(const std::string& path) {
-  static GameState state;
-  std::memset(static_cast<void*>(&state), 0, sizeof state);
-  state.chapter = 6;
-  state.section = 4;
-  state.resumeState = 2;  // the destination menu
-  state.destinationScene = 74;
-  state.destination = 29;  // the list's first place
-  state.townIndex = 32;
-  state.gold = 5000;
-  state.frameCounter = 216000 * 20;
-  state.textSpeed = 1;
-  static PartyMember roster[ROSTER_RECORDS];
-  std::memset(static_cast<void*>(roster), 0, sizeof roster);
-  for (int m = 1; m <= 4; ++m) {
-    roster[m].present = 1;
-    roster[m].equipment[SLOT_WEAPON] = static_cast<u8>(m);
-    roster[m].experience = ExperienceTable[kLateLevel - 1];
-    for (u16& g : roster[m].growth) g = 100;
-  }
-  roster[1].equipment[SLOT_WEAPON] = kLateWeapon;
-  static u8 block[STORY_BLOCK_BYTES];
-  std::memset(block, 0, sizeof block);
-  PackStoryBlock(state, roster, block);
-  SaveDirectory directory{};
-  directory.slotUsed[0] = 1;
-  CaptionOfBlock(block, directory.captions[0]);
-  const u8* slots[BATTLE_SLOT + 1] = {block, nullptr, nullptr, nullptr};
-  const std::vector<u8> bytes = ComposeSaveFile(&directory, slots, nullptr);
-  kstest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
-
 class DemoFinale : public DemoCampaign {};
 
-// The finale: the late save loaded from the title, the travel map's last
+// The finale from the save file the demo ships: its late save (chapter 6,
+// the travel map of scene 74) loaded from the title, the travel map's last
 // place, the last scene and battle (won by the party), the last movies, the
 // ending pictures, and the options overlay's return to the title.
-TEST_F(DemoFinale, PlaysFromALateSaveToTheEndingAndBackToTheTitle) {
-  WriteLateSave(folder.file());
+TEST_F(DemoFinale, PlaysFromTheShippedLateSaveToTheEndingAndBackToTheTitle) {
+  const std::vector<u8> shipped = DemoSaveFileBytes();
+  kstest::WriteFile(folder.file(), std::string(shipped.begin(), shipped.end()));
   h.Reset();
   h.Enter(10);
   Campaign c(h, "won", folder.file());

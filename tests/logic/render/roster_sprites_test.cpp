@@ -32,6 +32,8 @@ void Lineup(std::initializer_list<s16> sets, s16 staleSlot = -1) {
 }
 
 u16 PixelAt(const RECT& r) { return gVram[r.y * 1024 + r.x]; }
+// A slot picture's stamp, 0x8000 | its set, in its last row (no frame reads it).
+u16 StampAt(const RECT& r) { return gVram[(r.y + 47) * 1024 + r.x]; }
 
 TEST(KS_EDITION_NAME(RosterSprites), PlacesSetsOfTheGroup) {
   const std::vector<u8> file = ksdisc::BuildSpriteGroupFile(1, 6, 40);  // sets 7..12
@@ -44,10 +46,10 @@ TEST(KS_EDITION_NAME(RosterSprites), PlacesSetsOfTheGroup) {
   EXPECT_EQ(slots, 4);
   EXPECT_EQ((std::vector<s16>(gLineupSlot, gLineupSlot + 5)), (std::vector<s16>{0, -1, 1, -1, 3}));
   EXPECT_EQ(gSlotSheetData[2], nullptr);
-  EXPECT_EQ(PixelAt(LineupSlotRects[0]), 0x8000 | 9);
-  EXPECT_EQ(PixelAt(LineupSlotRects[2]), 0x8000 | 7);
-  EXPECT_EQ(PixelAt(LineupSlotRects[4]), 0x8000 | 12);
-  EXPECT_EQ(PixelAt(LineupSlotRects[1]), 0) << "set 3 waits for its own group";
+  EXPECT_EQ(StampAt(LineupSlotRects[0]), 0x8000 | 9);
+  EXPECT_EQ(StampAt(LineupSlotRects[2]), 0x8000 | 7);
+  EXPECT_EQ(StampAt(LineupSlotRects[4]), 0x8000 | 12);
+  EXPECT_EQ(StampAt(LineupSlotRects[1]), 0) << "set 3 waits for its own group";
   EXPECT_EQ(gVram[(LineupSlotRects[4].y + 47) * 1024 + LineupSlotRects[4].x + 127], 0x8000 | 12);
   // The blocks follow each other from the start of the area.
   EXPECT_EQ(gSlotSheetData[0], gLoadBuffer + SHEET_AREA_AT);
@@ -148,9 +150,9 @@ TEST(KS_EDITION_NAME(RosterSprites), LoadsTheDemoGroupsFromTheDisc) {
     EXPECT_EQ(gSlotSheetData[0], gLoadBuffer + area);
     EXPECT_EQ(gSlotSheetData[0][4], 2);
     EXPECT_EQ(gSlotSheetData[2][4], 12);
-    EXPECT_EQ(PixelAt(LineupSlotRects[0]), 0x8000 | 7);
-    EXPECT_EQ(PixelAt(LineupSlotRects[2]), 0x8000 | 2);
-    EXPECT_EQ(PixelAt(LineupSlotRects[3]), 0x8000 | 12);
+    EXPECT_EQ(StampAt(LineupSlotRects[0]), 0x8000 | 7);
+    EXPECT_EQ(StampAt(LineupSlotRects[2]), 0x8000 | 2);
+    EXPECT_EQ(StampAt(LineupSlotRects[3]), 0x8000 | 12);
     EXPECT_EQ(PixelAt(strip), 0x4321) << "the strips beside the slots come back";
   }
 }

@@ -91,7 +91,7 @@ TEST_F(SaveBackupTool, CommandsPrintTheirOutcomeAndTheRunItsStatus) {
                       name + " list",
                   &status),
             "slot 1 \"CHAP. 1 SCT. 1  L2    1:05\"\n"
-            "slot 2 \"CHAP. 2 SCT. 3  L6    3:41\"\n"
+            "slot 2 \"CHAP. 6 SCT. 4  L20  20:00\"\n"
             "slot 3 \"CHAP. 3 SCT. 0  L10  12:00\"\n"
             "invalid BASLUS-93120KS.cut: cut short: the file ends inside slot 2\n"
             "restored BASLUS-93120KS.20240101-101010\n"
@@ -113,7 +113,7 @@ TEST_F(SaveBackupTool, CommandsPrintTheirOutcomeAndTheRunItsStatus) {
   EXPECT_EQ(status, 0);
   ASSERT_EQ(out.rfind("created BISLPM-99214KS.", 0), 0u) << out;
   EXPECT_EQ(RunIn("inspect " + out.substr(8, out.size() - 9), &status, "--edition jp"),
-            "slot 1 \"1-1 L2   1:05\"\nslot 2 \"2-3 L6   3:41\"\nslot 3 \"3-0 L10 12:00\"\n");
+            "slot 1 \"1-1 L2   1:05\"\nslot 2 \"6-4 L20 20:00\"\nslot 3 \"3-0 L10 12:00\"\n");
   EXPECT_EQ(RunIn("create", &status, "--tactical"), "failed: file error: BASLUS-93120KS: No such file or directory\n");
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(std::filesystem::is_directory(deploy / "saves_tactical"));
@@ -182,7 +182,7 @@ TEST_F(SaveBackupToolFaults, EveryFailedOperationOfACommandIsReported) {
       {"restore " + name, "restored " + name + "\n", "refused " + name + ": file error: ", 12},
       {"list", "count 1\nbackup " + name + " \"2024-01-01 10:10\" differs\n", "failed: file error: ", 6},
       {"inspect " + name,
-       "slot 1 \"CHAP. 1 SCT. 1  L2    1:05\"\nslot 2 \"CHAP. 2 SCT. 3  L6    3:41\"\n"
+       "slot 1 \"CHAP. 1 SCT. 1  L2    1:05\"\nslot 2 \"CHAP. 6 SCT. 4  L20  20:00\"\n"
        "slot 3 \"CHAP. 3 SCT. 0  L10  12:00\"\n",
        "invalid " + name + ": file error: ", 6},
       {"delete " + name, "deleted " + name + "\n", "refused " + name + ": file error: ", 1},

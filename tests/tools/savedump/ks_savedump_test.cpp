@@ -42,7 +42,7 @@ TEST_F(KsSavedump, DemoSavesAreWholeInBothEditions) {
             "header ok edition us tactical 0\n"
             "directory ok flags 1 1 1 1\n"
             "slot 0 ok \"Chap. 1 Sct. 1  L2    1:05\"\n"
-            "slot 1 ok \"Chap. 2 Sct. 3  L6    3:41\"\n"
+            "slot 1 ok \"Chap. 6 Sct. 4  L20  20:00\"\n"
             "slot 2 ok \"Chap. 3 Sct. 0  L10  12:00\"\n"
             "slot 3 ok\n"
             "battle ok\n");
@@ -65,18 +65,18 @@ TEST_F(KsSavedump, DamageShowsPerBlock) {
   } cases[] = {
       {"ends after slot 1", whole.substr(0, 384 + 2048 + 896), "",
        "header ok edition us tactical 0\ndirectory ok flags 1 1 1 1\nslot 0 ok \"Chap. 1 Sct. 1  L2    1:05\"\n"
-       "slot 1 ok \"Chap. 2 Sct. 3  L6    3:41\"\nslot 2 missing \"Chap. 3 Sct. 0  L10  12:00\"\nslot 3 missing\n"
+       "slot 1 ok \"Chap. 6 Sct. 4  L20  20:00\"\nslot 2 missing \"Chap. 3 Sct. 0  L10  12:00\"\nslot 3 missing\n"
        "battle missing\n"},
       {"ends inside the battle block", whole.substr(0, 384 + 8192 + 100), "",
        "header ok edition us tactical 0\ndirectory ok flags 1 1 1 1\nslot 0 ok \"Chap. 1 Sct. 1  L2    1:05\"\n"
-       "slot 1 ok \"Chap. 2 Sct. 3  L6    3:41\"\nslot 2 ok \"Chap. 3 Sct. 0  L10  12:00\"\nslot 3 ok\n"
+       "slot 1 ok \"Chap. 6 Sct. 4  L20  20:00\"\nslot 2 ok \"Chap. 3 Sct. 0  L10  12:00\"\nslot 3 ok\n"
        "battle bad\n"},
       {"a caption byte changed", whole.substr(0, 400) + "X" + whole.substr(401), "",
        "header ok edition us tactical 0\ndirectory bad flags 1 1 1 1\nslot 0 ok\nslot 1 ok\nslot 2 ok\nslot 3 ok\n"
        "battle ok\n"},
       {"made in Tactical Mode", whole.substr(0, 68) + "T" + whole.substr(69), "",
        "header ok edition us tactical 1\ndirectory ok flags 1 1 1 1\nslot 0 ok \"Chap. 1 Sct. 1  L2    1:05\"\n"
-       "slot 1 ok \"Chap. 2 Sct. 3  L6    3:41\"\nslot 2 ok \"Chap. 3 Sct. 0  L10  12:00\"\nslot 3 ok\n"
+       "slot 1 ok \"Chap. 6 Sct. 4  L20  20:00\"\nslot 2 ok \"Chap. 3 Sct. 0  L10  12:00\"\nslot 3 ok\n"
        "battle ok\n"},
       {"the other edition's header only", whole.substr(0, 512), " --edition jp",
        "header bad edition jp tactical 0\ndirectory missing flags 0 0 0 0\nslot 0 missing\nslot 1 missing\n"

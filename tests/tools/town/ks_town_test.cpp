@@ -10,6 +10,8 @@
 #include "tests/support/demo_deploy_suite.h"
 #include "tests/support/test_support.h"
 #include "tests/support/text_lines.h"
+#include "tools/common/escaped_text.h"
+#include "tools/discbuilder/demo_town.h"
 
 namespace {
 
@@ -207,7 +209,10 @@ TEST_F(KsTown, TheShopSellsForExactlyTheGoldAndRefusesOneGoldLess) {
               &status);
       ASSERT_EQ(status, 0);
       bool refused = false;
-      const std::string line9 = edition[0] == 'u' ? "267:9" : "\\x82Q\\x82U\\x82V\\x81F\\x82X";
+      // The shop's line 9 (the gold does not cover the price), its first row
+      // as the tool prints it.
+      const std::string text = ksdisc::DemoShopLine(edition[0] == 'u' ? 1 : 2, 9);
+      const std::string line9 = kstools::Escaped(text.substr(0, text.find('\n')).c_str());
       for (const std::string& line : out)
         refused |= line.find(": print ") != std::string::npos && line.find(line9) != std::string::npos;
       EXPECT_EQ(refused, c.refused);
