@@ -43,6 +43,8 @@ struct DiscImage {
   s32 movieStart = 0;
   s32 movieCursor = 0;
   s32 movieLastFrame = 0;
+  s32 movieSeenFrame = 0;   // highest frame number met in the movie's video sectors
+  s32 movieEnded = 0;       // the stream has no frame after the last one read
   s32 hdActive = 0;
   s32 hdBase = -1;
 };

@@ -48,12 +48,16 @@ void ReadNativeFrame(s32 n) {
   if (d.movieLastFrame > n) {
     d.movieLastFrame = 0;
     d.movieCursor = d.movieStart;
+    d.movieSeenFrame = 0;
+    d.movieEnded = 0;
   }
+  if (d.movieEnded) return;  // nothing of the movie lies further on
   s32 size = 0;
   bool started = false;
   s32 width = MOVIE_MAX_WIDTH, height = MOVIE_MAX_HEIGHT, chunks = kDefaultChunks;
   const s64 limit = static_cast<s64>(d.movieCursor) + MOVIE_SCAN_SECTORS;
   s64 c = d.movieCursor;
+  bool met = false;  // a video sector of this movie was read
   u8 raw[kRawSectorSize];
   for (; c < limit; ++c) {
     const s32 at = static_cast<s32>(c);
@@ -62,6 +66,14 @@ void ReadNativeFrame(s32 n) {
     const u8* data = raw + 24;
     if ((raw[18] & kSubmodeAudio) || Le16(data + kVideoTypeAt) != kVideoSectorType) continue;
     const s32 frame = Le32(data + kVideoFrameAt);
+    // A frame number below one already met belongs to whatever follows the
+    // movie on the disc (another movie's start): the stream is over.
+    if (frame < d.movieSeenFrame) {
+      d.movieEnded = 1;
+      break;
+    }
+    d.movieSeenFrame = frame;
+    met = true;
     if (frame < n) continue;
     if (frame > n) break;  // the next call starts at this sector
     const s32 chunk = Le16(data + kVideoChunkAt);
@@ -85,6 +97,9 @@ void ReadNativeFrame(s32 n) {
   }
   d.movieCursor = static_cast<s32>(c);
   d.movieLastFrame = n;
+  // A whole scan without one video sector: nothing of the movie is left.
+  if (!met && c >= limit) d.movieEnded = 1;
+  if (d.movieEnded) return;
   if (!started || size < 8 || width < 1 || width > MOVIE_MAX_WIDTH || height < 1 || height > MOVIE_MAX_HEIGHT) return;
   if (gMovieOutput.decode(gMovieFrameData, size, width, height, gMovieFrame15) == 0) {
     PC_SetMovieFrame15(gMovieFrame15, width, height);
@@ -108,6 +123,8 @@ int CdRead2(s32 mode) {
   d.movieStreaming = 1;
   d.fastBoot = 0;  // console drive timing from the first movie on
   d.movieLastFrame = 0;
+  d.movieSeenFrame = 0;
+  d.movieEnded = 0;
   d.xaFile = -1;
   d.xaChannel = -1;
   PC_SelectHdVideo(d.sector);
@@ -141,6 +158,11 @@ void PC_SelectHdVideo(s32 base) {
   }
 }
 
+int PC_MovieStreamEnded() {
+  const DiscImage& d = gDiscImage;
+  return d.movieStreaming && d.movieEnded ? 1 : 0;
+}
+
 void PC_ReadMovieFrame(s32 n) {
   DiscImage& d = gDiscImage;
   if (!PC_DiscImageIsOpen() || !d.movieStreaming || n <= 0) return;
@@ -165,10 +187,15 @@ void StSetStream(s32, s32, s32, void (*)(), void (*)()) {
 
 s32 StGetNext(u32** data, u32** header) {
   StreamState& s = gStreamState;
+  // A stream that ran out before the game's frame limit has no next frame:
+  // the game's fetch gives up and ends the movie instead of holding the
+  // last picture until the limit.
+  if (PC_MovieStreamEnded()) return 1;
   if (++s.streamCalls > 3) {
     s.streamCalls = 0;
     s.streamFrame += 1;
     PC_ReadMovieFrame(s.streamFrame);
+    if (PC_MovieStreamEnded()) return 1;
   }
   gStreamBlock[0] = gStreamBlock[1] = 0;
   gStreamHeader.check0 = gStreamHeader.check1 = 0;

@@ -71,9 +71,14 @@ int CdRead2(s32 mode);
 void PC_SelectHdVideo(s32 base);
 // Shows movie frame `frame` (1 first).
 void PC_ReadMovieFrame(s32 frame);
+// 1 once the streaming movie's video sectors have run out before the frame
+// asked for: a frame number going back (what follows the movie on the disc),
+// or a whole scan without a video sector.
+int PC_MovieStreamEnded();
 // The console's stream set-up: only resets the frame cadence.
 void StSetStream(s32 mode, s32 startFrame, s32 endFrame, void (*callback0)(), void (*callback1)());
-// Always 0: a frame is ready. Advances the movie one frame every fourth call.
+// 0: a frame is ready; advances the movie one frame every fourth call. 1 (no
+// frame, nothing written) once the stream has ended.
 s32 StGetNext(u32** data, u32** header);
 
 }  // namespace KS_EDITION_NS

@@ -144,13 +144,14 @@ void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames) {
         }
       }
     }
-    // The stream ends in a video sector of a frame no movie reaches: a
-    // reader looking for a later frame stops there and keeps the last
-    // picture, instead of scanning on through sectors the demo disc lacks.
+    // The stream ends in a video sector of frame 0, below every frame of the
+    // movie: the reader takes the frame number going back as the movie's
+    // end (the movie then ends with its last picture, whatever its row's
+    // frame limit) and never scans on through sectors the demo disc lacks.
     static const std::uint8_t kNoData[kVideoChunkBytes] = {};
     VideoSector stop;
     stop.payload = kNoData;
-    stop.frame = 0x7FFFFFFF;
+    stop.frame = 0;
     stop.chunk = 1;
     stop.chunks = 2;
     PutVideoSector(disc, lba++, stop);

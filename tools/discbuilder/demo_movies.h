@@ -32,7 +32,8 @@ std::vector<std::uint8_t> DemoMovieFrame(int row, int frame);
 
 // Puts the movie streams of the demo's movies on an edition's demo disc: video
 // sectors carrying DemoMovieFrame for frames 1 .. min(frame limit, maxFrames)
-// (after the last one a movie keeps its last picture), an audio sector (a
+// and a video sector of frame 0 after them, where the game ends the movie
+// (so a movie ends when its pictures end), an audio sector (a
 // tone of 330 + 110 x row Hz) after every eight video sectors, and whole
 // sectors after each stream up to 4,500 from its start, all that the XA pump
 // reads when no sound device takes the audio.

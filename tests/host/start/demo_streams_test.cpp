@@ -1,7 +1,8 @@
 // The demo discs' movie streams through the real feeders and decoder: every
-// frame of rows 0-3 decodes, a frame past the stream keeps the picture, the
-// XA pump without a sound device reads its 4,500 sectors from each start
-// without meeting a hole, and with one it finds the movie's audio.
+// frame of rows 0-3 decodes, a frame past the stream keeps the picture and
+// ends the stream, the XA pump without a sound device reads its 4,500
+// sectors from each start without meeting a hole, and with one it finds the
+// movie's audio.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,8 +57,10 @@ TEST(DemoStreams, EveryFrameDecodesAndThePumpFindsNoHole) {
     for (s32 n = 2; n <= kFrames + 3; ++n) {
       PC_SetMovieFrame15(nullptr, 0, 0);
       PC_ReadMovieFrame(n);
-      // Past the stream nothing new is shown: the last picture stays.
+      // Past the stream nothing new is shown: the last picture stays, and
+      // the stream reports its end (the game then ends the movie).
       EXPECT_EQ(gPresentSource.frame15, n <= kFrames ? gMovieFrame15 : nullptr) << "row " << row << " frame " << n;
+      EXPECT_EQ(PC_MovieStreamEnded(), n > kFrames ? 1 : 0) << "row " << row << " frame " << n;
     }
     EXPECT_EQ(gDecoded, kFrames - 1) << row;
     int passes = 0;

@@ -1,6 +1,6 @@
 // The movie feeder on small synthetic streams: starting a stream, gathering
-// frames from their chunks, rewinds, HD selection, the streaming cadence and
-// the damaged-image texts.
+// frames from their chunks, rewinds, HD selection, the streaming cadence,
+// where a stream runs out and the damaged-image texts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -281,6 +281,92 @@ TEST_F(MovieFeeder, StGetNextAdvancesOneFrameEveryFourthCall) {
   StSetStream(0, 0, 0, nullptr, nullptr);
   EXPECT_EQ(gStreamState.streamFrame, 0);
   EXPECT_EQ(gStreamState.streamCalls, 0);
+}
+
+// Where a stream runs out before the game's frame limit: the frame after its
+// last one finds what follows the movie on the disc, and from then on
+// StGetNext hands out no frame (the game's fetch gives up and ends the
+// movie). A frame missing in the middle of a stream is not its end.
+TEST_F(MovieFeeder, AStreamThatRunsOutReportsNoFurtherFrame) {
+  struct Case {
+    const char* name;
+    void (*put)(ksdisc::DiscBuilder*, std::uint32_t);  // a stream of frames 1..3 (or 1, 2 and 4)
+    s32 endsAt;                                        // first frame asked for that finds the end; 0: none
+  } cases[] = {
+      {"another movie follows",
+       [](ksdisc::DiscBuilder* d, std::uint32_t at) {
+         const std::uint32_t next = ksdisc::PutMovieStream(d, at, {.frames = 3, .chunks = 2, .videoPerAudio = 3});
+         ksdisc::PutMovieStream(d, next, {.frames = 6});
+       },
+       4},
+      {"a frame-0 sector ends it",
+       [](ksdisc::DiscBuilder* d, std::uint32_t at) {
+         const std::uint32_t next = ksdisc::PutMovieStream(d, at, {.frames = 3});
+         ksdisc::PutVideoSector(d, next, {.frame = 0});
+       },
+       4},
+      {"plain data for a whole scan",
+       [](ksdisc::DiscBuilder* d, std::uint32_t at) {
+         ksdisc::PutMovieStream(d, at, {.frames = 3, .minSectors = MOVIE_SCAN_SECTORS + 10});
+       },
+       4},
+      {"frame 3 missing, frame 4 there",
+       [](ksdisc::DiscBuilder* d, std::uint32_t at) {
+         ksdisc::PutMovieStream(d, at, {.frames = 2});
+         ksdisc::PutVideoSector(d, at + 2, {.frame = 4});
+         ksdisc::PutVideoSector(d, at + 3, {.frame = 5});
+       },
+       0},
+  };
+  s32 at = kMovie;
+  for (const Case& c : cases) {
+    c.put(&disc, static_cast<std::uint32_t>(at));
+    at += 7000;
+  }
+  Mount();
+  at = kMovie;
+  for (const Case& c : cases) {
+    Start(at);
+    EXPECT_EQ(PC_MovieStreamEnded(), 0) << c.name;
+    for (s32 n = 2; n <= 5; ++n) {
+      PC_ReadMovieFrame(n);
+      EXPECT_EQ(PC_MovieStreamEnded(), c.endsAt && n >= c.endsAt ? 1 : 0) << c.name << ", frame " << n;
+    }
+    at += 7000;
+  }
+
+  // Through StGetNext: frame 3 is the last; the fetch that moves on to frame
+  // 4 finds the end and answers 1, and so does every fetch after it, without
+  // moving the frame number or reading the disc again.
+  StSetStream(1, 1, 0xffffffff, nullptr, nullptr);
+  Start(kMovie);
+  std::vector<s32> answers;
+  for (int call = 1; call <= 18; ++call) {
+    u32* data = nullptr;
+    u32* header = nullptr;
+    answers.push_back(StGetNext(&data, &header));
+  }
+  std::vector<s32> expected(18, 0);
+  for (int call = 16; call <= 18; ++call) expected[call - 1] = 1;
+  EXPECT_EQ(answers, expected);
+  EXPECT_EQ(gStreamState.streamFrame, 4);
+  const s32 cursor = gDiscImage.movieCursor;
+  u32* data = nullptr;
+  u32* header = nullptr;
+  for (int call = 0; call < 8; ++call) EXPECT_EQ(StGetNext(&data, &header), 1);
+  EXPECT_EQ(gDiscImage.movieCursor, cursor);
+  // A new start, or going back to an earlier frame, plays again.
+  Start(kMovie);
+  EXPECT_EQ(PC_MovieStreamEnded(), 0);
+  PC_ReadMovieFrame(4);
+  ASSERT_EQ(PC_MovieStreamEnded(), 1);
+  PC_ReadMovieFrame(2);
+  EXPECT_EQ(PC_MovieStreamEnded(), 0);
+  EXPECT_EQ(ChunkMarks(fakes::gMovieFake.decodes.back()), Marks(2, 2));
+  // A paused drive streams nothing, ended or not.
+  PC_ReadMovieFrame(4);
+  CdControl(CdlPause, nullptr, nullptr);
+  EXPECT_EQ(PC_MovieStreamEnded(), 0);
 }
 
 TEST_F(MovieFeederDeath, AMovieCutShortEndsTheProgramNamingTheSector) {

@@ -1,6 +1,7 @@
 // The whole boot chain on the synthetic demo disc with its movie streams:
 // boot, restart, the two opening movies through the movie player, the title;
-// and the smoke test's timeout when the chain cannot get there.
+// the story's movies ending with their pictures; and the smoke test's timeout
+// when the chain cannot get there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,6 +33,9 @@ namespace KS_EDITION_NS {
 namespace {
 
 constexpr ks::Edition kThisEdition = kEdition;
+// Pictures in each of the demo disc's movie streams, far fewer than any
+// movie's frame limit.
+constexpr int kMovieFrames = 4;
 
 #define BootChainTest KS_EDITION_NAME(BootChainTest)
 
@@ -40,7 +44,7 @@ class BootChainTest : public ::testing::Test {
   void SetUp() override {
     const ksdisc::Release release = kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa;
     std::string err;
-    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_.path(), {release}, &err, /*movies=*/true, /*movieFrames=*/4)) << err;
+    ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir_.path(), {release}, &err, /*movies=*/true, kMovieFrames)) << err;
     std::size_t count = 0;
     const ks::InitialDataGlobal* globals = InitialDataGlobals(&count);
     const std::string data = dir_.path() + "/" + ks::InitialDataFileName(static_cast<int>(kThisEdition));
@@ -57,11 +61,15 @@ class BootChainTest : public ::testing::Test {
   std::string image_;
 };
 
-// START joins the pad word right after the frame's pad read while set.
+// START (circle) joins the pad word right after the frame's pad read while set.
 bool gHoldStart = false;
+bool gHoldCircle = false;
 void PressStartStep(const char* step) {
-  if (gHoldStart && std::strcmp(step, "UpdateMapCamera") == 0) gPadPressed |= PAD_START;
+  if (std::strcmp(step, "UpdateMapCamera") != 0) return;
+  if (gHoldStart) gPadPressed |= PAD_START;
+  if (gHoldCircle) gPadPressed |= PAD_CIRCLE;
 }
+constexpr u32 kMovieFrameStep = 11;  // the movie state's step that decodes a frame each pass
 
 TEST_F(BootChainTest, BootsThroughBothOpeningMoviesToTheTitle) {
   PC_Bootstrap(image_.c_str());
@@ -93,11 +101,74 @@ TEST_F(BootChainTest, BootsThroughBothOpeningMoviesToTheTitle) {
   }
   gHoldStart = false;
   EXPECT_EQ(states, (std::vector<std::pair<u32, u8>>{{10, 0}, {10, 1}, {51, 1}}));
-  // Frame number n comes every fourth fetch: a movie of L frames ends at its
-  // decode 4L - 1, after the lead-in and around the boot frame.
-  EXPECT_GE(firstMoviePasses, 4 * MovieTable[0].frameLimit - 1);
-  EXPECT_LT(firstMoviePasses, 4 * MovieTable[0].frameLimit + 20);
+  // Frame number n comes every fourth fetch; the stream's pictures end long
+  // before the row's frame limit, and the movie ends with them: at the fetch
+  // that moves past the last picture (decode 4 x (pictures + 1) - 1), after
+  // the lead-in and around the boot frame, not at the limit.
+  ASSERT_LT(kMovieFrames, MovieTable[0].frameLimit);
+  EXPECT_GE(firstMoviePasses, 4 * (kMovieFrames + 1) - 1);
+  EXPECT_LT(firstMoviePasses, 4 * (kMovieFrames + 1) + 20);
   EXPECT_EQ(gReadJob.state, READ_IDLE);
+}
+
+// The story's movies on the demo disc, from the title: each ends when its
+// pictures end, then goes on as its row says (end mode 2 waits for circle,
+// the others go straight on); START skips at once, confirm or not.
+TEST_F(BootChainTest, StoryMoviesEndWithTheirPicturesAndGoOnAsTheirRowsSay) {
+  PC_Bootstrap(image_.c_str());
+  gFrameStepListener = PressStartStep;
+  gHoldStart = true;  // skips the opening movies
+  for (int passes = 0; gState.primary != 51 && passes < 2000; ++passes) MainLoopPass();
+  gHoldStart = false;
+  ASSERT_EQ(gState.primary, 51u);
+  struct Case {
+    u8 movieIdx;
+    int startAt;      // pass of the movie's frames at which START is pressed; 0: never
+    u32 afterMovie;   // the step the movie leaves for
+    u8 scene;         // of the scene the movie leads to
+  } cases[] = {
+      {2, 0, 99, 0},  // end mode 0
+      {3, 0, 12, 1},  // end mode 2: the confirm
+      {3, 6, 99, 1},  // skipped: no confirm
+  };
+  for (const Case& c : cases) {
+    gState.primary = 10;
+    gState.secondary = gState.state3 = gState.state4 = 0;
+    gState.movieIdx = c.movieIdx;
+    int passes = 0;
+    while (gState.secondary != kMovieFrameStep && passes < 100) {
+      MainLoopPass();
+      ++passes;
+    }
+    int frames = 0;  // passes that decoded a movie frame
+    while (gState.secondary == kMovieFrameStep && frames < 4 * MovieTable[c.movieIdx].frameLimit) {
+      gHoldStart = frames + 1 == c.startAt;
+      MainLoopPass();
+      ++frames;
+    }
+    gHoldStart = false;
+    EXPECT_EQ(gState.secondary, c.afterMovie) << "movie " << int(c.movieIdx);
+    if (c.startAt) {
+      // A press joins the pad word after one frame's state has run: the next frame's state sees it.
+      EXPECT_EQ(frames, c.startAt + 1) << "movie " << int(c.movieIdx);
+    } else {
+      // The fetch after the last picture's four ends it: decode 4 x (pictures + 1) - 1
+      // counting the one in the frame of the start.
+      EXPECT_EQ(frames, 4 * (kMovieFrames + 1) - 2) << "movie " << int(c.movieIdx);
+    }
+    if (gState.secondary == 12) {
+      for (int i = 0; i < 30; ++i) MainLoopPass();
+      EXPECT_EQ(gState.secondary, 12u) << "a confirm waits for its press";
+      gHoldCircle = true;
+      MainLoopPass();
+      gHoldCircle = false;
+      MainLoopPass();
+      EXPECT_EQ(gState.secondary, 99u);
+    }
+    for (passes = 0; gState.primary == 10 && passes < 10; ++passes) MainLoopPass();
+    EXPECT_EQ(gState.primary, 26u) << "movie " << int(c.movieIdx);
+    EXPECT_EQ(gState.scene, c.scene) << "movie " << int(c.movieIdx);
+  }
 }
 
 TEST_F(BootChainTest, SmokeRunEndsAtTheTitleWithStatusZero) {
