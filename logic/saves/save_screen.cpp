@@ -221,7 +221,10 @@ void RunBattleSave(SaveScreenObject* s) {
   switch (s->step2) {
     case 0:
       Show(MSG_IN_BATTLE, s->x0, s->y0, true);
-      ShowYesNoBox(0, 72, s->x0, s->y0 + 50, false, 0, 36);
+      // The box's lines sit where every other yes/no box has them: the
+      // highlight starts at their first line (a later start put it a line
+      // below the cursor's answer, and past the box after one Down).
+      ShowYesNoBox(0, 72, s->x0, s->y0 + 50, false, 0);
       focusWindow = CHOICE_WINDOW;
       s->step2 = 1;
       break;

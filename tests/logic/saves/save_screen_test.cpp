@@ -1,11 +1,13 @@
 // The save screen run headless through the main loop: the camp menu's save
 // screen saving a slot, the in-battle save, the prompt that asks again until
-// the answer is no, and a failed slot write that puts the directory back.
+// the answer is no, the yes/no highlight on the cursor's answer, and a failed
+// slot write that puts the directory back.
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -144,6 +146,85 @@ TEST_F(SaveScreen, InBattleSaveStoresSlotThreeAndTheBattle) {
   EXPECT_EQ(CardDirectory().inBattle, 1);
   ASSERT_EQ(ReadBattleBlock(BattleRecordArea()), CARD_OK);
   EXPECT_EQ(BattleRecordArea()->tail.turnNumber, 4);
+}
+
+// The lines of the choice box as printed: the y of each text line inside
+// the box, from the last opening of the box and the prints after it.
+std::vector<int> ChoiceLineTops(const std::vector<std::string>& calls) {
+  std::vector<int> tops;
+  int textY = 0;
+  for (const std::string& c : calls) {
+    int args[3] = {};
+    const std::size_t open = c.find('(');
+    if (open == std::string::npos) continue;
+    std::sscanf(c.c_str() + open + 1, "%d,%d,%d", &args[0], &args[1], &args[2]);
+    const std::string name = c.substr(0, open);
+    if (name == "OpenTextBox") {
+      if (args[0] == kChoice) {
+        textY = args[2];
+        tops.clear();
+      } else {
+        textY = -1;  // another box's prints follow
+      }
+    } else if ((name == "PrintWindowText" || name == "PrintWindowSjisText") && textY >= 0) {
+      tops.push_back(args[1] - textY);
+    }
+  }
+  return tops;
+}
+
+// The printed lines that the choice box's highlight strip covers.
+std::vector<int> HighlightedLines(const std::vector<std::string>& calls) {
+  const ListWindow* w = FindListWindow(kChoice);
+  std::vector<int> lines;
+  if (!w) return lines;
+  const int top = w->cursorY >> 16;
+  const std::vector<int> tops = ChoiceLineTops(calls);
+  for (std::size_t i = 0; i < tops.size(); ++i)
+    if (tops[i] >= top && tops[i] < top + w->lineHeight) lines.push_back(static_cast<int>(i));
+  return lines;
+}
+
+// Each yes/no question of the save screen: the highlight covers the line of
+// the answer under the cursor, on opening and after Down; circle answers
+// what is highlighted.
+TEST_F(SaveScreen, YesNoHighlightFollowsTheCursorAndCircleAnswersIt) {
+  struct Case {
+    const char* name;
+    u16 kind;
+    int downs;        // before circle
+    u8 screenDone;    // 2 saved, 1 not
+  } cases[] = {
+      {"in-battle save, yes", KIND_BATTLE_SAVE, 0, 2},
+      {"in-battle save, no", KIND_BATTLE_SAVE, 1, 1},
+      {"save prompt, no", KIND_SAVE_PROMPT, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.Clear();
+    PackSaveData();
+    Spawn(c.kind);
+    ASSERT_TRUE(RunUntilChoice(2));
+    h.RunFrames(8);  // the highlight glides to its line
+    ASSERT_EQ(ChoiceLineTops(h.CallTexts()).size(), 2u);
+    EXPECT_EQ(FindListWindow(kChoice)->line, 0);
+    EXPECT_EQ(HighlightedLines(h.CallTexts()), std::vector<int>{0});
+    for (int d = 0; d < c.downs; ++d) {
+      h.Press(PAD_DOWN);
+      h.RunFrames(8);
+      EXPECT_EQ(FindListWindow(kChoice)->line, d + 1);
+      EXPECT_EQ(HighlightedLines(h.CallTexts()), std::vector<int>{d + 1});
+    }
+    h.Press(PAD_CIRCLE);
+    if (c.screenDone == 2) {
+      ASSERT_TRUE(h.RunUntil([] { return !FindListWindow(kChoice); }, 30));
+      h.RunFrames(3);
+      h.Press(PAD_CROSS);  // past "Save completed."
+    }
+    ASSERT_TRUE(h.RunUntil([] { return gState.screenDone != 0; }, 60));
+    EXPECT_EQ(gState.screenDone, c.screenDone);
+  }
+  EXPECT_EQ(CardDirectory().inBattle, 1);
 }
 
 TEST_F(SaveScreen, PromptAsksAgainUntilTheAnswerIsNo) {
