@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -182,7 +183,11 @@ TEST(Program, FifosForPackMovieAndCueFilesAreRefusedAndTheDemoMoviePlays) {
     } runs[] = {
         {"KS_LANG=fifo-strings KS_MOVIE_SUBS='" + (dir / ksdisc::kDemoSubtitlesDir) + "'",
          {"PC_MovieSubs: cannot open " + cues + "\n"}},
-        {"KS_LANG=fifo-manifest KS_MOVIE_SUBS=/dev/zero", {"PC_MovieSubs: cannot open /dev/zero\n"}},
+        // Refused at each movie's start: the first opening movie ends with
+        // its one picture, before the smoke run's first START, and the
+        // second one starts too.
+        {"KS_LANG=fifo-manifest KS_MOVIE_SUBS=/dev/zero",
+         {"PC_MovieSubs: cannot open /dev/zero\n", "PC_MovieSubs: cannot open /dev/zero\n"}},
     };
     if (usa) {
       runs[0].refusals.push_back("[lang] no pack at " + packs + "fifo-strings/strings.bin\n");
@@ -198,7 +203,8 @@ TEST(Program, FifosForPackMovieAndCueFilesAreRefusedAndTheDemoMoviePlays) {
                                                 run.env + " timeout 120 " + Program(),
                                             &out);
       EXPECT_EQ(status, 0) << out;
-      for (const std::string& line : run.refusals) EXPECT_EQ(Count(out, line), 1) << line << out;
+      for (const std::string& line : run.refusals)
+        EXPECT_EQ(Count(out, line), std::count(run.refusals.begin(), run.refusals.end(), line)) << line << out;
       EXPECT_EQ(Count(out, std::string("[HDvideo] movie baseLBA=0x") + hex + " -> native MDEC\n"), 1) << out;
       EXPECT_NE(out.find("SMOKE: reached the title screen after "), std::string::npos) << out;
     }
