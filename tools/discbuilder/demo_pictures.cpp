@@ -200,6 +200,11 @@ std::vector<std::uint8_t> DemoPlacePicture(const std::string& name, const std::s
       Write(px, name.substr(at, space == std::string::npos ? std::string::npos : space - at), y, 2, kLetter, true, 266);
       at = space == std::string::npos ? name.size() : space + 1;
     }
+  } else if (scene == PlaceScene::kStreet) {
+    // The top left: the Japanese edition's town-name box takes the top right.
+    const int scale = static_cast<int>(name.size()) <= 8 ? 3 : 2;
+    Write(px, name, 8, scale, kLetter, true, 88);
+    Write(px, caption, 8 + 7 * scale + 6, 1, kLetter, true, 88);
   } else {
     const int scale = static_cast<int>(name.size()) <= 12 ? 4 : 3;
     Write(px, name, 10, scale, kLetter, true);

@@ -22,7 +22,8 @@ std::vector<std::uint8_t> DemoPicture(const std::vector<std::string>& lines, int
 
 // A 320 x 240 picture of a made-up place: a street of houses, a shop's
 // shelves or a tavern's tables, drawn in colours chosen by `seed`, with its
-// name (A-Z, 0-9, space, '-' and '.') and a caption along the top (a shop
+// name (A-Z, 0-9, space, '-' and '.') and a caption along the top (a
+// street's at the top left, clear of the Japanese town-name box; a shop
 // shows only its name, at the right, where its lists leave room) and the
 // synthetic label along the bottom.
 enum class PlaceScene { kStreet, kShop, kTavern };
