@@ -16,7 +16,7 @@
 //                           the word, its arguments, then the value
 //   desc S, item I, name S  the word, the id and the text in double quotes
 //                           (item: both description tables); bytes outside
-//                           0x20-0x7E as \xNN, and \" and \\
+//                           0x20-0x7E as \xNN, and \" and \\ for a quote and a backslash
 //   spelldump C K L P F S s0..s9
 //                           the spell dump (KS_SPELL_DUMP) of these values
 // Bad arguments: the usage, status 2.

@@ -111,7 +111,7 @@ std::string FullWidth(const std::string& s) {
 // The string table's synthetic entries (empty where the edition has none).
 std::string StringEntry(int i, int edition) {
   if (std::string word; DemoTownWord(i, edition, &word)) return word;
-  char name[32] = "";
+  char name[64] = "";  // as wide as a table entry: the five-line list is 34 bytes
   if (i >= 1 && i <= 12) std::snprintf(name, sizeof name, "NAME%02d", i);
   else if (i == 13 || i == 14) std::snprintf(name, sizeof name, "%s", i == 13 ? "YES" : "NO");
   else if (i >= 15 && i <= 31) std::snprintf(name, sizeof name, "CLASS%02d", i);

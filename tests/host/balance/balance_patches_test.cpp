@@ -152,7 +152,9 @@ TEST(TacticalBalance, OnWritesTheTacticalValuesAndOffPutsBackEveryByte) {
   EXPECT_STREQ(gSpellDescriptions[13], kJapanese ? "\x8D\x55\x8C\x82\x96\x82\x96\x40\x81\x40\x8E\xCB\x92\xF6\x82\x4F\x81\x40"
                                                    "\x94\xCD\x88\xCD\x82\x52\x81\x40\x8F\xC1\x94\xEF\x82\x6C\x82\x6F\x82\x57"
                                                  : "Attack magic  Rng:0  Fld:3  MP:8");
-  if (!kJapanese) EXPECT_STREQ(gSpellDescriptions[29], "Protect Magic  Rng:6  F:0  MP:12");
+  if (!kJapanese) {
+    EXPECT_STREQ(gSpellDescriptions[29], "Protect Magic  Rng:6  F:0  MP:12");
+  }
 
   // A field the game changed meanwhile gets its start value back too.
   SpellRecords[26].range = 77;

@@ -130,7 +130,9 @@ TEST_F(FrameLogs, EachLogHasItsHeaderThenARowPerCallFromTheFirst) {
     }
     // The others stay off and leave no file.
     for (int i = 0; i < kFrameLogCount; ++i) {
-      if (i != c.log) EXPECT_FALSE(kstest::FileExists(File(i))) << kFiles[i];
+      if (i != c.log) {
+        EXPECT_FALSE(kstest::FileExists(File(i))) << kFiles[i];
+      }
     }
   }
 }

@@ -46,7 +46,9 @@ TEST(LangUtf8, DecodeLengthsAndCodePoints) {
   for (const Case& c : cases) {
     u32 code = 0;
     EXPECT_EQ(PC_Utf8Decode(reinterpret_cast<const u8*>(c.bytes.c_str()), &code), c.length) << c.bytes;
-    if (c.length) EXPECT_EQ(code, c.code) << c.bytes;
+    if (c.length) {
+      EXPECT_EQ(code, c.code) << c.bytes;
+    }
   }
   EXPECT_EQ(ks::LangLiteralKey(""), 0xcbf29ce484222325ull);
   EXPECT_EQ(ks::LangLiteralKey("a"), 0xaf63dc4c8601ec8cull);

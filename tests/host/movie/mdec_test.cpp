@@ -146,7 +146,9 @@ TEST(MdecFrame, ResultsOfBrokenFrames) {
     d.result = PC_MdecDecodeFrame(c.frame.data(), len, c.w, 16, d.pixels.data());
     EXPECT_EQ(d.result, c.result) << c.name;
     EXPECT_TRUE(RegionAll(d.pixels, w, 0, 0, 16, 16, c.firstWritten ? 0x4210 : kUnwritten)) << c.name;
-    if (w > 16) EXPECT_TRUE(RegionAll(d.pixels, w, 16, 0, 16, 16, kUnwritten)) << c.name;
+    if (w > 16) {
+      EXPECT_TRUE(RegionAll(d.pixels, w, 16, 0, 16, 16, kUnwritten)) << c.name;
+    }
   }
 }
 
