@@ -100,7 +100,8 @@ void OnDiscChange(s32 v) {
   if (v > m.discCount - 1) v = m.discCount - 1;
   const ConfigSetting keys[] = {{"KS_REGION", m.discCodes[v]}, {"KS_DISC_ID", m.discSerials[v]}};
   int err = 0;
-  if (SettingKept(PC_ConfigWriteKeys("region", keys, 2, &err), err)) m.discSel = v;
+  const int written = PC_ConfigWriteKeys("region", keys, 2, &err);
+  if (SettingKept(written, err)) m.discSel = v;
   PC_BuildDiscLabels();
 }
 
@@ -109,8 +110,8 @@ void OnLanguageChange(s32 v) {
   if (v < 0) v = 0;
   if (v > m.langCount) v = m.langCount;
   int err = 0;
-  if (SettingKept(PC_ConfigWriteKey("language", "KS_LANG", v == 0 ? "" : m.langDirNames[v - 1], &err), err))
-    m.langSel = v;
+  const int written = PC_ConfigWriteKey("language", "KS_LANG", v == 0 ? "" : m.langDirNames[v - 1], &err);
+  if (SettingKept(written, err)) m.langSel = v;
   PC_BuildLanguageLabels();
 }
 
@@ -270,7 +271,9 @@ void PC_MenuRowAction(int row, s32 value) {
     if (r->kind == OPTION_TOGGLE) std::snprintf(text, sizeof text, "%s", *r->value ? "1" : "0");
     else std::snprintf(text, sizeof text, "%d", *r->value);
     int err = 0;
-    if (!SettingKept(PC_ConfigWriteKey(r->iniSection, r->iniKey, text, &err), err)) {
+    // The write first: an argument beside it would read err before the write sets it.
+    const int written = PC_ConfigWriteKey(r->iniSection, r->iniKey, text, &err);
+    if (!SettingKept(written, err)) {
       // The file keeps the old value, and so does the row: what the overlay
       // shows is what the next start reads.
       gMenuOverlay.revertGuard = 1;
