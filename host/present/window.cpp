@@ -76,12 +76,24 @@ int PC_GpuOpenWindow(s32 baseWidth, s32 baseHeight, const char* title) {
     gGpuWindow = nullptr;
     return 0;
   }
+  // Every way out of the program ends in exit(): the window goes with it.
+  static bool closeAtExit = false;
+  if (!closeAtExit) closeAtExit = std::atexit(PC_GpuCloseWindow) == 0;
   // VSync paces the game; a swap must never wait for the display.
   SDL_GL_SetSwapInterval(0);
   fprintf(stderr, "PC_Gpu: GL vendor=%s renderer=%s version=%s\n", GlText(GL_VENDOR), GlText(GL_RENDERER),
           GlText(GL_VERSION));
   glViewport(0, 0, gGpuWindowedWidth, gGpuWindowedHeight);
   return 1;
+}
+
+void PC_GpuCloseWindow() {
+  if (!gGpuWindow) return;
+  if (gGpuContext) SDL_GL_DeleteContext(gGpuContext);
+  SDL_DestroyWindow(gGpuWindow);
+  gGpuContext = nullptr;
+  gGpuWindow = nullptr;
+  SDL_Quit();
 }
 
 void PC_GpuGetWindowSize(s32* width, s32* height, s32* scale) {

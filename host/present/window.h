@@ -34,8 +34,12 @@ extern s32 gGpuFullscreen;
 // KS_INTERNAL_SCALE (1). The window's opening does it first.
 void PC_GpuReadWindowSettings();
 // Opens the window and its context; 1 when both are ready, 0 for a headless
-// run (the reason is on standard error).
+// run (the reason is on standard error). An open window is closed at the
+// program's end, whatever the exit path (std::atexit).
 int PC_GpuOpenWindow(s32 baseWidth, s32 baseHeight, const char* title);
+// Deletes the context, closes the window and shuts SDL down; nothing
+// without a window.
+void PC_GpuCloseWindow();
 // Any pointer may be null.
 void PC_GpuGetWindowSize(s32* width, s32* height, s32* scale);
 // The WINDOW SCALE row's handler: clamps to 1..8; resizes a window that is

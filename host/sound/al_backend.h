@@ -25,6 +25,9 @@ struct PC_AlBackend {
   void (*sourcePlay)(ALuint source);
   void (*sourceStop)(ALuint source);
   void (*sourcef)(ALuint source, ALenum param, ALfloat value);
+  // Closing, at the program's end; a table without them closes nothing.
+  void (*destroyContext)(ALCcontext* context);
+  ALCboolean (*closeDevice)(ALCdevice* device);
 };
 
 extern const PC_AlBackend PC_AL_OPENAL;

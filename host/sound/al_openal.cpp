@@ -6,7 +6,7 @@ const PC_AlBackend PC_AL_OPENAL = {
     alcOpenDevice, alcCreateContext, alcMakeContextCurrent, alcGetCurrentContext,
     alListenerf,   alGenSources,     alGenBuffers,          alGetSourcei,
     alSourceUnqueueBuffers, alBufferData, alSourceQueueBuffers, alSourcePlay,
-    alSourceStop, alSourcef,
+    alSourceStop, alSourcef, alcDestroyContext, alcCloseDevice,
 };
 
 const PC_AlBackend* gAlBackend = &PC_AL_OPENAL;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/sound/al_backend.h"
 #include "host/sound/seq_slots.h"
@@ -53,6 +54,10 @@ void SsInit() {
   const PC_AlBackend& al = *gAlBackend;
   gAlDevice = al.openDevice(nullptr);
   if (!gAlDevice) return;  // no device: the library runs without sound
+  // Every way out of the program (the quit dialog, the window's close,
+  // Escape, a fatal dialog, the smoke and soak runs) ends in exit().
+  static bool closeAtExit = false;
+  if (!closeAtExit) closeAtExit = std::atexit(PC_SsClose) == 0;
   gAlContext = al.createContext(gAlDevice, nullptr);
   al.makeContextCurrent(gAlContext);
   for (VabBank& bank : gVabBanks) bank = VabBank{};
@@ -60,6 +65,18 @@ void SsInit() {
     slot = VoiceSlot{};
     slot.ownSeq = -1;
   }
+}
+
+void PC_SsClose() {
+  if (!gAlDevice) return;
+  const PC_AlBackend& al = *gAlBackend;
+  if (gAlContext) {
+    if (al.makeContextCurrent) al.makeContextCurrent(nullptr);
+    if (al.destroyContext) al.destroyContext(gAlContext);
+  }
+  if (al.closeDevice) al.closeDevice(gAlDevice);
+  gAlContext = nullptr;
+  gAlDevice = nullptr;
 }
 
 void SsSetMVol(s16 volL, s16 volR) {

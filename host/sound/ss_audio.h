@@ -18,7 +18,12 @@ extern s32 gReverbOn;
 extern float gReverbDepth;
 extern s32 gVoicesLogCount;
 
+// Opens the sound device; the first device opened is closed at the program's
+// end, whatever the exit path (std::atexit).
 void SsInit();
+// Releases the context and closes the device: OpenAL Soft's wave writer
+// fills in its file's sizes only then. Nothing without a device.
+void PC_SsClose();
 void SsSetMVol(s16 volL, s16 volR);
 void SsSetSerialVol(s16 channel, s16 volL, s16 volR);
 void SsUtReverbOn();

@@ -1,5 +1,6 @@
 #include "tools/discbuilder/demo_hdpack.h"
 
+#include <cstdio>
 #include <set>
 
 #include "tools/discbuilder/demo.h"
@@ -26,6 +27,21 @@ bool WriteDemoHdPacks(const std::string& dir, const std::vector<Release>& releas
     }
     if (kshdpack::WritePicturesFromTims(pack, files, err) < 0) return false;
     if (!kshdpack::WriteManifest(pack, DemoHdPackSerial(edition), err)) return false;
+  }
+  return true;
+}
+
+bool WriteDemoIni(const std::string& dir, std::string* err) {
+  const std::string path = dir + "/kestrune.ini";
+  if (std::FILE* kept = std::fopen(path.c_str(), "r")) {
+    std::fclose(kept);
+    return true;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  const bool written = f && std::fputs(kDemoIniText, f) >= 0;
+  if (!(f && std::fclose(f) == 0 && written)) {
+    if (err) *err = "cannot write " + path;
+    return false;
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/demo_movies.h"
 #include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
     if (releases.empty()) releases = {Release::Usa, Release::Japan};
     const int frames = static_cast<int>(movieFrames);
     if (!WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true, frames) ||
-        !WriteDemoMovieExtras(demoDir, releases, &err, frames > 0 ? frames : 0)) {
+        !WriteDemoMovieExtras(demoDir, releases, &err, frames > 0 ? frames : 0) || !WriteDemoIni(demoDir, &err)) {
       fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
       return 1;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "host/gpu/hires_vram.h"
 #include "host/present/hd_pack.h"
 #include "host/present/window.h"
+#include "host/start/config.h"
 #include "host/start/config_writer.h"
 #include "host/start/pad.h"
 #include "logic/core/game_state.h"
@@ -23,6 +25,8 @@
 #include "tests/host/menu/overlay_fixture.h"
 #include "host/lang/strings_format.h"
 #include "tools/common/file_faults.h"
+#include "tools/discbuilder/demo_hdpack.h"
+#include "tools/hdpack/hdpack_writer.h"
 #include "tools/langpack/langpack_writer.h"
 
 #define OptionsOverlay KS_EDITION_NAME(OptionsOverlay)
@@ -167,6 +171,47 @@ TEST_F(OptionsOverlay, HdPackRaisesTheScalesAndFallsWhenEitherDrops) {
     EXPECT_NE(Ini().find("KS_HDPACK=0\n"), std::string::npos) << Ini();
     EXPECT_EQ(Ini().find("KS_HDPACK=1"), std::string::npos) << Ini();
   }
+}
+
+// The demo's kestrune.ini starts consistent with its HD pack: the pack is on
+// and stays on through the overlay's changes of the other rows (its first
+// change used to switch it off); a second write keeps the player's file.
+TEST_F(OptionsOverlay, DemoIniKeepsTheHdPackOnThroughTheOtherRows) {
+  kstest::ScopedEnv hd{"KS_HDPACK", nullptr}, res{"KS_INTERNAL_SCALE", nullptr}, scale{"KS_SCALE", nullptr},
+      full{"KS_FULLSCREEN", nullptr};
+  std::string err;
+  ASSERT_TRUE(ksdisc::WriteDemoIni(deploy.path(), &err)) << err;
+  const int edition = kJapanese ? 2 : 1;
+  const std::string pack = ksdisc::DemoHdPackDir(deploy.path(), edition);
+  std::filesystem::create_directories(pack + "/backgrounds");
+  ASSERT_TRUE(kshdpack::WriteManifest(pack, ksdisc::DemoHdPackSerial(edition), &err)) << err;
+  // As the start reads them: the file, the pack, the window settings.
+  PC_Config();
+  gHdPack = {};
+  PC_HdPackProbe();
+  PC_GpuReadWindowSettings();
+  ASSERT_EQ(PC_HdPackValid(), 1);
+  ASSERT_EQ(gHdPackOption, 1);
+  struct Case {
+    const char* what;
+    int row;
+    int action;
+  } cases[] = {
+      {"WINDOW SCALE up", ROW_WINDOW_SCALE, MENU_RIGHT},
+      {"WINDOW SCALE back down", ROW_WINDOW_SCALE, MENU_LEFT},
+      {"INTERNAL RES up", ROW_INTERNAL_RES, MENU_RIGHT},
+      {"FULLSCREEN on", ROW_FULLSCREEN, MENU_RIGHT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenAt(c.row);
+    Press({c.action});
+    EXPECT_EQ(gHdPackOption, 1);
+    EXPECT_EQ(Ini().find("KS_HDPACK=0"), std::string::npos) << Ini();
+  }
+  const std::string changed = Ini();
+  ASSERT_TRUE(ksdisc::WriteDemoIni(deploy.path(), &err)) << err;
+  EXPECT_EQ(Ini(), changed);
 }
 
 TEST_F(OptionsOverlay, RangeEndsTogglesAndWhatReachesTheFile) {

@@ -99,10 +99,17 @@ void Sourcef(ALuint source, ALenum param, ALfloat value) {
   if (param == AL_GAIN) gAlFake.sourceGain[source] = value;
 }
 
+void DestroyContext(ALCcontext*) { gAlFake.calls.push_back("destroyContext"); }
+
+ALCboolean CloseDevice(ALCdevice*) {
+  gAlFake.calls.push_back("closeDevice");
+  return ALC_TRUE;
+}
+
 const PC_AlBackend kFake = {
     OpenDevice, CreateContext,        MakeContextCurrent, GetCurrentContext, Listenerf,          GenSources,
     GenBuffers, GetSourcei,           SourceUnqueueBuffers, BufferData,      SourceQueueBuffers, SourcePlay,
-    SourceStop, Sourcef,
+    SourceStop, Sourcef,              DestroyContext,     CloseDevice,
 };
 
 }  // namespace

@@ -30,6 +30,23 @@ TEST(KS_EDITION_NAME(SsAudio), StartValues) {
   EXPECT_EQ(gSpuMixer.traceState, -1);
 }
 
+// Closing lets the context go before the device; a second close, or one
+// without a device, asks nothing of OpenAL.
+TEST(KS_EDITION_NAME(SsAudio), CloseReleasesTheContextThenTheDeviceOnce) {
+  InstallAlFake(false);
+  PC_SsClose();
+  EXPECT_TRUE(gAlFake.calls.empty());
+  SsInit();
+  gAlFake.calls.clear();
+  PC_SsClose();
+  EXPECT_EQ(gAlFake.calls, (std::vector<std::string>{"makeContextCurrent", "destroyContext", "closeDevice"}));
+  EXPECT_EQ(gAlFake.current, nullptr);
+  EXPECT_EQ(gAlDevice, nullptr);
+  EXPECT_EQ(gAlContext, nullptr);
+  PC_SsClose();
+  EXPECT_EQ(gAlFake.calls.size(), 3u);
+}
+
 TEST(KS_EDITION_NAME(SsAudio), SsInitOpensTheDeviceAndClearsTheTables) {
   InstallAlFake(false);
   gVoiceSlots[4] = {1, 2, 3, 1, 5, 60};
