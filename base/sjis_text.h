@@ -7,8 +7,37 @@
 
 namespace kssjis {
 
-// Letters (as upper case), digits, space and '-' become their full-width
-// forms; line feeds stay; anything else becomes a full-width space.
+// The full-width code of a printable ASCII character: letters (as upper
+// case), digits, space and the punctuation of the first Shift-JIS row; 0 for
+// a character without one.
+inline int FullWidthCode(char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c >= '0' && c <= '9') return 0x824F + (c - '0');
+  if (c >= 'A' && c <= 'Z') return 0x8260 + (c - 'A');
+  switch (c) {
+    case ' ': return 0x8140;
+    case ',': return 0x8143;
+    case '.': return 0x8144;
+    case ':': return 0x8146;
+    case ';': return 0x8147;
+    case '?': return 0x8148;
+    case '!': return 0x8149;
+    case '/': return 0x815E;
+    case '\'': return 0x8166;
+    case '"': return 0x8168;
+    case '(': return 0x8169;
+    case ')': return 0x816A;
+    case '+': return 0x817B;
+    case '-': return 0x817C;
+    case '=': return 0x8181;
+    case '%': return 0x8193;
+    case '#': return 0x8194;
+    default: return 0;
+  }
+}
+
+// Each character's full-width form; line feeds stay; a character without
+// one becomes a full-width space.
 inline std::string FullWidth(const std::string& ascii) {
   std::string out;
   for (char c : ascii) {
@@ -16,11 +45,8 @@ inline std::string FullWidth(const std::string& ascii) {
       out += '\n';
       continue;
     }
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    int code = 0x8140;  // full-width space
-    if (c >= '0' && c <= '9') code = 0x824F + (c - '0');
-    else if (c >= 'A' && c <= 'Z') code = 0x8260 + (c - 'A');
-    else if (c == '-') code = 0x817C;
+    int code = FullWidthCode(c);
+    if (code == 0) code = 0x8140;
     out += static_cast<char>(code >> 8);
     out += static_cast<char>(code & 0xff);
   }

@@ -132,7 +132,7 @@ bool FirstFrame(TextWindow* w) {
   w->mouthOff = 0;
   w->rate = static_cast<s16>(TextWindowSpeedTable[gState.textSpeed & 7] >> (ThirtyFps() ? 0 : 1));
   w->maxLines = 3;
-  w->maxColumns = kJapanese ? 19 : 26;
+  w->maxColumns = TEXT_WINDOW_COLUMNS;
   w->lineGap = 1;
   w->textX = kJapanese ? l.textXJp : l.textX;
   w->textY = l.textY;

@@ -27,6 +27,9 @@ namespace KS_EDITION_NS {
 inline constexpr u16 KIND_TEXT_WINDOW = 351;
 inline constexpr u16 KIND_CLEAR_PAD_EDGES = 798;
 inline constexpr int TEXT_SPEED_COUNT = 8;
+// The characters a line of the window holds; a message breaks its own lines
+// (two-byte text also wraps by itself, one-byte text is cut).
+inline constexpr int TEXT_WINDOW_COLUMNS = kJapanese ? 19 : 26;
 
 // Print budget per frame at 30 frames a second (in 1/256 of a character),
 // by the low 3 bits of gState.textSpeed; halved at 60.

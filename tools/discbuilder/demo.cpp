@@ -110,7 +110,7 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (StageFile& f : DemoStageFiles()) add(f.row, std::move(f.bytes), f.buffer);  // battle stages, UI pages
   PatchDemoTextFiles(&files);  // font sheet, window colours
   for (StageFile& f : DemoStoryFiles()) add(f.row, std::move(f.bytes), f.buffer);
-  for (StageFile& f : DemoBattleFiles()) add(f.row, std::move(f.bytes), f.buffer);  // sprite banks, battle messages  // sprite groups, scene banks, pictures
+  for (StageFile& f : DemoBattleFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // sprite banks, battle messages  // sprite groups, scene banks, pictures
   for (StageFile& f : DemoPictureFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // full-screen pictures
   for (StageFile& f : DemoSceneFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // story scenes, their messages
   for (StageFile& f : DemoTownFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // town and shop files

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tools/discbuilder/message_file.h"
+#include "tools/discbuilder/demo_words.h"
 
 namespace ksdisc {
 
@@ -67,19 +67,6 @@ void PutLe16(std::uint8_t* p, std::uint32_t v) {
   p[1] = (v >> 8) & 0xff;
 }
 
-// The battle message file: message 0 (the file's first, the stage's name),
-// synthetic messages 1..12 and the synthetic talk lines 13..35 of the units,
-// each line short enough for a portrait box.
-std::vector<std::uint8_t> MessageFile(int map) {
-  const std::string m = std::to_string(map);
-  std::vector<std::string> messages = {"Synthetic battle message, map " + m};
-  for (int n = 1; n <= 12; ++n) messages.push_back("Synthetic message " + std::to_string(n));
-  for (int n = 13; n <= 35; ++n) messages.push_back("Synthetic talk line " + std::to_string(n) + "\nof map " + m + ".");
-  std::vector<std::uint8_t> bytes = BuildMessageFile(messages);
-  bytes.resize((bytes.size() + 2047) / 2048 * 2048, 0);
-  return bytes;
-}
-
 void PutLineup(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values) {
   const std::size_t at = static_cast<std::size_t>(row) * 20 * 2;
   if (at + 40 > bytes->size()) return;
@@ -114,10 +101,20 @@ std::vector<std::uint8_t> BuildSpriteBankFile(int bank) {
   return f;
 }
 
-std::vector<StageFile> DemoBattleFiles() {
+std::vector<std::uint8_t> DemoBattleMessageFile(int map, int edition) {
+  const std::string m = std::to_string(map);
+  std::vector<std::string> messages = {"Synthetic map " + m};
+  for (int n = 1; n <= 12; ++n) messages.push_back("Synthetic message " + std::to_string(n));
+  for (int n = 13; n <= 35; ++n) messages.push_back("Synthetic talk line " + std::to_string(n) + "\nof map " + m + ".");
+  std::vector<std::uint8_t> bytes = SpeechMessageFile(messages, edition);
+  bytes.resize((bytes.size() + 2047) / 2048 * 2048, 0);
+  return bytes;
+}
+
+std::vector<StageFile> DemoBattleFiles(int edition) {
   std::vector<StageFile> files;
   for (int b = 0; b < 5; ++b) files.push_back({kBankFiles[b], BuildSpriteBankFile(b), kLoadBuffer});
-  for (int map : {kDemoMap, kMap10, kMap12}) files.push_back({600 + map, MessageFile(map), kWorkBuffer});
+  for (int map : {kDemoMap, kMap10, kMap12}) files.push_back({600 + map, DemoBattleMessageFile(map, edition), kWorkBuffer});
   return files;
 }
 

@@ -15,7 +15,10 @@ namespace ksdisc {
 // Record n of bank b: sprite id 144 b + n, a 48 x 48 4-bit picture of
 // diagonal bands in a colour chosen by the id, then three 16 x 16 pictures.
 std::vector<std::uint8_t> BuildSpriteBankFile(int bank);
-std::vector<StageFile> DemoBattleFiles();
+std::vector<StageFile> DemoBattleFiles(int edition);
+// A battle's message file in an edition: its name (message 0), synthetic
+// messages 1..12 and the units' talk lines 13..35, broken to the speech box.
+std::vector<std::uint8_t> DemoBattleMessageFile(int map, int edition);
 // Fills the battle records of a demo data file; other ids are left alone.
 void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "base/sjis_text.h"
-#include "tools/discbuilder/message_file.h"
+#include "tools/discbuilder/demo_battle.h"
+#include "tools/discbuilder/demo_words.h"
 #include "tools/discbuilder/scene_file.h"
 
 namespace ksdisc {
@@ -42,36 +42,36 @@ constexpr int kStep94Scene = 573;    // map 62, after the last movies
 constexpr int kStep94Messages = 473;
 
 std::vector<std::string> Step3Lines() {
-  return {"Aren: The village is behind us now. (synthetic)", "Bel: The road runs on to the next town.",
+  return {"Aren: The village is behind us now. -synthetic-", "Bel: The road runs on to the next town.",
           "Aren: Then on we go."};
 }
 std::vector<std::string> Step4Lines() {
-  return {"Aren: The pass is held against us. (synthetic)", "Bel: Slip through to the west gate.",
+  return {"Aren: The pass is held against us. -synthetic-", "Bel: Slip through to the west gate.",
           "Aren: To the gate, then."};
 }
 std::vector<std::string> Step6Lines() {
-  return {"Aren: We are through the pass. (synthetic)", "Bel: The next town is near.", "Aren: Let us rest there."};
+  return {"Aren: We are through the pass. -synthetic-", "Bel: The next town is near.", "Aren: Let us rest there."};
 }
 std::vector<std::string> Step8Lines() {
-  return {"Aren: Chests, and a guard on them. (synthetic)", "Bel: Mind the blocks on the floor.",
+  return {"Aren: Chests, and a guard on them. -synthetic-", "Bel: Mind the blocks on the floor.",
           "Aren: Clear the hall."};
 }
 std::vector<std::string> Step9Lines() {
-  return {"Aren: The hall is ours. (synthetic)", "Bel: And the chests with it.", "Aren: Out, before more come."};
+  return {"Aren: The hall is ours. -synthetic-", "Bel: And the chests with it.", "Aren: Out, before more come."};
 }
 std::vector<std::string> Step10Lines() {
-  return {"Aren: Open country at last. (synthetic)", "Bel: Which way now?", "Aren: We choose on the road."};
+  return {"Aren: Open country at last. -synthetic-", "Bel: Which way now?", "Aren: We choose on the road."};
 }
 
 std::vector<std::string> Step92Lines() {
-  return {"Aren: This is the last of them. (synthetic)", "Bel: Their captain waits beyond.",
+  return {"Aren: This is the last of them. -synthetic-", "Bel: Their captain waits beyond.",
           "Aren: Then we end it here."};
 }
 std::vector<std::string> Step93Lines() {
-  return {"Aren: It is over. (synthetic)", "Bel: The road home is open.", "Aren: Let us go home."};
+  return {"Aren: It is over. -synthetic-", "Bel: The road home is open.", "Aren: Let us go home."};
 }
 std::vector<std::string> Step94Lines() {
-  return {"Aren: Home at last. (synthetic)", "Bel: And peace with it.", "Aren: Peace, then."};
+  return {"Aren: Home at last. -synthetic-", "Bel: And peace with it.", "Aren: Peace, then."};
 }
 
 // Map 11's battle (line-up row 4): three of the party against three; it is
@@ -118,22 +118,6 @@ void PutMapList(std::vector<std::uint8_t>* bytes, int map, std::size_t rowsPerMa
   list[N * W] = end;
 }
 
-// A battle's message file: the stage's name, then numbered lines.
-std::vector<std::uint8_t> BattleMessages(int map) {
-  const std::string m = std::to_string(map);
-  std::vector<std::string> messages = {"Synthetic battle message, map " + m};
-  for (int n = 1; n <= 35; ++n) messages.push_back("Synthetic line " + std::to_string(n) + "\nof map " + m + ".");
-  std::vector<std::uint8_t> bytes = BuildMessageFile(messages);
-  bytes.resize((bytes.size() + 2047) / 2048 * 2048, 0);
-  return bytes;
-}
-
-std::vector<std::uint8_t> Messages(std::vector<std::string> lines, int edition) {
-  if (edition == 2)
-    for (std::string& l : lines) l = kssjis::FullWidth(l);
-  return BuildMessageFile(lines);
-}
-
 }  // namespace demo_road
 
 std::vector<std::uint8_t> DemoRoadSceneFile(bool words) {
@@ -169,26 +153,26 @@ std::vector<std::uint8_t> DemoRoadSceneFile(bool words) {
 std::vector<StageFile> DemoCampaignFiles(int edition) {
   using namespace demo_road;
   return {{kStep3Scene, DemoRoadSceneFile(true), kSceneBuffer},
-          {kStep3Messages, Messages(Step3Lines(), edition), kWorkBuffer},
+          {kStep3Messages, SpeechMessageFile(Step3Lines(), edition), kWorkBuffer},
           {kStep4Scene, DemoRoadSceneFile(true), kSceneBuffer},
-          {kStep4Messages, Messages(Step4Lines(), edition), kWorkBuffer},
+          {kStep4Messages, SpeechMessageFile(Step4Lines(), edition), kWorkBuffer},
           {kStep5Scene, DemoRoadSceneFile(false), kSceneBuffer},
           {kStep6Scene, DemoRoadSceneFile(true), kSceneBuffer},
-          {kStep6Messages, Messages(Step6Lines(), edition), kWorkBuffer},
+          {kStep6Messages, SpeechMessageFile(Step6Lines(), edition), kWorkBuffer},
           {kStep8Scene, DemoRoadSceneFile(true), kSceneBuffer},
-          {kStep8Messages, Messages(Step8Lines(), edition), kWorkBuffer},
+          {kStep8Messages, SpeechMessageFile(Step8Lines(), edition), kWorkBuffer},
           {kStep9Scene, DemoRoadSceneFile(true), kSceneBuffer},
-          {kStep9Messages, Messages(Step9Lines(), edition), kWorkBuffer},
+          {kStep9Messages, SpeechMessageFile(Step9Lines(), edition), kWorkBuffer},
           {kStep10Scene, DemoRoadSceneFile(true), kSceneBuffer},
-          {kStep10Messages, Messages(Step10Lines(), edition), kWorkBuffer},
-          {600 + kMap11, BattleMessages(kMap11), kWorkBuffer},
+          {kStep10Messages, SpeechMessageFile(Step10Lines(), edition), kWorkBuffer},
+          {600 + kMap11, DemoBattleMessageFile(kMap11, edition), kWorkBuffer},
           {kStep92Scene, DemoRoadSceneFile(true), kSceneBuffer},
-          {kStep92Messages, Messages(Step92Lines(), edition), kWorkBuffer},
+          {kStep92Messages, SpeechMessageFile(Step92Lines(), edition), kWorkBuffer},
           {kStep93Scene, DemoRoadSceneFile(true), kSceneBuffer},
-          {kStep93Messages, Messages(Step93Lines(), edition), kWorkBuffer},
+          {kStep93Messages, SpeechMessageFile(Step93Lines(), edition), kWorkBuffer},
           {kStep94Scene, DemoRoadSceneFile(true), kSceneBuffer},
-          {kStep94Messages, Messages(Step94Lines(), edition), kWorkBuffer},
-          {600 + kMap43, BattleMessages(kMap43), kWorkBuffer}};
+          {kStep94Messages, SpeechMessageFile(Step94Lines(), edition), kWorkBuffer},
+          {600 + kMap43, DemoBattleMessageFile(kMap43, edition), kWorkBuffer}};
 }
 
 void DemoCampaignRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {

@@ -163,6 +163,14 @@ void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames) {
   }
 }
 
+std::vector<DemoCue> DemoCues(int edition) {
+  if (edition == 2) return {};
+  const int frames = DemoMovieFrames(edition, 0);
+  return {{1, 40, {16, 196, 288, 32}, {"SYNTHETIC DEMO SUBTITLE"}},
+          {41, 90, {16, 188, 288, 40}, {"MOVIE FRAMES COUNT FROM 1", "ONE EVERY FOUR GAME FRAMES"}},
+          {91, frames, {16, 16, 288, 32}, {"THE LAST CUE OF THE MOVIE"}}};
+}
+
 bool WriteDemoMovieExtras(const std::string& dir, const std::vector<Release>& releases, std::string* err,
                           int hdPictures) {
   const std::string subs = dir + "/" + kDemoSubtitlesDir;
@@ -179,23 +187,24 @@ bool WriteDemoMovieExtras(const std::string& dir, const std::vector<Release>& re
     std::snprintf(hex, sizeof hex, "%x", DemoMovieFirstSector(edition, 0));
     const int frames = DemoMovieFrames(edition, 0);
 
+    const std::vector<DemoCue> cues = DemoCues(edition);
     const std::string cuePath = subs + "/" + hex + ".txt";
-    FILE* f = std::fopen(cuePath.c_str(), "w");
-    if (!f) {
+    FILE* f = cues.empty() ? nullptr : std::fopen(cuePath.c_str(), "w");
+    if (!cues.empty() && !f) {
       if (err) *err = "cannot write " + cuePath;
       return false;
     }
-    std::fprintf(f,
-                 "# SYNTHETIC TEST DATA written by ks-mkdisc -- not the game's data\n"
-                 "lba %s\n"
-                 "cue 1 40 16 196 288 32\ntext SYNTHETIC DEMO SUBTITLE\nend\n"
-                 "cue 41 90 16 188 288 40\ntext MOVIE FRAMES COUNT FROM 1\ntext ONE EVERY FOUR GAME FRAMES\nend\n"
-                 "cue 91 %d 16 16 288 32\ntext THE LAST CUE OF THE MOVIE\nend\n",
-                 hex, frames);
-    const bool closed = std::fclose(f) == 0;
-    if (!closed) {
-      if (err) *err = "cannot write " + cuePath;
-      return false;
+    if (f) {
+      std::fprintf(f, "# SYNTHETIC TEST DATA written by ks-mkdisc -- not the game's data\nlba %s\n", hex);
+      for (const DemoCue& c : cues) {
+        std::fprintf(f, "cue %d %d %d %d %d %d\n", c.start, c.end, c.box[0], c.box[1], c.box[2], c.box[3]);
+        for (const std::string& line : c.lines) std::fprintf(f, "text %s\n", line.c_str());
+        std::fprintf(f, "end\n");
+      }
+      if (std::fclose(f) != 0) {
+        if (err) *err = "cannot write " + cuePath;
+        return false;
+      }
     }
 
     // The HD movie: twice the console's size, one picture per movie frame.

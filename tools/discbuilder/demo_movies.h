@@ -40,7 +40,19 @@ std::vector<std::uint8_t> DemoMovieFrame(int row, int frame);
 inline constexpr int kDemoStreamFrames = 160;
 void PutDemoMovieStreams(int edition, DiscBuilder* disc, int maxFrames = kDemoStreamFrames);
 
-// Writes <dir>/subtitles/<first sector hex>.txt (cues for row 0) and the HD
+// The subtitle cues of row 0 in an edition: movie frames, box (320 x 240
+// units) and lines. The Japanese edition's subtitle drawer has no glyphs
+// (its glyph services answer none, every character a hollow box), so its
+// movie has none.
+struct DemoCue {
+  int start, end;
+  int box[4];
+  std::vector<std::string> lines;
+};
+std::vector<DemoCue> DemoCues(int edition);
+
+// Writes <dir>/subtitles/<first sector hex>.txt (the cues of row 0, when the
+// edition has any) and the HD
 // movie of row 0 as <first sector hex>.mp4 in the videos folder of the
 // edition's demo HD pack (rewriting its manifest, which counts the movies),
 // for each release's edition: one HD picture per movie frame, or only the

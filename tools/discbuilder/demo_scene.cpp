@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/sjis_text.h"
 #include "tools/discbuilder/demo_switch_events.h"
+#include "tools/discbuilder/demo_words.h"
 #include "tools/discbuilder/disc_builder.h"
-#include "tools/discbuilder/message_file.h"
 #include "tools/discbuilder/scene_file.h"
 
 namespace ksdisc {
@@ -162,33 +161,30 @@ std::vector<std::uint8_t> Step18Scene() {
   return BuildSceneFile(s);
 }
 
-// The scenes' lines; the Japanese disc has them in full-width letters.
+// The scenes' lines, each labelled synthetic in its first; the message
+// files break them to the edition's speech box (the Japanese disc has them
+// in full-width letters). Message 4 of file 351 is the question's answers
+// and message 3 of file 400 the notice: a line each in their own boxes.
 std::vector<std::string> Lines(int file) {
   switch (file) {
     case 351:
-      return {"Aren: We made it to the square. (synthetic)", "Bel: The others are on their way.",
+      return {"Aren: We made it to the square. -synthetic-", "Bel: The others are on their way.",
               "Aren: Shall we wait for them?", "Keep walking\nWait here", "Aren: Then let us go on.",
               "Aren: Then we wait here.", "Elder: Welcome, all of you."};
     case 400:
-      return {"Aren: Who goes there? (synthetic)", "Chief: This village is ours now.",
-              "Defeat the raiders! (synthetic battle)"};
+      return {"Aren: Who goes there? -synthetic-", "Chief: This village is ours now.", "Beat the raiders!"};
     case 401:
-      return {"Aren: They have fled. (synthetic)", "Bel: The road north is open."};
+      return {"Aren: They have fled. -synthetic-", "Bel: The road north is open."};
     case 408:
       return DemoColumnsSceneLines();
     case 412:
-      return {"Aren: The sea... it is moving! (synthetic)", "Bel: A road to the island, and steps up to it."};
+      return {"Aren: The sea... it is moving! -synthetic-", "Bel: A road to the island, and steps up to it."};
     default:
       return {};
   }
 }
 
-std::vector<std::uint8_t> SceneMessages(int file, int edition) {
-  std::vector<std::string> lines = Lines(file);
-  if (edition == 2)
-    for (std::string& l : lines) l = kssjis::FullWidth(l);
-  return BuildMessageFile(lines);
-}
+std::vector<std::uint8_t> SceneMessages(int file, int edition) { return SpeechMessageFile(Lines(file), edition); }
 
 }  // namespace
 

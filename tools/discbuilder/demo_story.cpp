@@ -135,8 +135,9 @@ bool DemoStoryRecord(const std::string& id, int edition, std::vector<std::uint8_
     PutSceneAnimSets(bytes);
   } else if (id == "gSceneCaptions") {
     const std::size_t width = bytes->size() / 2;
-    PutText(bytes, 0, width, jp ? kssjis::FullWidth("YEAR 0\nDEMO ISLAND\nSYNTHETIC SITE") : "YEAR 0 (synthetic)\nDemo Island\n\"Test Site\"");
-    PutText(bytes, width, width, jp ? kssjis::FullWidth("SYNTHETIC DAYS") : "Synthetic: the days\npass by.");
+    // Each in its box: the Japanese boxes hold 9 full-width characters a line.
+    PutText(bytes, 0, width, jp ? kssjis::FullWidth("YEAR 0\nSYNTHETIC\nISLAND") : "YEAR 0, SYNTHETIC\nDemo Island\n\"Test Site\"");
+    PutText(bytes, width, width, jp ? kssjis::FullWidth("SYNTHETIC\nDAYS") : "Synthetic: the days\npass by.");
   } else if (id == "gSceneSelectTitles" || id == "gSceneSelectTowns") {
     // "SCENE nn" / "TOWN nn" in full-width letters (with the visit in
     // parentheses in the Japanese town lines).

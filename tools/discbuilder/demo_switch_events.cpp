@@ -89,7 +89,7 @@ std::vector<std::uint8_t> DemoColumnsScene() {
 }
 
 std::vector<std::string> DemoColumnsSceneLines() {
-  return {"Aren: The old causeway is falling away! (synthetic)"};
+  return {"Aren: The old causeway is falling away! -synthetic-"};
 }
 
 }  // namespace ksdisc

@@ -1,5 +1,6 @@
 // ks-mkdisc: writes synthetic disc images, initial-data files and the demo
 // deployment folder.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/demo_movies.h"
+#include "tools/discbuilder/demo_text_check.h"
 #include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
 #include "tools/discbuilder/disc_builder.h"
@@ -24,7 +26,12 @@ void Usage() {
           "            [--file LBA:PATH]... OUT.bin\n"
           "  ks-mkdisc --data us|jp OUT.dat\n"
           "  ks-mkdisc --demo DIR [--release usa|asia|japan]... [--movie-frames N]\n"
-          "            (default: usa and japan; each movie's first N frames, 1..160, default all)\n");
+          "            [--extra-text BOX:PATH]...\n"
+          "            (default: usa and japan; each movie's first N frames, 1..160, default all;\n"
+          "            every demo text, and the ASCII text in PATH, is checked against its box\n"
+          "            (speech, question, notice, caption, days-caption, stage-name, town,\n"
+          "            word, subtitle) and the edition's fonts first; a text that does not fit or\n"
+          "            has a character without a glyph stops it, named)\n");
 }
 
 // A whole decimal argument within [lo, hi].
@@ -44,6 +51,16 @@ bool ParseSectorPrefix(const std::string& text, std::uint32_t* lba, std::string*
 
 // No file put on a disc is larger than a disc (docs/input-files.md).
 constexpr std::int64_t kMaxHostFileBytes = std::int64_t{1} << 30;
+// A text to check is a few lines.
+constexpr std::int64_t kMaxTextBytes = 4096;
+
+// "BOX:PATH" of --extra-text.
+bool ParseExtraText(const std::string& text, ksdisc::DemoBox* box, std::string* path) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 == text.size()) return false;
+  *path = text.substr(colon + 1);
+  return ksdisc::ParseDemoBox(text.substr(0, colon), box);
+}
 
 }  // namespace
 
@@ -53,6 +70,7 @@ int main(int argc, char** argv) {
   BootVariant variant = BootVariant::Normal;
   std::vector<std::pair<std::uint32_t, Damage>> damage;
   std::vector<std::pair<std::uint32_t, std::string>> files;
+  std::vector<std::pair<DemoBox, std::string>> extraTexts;
   long long sectors = 0, adjust = 0, movieFrames = -1;
   std::string demoDir, dataEdition, out;
   for (int i = 1; i < argc; ++i) {
@@ -87,6 +105,11 @@ int main(int argc, char** argv) {
       files.emplace_back(lba, path);
     } else if (a == "--demo") {
       demoDir = next();
+    } else if (a == "--extra-text") {
+      DemoBox box;
+      std::string path;
+      if (!ParseExtraText(next(), &box, &path)) { Usage(); return 2; }
+      extraTexts.emplace_back(box, path);
     } else if (a == "--movie-frames") {
       if (!ParseInt(next(), 1, ksdisc::kDemoStreamFrames, &movieFrames)) { Usage(); return 2; }
     } else if (a == "--data") {
@@ -102,13 +125,45 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (movieFrames > 0 && demoDir.empty()) {
+  if ((movieFrames > 0 || !extraTexts.empty()) && demoDir.empty()) {
     Usage();
     return 2;
   }
   std::string err;
   if (!demoDir.empty()) {
     if (releases.empty()) releases = {Release::Usa, Release::Japan};
+    // The texts first: nothing is written when one does not fit.
+    std::vector<std::pair<std::string, std::pair<DemoBox, std::string>>> extras;
+    for (const auto& [box, path] : extraTexts) {
+      std::vector<std::uint8_t> bytes;
+      kstools::Input in = kstools::OpenInput(path, kMaxTextBytes);
+      if (!in.file || !kstools::ReadAll(in, &bytes)) {
+        fprintf(stderr, "ks-mkdisc: cannot read %s%s%s\n", path.c_str(), in.reason.empty() ? "" : ": ",
+                in.reason.c_str());
+        return kstools::InputFailure(in, 1);
+      }
+      extras.push_back({path, {box, std::string(bytes.begin(), bytes.end())}});
+    }
+    bool checked[3] = {false, false, false};
+    for (Release r : releases) {
+      const int edition = r == Release::Japan ? 2 : 1;
+      if (checked[edition]) continue;
+      checked[edition] = true;
+      std::vector<DemoText> planted;
+      for (const auto& [path, text] : extras) {
+        // A cue's text is UTF-8 in either edition; the window texts take the
+        // edition's form, as the demo's own do.
+        const bool cue = text.first == DemoBox::kSubtitle;
+        DemoText t{path, text.first, cue ? text.second : EditionWords(text.second, edition)};
+        const std::vector<DemoCue> cues = DemoCues(1);
+        if (!cues.empty()) std::copy(std::begin(cues[0].box), std::end(cues[0].box), t.cue);
+        planted.push_back(t);
+      }
+      if (!CheckDemoTexts(edition, planted, &err)) {
+        fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
+        return 1;
+      }
+    }
     const int frames = static_cast<int>(movieFrames);
     if (!WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true, frames) ||
         !WriteDemoMovieExtras(demoDir, releases, &err, frames > 0 ? frames : 0) || !WriteDemoIni(demoDir, &err)) {

@@ -99,10 +99,11 @@ TEST(DemoMovies, CueFolderAndHdMovieOfTheFirstMovie) {
   kstest::ScopedEnv env("KS_MOVIE_SUBS", (dir / ksdisc::kDemoSubtitlesDir).c_str());
   PC_MovieSubsReset();
   PC_MovieSubsSelect(MovieTable[0].startSector);
-  EXPECT_EQ(gSubtitles.cueCount, 3);
+  // The Japanese edition's subtitle drawer has no glyphs: its movie has no cues.
+  EXPECT_EQ(gSubtitles.cueCount, kJapanese ? 0 : 3);
   PC_MovieSubsSetFrame(MovieTable[0].frameLimit);
   const SubtitleCue* cues[2];
-  EXPECT_EQ(PC_MovieSubsActiveCues(cues, 2), 1);  // the last cue lasts to the end
+  EXPECT_EQ(PC_MovieSubsActiveCues(cues, 2), kJapanese ? 0 : 1);  // the last cue lasts to the end
   PC_MovieSubsReset();
 
   const std::string pack = ksdisc::DemoHdPackDir(dir.path(), kEdition);

@@ -50,6 +50,7 @@
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
 #include "tools/discbuilder/demo_saves.h"
+#include "tools/discbuilder/demo_text_check.h"
 
 #define DemoCampaign KS_EDITION_NAME(DemoCampaign)
 #define DemoDefeat KS_EDITION_NAME(DemoDefeat)
@@ -259,6 +260,9 @@ class Campaign {
     }
   }
 
+  // The messages the speech check has seen.
+  std::size_t SpokenCount() const { return spoken_.size(); }
+
  private:
   // Past the "end" of the innermost loop, which is left.
   template <typename Lines, typename Loops>
@@ -404,6 +408,7 @@ class Campaign {
     const u32 before = gState.primary;
     h_.RunFrames(1);
     ReadTownSideTexts();
+    CheckSpeech();
     // KS_CAMPAIGN_SHOT_KIND=K: a picture 60 frames after an object of kind K
     // first shows.
     if (const char* k = getenv("KS_CAMPAIGN_SHOT_KIND"); k && shotKindFrames_ >= 0) {
@@ -425,6 +430,25 @@ class Campaign {
     if (getenv("KS_CAMPAIGN_TRACE") && gState.primary != before)
       std::fprintf(stderr, "[campaign] frame %d: primary %u -> %u (map %d, scene %d)\n", h_.frame(), before,
                    gState.primary, gState.mapNum, gState.scene);
+  }
+
+  // No speech line is cut: every message a text window opens on the road
+  // fits the window's columns as the edition prints it (names put in, codes
+  // left out; the demo disc's own check, asked of what the game shows), and
+  // no window ever counts a character past its last column.
+  void CheckSpeech() {
+    for (GameObject& o : ObjectPool) {
+      if (o.kind != KIND_TEXT_WINDOW) continue;
+      const TextWindow* w = ObjectView<TextWindow>(&o);
+      if (w->step == 0) continue;  // not set up before its first frame
+      EXPECT_LE(w->column, w->maxColumns) << where_ << ": message " << w->messageNumber << " is cut";
+      const std::string text = MessageText(w->messageNumber);
+      if (!spoken_.insert(std::to_string(w->messageNumber) + "\n" + text).second) continue;
+      const std::vector<std::string> files = h_.CallsNamed("LoadMessageFile");
+      const std::string name = (files.empty() ? std::string("no message file") : files.back()) + ", message " +
+                               std::to_string(w->messageNumber);
+      EXPECT_EQ(ksdisc::CheckDemoText({name, ksdisc::DemoBox::kSpeech, text}, kJapanese ? 2 : 1), "") << where_;
+    }
   }
 
   // The texts the town side printed in the last frame and the messages its
@@ -616,6 +640,7 @@ class Campaign {
   std::set<std::string> typedMessages_;
   size_t screenTexts_ = 0;
   std::vector<std::string> numbered_;
+  std::set<std::string> spoken_;  // the messages checked, by number and text
 };
 
 std::string ScriptPath(const char* name = "demo_campaign.script") {
@@ -645,6 +670,7 @@ TEST_F(DemoCampaign, PlaysTheWonRoadThroughThePadFromTheTitle) {
   h.Enter(10);  // the opening movies, as the boot leaves them
   Campaign c(h, "won", folder.file());
   c.Run(ScriptPath());
+  EXPECT_GE(c.SpokenCount(), 20u) << "the speech check saw the road's messages";
 }
 
 // The lost road: the hero, whose fall loses map 10, meets the enemy leader

@@ -524,20 +524,20 @@ TEST_F(TextWindowTest, ClearPadEdgesHidesTheButtonsFromLaterObjects) {
 }
 
 TEST_F(TextWindowTest, TheDemoBattlesCarryTalkLinesThatFitThePortraitBoxes) {
-  for (const ksdisc::StageFile& f : ksdisc::DemoBattleFiles()) {
+  for (const ksdisc::StageFile& f : ksdisc::DemoBattleFiles(kJapanese ? 2 : 1)) {
     if (f.row != 608 && f.row != 610) continue;
     SCOPED_TRACE(f.row);
     DecodeMessageFile(f.bytes.data(), f.bytes.size(), gMessageText, MESSAGE_TEXT_SIZE, &gMessageTable);
     gState.messageTable = &gMessageTable.entry[1];  // as the battle entry points it
     const std::string map = std::to_string(f.row - 600);
-    EXPECT_EQ(std::string(MessageText(0)), "Synthetic battle message, map " + map + "\n");
-    EXPECT_EQ(std::string(MessageText(13)), "Synthetic talk line 13\nof map " + map + ".\n");
-    EXPECT_EQ(std::string(MessageText(35)), "Synthetic talk line 35\nof map " + map + ".\n");
+    EXPECT_NE(std::string(MessageText(0)), "") << "the stage's name";
     for (int n = 1; n <= 35; ++n) {  // message 0 is the stage name of the intro's own box
       const std::string text = MessageText(n);
+      EXPECT_NE(text, "") << "message " << n;
+      // Every line fits the window's columns (a two-byte character is two bytes).
       std::size_t start = 0;
       for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        EXPECT_LE(end - start, 26u) << "message " << n;
+        EXPECT_LE((end - start) / (kJapanese ? 2 : 1), static_cast<std::size_t>(TEXT_WINDOW_COLUMNS)) << "message " << n;
     }
   }
 }

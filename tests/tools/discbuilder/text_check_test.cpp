@@ -1,0 +1,139 @@
+// The demo's texts against their boxes and the editions' fonts: every demo
+// text passes; a planted text that runs past its box, shows more lines than
+// it, or has a character without a glyph stops ks-mkdisc --demo before it
+// writes anything, naming the text, the line and the character.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/sjis_text.h"
+#include "tests/support/test_support.h"
+#include "tools/discbuilder/demo_text_check.h"
+
+namespace {
+
+std::string Mkdisc() { return kstest::BuildDir() + "/tools/discbuilder/ks-mkdisc"; }
+
+TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
+  for (int edition : {1, 2}) {
+    SCOPED_TRACE(edition);
+    std::string err;
+    EXPECT_TRUE(ksdisc::CheckDemoTexts(edition, {}, &err)) << err;
+    // The check reads what the disc carries: the scenes' and battles'
+    // message files, the captions and the cues (the Japanese movie has none).
+    int scene = 0, battle = 0, captions = 0, cues = 0;
+    for (const ksdisc::DemoText& t : ksdisc::DemoTexts(edition)) {
+      scene += t.name.rfind("disc file 351,", 0) == 0;
+      battle += t.name.rfind("disc file 610,", 0) == 0;
+      captions += t.box == ksdisc::DemoBox::kCaption || t.box == ksdisc::DemoBox::kDaysCaption;
+      cues += t.box == ksdisc::DemoBox::kSubtitle;
+    }
+    EXPECT_EQ(scene, 7);
+    EXPECT_EQ(battle, 36);
+    EXPECT_EQ(captions, 2);
+    EXPECT_EQ(cues, edition == 1 ? 3 : 0);
+  }
+}
+
+// What a line holds is what the printer draws of it: codes and substitutions
+// as the edition's window reads them.
+TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
+  std::string name1;  // string-table entry 1 in the USA/Asia edition
+  for (const ksdisc::DemoText& t : ksdisc::DemoTexts(1))
+    if (t.name == "string-table entry 1") name1 = t.text;
+  ASSERT_FALSE(name1.empty());
+  const std::string a26(26, 'A'), a19 = kssjis::FullWidth(std::string(19, 'A'));
+  struct Case {
+    const char* what;
+    int edition;
+    ksdisc::DemoBox box;
+    std::string text;
+    std::string fault;  // a part of the failure; empty: the text passes
+  } cases[] = {
+      {"a full speech line", 1, ksdisc::DemoBox::kSpeech, a26 + "\n" + a26, ""},
+      {"one character more", 1, ksdisc::DemoBox::kSpeech, a26 + "\nA" + a26, "line 2 runs past its box: 27 characters, 26 fit"},
+      {"codes take no column", 1, ksdisc::DemoBox::kSpeech, "$S2" + a26 + "$W$T30$F", ""},
+      {"a name takes its own length", 1, ksdisc::DemoBox::kSpeech,
+       "#1" + std::string(26 - name1.size(), 'B'), ""},
+      {"a name too long for the rest", 1, ksdisc::DemoBox::kSpeech,
+       "#1" + std::string(27 - name1.size(), 'B'), "27 characters, 26 fit"},
+      {"a doubled number sign prints one", 1, ksdisc::DemoBox::kSpeech, "##" + std::string(25, 'C'), ""},
+      {"a bracket is the solid block", 1, ksdisc::DemoBox::kNotice, "Go (now)", "character '(' (0x28) has no glyph"},
+      {"one line too many", 1, ksdisc::DemoBox::kQuestion, "Yes\nNo\nMaybe", "3 lines, its box shows 2"},
+      {"a full Japanese line", 2, ksdisc::DemoBox::kSpeech, a19, ""},
+      {"a Japanese line that would wrap", 2, ksdisc::DemoBox::kSpeech, a19 + kssjis::FullWidth("A"),
+       "20 characters, 19 fit"},
+      {"bare letters are the Japanese codes", 2, ksdisc::DemoBox::kSpeech, "S1" + a19 + "WF", ""},
+      {"a one-byte character the Japanese printer skips", 2, ksdisc::DemoBox::kSpeech, "\x82\x60" "a",
+       "character 'a' (0x61) has no glyph"},
+      {"full-width punctuation has glyphs", 2, ksdisc::DemoBox::kSpeech, kssjis::FullWidth("(A): B. C? D!"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string fault = ksdisc::CheckDemoText({"planted", c.box, c.text}, c.edition);
+    if (c.fault.empty()) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_NE(fault.find("planted (" + std::string(ksdisc::DemoBoxName(c.box)) + " box"), std::string::npos) << fault;
+      EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    }
+  }
+}
+
+TEST(DemoTextCheck, FitLinesBreaksAtSpacesToTheColumns) {
+  struct Case {
+    std::string text;
+    int columns;
+    std::string fitted;
+  } cases[] = {
+      {"Aren: We made it to the square.", 26, "Aren: We made it to the \nsquare."},
+      {"one two three", 8, "one two \nthree"},
+      {"one two three", 7, "one two\nthree"},  // no room left for the space
+      {"kept\nbreaks stay", 20, "kept\nbreaks stay"},
+      {"a overlongword b", 5, "a \noverlongword\nb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ksdisc::FitLines(c.text, c.columns), c.fitted) << c.text;
+}
+
+// Through the command: each planted text stops ks-mkdisc --demo with status
+// 1, naming it, and nothing is written.
+TEST(DemoTextCheck, MkdiscStopsOnAPlantedTextThatDoesNotFit) {
+  kstest::TempDir dir;
+  struct Case {
+    const char* file;
+    const char* box;
+    const char* text;
+    const char* release;
+    std::string fault;
+  } cases[] = {
+      {"long.txt", "speech", "Aren: We made it to the square at last.\n", "usa",
+       "(speech box, USA/Asia edition): line 1 runs past its box: 39 characters, 26 fit"},
+      {"second.txt", "speech", "Aren: It fits.\nBel: The second line does not fit.\n", "japan",
+       "(speech box, Japanese edition): line 2 runs past its box"},
+      {"bracket.txt", "speech", "Aren: A bracket (here).\n", "usa",
+       "(speech box, USA/Asia edition): line 1: character '(' (0x28) has no glyph"},
+      {"amp.txt", "notice", "Salt & pepper\n", "japan", "(notice box, Japanese edition): line 1: character '&' (0x26)"},
+      {"cue.txt", "subtitle", "ONE LINE OF A CUE\nAND ONE MORE\nAND A THIRD\n", "usa",
+       "(subtitle box, USA/Asia edition): line 3 runs past the cue's box"},
+      {"jpcue.txt", "subtitle", "A CUE\n", "japan", "(subtitle box, Japanese edition): line 1: character 'A' (0x41)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = dir / c.file, out = dir / "demo";
+    kstest::WriteFile(path, c.text);
+    std::string text;
+    EXPECT_EQ(kstest::RunCommand(Mkdisc() + " --demo " + out + " --release " + c.release + " --extra-text " + c.box +
+                                     ":" + path,
+                                 &text),
+              1)
+        << text;
+    EXPECT_NE(text.find("ks-mkdisc: " + path + " " + c.fault), std::string::npos) << text;
+    EXPECT_FALSE(kstest::FileExists(out)) << "nothing is written";
+  }
+  std::string text;
+  EXPECT_EQ(kstest::RunCommand(Mkdisc() + " --demo " + (dir / "demo") + " --extra-text nobox:" + (dir / "long.txt"), &text), 2);
+  EXPECT_NE(text.find("usage:"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// One edition's side of the demo text check (demo_text_check.h), compiled
+// once per edition: its speech box's columns, whether its printers and its
+// subtitle drawer have a glyph for a character, where a drawn cue leaves ink,
+// and its own message-file decoder.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/edition.h"
+#include "host/movie/movie_subs.h"
+#include "host/present/present_buffer.h"
+#include "host/present/subtitle_draw.h"
+#include "host/lang/lang_glyphs.h"
+#include "host/start/krom.h"
+#include "logic/text/messages.h"
+#include "logic/text/printing.h"
+#include "logic/text/text_window.h"
+#include "tools/discbuilder/demo_text_check.h"
+
+namespace KS_EDITION_NS {
+
+namespace {
+
+bool Inked(const u8* rows, int bytes) {
+  for (int i = 0; i < bytes; ++i)
+    if (rows[i]) return true;
+  return false;
+}
+
+constexpr u16 kWideSpace = 0x8140;
+constexpr u8 kBackground = 1;  // no ink of the cue drawer
+
+}  // namespace
+
+int DemoSpeechColumns() { return TEXT_WINDOW_COLUMNS; }
+
+bool DemoWindowGlyph(unsigned code) {
+  if (code > 0xff) {
+    const std::uintptr_t at = Krom2RawAdd(static_cast<u16>(code));
+    if (at == KROM_NO_GLYPH || at == 0) return false;
+    return code == kWideSpace || Inked(reinterpret_cast<const u8*>(at), KROM_GLYPH_BYTES);
+  }
+  // The Japanese printers skip one-byte characters; the other edition's
+  // glyph map sends a character without a glyph to the solid block.
+  if (kJapanese) return false;
+  const int slot = BuildGlyphMap(static_cast<int>(code));
+  if (slot == 0) return false;
+  return code == ' ' || Inked(BuiltinFont[slot], ks::kGlyphRows);
+}
+
+bool DemoSubtitleGlyph(unsigned code) {
+  return code == ' ' || PC_LangWideTextGlyph(code) || PC_LangTextGlyph(code);
+}
+
+int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height) {
+  SubtitleCue cue{};
+  cue.x = box[0];
+  cue.y = box[1];
+  cue.w = box[2];
+  cue.h = box[3];
+  const s64 bytes = static_cast<s64>(width) * height * 3;
+  if (!PC_PresentBufferReserve(bytes)) return 0;
+  // Lines one by one: the first that puts ink outside the box is the one
+  // that overflows it.
+  for (std::size_t n = 0; n < lines.size() && n < static_cast<std::size_t>(SUBTITLE_LINES); ++n) {
+    std::snprintf(cue.lines[n], SUBTITLE_LINE_BYTES, "%s", lines[n].c_str());
+    cue.lineCount = static_cast<s32>(n + 1);
+    std::memset(gPresentBuffer.pixels, kBackground, static_cast<std::size_t>(bytes));
+    PC_PresentDrawCue(&cue, width, height);
+    const s64 x0 = static_cast<s64>(cue.x) * width / 320, y0 = static_cast<s64>(cue.y) * height / 240;
+    const s64 x1 = static_cast<s64>(cue.x + cue.w) * width / 320, y1 = static_cast<s64>(cue.y + cue.h) * height / 240;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
+        if (gPresentBuffer.pixels[PC_PresentPixelOffset(width, height, x, y)] != kBackground)
+          return static_cast<int>(n + 1);
+      }
+  }
+  return 0;
+}
+
+std::vector<std::string> DemoDecodeMessages(const std::vector<std::uint8_t>& file) {
+  static char text[MESSAGE_TEXT_SIZE];
+  MessageTable table{};
+  DecodeMessageFile(file.data(), file.size(), text, sizeof text, &table);
+  std::vector<std::string> out;
+  for (int n = 1; n < MESSAGE_ENTRIES && table.entry[n]; ++n) out.emplace_back(table.entry[n]);
+  while (!out.empty() && out.back().empty()) out.pop_back();
+  return out;
+}
+
+}  // namespace KS_EDITION_NS

@@ -1,0 +1,239 @@
+#include "tools/discbuilder/demo_text_check.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/sjis_text.h"
+#include "editions/editions.h"
+#include "host/start/initial_data_format.h"
+#include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_movies.h"
+#include "tools/discbuilder/demo_story.h"
+#include "tools/discbuilder/demo_text.h"
+
+namespace ksdisc {
+
+namespace {
+
+// The message files of the demo discs and the boxes their messages are
+// shown in: a scene's messages in the speech box but for its question and
+// notice; a battle's first message is its name.
+struct MessageFileRow {
+  int row;
+  int message;  // 0: every message not named in another row of the file
+  DemoBox box;
+};
+constexpr MessageFileRow kMessageFiles[] = {
+    {351, 0, DemoBox::kSpeech}, {351, 4, DemoBox::kQuestion},  // the first scene
+    {400, 0, DemoBox::kSpeech}, {400, 3, DemoBox::kNotice},    // the raiders
+    {401, 0, DemoBox::kSpeech}, {412, 0, DemoBox::kSpeech}, {408, 0, DemoBox::kSpeech},
+    // the road after town 0
+    {352, 0, DemoBox::kSpeech}, {402, 0, DemoBox::kSpeech}, {353, 0, DemoBox::kSpeech},
+    {404, 0, DemoBox::kSpeech}, {405, 0, DemoBox::kSpeech}, {406, 0, DemoBox::kSpeech},
+    {471, 0, DemoBox::kSpeech}, {472, 0, DemoBox::kSpeech}, {473, 0, DemoBox::kSpeech},
+    // the battles of maps 8, 10, 11, 12 and 43
+    {608, 0, DemoBox::kSpeech}, {608, 1, DemoBox::kStageName}, {610, 0, DemoBox::kSpeech},
+    {610, 1, DemoBox::kStageName}, {611, 0, DemoBox::kSpeech}, {611, 1, DemoBox::kStageName},
+    {612, 0, DemoBox::kSpeech}, {612, 1, DemoBox::kStageName}, {643, 0, DemoBox::kSpeech},
+    {643, 1, DemoBox::kStageName},
+    // the town, shop, tavern and dojo screens
+    {644, 0, DemoBox::kTown}, {267, 0, DemoBox::kTown}, {268, 0, DemoBox::kTown}, {645, 0, DemoBox::kTown},
+};
+
+DemoBox BoxOf(int row, int message) {
+  DemoBox box = DemoBox::kSpeech;
+  for (const MessageFileRow& r : kMessageFiles) {
+    if (r.row == row && r.message == message) return r.box;
+    if (r.row == row && r.message == 0) box = r.box;
+  }
+  return box;
+}
+
+// A data-file record as the demo fills it, at the size the edition loads.
+std::vector<std::uint8_t> Record(const std::string& id, int edition) {
+  std::size_t count = 0;
+  const ks::InitialDataGlobal* g = edition == 2 ? jp::InitialDataGlobals(&count) : us::InitialDataGlobals(&count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (g[i].id != id) continue;
+    std::vector<std::uint8_t> bytes(g[i].size, 0);
+    DemoTextRecord(id, edition, &bytes);
+    DemoStoryRecord(id, edition, &bytes);
+    return bytes;
+  }
+  return {};
+}
+
+// Entry n of a table of fixed-width texts.
+std::string Entry(const std::vector<std::uint8_t>& table, std::size_t width, std::size_t n) {
+  if ((n + 1) * width > table.size()) return "";
+  const char* at = reinterpret_cast<const char*>(table.data() + n * width);
+  return std::string(at, strnlen(at, width));
+}
+
+constexpr std::size_t kStringWidth = 64;
+constexpr std::size_t kCaptionBytes = 128;
+
+const char* EditionName(int edition) { return edition == 2 ? "Japanese" : "USA/Asia"; }
+
+bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// A character as a failure names it: ASCII as itself, a full-width form by
+// the ASCII it stands for, with its code.
+std::string CharName(unsigned code) {
+  char text[48];
+  if (code >= 0x20 && code < 0x7F) {
+    std::snprintf(text, sizeof text, "'%c' (0x%02X)", static_cast<char>(code), code);
+    return text;
+  }
+  for (int c = 0x20; c < 0x7F; ++c)
+    if (kssjis::FullWidthCode(static_cast<char>(c)) == static_cast<int>(code) && !(c >= 'a' && c <= 'z')) {
+      std::snprintf(text, sizeof text, "full-width '%c' (0x%04X)", static_cast<char>(c), code);
+      return text;
+    }
+  std::snprintf(text, sizeof text, "0x%04X", code);
+  return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::string Where(const DemoText& t, int edition) {
+  return t.name + " (" + DemoBoxName(t.box) + " box, " + EditionName(edition) + " edition)";
+}
+
+// Decimal digits at `at`, passed over.
+void SkipDigits(const std::string& s, std::size_t* at) {
+  while (*at < s.size() && s[*at] >= '0' && s[*at] <= '9') ++*at;
+}
+
+// The characters of one line as the edition's window printers take them:
+// codes passed over, string-table entries put in.
+std::vector<unsigned> PrintedCharacters(const std::string& line, int edition,
+                                        const std::vector<std::uint8_t>& strings, int depth = 0) {
+  std::vector<unsigned> out;
+  const bool japanese = edition == 2;
+  for (std::size_t at = 0; at < line.size();) {
+    const unsigned char c = static_cast<unsigned char>(line[at]);
+    if (IsLead(c) && at + 1 < line.size()) {
+      out.push_back(c << 8 | static_cast<unsigned char>(line[at + 1]));
+      at += 2;
+      continue;
+    }
+    if (c == '#' && !(!japanese && at + 1 < line.size() && line[at + 1] == '#')) {
+      std::size_t end = ++at;
+      SkipDigits(line, &end);
+      const std::size_t n = end > at ? std::strtoul(line.substr(at, end - at).c_str(), nullptr, 10) : 0;
+      at = end;
+      if (depth == 0)
+        for (unsigned ch : PrintedCharacters(Entry(strings, kStringWidth, n), edition, strings, 1)) out.push_back(ch);
+      continue;
+    }
+    if (c == '#') ++at;  // "##" prints one "#"
+    const char letter = static_cast<char>((japanese ? c : (c == '$' && at + 1 < line.size() ? line[at + 1] : 0)) | 0x20);
+    const bool code = (japanese || c == '$') && std::strchr("fopstw", letter) && letter;
+    if (code) {
+      at += japanese ? 1 : 2;
+      if (letter == 's' || letter == 't') SkipDigits(line, &at);
+      continue;
+    }
+    if (c == '$') {  // a "$" before no code is dropped
+      ++at;
+      continue;
+    }
+    out.push_back(c);
+    ++at;
+  }
+  return out;
+}
+
+std::string CheckSubtitle(const DemoText& t, int edition) {
+  const std::vector<std::string> lines = Lines(t.text);
+  auto glyph = edition == 2 ? jp::DemoSubtitleGlyph : us::DemoSubtitleGlyph;
+  for (std::size_t l = 0; l < lines.size(); ++l)
+    for (unsigned char c : lines[l])
+      if (!glyph(c))
+        return Where(t, edition) + ": line " + std::to_string(l + 1) + ": character " + CharName(c) +
+               " has no glyph: the subtitle drawer shows a hollow box";
+  // The native movie picture with subtitles (four times the console's) and
+  // the demo's HD movie.
+  for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{640, 480}}) {
+    const int line = (edition == 2 ? jp::DemoCueOverflow : us::DemoCueOverflow)(t.cue, lines, w, h);
+    if (line)
+      return Where(t, edition) + ": line " + std::to_string(line) + " runs past the cue's box on a " +
+             std::to_string(w) + " x " + std::to_string(h) + " picture";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<DemoText> DemoTexts(int edition) {
+  std::vector<DemoText> texts;
+  for (const DemoFile& f : DemoDiscFiles(edition)) {
+    bool listed = false;
+    for (const MessageFileRow& r : kMessageFiles) listed = listed || r.row == f.row;
+    if (!listed) continue;
+    const std::vector<std::string> messages =
+        (edition == 2 ? jp::DemoDecodeMessages : us::DemoDecodeMessages)(f.bytes);
+    for (std::size_t m = 0; m < messages.size(); ++m)
+      texts.push_back({"disc file " + std::to_string(f.row) + ", message " + std::to_string(m + 1),
+                       BoxOf(f.row, static_cast<int>(m + 1)), messages[m]});
+  }
+  const std::vector<std::uint8_t> captions = Record("gSceneCaptions", edition);
+  texts.push_back({"the first scene's caption", DemoBox::kCaption, Entry(captions, kCaptionBytes, 0)});
+  texts.push_back({"the last scene's caption", DemoBox::kDaysCaption, Entry(captions, kCaptionBytes, 1)});
+  const std::vector<std::uint8_t> strings = Record("gStringTable", edition);
+  for (std::size_t n = 0; n * kStringWidth < strings.size(); ++n)
+    texts.push_back({"string-table entry " + std::to_string(n), DemoBox::kWord, Entry(strings, kStringWidth, n)});
+  int k = 0;
+  for (const DemoCue& c : DemoCues(edition)) {
+    DemoText t{"subtitle cue " + std::to_string(++k) + " of the first movie", DemoBox::kSubtitle, ""};
+    for (const std::string& line : c.lines) t.text += line + "\n";
+    std::memcpy(t.cue, c.box, sizeof t.cue);
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+std::string CheckDemoText(const DemoText& t, int edition) {
+  if (t.box == DemoBox::kSubtitle) return CheckSubtitle(t, edition);
+  static std::vector<std::uint8_t> strings[3];
+  if (strings[edition == 2 ? 2 : 1].empty()) strings[edition == 2 ? 2 : 1] = Record("gStringTable", edition);
+  const DemoBoxSize size = DemoBoxSizeOf(t.box, edition);
+  const std::vector<std::string> lines = Lines(t.text);
+  auto glyph = edition == 2 ? jp::DemoWindowGlyph : us::DemoWindowGlyph;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const std::vector<unsigned> chars = PrintedCharacters(lines[l], edition, strings[edition == 2 ? 2 : 1]);
+    for (unsigned c : chars)
+      if (!glyph(c))
+        return Where(t, edition) + ": line " + std::to_string(l + 1) + ": character " + CharName(c) +
+               " has no glyph in the edition's font";
+    if (size.columns && static_cast<int>(chars.size()) > size.columns)
+      return Where(t, edition) + ": line " + std::to_string(l + 1) + " runs past its box: " +
+             std::to_string(chars.size()) + " characters, " + std::to_string(size.columns) + " fit";
+  }
+  if (size.lines && static_cast<int>(lines.size()) > size.lines)
+    return Where(t, edition) + ": " + std::to_string(lines.size()) + " lines, its box shows " +
+           std::to_string(size.lines);
+  return "";
+}
+
+bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string* err) {
+  std::vector<DemoText> texts = DemoTexts(edition);
+  texts.insert(texts.end(), extra.begin(), extra.end());
+  for (const DemoText& t : texts) {
+    const std::string fault = CheckDemoText(t, edition);
+    if (fault.empty()) continue;
+    if (err) *err = fault;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ksdisc

@@ -1,0 +1,56 @@
+// The demo's texts measured against the boxes that show them and the glyphs
+// of each edition's fonts, before ks-mkdisc --demo writes anything: a line
+// that runs past its box, more lines than the box shows, or a character the
+// edition cannot draw (the one-byte font's solid block, a two-byte code
+// without a glyph, a subtitle's hollow box) stops it, naming the text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/demo_words.h"
+
+namespace ksdisc {
+
+struct DemoText {
+  std::string name;  // what a failure names: "disc file 351, message 2"
+  DemoBox box;
+  std::string text;  // as the edition's game reads it, lines split by "\n"
+  int cue[4] = {0, 0, 0, 0};  // a subtitle's box: x, y, w, h in 320 x 240 units
+};
+
+// Every text of an edition's demo (1 USA/Asia, 2 Japan): the message files
+// of the scenes and battles, the captions, the string table and the
+// movie subtitles, as the demo disc, data file and cue folder carry them.
+std::vector<DemoText> DemoTexts(int edition);
+// Empty when the text fits its box in the edition and every character has a
+// glyph there; else what is wrong, naming the text, its line and the
+// character.
+std::string CheckDemoText(const DemoText& text, int edition);
+// Every text of `edition` and `extra` (each already in the edition's form);
+// false with the first fault in *err.
+bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string* err);
+
+}  // namespace ksdisc
+
+// One edition's side of the check (demo_glyphs_edition.cpp): the speech
+// box's columns; whether the window printers draw a one-byte or two-byte
+// code; whether the subtitle drawer has a glyph for a code point; the first
+// of a cue's lines whose drawing on a width x height picture leaves ink
+// outside the cue's box (0: none); a message file's texts as the game
+// decodes them.
+namespace us {
+int DemoSpeechColumns();
+bool DemoWindowGlyph(unsigned code);
+bool DemoSubtitleGlyph(unsigned code);
+int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height);
+std::vector<std::string> DemoDecodeMessages(const std::vector<std::uint8_t>& file);
+}  // namespace us
+namespace jp {
+int DemoSpeechColumns();
+bool DemoWindowGlyph(unsigned code);
+bool DemoSubtitleGlyph(unsigned code);
+int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height);
+std::vector<std::string> DemoDecodeMessages(const std::vector<std::uint8_t>& file);
+}  // namespace jp

@@ -1,0 +1,115 @@
+#include "tools/discbuilder/demo_words.h"
+
+#include "base/sjis_text.h"
+#include "tools/discbuilder/demo_text_check.h"
+#include "tools/discbuilder/message_file.h"
+
+namespace ksdisc {
+
+namespace {
+
+struct BoxRow {
+  DemoBox box;
+  const char* name;
+  DemoBoxSize usa, japan;
+};
+
+// Sizes from the boxes the game opens (width in pixels less the text's left
+// edge and the frame's right cell, over the character's width; the printer's
+// own wrap where it comes first): the notice and question box is 240 wide
+// with text from pixel 16 (one-byte) or 12 (two-byte) and a wrap at 25; the
+// captions' boxes 184 and 200 wide (Japanese 144 and 136) with text from
+// pixel 28 and 24 (24 and 20); the battle's name in the system menu's box
+// of 320 (Japanese 296) with a wrap at 34 (30); the town side's smallest box
+// (the shop's and the town menu's lists). The speech box's columns are the
+// text window's own.
+constexpr BoxRow kBoxes[] = {
+    {DemoBox::kSpeech, "speech", {0, 0}, {0, 0}},
+    {DemoBox::kQuestion, "question", {25, 2}, {18, 2}},
+    {DemoBox::kNotice, "notice", {25, 1}, {18, 1}},
+    {DemoBox::kCaption, "caption", {18, 3}, {9, 3}},
+    {DemoBox::kDaysCaption, "days-caption", {21, 3}, {9, 2}},
+    {DemoBox::kStageName, "stage-name", {34, 2}, {22, 2}},
+    {DemoBox::kTown, "town", {20, 0}, {12, 0}},
+    {DemoBox::kWord, "word", {0, 0}, {0, 0}},
+    {DemoBox::kSubtitle, "subtitle", {0, 0}, {0, 0}},
+};
+
+}  // namespace
+
+DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition) {
+  if (box == DemoBox::kSpeech) return {edition == 2 ? jp::DemoSpeechColumns() : us::DemoSpeechColumns(), 0};
+  for (const BoxRow& r : kBoxes)
+    if (r.box == box) return edition == 2 ? r.japan : r.usa;
+  return {0, 0};
+}
+
+const char* DemoBoxName(DemoBox box) {
+  for (const BoxRow& r : kBoxes)
+    if (r.box == box) return r.name;
+  return "?";
+}
+
+bool ParseDemoBox(const std::string& name, DemoBox* box) {
+  for (const BoxRow& r : kBoxes)
+    if (name == r.name) {
+      *box = r.box;
+      return true;
+    }
+  return false;
+}
+
+std::string EditionWords(const std::string& ascii, int edition) {
+  if (edition != 2) return ascii;
+  std::string out;
+  for (char c : ascii) {
+    const int code = kssjis::FullWidthCode(c);
+    if (code == 0) {
+      out += c;
+      continue;
+    }
+    out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xff);
+  }
+  return out;
+}
+
+std::string FitLines(const std::string& text, int columns) {
+  std::string out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    // Words with the space after each: a broken line keeps its space, so a
+    // sentence prints in as many characters broken as whole (the window
+    // charges a character for a space, nothing for a line break).
+    std::string line;
+    for (std::size_t from = start; from < end;) {
+      std::size_t space = text.find(' ', from);
+      if (space == std::string::npos || space > end) space = end;
+      const std::string word = text.substr(from, space - from);
+      if (!line.empty() && static_cast<int>(line.size() + word.size()) > columns) {
+        out += line + "\n";
+        line.clear();
+      }
+      line += word;
+      // The space stays where it fits; a line it would pass ends here.
+      if (space < end && static_cast<int>(line.size()) < columns) line += ' ';
+      from = space + 1;
+    }
+    out += line;
+    if (end == text.size()) break;
+    out += "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> SpeechMessageFile(const std::vector<std::string>& messages, int edition) {
+  const int columns = DemoBoxSizeOf(DemoBox::kSpeech, edition).columns;
+  std::vector<std::string> lines;
+  for (const std::string& m : messages) lines.push_back(EditionWords(FitLines(m, columns), edition));
+  return BuildMessageFile(lines);
+}
+
+}  // namespace ksdisc

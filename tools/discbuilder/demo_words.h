@@ -1,0 +1,49 @@
+// The demo's words as each edition's disc carries them, and the boxes that
+// show them: the Japanese disc has the full-width forms, and a speech line
+// is broken at spaces to the speech box of the edition, as the game's own
+// messages carry their line breaks. Synthetic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ksdisc {
+
+// The boxes demo texts are shown in. Columns and lines count characters of
+// the edition's printer (8 pixels a one-byte character, 12 a two-byte
+// one) inside the box's frame; 0 is not measured.
+enum class DemoBox {
+  kSpeech,     // the text window in a portrait, camp or town box: pages of 3 lines
+  kQuestion,   // a scene's question: its answers, a line each
+  kNotice,     // a scene's one-line notice
+  kCaption,    // the first scene's place caption
+  kDaysCaption,  // the caption of the last scene
+  kStageName,  // a battle's name (message 0), in the intro's box and the system menu's condition box
+  kTown,       // the town, shop, tavern and dojo screens' words: their smallest box
+  kWord,       // a string-table entry, shown in many boxes: only its glyphs are checked
+  kSubtitle,   // a movie subtitle cue, drawn by the subtitle drawer into its own box
+};
+
+struct DemoBoxSize {
+  int columns, lines;
+};
+DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition);
+const char* DemoBoxName(DemoBox box);
+// The box named as ks-mkdisc's --extra-text names it; false for none.
+bool ParseDemoBox(const std::string& name, DemoBox* box);
+
+// An ASCII text in an edition's form (1 USA/Asia as it is, 2 Japan: each
+// character's full-width form; one without one stays a one-byte character,
+// which that edition's printers do not draw, so the text check names it).
+std::string EditionWords(const std::string& ascii, int edition);
+// Breaks the lines of a text after spaces so that none holds more than
+// `columns` characters, a line's last space left at its end (where it fits;
+// it prints blank) so that the text takes as long to print as unbroken; a
+// word longer than a line stays whole (the text check names it).
+std::string FitLines(const std::string& text, int columns);
+// A message file of speech lines for an edition: each message in the
+// edition's form, broken to its speech box.
+std::vector<std::uint8_t> SpeechMessageFile(const std::vector<std::string>& messages, int edition);
+
+}  // namespace ksdisc
