@@ -20,9 +20,10 @@ struct BoxRow {
 // with text from pixel 16 (one-byte) or 12 (two-byte) and a wrap at 25; the
 // captions' boxes 184 and 200 wide (Japanese 144 and 136) with text from
 // pixel 28 and 24 (24 and 20); the battle's name in the system menu's box
-// of 320 (Japanese 296) with a wrap at 34 (30); the town side's smallest box
-// (the shop's and the town menu's lists). The speech box's columns are the
-// text window's own.
+// of 320 (Japanese 296) with a wrap at 34 (30). The speech box's columns are
+// the text window's own, and the town side's texts are held to them (its
+// townsfolk and tavern guests speak in text windows; the shop's own boxes
+// are not measured here).
 constexpr BoxRow kBoxes[] = {
     {DemoBox::kSpeech, "speech", {0, 0}, {0, 0}},
     {DemoBox::kQuestion, "question", {25, 2}, {18, 2}},
@@ -30,7 +31,7 @@ constexpr BoxRow kBoxes[] = {
     {DemoBox::kCaption, "caption", {18, 3}, {9, 3}},
     {DemoBox::kDaysCaption, "days-caption", {21, 3}, {9, 2}},
     {DemoBox::kStageName, "stage-name", {34, 2}, {22, 2}},
-    {DemoBox::kTown, "town", {20, 0}, {12, 0}},
+    {DemoBox::kTown, "town", {0, 0}, {0, 0}},
     {DemoBox::kWord, "word", {0, 0}, {0, 0}},
     {DemoBox::kSubtitle, "subtitle", {0, 0}, {0, 0}},
 };
@@ -38,7 +39,7 @@ constexpr BoxRow kBoxes[] = {
 }  // namespace
 
 DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition) {
-  if (box == DemoBox::kSpeech) return {edition == 2 ? jp::DemoSpeechColumns() : us::DemoSpeechColumns(), 0};
+  if (box == DemoBox::kSpeech || box == DemoBox::kTown) return {edition == 2 ? jp::DemoSpeechColumns() : us::DemoSpeechColumns(), 0};
   for (const BoxRow& r : kBoxes)
     if (r.box == box) return edition == 2 ? r.japan : r.usa;
   return {0, 0};

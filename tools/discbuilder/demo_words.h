@@ -20,7 +20,7 @@ enum class DemoBox {
   kCaption,    // the first scene's place caption
   kDaysCaption,  // the caption of the last scene
   kStageName,  // a battle's name (message 0), in the intro's box and the system menu's condition box
-  kTown,       // the town, shop, tavern and dojo screens' words: their smallest box
+  kTown,       // the town, shop, tavern and dojo screens' words: held to the speech box's columns
   kWord,       // a string-table entry, shown in many boxes: only its glyphs are checked
   kSubtitle,   // a movie subtitle cue, drawn by the subtitle drawer into its own box
 };
