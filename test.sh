@@ -48,9 +48,14 @@ phase_done build
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# One CTest test per test suite; each test of a suite runs in a process forked
-# for it. Window tests start a virtual display of their own.
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
+# CTest tests of one suite, or of a few cheap suites of one program
+# (tests/suite-costs.txt); each test runs in a process forked for it. Window
+# tests start a virtual display of their own. Every program of this build
+# shares the demo deployments its tests write (tools/discbuilder/deploy_cache.h).
+rm -rf "$BUILD/demo-cache"
+KS_DEMO_CACHE="$PWD/$BUILD/demo-cache" KS_DEMO_CACHE_SHARED=1 \
+  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
+rm -rf "$BUILD/demo-cache"
 phase_done tests
 
 # The attract mode in a loop under LeakSanitizer, paced like the game

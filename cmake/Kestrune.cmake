@@ -28,8 +28,10 @@ set(KS_EDITION_DEFS_jp KS_EDITION_JP=1)
 
 function(ks_common_target t)
   target_include_directories(${t} PUBLIC ${PROJECT_SOURCE_DIR})
+  # FFmpeg's headers only: its libraries are loaded on first use
+  # (host/movie/ffmpeg_lib.h).
   target_link_libraries(${t} PUBLIC PkgConfig::SDL2 PkgConfig::OPENAL PkgConfig::WEBP
-    PkgConfig::FFMPEG OpenGL::GL Threads::Threads)
+    ks_ffmpeg_headers OpenGL::GL Threads::Threads)
 endfunction()
 
 # The edition sources of one folder are compiled as one unit (per edition):
@@ -120,16 +122,16 @@ function(ks_test_target name)
   ks_register_suites(${name})
 endfunction()
 
-# One CTest test per test suite ("<program>/<Suite>"), found by listing the
-# program after each link; the program runs each of the suite's tests in a
-# process forked for it. A per-test time limit lives in the runner
+# CTest tests of one or more test suites (cmake/KsTestSuites.cmake, by the
+# suites' costs in tests/suite-costs.txt), found by listing the program after
+# each link; the program runs each of the tests in a process forked for it. A per-test time limit lives in the runner
 # (KS_TEST_TIMEOUT), so the suite's own limit only catches a hung runner.
 function(ks_register_suites name)
   set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D PROGRAM=${name} -D OUT=${suites}
-      -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=3000
+      -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=3000 -D COSTS=${PROJECT_SOURCE_DIR}/tests/suite-costs.txt
       "-D WRAPPER=$<$<BOOL:$<TARGET_PROPERTY:${name},KS_OWN_DISPLAY>>:${PROJECT_SOURCE_DIR}/tests/support/own-display.sh>"
       -P ${PROJECT_SOURCE_DIR}/cmake/KsTestSuites.cmake
     VERBATIM)

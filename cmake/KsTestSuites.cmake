@@ -1,11 +1,16 @@
 # Run after a test program is linked (cmake -P): lists its tests and writes
-# the CTest file that registers one CTest test per test suite. A suite's
-# tests then run in one program start, each in a process forked for it (see
-# tests/support/fork_runner.cpp), and CTest can still select suites by name.
+# the CTest file that registers them. A suite that costs much (by COSTS, the
+# table of what each suite took in a sanitized run: tests/suite-costs.txt) is
+# a CTest test of its own, "<program>/<Suite>"; the cheaper suites of a program
+# share tests of up to GROUP_COST seconds, "<program>/<Suite>+<Suite>+...", as
+# a start of a sanitized program costs about a CPU-second. Each test runs its
+# suites' tests in one program start, each in a process forked for it (see
+# tests/support/fork_runner.cpp); CTest selects by any suite's name (-R) and
+# starts the costliest tests first (COST), so no long one is left for the end.
 #
 # Inputs: EXE (the program), PROGRAM (its target name), OUT (the file to write),
 # WORKDIR (where the tests run), TIMEOUT (seconds per suite), WRAPPER (a
-# command the program runs under, or empty).
+# command the program runs under, or empty), COSTS (the table; may be missing).
 execute_process(
   COMMAND "${EXE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKDIR}"
@@ -22,8 +27,41 @@ else()
   set(launch "[==[${EXE}]==]")
 endif()
 
-string(REPLACE "\n" ";" lines "${listing}")
+# Seconds (sanitized, CPU) per suite of this program; a suite not in the
+# table (new, or renamed) counts as DEFAULT_COST.
+set(OWN_COST 15)
+set(GROUP_COST 30)
+set(DEFAULT_COST 5)
+set(costs_text "")
+if(COSTS AND EXISTS "${COSTS}")
+  file(STRINGS "${COSTS}" costs_text REGEX "^${PROGRAM}/")
+endif()
+
+function(cost_of suite out)
+  set(c ${DEFAULT_COST})
+  foreach(row IN LISTS costs_text)
+    if(row MATCHES "^${PROGRAM}/([^ ]+) ([0-9.]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
+      set(c ${CMAKE_MATCH_2})
+      break()
+    endif()
+  endforeach()
+  set(${out} ${c} PARENT_SCOPE)
+endfunction()
+
 set(body "")
+function(add_one suites cost)
+  string(REPLACE ";" "+" joined "${suites}")
+  string(REPLACE ";" ".*:" filter "${suites}")
+  set(name "${PROGRAM}/${joined}")
+  string(APPEND body
+    "add_test([==[${name}]==] ${launch} [==[--gtest_filter=${filter}.*]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${TIMEOUT} COST ${cost})\n")
+  set(body "${body}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "\n" ";" lines "${listing}")
+set(group "")
+set(group_cost 0)
 foreach(line IN LISTS lines)
   # Suite lines start in column 0 and end with '.' (a type parameter may follow).
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
@@ -31,12 +69,27 @@ foreach(line IN LISTS lines)
     if(suite MATCHES "^DISABLED_")
       continue()
     endif()
-    set(name "${PROGRAM}/${suite}")
-    string(APPEND body
-      "add_test([==[${name}]==] ${launch} [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${TIMEOUT})\n")
+    cost_of("${suite}" c)
+    if(c GREATER_EQUAL ${OWN_COST})
+      add_one("${suite}" ${c})
+      continue()
+    endif()
+    # GREATER compares decimals; math() sums whole seconds (one more per
+    # suite for its share of the start).
+    string(REGEX REPLACE "\\..*$" "" whole "${c}")
+    math(EXPR next "${group_cost} + ${whole} + 1")
+    if(group AND next GREATER ${GROUP_COST})
+      add_one("${group}" ${group_cost})
+      set(group "")
+      math(EXPR next "${whole} + 1")
+    endif()
+    list(APPEND group "${suite}")
+    set(group_cost ${next})
   endif()
 endforeach()
+if(group)
+  add_one("${group}" ${group_cost})
+endif()
 if(body STREQUAL "")
   message(FATAL_ERROR "${EXE} lists no tests")
 endif()

@@ -9,14 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
-
+#include "host/movie/ffmpeg_lib.h"
 #include "host/platform/platform.h"
 #include "host/present/present.h"
 #include "host/start/verbose.h"
@@ -26,6 +19,10 @@ namespace KS_EDITION_NS {
 HdVideoState gHdVideo = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, -1, 0, 0, 0, -1, 0, 0, nullptr, 0, nullptr};
 
 namespace {
+
+// Only called while FFmpeg objects exist, which PC_HdVideoOpen makes only
+// once the library is loaded.
+const FfmpegLib& Ff() { return *PC_Ffmpeg(); }
 
 // FFmpeg's log level is process-wide: set once by whichever edition opens first.
 bool SizeOk(int w, int h) { return w >= 1 && w <= HD_VIDEO_MAX_SIDE && h >= 1 && h <= HD_VIDEO_MAX_SIDE; }
@@ -68,11 +65,11 @@ bool OpenFile(const char* path) {
                  static_cast<long long>(HD_VIDEO_MAX_BYTES >> 30));
     return false;
   }
-  auto* buffer = static_cast<u8*>(av_malloc(kIoBufferBytes));
+  auto* buffer = static_cast<u8*>(Ff().av_malloc(kIoBufferBytes));
   if (!buffer) return false;
-  gHdVideo.io = avio_alloc_context(buffer, kIoBufferBytes, 0, nullptr, ReadMovieBytes, nullptr, SeekMovie);
+  gHdVideo.io = Ff().avio_alloc_context(buffer, kIoBufferBytes, 0, nullptr, ReadMovieBytes, nullptr, SeekMovie);
   if (!gHdVideo.io) {
-    av_free(buffer);
+    Ff().av_free(buffer);
     return false;
   }
   return true;
@@ -80,8 +77,8 @@ bool OpenFile(const char* path) {
 
 void CloseFile() {
   if (gHdVideo.io) {
-    av_freep(&gHdVideo.io->buffer);
-    avio_context_free(&gHdVideo.io);
+    Ff().av_freep(&gHdVideo.io->buffer);
+    Ff().avio_context_free(&gHdVideo.io);
   }
   if (gHdVideo.file) std::fclose(gHdVideo.file);
   gHdVideo.file = nullptr;
@@ -97,7 +94,7 @@ int FailOpen() {
 void Convert(const AVFrame* f) {
   u8* dst[4] = {gHdVideo.pixels, nullptr, nullptr, nullptr};
   int dstStride[4] = {gHdVideo.stride, 0, 0, 0};
-  sws_scale(gHdVideo.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
+  Ff().sws_scale(gHdVideo.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
 }
 
 // A picture of another size or format: new scaler and block first, so a
@@ -106,19 +103,19 @@ bool Resize(const AVFrame* f) {
   if (!SizeOk(f->width, f->height)) return false;
   const AVPixelFormat fmt = static_cast<AVPixelFormat>(f->format);
   SwsContext* scaler =
-      sws_getContext(f->width, f->height, fmt, f->width, f->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      Ff().sws_getContext(f->width, f->height, fmt, f->width, f->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler) return false;
   const std::size_t bytes = static_cast<std::size_t>(f->width) * 3 * static_cast<std::size_t>(f->height);
   u8* block = static_cast<u8*>(std::malloc(bytes));
   if (!block) {
-    sws_freeContext(scaler);
+    Ff().sws_freeContext(scaler);
     return false;
   }
   // The old picture may be on screen; the new one takes its place there.
   const bool shown = gHdVideo.pixels && gPresentSource.frameRgb == gHdVideo.pixels;
   if (shown) PC_SetMovieFrame15(nullptr, 0, 0);
   std::free(gHdVideo.pixels);
-  sws_freeContext(gHdVideo.scaler);
+  Ff().sws_freeContext(gHdVideo.scaler);
   gHdVideo.pixels = block;
   gHdVideo.scaler = scaler;
   gHdVideo.width = f->width;
@@ -131,12 +128,12 @@ bool Resize(const AVFrame* f) {
 }  // namespace
 
 void PC_HdVideoFree() {
-  if (gHdVideo.scaler) sws_freeContext(gHdVideo.scaler);
+  if (gHdVideo.scaler) Ff().sws_freeContext(gHdVideo.scaler);
   gHdVideo.scaler = nullptr;
-  if (gHdVideo.frame) av_frame_free(&gHdVideo.frame);
-  if (gHdVideo.packet) av_packet_free(&gHdVideo.packet);
-  if (gHdVideo.codecContext) avcodec_free_context(&gHdVideo.codecContext);
-  if (gHdVideo.formatContext) avformat_close_input(&gHdVideo.formatContext);
+  if (gHdVideo.frame) Ff().av_frame_free(&gHdVideo.frame);
+  if (gHdVideo.packet) Ff().av_packet_free(&gHdVideo.packet);
+  if (gHdVideo.codecContext) Ff().avcodec_free_context(&gHdVideo.codecContext);
+  if (gHdVideo.formatContext) Ff().avformat_close_input(&gHdVideo.formatContext);
   CloseFile();  // after the demuxer, which reads through it to the end
   gHdVideo.streamIndex = -1;
   gHdVideo.decodedIndex = -1;
@@ -145,48 +142,50 @@ void PC_HdVideoFree() {
 }
 
 int PC_HdVideoOpen(const char* path) {
-  static bool logLevelSet = false;
-  if (!logLevelSet) {
-    av_log_set_level(AV_LOG_ERROR);
-    logLevelSet = true;
-  }
   PC_HdVideoFree();
   DropPixels();
   if (!path) return 0;
+  // Without FFmpeg the disc's movie plays (PC_Ffmpeg said why, once).
+  if (!PC_Ffmpeg()) return 0;
+  static bool logLevelSet = false;
+  if (!logLevelSet) {
+    Ff().av_log_set_level(AV_LOG_ERROR);
+    logLevelSet = true;
+  }
   if (!OpenFile(path)) return FailOpen();
 
-  gHdVideo.formatContext = avformat_alloc_context();
+  gHdVideo.formatContext = Ff().avformat_alloc_context();
   if (!gHdVideo.formatContext) return FailOpen();
   gHdVideo.formatContext->pb = gHdVideo.io;
   AVDictionary* opts = nullptr;
-  av_dict_set(&opts, "format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2", 0);
-  av_dict_set(&opts, "protocol_whitelist", "file", 0);
-  const int opened = avformat_open_input(&gHdVideo.formatContext, path, nullptr, &opts);
-  av_dict_free(&opts);
+  Ff().av_dict_set(&opts, "format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2", 0);
+  Ff().av_dict_set(&opts, "protocol_whitelist", "file", 0);
+  const int opened = Ff().avformat_open_input(&gHdVideo.formatContext, path, nullptr, &opts);
+  Ff().av_dict_free(&opts);
   if (opened < 0) {
     gHdVideo.formatContext = nullptr;  // freed by the failed open; the file is ours to close
     return FailOpen();
   }
-  if (avformat_find_stream_info(gHdVideo.formatContext, nullptr) < 0) return FailOpen();
+  if (Ff().avformat_find_stream_info(gHdVideo.formatContext, nullptr) < 0) return FailOpen();
   const AVCodec* codec = nullptr;
-  const int stream = av_find_best_stream(gHdVideo.formatContext, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  const int stream = Ff().av_find_best_stream(gHdVideo.formatContext, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (stream < 0 || !codec) return FailOpen();
   gHdVideo.streamIndex = stream;
-  gHdVideo.codecContext = avcodec_alloc_context3(codec);
+  gHdVideo.codecContext = Ff().avcodec_alloc_context3(codec);
   if (!gHdVideo.codecContext) return FailOpen();
-  if (avcodec_parameters_to_context(gHdVideo.codecContext, gHdVideo.formatContext->streams[stream]->codecpar) < 0)
+  if (Ff().avcodec_parameters_to_context(gHdVideo.codecContext, gHdVideo.formatContext->streams[stream]->codecpar) < 0)
     return FailOpen();
-  if (avcodec_open2(gHdVideo.codecContext, codec, nullptr) < 0) return FailOpen();
+  if (Ff().avcodec_open2(gHdVideo.codecContext, codec, nullptr) < 0) return FailOpen();
   const int w = gHdVideo.codecContext->width, h = gHdVideo.codecContext->height;
   if (!SizeOk(w, h)) return FailOpen();
   gHdVideo.width = w;
   gHdVideo.height = h;
-  gHdVideo.frame = av_frame_alloc();
-  gHdVideo.packet = av_packet_alloc();
+  gHdVideo.frame = Ff().av_frame_alloc();
+  gHdVideo.packet = Ff().av_packet_alloc();
   gHdVideo.stride = w * 3;
   gHdVideo.pixels = static_cast<u8*>(std::malloc(static_cast<std::size_t>(gHdVideo.stride) * static_cast<std::size_t>(h)));
   gHdVideo.pixelFormat = gHdVideo.codecContext->pix_fmt;
-  gHdVideo.scaler = sws_getContext(w, h, gHdVideo.codecContext->pix_fmt, w, h, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
+  gHdVideo.scaler = Ff().sws_getContext(w, h, gHdVideo.codecContext->pix_fmt, w, h, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
                                    nullptr, nullptr);
   if (!gHdVideo.frame || !gHdVideo.packet || !gHdVideo.pixels || !gHdVideo.scaler) return FailOpen();
   gHdVideo.isOpen = 1;
@@ -199,7 +198,7 @@ int PC_HdVideoOpen(const char* path) {
 const u8* PC_HdVideoFrame(int n, int* width, int* height) {
   if (!gHdVideo.isOpen) return nullptr;
   while (gHdVideo.decodedIndex < n && !gHdVideo.ended) {
-    const int r = avcodec_receive_frame(gHdVideo.codecContext, gHdVideo.frame);
+    const int r = Ff().avcodec_receive_frame(gHdVideo.codecContext, gHdVideo.frame);
     if (r == 0) {
       const AVFrame* f = gHdVideo.frame;
       const bool same = f->width == gHdVideo.width && f->height == gHdVideo.height && f->format == gHdVideo.pixelFormat;
@@ -209,14 +208,14 @@ const u8* PC_HdVideoFrame(int n, int* width, int* height) {
       } else {
         gHdVideo.ended = 1;
       }
-      av_frame_unref(gHdVideo.frame);
+      Ff().av_frame_unref(gHdVideo.frame);
     } else if (r == AVERROR(EAGAIN)) {
-      if (av_read_frame(gHdVideo.formatContext, gHdVideo.packet) < 0) {
-        avcodec_send_packet(gHdVideo.codecContext, nullptr);  // drain what the decoder holds
+      if (Ff().av_read_frame(gHdVideo.formatContext, gHdVideo.packet) < 0) {
+        Ff().avcodec_send_packet(gHdVideo.codecContext, nullptr);  // drain what the decoder holds
       } else {
         if (gHdVideo.packet->stream_index == gHdVideo.streamIndex)
-          avcodec_send_packet(gHdVideo.codecContext, gHdVideo.packet);
-        av_packet_unref(gHdVideo.packet);
+          Ff().avcodec_send_packet(gHdVideo.codecContext, gHdVideo.packet);
+        Ff().av_packet_unref(gHdVideo.packet);
       }
     } else {
       gHdVideo.ended = 1;

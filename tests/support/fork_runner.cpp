@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -194,6 +195,20 @@ void Drain(Child* c) {
   }
 }
 
+// KS_TEST_COST_LOG names a file that gets a line per test: the program, the
+// test and the CPU seconds of its process with every process it waited for
+// (scripts/suite-costs sums them into tests/suite-costs.txt).
+void LogCost(const std::string& test, const rusage& usage) {
+  const char* path = std::getenv("KS_TEST_COST_LOG");
+  if (!path || !*path) return;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  if (FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "cost %s %s %.3f\n", program_invocation_short_name, test.c_str(), cpu);
+    std::fclose(f);
+  }
+}
+
 }  // namespace
 
 bool ShouldForkEachTest() {
@@ -213,7 +228,9 @@ int RunEachTestForked() {
   }
   const std::vector<std::string> names = SelectedTests();
   const long jobs = std::max(1L, EnvLong("KS_TEST_JOBS", 1));
-  const double timeout = static_cast<double>(EnvLong("KS_TEST_TIMEOUT", 300));
+  // A hang guard only: a loaded machine may run a test several times slower
+  // than a quiet one, so the limit is far above any test's own time.
+  const double timeout = static_cast<double>(EnvLong("KS_TEST_TIMEOUT", 1500));
   const bool verbose = EnvLong("KS_TEST_VERBOSE", 0) != 0;
   std::vector<Child> running;
   std::vector<std::string> failed;
@@ -241,7 +258,8 @@ int RunEachTestForked() {
       Child& c = running[i];
       Drain(&c);
       int status = 0;
-      const pid_t done = waitpid(c.pid, &status, WNOHANG);
+      rusage usage{};
+      const pid_t done = wait4(c.pid, &status, WNOHANG, &usage);
       if (done == 0) {
         if (!c.timedOut && NowSeconds() - c.started > timeout) {
           kill(c.pid, SIGKILL);
@@ -255,6 +273,7 @@ int RunEachTestForked() {
       Drain(&c);
       close(c.out);
       RemoveTestTmp(c.tmp);
+      if (done == c.pid) LogCost(c.name, usage);
       const long ms = static_cast<long>((NowSeconds() - c.started) * 1000.0);
       const bool ok = done == c.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !c.timedOut;
       if (ok && c.output.find("[  SKIPPED ] 1 test") != std::string::npos) ++skipped;

@@ -95,7 +95,11 @@ bool CachedDeploy(const std::string& dir, const std::string& key,
                   const std::function<bool(const std::string& into, std::string* err)>& write, std::string* err) {
   const char* cache = std::getenv("KS_DEMO_CACHE");
   if (!cache || !*cache) return write(dir, err);
-  const std::string entry = std::string(cache) + "/" + key + "-" + ProgramIdentity();
+  // A cache shared by every test program of one build (test.sh) has entries
+  // by key alone; otherwise an entry is this program's own.
+  const char* shared = std::getenv("KS_DEMO_CACHE_SHARED");
+  const bool oneBuild = shared && std::strcmp(shared, "1") == 0;
+  const std::string entry = std::string(cache) + "/" + key + (oneBuild ? std::string() : "-" + ProgramIdentity());
   if (access((entry + "/" + kComplete).c_str(), F_OK) != 0) {
     // One writer at a time; the others wait, then copy what it wrote.
     std::error_code ec;

@@ -13,7 +13,9 @@ namespace ksdisc {
 // Fills `dir` as `write` would: from the entry `key` of the cache folder
 // named by KS_DEMO_CACHE, which `write` fills first when it is not there yet
 // (one writer at a time; the key is joined with the identity of this
-// program, so a rebuilt program never reads what an older one wrote).
+// program, so a rebuilt program never reads what an older one wrote, unless
+// KS_DEMO_CACHE_SHARED=1 says every program using the folder comes from one
+// build, as in test.sh's run: then the programs share the entries).
 // Without KS_DEMO_CACHE, `write` fills `dir` itself.
 bool CachedDeploy(const std::string& dir, const std::string& key,
                   const std::function<bool(const std::string& into, std::string* err)>& write, std::string* err);

@@ -84,6 +84,33 @@ TEST(DeployCache, OneWritePerKeyAndCopiesOfItsOwn) {
   EXPECT_EQ(kstest::ReadFile(c / "game/disc.bin"), "image 3");
 }
 
+// An entry another program of the same build wrote (test.sh's shared folder)
+// is read only when the folder says it is shared; otherwise each program
+// writes its own.
+TEST(DeployCache, EntriesOfOtherProgramsOnlyInASharedFolder) {
+  kstest::TempDir cache, a, b;
+  kstest::ScopedEnv env("KS_DEMO_CACHE", cache.path().c_str());
+  kstest::WriteFile(cache / "k/game/disc.bin", "written by another program");
+  kstest::WriteFile(cache / "k/.complete", "");
+  int writes = 0;
+  auto write = [&](const std::string& into, std::string*) {
+    ++writes;
+    kstest::WriteFile(into + "/game/disc.bin", "written here");
+    return true;
+  };
+  std::string err;
+  {
+    kstest::ScopedEnv own("KS_DEMO_CACHE_SHARED", nullptr);
+    ASSERT_TRUE(ksdisc::CachedDeploy(a.path(), "k", write, &err)) << err;
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(kstest::ReadFile(a / "game/disc.bin"), "written here");
+  }
+  kstest::ScopedEnv shared("KS_DEMO_CACHE_SHARED", "1");
+  ASSERT_TRUE(ksdisc::CachedDeploy(b.path(), "k", write, &err)) << err;
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(kstest::ReadFile(b / "game/disc.bin"), "written by another program");
+}
+
 TEST(DeployCache, CopiesKeepHolesAndReplaceFiles) {
   kstest::TempDir from, to;
   std::filesystem::create_directories(from / "game");
