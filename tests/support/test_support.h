@@ -86,16 +86,6 @@ inline int RunCommand(const std::string& cmd, std::string* output) {
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-// Resident memory of this process, in bytes.
-inline long long ResidentBytes() {
-  long long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
 // Folder of the build tree (for running the built programs).
 inline std::string BuildDir() {
   const char* d = std::getenv("KS_TEST_BUILD_DIR");
