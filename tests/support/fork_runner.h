@@ -11,7 +11,7 @@ namespace kstest {
 bool ShouldForkEachTest();
 
 // Runs the tests that the filter and the shard select, KS_TEST_JOBS at a
-// time (default 1), each killed after KS_TEST_TIMEOUT seconds (default 300).
+// time (default 1), each killed after KS_TEST_TIMEOUT seconds (default 1500, a hang guard).
 // Prints one line per test and a failed test's whole output; 0 when all pass.
 int RunEachTestForked();
 
