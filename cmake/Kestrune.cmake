@@ -131,7 +131,7 @@ function(ks_register_suites name)
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D PROGRAM=${name} -D OUT=${suites}
-      -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=3000 -D COSTS=${PROJECT_SOURCE_DIR}/tests/suite-costs.txt
+      -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=600 -D COSTS=${PROJECT_SOURCE_DIR}/tests/suite-costs.txt
       "-D WRAPPER=$<$<BOOL:$<TARGET_PROPERTY:${name},KS_OWN_DISPLAY>>:${PROJECT_SOURCE_DIR}/tests/support/own-display.sh>"
       -P ${PROJECT_SOURCE_DIR}/cmake/KsTestSuites.cmake
     VERBATIM)

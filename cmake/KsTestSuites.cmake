@@ -9,7 +9,8 @@
 # starts the costliest tests first (COST), so no long one is left for the end.
 #
 # Inputs: EXE (the program), PROGRAM (its target name), OUT (the file to write),
-# WORKDIR (where the tests run), TIMEOUT (seconds per suite), WRAPPER (a
+# WORKDIR (where the tests run), TIMEOUT (the least limit of a test, in
+# seconds; a costly one gets twenty times its cost), WRAPPER (a
 # command the program runs under, or empty), COSTS (the table; may be missing).
 execute_process(
   COMMAND "${EXE}" --gtest_list_tests
@@ -53,9 +54,16 @@ function(add_one suites cost)
   string(REPLACE ";" "+" joined "${suites}")
   string(REPLACE ";" ".*:" filter "${suites}")
   set(name "${PROGRAM}/${joined}")
+  # Twenty times its cost, and never less than TIMEOUT: a loaded machine
+  # makes a test slower, never red; only a hang reaches the limit.
+  string(REGEX REPLACE "\\..*$" "" whole "${cost}")
+  math(EXPR limit "${whole} * 20")
+  if(limit LESS ${TIMEOUT})
+    set(limit ${TIMEOUT})
+  endif()
   string(APPEND body
     "add_test([==[${name}]==] ${launch} [==[--gtest_filter=${filter}.*]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${TIMEOUT} COST ${cost})\n")
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${limit} COST ${cost})\n")
   set(body "${body}" PARENT_SCOPE)
 endfunction()
 
