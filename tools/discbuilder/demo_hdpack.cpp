@@ -1,6 +1,7 @@
 #include "tools/discbuilder/demo_hdpack.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "tools/discbuilder/demo.h"
@@ -33,10 +34,9 @@ bool WriteDemoHdPacks(const std::string& dir, const std::vector<Release>& releas
 
 bool WriteDemoIni(const std::string& dir, std::string* err) {
   const std::string path = dir + "/kestrune.ini";
-  if (std::FILE* kept = std::fopen(path.c_str(), "r")) {
-    std::fclose(kept);
-    return true;
-  }
+  // Whatever is at the name already (the player's own settings) stays.
+  std::error_code ec;
+  if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) return true;
   std::FILE* f = std::fopen(path.c_str(), "w");
   const bool written = f && std::fputs(kDemoIniText, f) >= 0;
   if (!(f && std::fclose(f) == 0 && written)) {
