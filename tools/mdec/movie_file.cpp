@@ -71,18 +71,18 @@ struct Writer {
   }
 };
 
-AVCodecContext* OpenEncoder(const AVCodec* codec, const MovieSpec& spec, int w, int h, bool globalHeader) {
+AVCodecContext* OpenEncoder(const AVCodec* codec, const MovieSpec& format, int w, int h, bool globalHeader) {
   AVCodecContext* c = Ff().avcodec_alloc_context3(codec);
   if (!c) return nullptr;
   c->width = w;
   c->height = h;
-  c->time_base = AVRational{1, spec.rate};
-  c->framerate = AVRational{spec.rate, 1};
-  c->pix_fmt = spec.codec == "png" ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
+  c->time_base = AVRational{1, format.rate};
+  c->framerate = AVRational{format.rate, 1};
+  c->pix_fmt = format.codec == "png" ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
   c->gop_size = 12;
   c->max_b_frames = 0;
-  c->bit_rate = spec.bitRate;
-  if (spec.bitRate >= 4000000) {  // near-lossless: tests compare picture values
+  c->bit_rate = format.bitRate;
+  if (format.bitRate >= 4000000) {  // near-lossless: tests compare picture values
     c->qmin = 1;
     c->qmax = 4;
   }
@@ -94,21 +94,21 @@ AVCodecContext* OpenEncoder(const AVCodec* codec, const MovieSpec& spec, int w, 
 
 }  // namespace
 
-bool WriteMovie(const std::string& path, const MovieSpec& spec, const std::vector<Picture>& pictures, std::string* err) {
+bool WriteMovie(const std::string& path, const MovieSpec& format, const std::vector<Picture>& pictures, std::string* err) {
   Writer w;
   w.err = err;
   if (pictures.empty()) return w.Fail("no pictures");
   if (!PC_Ffmpeg()) return w.Fail("FFmpeg cannot be loaded");
-  const AVCodec* codec = Ff().avcodec_find_encoder_by_name(spec.codec.c_str());
-  if (!codec) return w.Fail("no encoder " + spec.codec);
-  if (Ff().avformat_alloc_output_context2(&w.oc, nullptr, spec.container.c_str(), path.c_str()) < 0 || !w.oc)
-    return w.Fail("no muxer " + spec.container);
+  const AVCodec* codec = Ff().avcodec_find_encoder_by_name(format.codec.c_str());
+  if (!codec) return w.Fail("no encoder " + format.codec);
+  if (Ff().avformat_alloc_output_context2(&w.oc, nullptr, format.container.c_str(), path.c_str()) < 0 || !w.oc)
+    return w.Fail("no muxer " + format.container);
   const bool globalHeader = (w.oc->oformat->flags & AVFMT_GLOBALHEADER) != 0;
   w.pkt = Ff().av_packet_alloc();
   if (!w.pkt) return w.Fail("out of memory");
 
-  const bool eachOwnSize = spec.codec == "png";
-  AVCodecContext* c = OpenEncoder(codec, spec, pictures[0].width, pictures[0].height, globalHeader);
+  const bool eachOwnSize = format.codec == "png";
+  AVCodecContext* c = OpenEncoder(codec, format, pictures[0].width, pictures[0].height, globalHeader);
   if (!c) return w.Fail("cannot open the encoder");
   w.video = Ff().avformat_new_stream(w.oc, nullptr);
   if (!w.video) {
@@ -117,7 +117,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, const std::vecto
   }
   Ff().avcodec_parameters_from_context(w.video->codecpar, c);
   w.video->time_base = c->time_base;
-  if (spec.audio) {
+  if (format.audio) {
     w.audio = Ff().avformat_new_stream(w.oc, nullptr);
     if (!w.audio) {
       Ff().avcodec_free_context(&c);
@@ -151,7 +151,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, const std::vecto
       // carries whatever each packet says.
       ok = w.Encode(c, nullptr);
       Ff().avcodec_free_context(&c);
-      c = OpenEncoder(codec, spec, pic.width, pic.height, globalHeader);
+      c = OpenEncoder(codec, format, pic.width, pic.height, globalHeader);
       if (!c) ok = w.Fail("cannot open the encoder");
       if (!ok) break;
     }
@@ -178,7 +178,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, const std::vecto
     Ff().sws_scale(sws, src, srcStride, 0, pic.height, f->data, f->linesize);
     Ff().sws_freeContext(sws);
     f->pts = static_cast<std::int64_t>(i);
-    ok = w.Encode(c, f) && w.Silence(spec.rate);
+    ok = w.Encode(c, f) && w.Silence(format.rate);
   }
   Ff().av_frame_free(&f);
   if (ok) ok = w.Encode(c, nullptr);

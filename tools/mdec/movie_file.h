@@ -23,6 +23,6 @@ struct MovieSpec {
 };
 
 // Writes the pictures as one video stream. False with *err on failure.
-bool WriteMovie(const std::string& path, const MovieSpec& spec, const std::vector<Picture>& pictures, std::string* err);
+bool WriteMovie(const std::string& path, const MovieSpec& format, const std::vector<Picture>& pictures, std::string* err);
 
 }  // namespace ksmdec
