@@ -23,7 +23,7 @@
 #include <string>
 
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"

@@ -12,7 +12,7 @@
 #include "bench/battle_bench_frame.h"
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/hit_effects.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/combat/range_markers.h"
 #include "tests/support/new_counter.h"
 #include "tools/battlefixture/battle_fixture.h"

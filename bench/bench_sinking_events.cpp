@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/battle_bench_frame.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/story/row_shifter.h"

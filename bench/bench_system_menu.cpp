@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench/battle_bench_units.h"
-#include "logic/battle/battle_maps.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/system_menu.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/combat/range_markers.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "bench/battle_bench_frame.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/unit_map_object.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/core/battle_units.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/map_view.h"
 #include "tools/battlefixture/battle_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "logic/combat/ai_signals.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "tools/ai/ai_decision.h"
 #include "tools/battlefixture/battle_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "logic/combat/strike.h"
+#include "logic/units/strike.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 using namespace us;

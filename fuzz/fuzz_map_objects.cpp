@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 #include "logic/story/map_objects.h"
 
 using namespace us;

@@ -8,15 +8,15 @@
 #include <cstring>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/battle_maps.h"
-#include "logic/battle/stage_grids.h"
-#include "logic/battle/unit_creation.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/units/unit_creation.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
 #include "logic/flow/main_loop.h"
 #include "logic/saves/save_areas.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace us;

@@ -20,7 +20,7 @@
 #include "logic/saves/card_layer.h"
 #include "logic/saves/save_areas.h"
 #include "logic/saves/save_dump.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/display_buffers.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/flow/frame_driver.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "logic/battle/unit_sprites.h"
+#include "logic/render/unit_sprites.h"
 #include "logic/core/object_views.h"
 #include "logic/render/animation.h"
 

@@ -5,12 +5,12 @@
 #include "host/balance/balance_patches.h"
 
 #include "host/lang/langpack.h"
-#include "logic/battle/battle_maps.h"
-#include "logic/battle/spell_list.h"
-#include "logic/battle/unit_types.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/units/spell_list.h"
+#include "logic/units/unit_types.h"
 #include "logic/combat/levels.h"
-#include "logic/combat/spells.h"
-#include "logic/combat/strike.h"
+#include "logic/units/spells.h"
+#include "logic/units/strike.h"
 #include "logic/text/text_tables.h"
 
 namespace KS_EDITION_NS {

@@ -10,8 +10,8 @@
 #include "host/balance/tactical_mode.h"
 #include "host/lang/langpack.h"
 #include "host/start/switches.h"
-#include "logic/combat/spells.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/spells.h"
+#include "logic/units/save_file.h"
 #include "logic/text/text_tables.h"
 
 namespace KS_EDITION_NS {

@@ -12,7 +12,7 @@
 #include "host/start/card.h"
 #include "host/start/switches.h"
 #include "logic/core/game_state.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 
 namespace KS_EDITION_NS {
 

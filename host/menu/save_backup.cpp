@@ -14,7 +14,7 @@
 #include "host/platform/clock.h"
 #include "host/platform/file_ops.h"
 #include "host/start/card.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,8 +1,8 @@
 #include "logic/battle/battle_results.h"
 
-#include "logic/battle/battle_table.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/battle_table.h"
+#include "logic/units/party_roster.h"
+#include "logic/units/unit_types.h"
 #include "logic/core/battle_units.h"
 
 namespace KS_EDITION_NS {

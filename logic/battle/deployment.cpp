@@ -1,10 +1,10 @@
-#include "logic/battle/deployment.h"
+#include "logic/stage/deployment.h"
 
 #include <cstring>
 
-#include "logic/battle/battle_maps.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/unit_creation.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/units/party_roster.h"
+#include "logic/units/unit_creation.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
 

@@ -1,4 +1,4 @@
-#include "logic/battle/graphics_loads.h"
+#include "logic/render/graphics_loads.h"
 
 #include <cstdio>
 #include <cstring>

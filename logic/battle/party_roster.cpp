@@ -1,18 +1,18 @@
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
-#include "logic/battle/spell_list.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/spell_list.h"
+#include "logic/units/unit_types.h"
 #include "logic/combat/experience.h"
 #include "logic/combat/levels.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 #include "logic/core/service_trace.h"
-#include "logic/battle/deployment.h"
+#include "logic/stage/deployment.h"
 
 namespace KS_EDITION_NS {
 

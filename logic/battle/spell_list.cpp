@@ -1,8 +1,8 @@
-#include "logic/battle/spell_list.h"
+#include "logic/units/spell_list.h"
 
 #include "host/balance/spell_dump.h"
 #include "host/balance/tactical_mode.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/service_trace.h"
 

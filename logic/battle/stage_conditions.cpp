@@ -1,11 +1,11 @@
 #include "logic/battle/stage_conditions.h"
 
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/screen_fade.h"
 #include "logic/sound/sound_driver.h"
 

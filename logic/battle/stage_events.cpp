@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
-#include "logic/battle/battle_maps.h"
-#include "logic/battle/deployment.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/stage/deployment.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
-#include "logic/battle/unit_creation.h"
+#include "logic/units/unit_creation.h"
 #include "logic/battle/unit_talk.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"

@@ -1,4 +1,4 @@
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 
 #include <algorithm>
 #include <cstdio>

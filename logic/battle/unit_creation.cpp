@@ -1,4 +1,4 @@
-#include "logic/battle/unit_creation.h"
+#include "logic/units/unit_creation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,19 +6,19 @@
 #include "host/balance/tactical_mode.h"
 #include "host/balance/tier_hooks.h"
 #include "host/start/kernel.h"
-#include "logic/battle/battle_maps.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/spell_list.h"
-#include "logic/battle/unit_types.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/units/party_roster.h"
+#include "logic/units/spell_list.h"
+#include "logic/units/unit_types.h"
 #include "logic/combat/experience.h"
 #include "logic/combat/levels.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/core/service_trace.h"
-#include "logic/battle/deployment.h"
+#include "logic/stage/deployment.h"
 
 namespace KS_EDITION_NS {
 

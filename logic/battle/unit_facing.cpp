@@ -1,4 +1,4 @@
-#include "logic/battle/unit_facing.h"
+#include "logic/render/unit_facing.h"
 
 #include "logic/core/object_views.h"
 #include "logic/render/map_camera.h"

@@ -3,12 +3,12 @@
 // talk a map event asks of a unit (code 32).
 #include <iterator>
 
-#include "logic/battle/unit_creation.h"
+#include "logic/units/unit_creation.h"
 #include "logic/battle/unit_object_states.h"
 #include "logic/battle/unit_talk.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/unit_types.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/unit_effects.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/text/portraits.h"

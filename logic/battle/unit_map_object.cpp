@@ -8,11 +8,11 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/battle_objects.h"
+#include "logic/stage/battle_objects.h"
 #include "logic/battle/battle_results.h"
-#include "logic/battle/unit_facing.h"
+#include "logic/render/unit_facing.h"
 #include "logic/battle/unit_object_states.h"
-#include "logic/battle/unit_sprites.h"
+#include "logic/render/unit_sprites.h"
 #include "logic/combat/levels.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
@@ -21,8 +21,8 @@
 #include "logic/render/sprite_drawers.h"
 #include "logic/render/sprite_projection.h"
 #include "logic/render/tile_height.h"
-#include "logic/saves/save_file.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/units/save_file.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

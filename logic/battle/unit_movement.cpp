@@ -4,9 +4,9 @@
 
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/unit_object_states.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/unit_jump.h"
 
 namespace KS_EDITION_NS {

@@ -6,7 +6,7 @@
 
 #include "base/edition.h"
 #include "base/types.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/unit_types.h"
 
 namespace KS_EDITION_NS {
 

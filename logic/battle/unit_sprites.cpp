@@ -1,14 +1,14 @@
-#include "logic/battle/unit_sprites.h"
+#include "logic/render/unit_sprites.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "host/gpu/libgpu.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/party_roster.h"
+#include "logic/units/unit_types.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_state.h"
-#include "logic/battle/deployment.h"
+#include "logic/stage/deployment.h"
 #include "logic/render/sprite_tables.h"
 
 namespace KS_EDITION_NS {

@@ -1,4 +1,4 @@
-#include "logic/battle/unit_types.h"
+#include "logic/units/unit_types.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,7 +1,7 @@
 #include "logic/combat/action_helpers.h"
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/levels.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/stash_values.h"

@@ -4,11 +4,11 @@
 // the decision and raises evaluatorDone. A step that finishes falls into the
 // next one in the same frame while the budget allows; each budget check
 // stands before the work it guards, so a yield loses nothing.
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/combat/ai_work.h"
 #include "logic/combat/enemy_ai.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/combat/range_markers.h"
 #include "logic/core/game_state.h"
 

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "host/balance/tactical_mode.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/combat/ai_work.h"
 #include "logic/combat/enemy_ai.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/combat/range_markers.h"
-#include "logic/combat/strike.h"
+#include "logic/units/strike.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,10 +1,10 @@
 #include "logic/combat/ai_work.h"
 
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/combat/enemy_ai.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 
 namespace KS_EDITION_NS {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "base/edition.h"
-#include "logic/combat/spells.h"
+#include "logic/units/spells.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
 #include "base/types.h"

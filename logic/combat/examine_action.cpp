@@ -1,12 +1,12 @@
 #include "logic/combat/examine_action.h"
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/action_helpers.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/battle_camera.h"
 #include "logic/sound/sound_driver.h"
 

@@ -1,6 +1,6 @@
-#include "logic/combat/highlight_layers.h"
+#include "logic/stage/highlight_layers.h"
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/range_markers.h"
 
 namespace KS_EDITION_NS {

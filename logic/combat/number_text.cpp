@@ -1,4 +1,4 @@
-#include "logic/combat/number_text.h"
+#include "logic/text/number_text.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,9 +1,9 @@
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/tile_list.h"
 #include "logic/core/battle_units.h"
 

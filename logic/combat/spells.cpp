@@ -1,4 +1,4 @@
-#include "logic/combat/spells.h"
+#include "logic/units/spells.h"
 
 #include "logic/combat/awards.h"
 #include "logic/core/battle_units.h"

@@ -1,7 +1,7 @@
-#include "logic/combat/strike.h"
+#include "logic/units/strike.h"
 
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/awards.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"

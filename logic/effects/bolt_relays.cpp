@@ -1,11 +1,11 @@
 #include "logic/effects/bolt_relays.h"
 
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/effects/bursts.h"
 #include "logic/effects/charged_strikes.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/sprites.h"
 
 namespace KS_EDITION_NS {

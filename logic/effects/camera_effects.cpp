@@ -5,8 +5,8 @@
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"
-#include "logic/story/camera_pose.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/render/camera_pose.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

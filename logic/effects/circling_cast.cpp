@@ -2,13 +2,13 @@
 
 #include "host/start/kernel.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/lifted_units.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/camera_pose.h"
+#include "logic/render/camera_pose.h"
 
 namespace KS_EDITION_NS {
 

@@ -4,16 +4,16 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/unit_glows.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 #include "logic/text/unit_popup.h"
 
 namespace KS_EDITION_NS {

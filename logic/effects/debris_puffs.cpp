@@ -5,7 +5,7 @@
 #include "logic/effects/effect_common.h"
 #include "logic/render/animation.h"
 #include "logic/render/sprites.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

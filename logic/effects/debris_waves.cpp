@@ -2,9 +2,9 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/deployment.h"
-#include "logic/battle/stage_grids.h"
-#include "logic/battle/unit_sprites.h"
+#include "logic/stage/deployment.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/render/unit_sprites.h"
 #include "logic/effects/effect_common.h"
 #include "logic/effects/glow_family.h"
 #include "logic/effects/rockfall.h"
@@ -13,7 +13,7 @@
 #include "logic/render/sprite_tables.h"
 #include "logic/render/tile_height.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

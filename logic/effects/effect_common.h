@@ -12,7 +12,7 @@
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
 #include "logic/render/sprite_projection.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,4 +1,4 @@
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 
 namespace KS_EDITION_NS {
 

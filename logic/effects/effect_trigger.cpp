@@ -7,12 +7,12 @@
 
 #include "host/start/switches.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/battle_objects.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/battle_objects.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,13 +1,13 @@
 #include "logic/effects/folding_box.h"
 
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/popups.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/render/sprites.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,14 +3,14 @@
 #include <cstdlib>
 
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/hit_effects.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/sprites.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -2,9 +2,9 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/effect_common.h"
 #include "logic/effects/sprite_burst.h"
 #include "logic/effects/unit_glows.h"

@@ -11,7 +11,7 @@
 #include "logic/render/sprite_drawers.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/render/sprites.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

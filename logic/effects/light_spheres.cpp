@@ -6,7 +6,7 @@
 #include "logic/render/animation.h"
 #include "logic/render/patterned_sprite.h"
 #include "logic/render/sprites.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -11,8 +11,8 @@
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/render/sprites.h"
-#include "logic/story/camera_pose.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/render/camera_pose.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -6,14 +6,14 @@
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/sparks.h"
 #include "logic/render/animation.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/screen_fade.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -7,9 +7,9 @@
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/effect_routines.h"
 #include "logic/effects/glow_family.h"
 #include "logic/render/animation.h"
@@ -19,7 +19,7 @@
 #include "logic/render/sprite_tables.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 #include "logic/text/unit_popup.h"
 
 namespace KS_EDITION_NS {

@@ -11,7 +11,7 @@
 #include "logic/render/animation.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/sprites.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -5,13 +5,13 @@
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/effect_routines.h"
 #include "logic/effects/glow_family.h"
 #include "logic/render/patterned_sprite.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

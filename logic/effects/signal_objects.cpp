@@ -1,10 +1,10 @@
 #include "logic/effects/signal_objects.h"
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/object_views.h"
-#include "logic/effects/effect_handshake.h"
-#include "logic/story/mesh_heights.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/core/effect_handshake.h"
+#include "logic/stage/mesh_heights.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -4,11 +4,11 @@
 #include "host/start/kernel.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/effect_routines.h"
 #include "logic/render/animation.h"
 #include "logic/render/sprites.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,12 +1,12 @@
 #include "logic/effects/spell_use_start.h"
 
-#include "logic/battle/stage_grids.h"
-#include "logic/combat/spells.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/units/spells.h"
 #include "logic/core/battle_units.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/map_markers.h"
-#include "logic/render/map_tiles.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/map_tiles.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -4,10 +4,10 @@
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/effects/camera_effects.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/effect_routines.h"
 #include "logic/effects/glow_family.h"
 #include "logic/effects/unit_glows.h"
@@ -16,7 +16,7 @@
 #include "logic/render/sprite_tables.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 #include "logic/text/unit_popup.h"
 
 namespace KS_EDITION_NS {

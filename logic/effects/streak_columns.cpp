@@ -4,16 +4,16 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/map_camera.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/camera_pose.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/render/camera_pose.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -6,7 +6,7 @@
 #include "logic/effects/small_particles.h"
 #include "logic/render/animation.h"
 #include "logic/render/sprite_drawers.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

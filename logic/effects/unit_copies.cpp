@@ -15,9 +15,9 @@
 #include "logic/effects/light_bands.h"
 #include "logic/effects/light_common.h"
 #include "logic/effects/sparks.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/patterned_sprite.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

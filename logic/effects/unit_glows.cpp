@@ -1,7 +1,7 @@
 #include "logic/effects/unit_glows.h"
 
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/effects/effect_common.h"
 #include "logic/render/patterned_sprite.h"
 #include "logic/render/sprite_drawers.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/flow/menu_common.h"
 #include "base/sjis_text.h"
 #include "logic/flow/start_menu.h"

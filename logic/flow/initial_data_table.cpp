@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "logic/core/initial_data.h"
-#include "logic/battle/deployment.h"
-#include "logic/battle/party_roster.h"
+#include "logic/stage/deployment.h"
+#include "logic/units/party_roster.h"
 #include "logic/battle/unit_setup.h"
 #include "logic/battle/unit_sounds.h"
-#include "logic/battle/unit_sprites.h"
+#include "logic/render/unit_sprites.h"
 #include "logic/flow/event_scene.h"
 #include "logic/flow/start_menu.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/unit_types.h"
 #include "logic/core/disc_loader.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/sound/sound_effects.h"

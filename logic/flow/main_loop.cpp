@@ -9,7 +9,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/graphics_loads.h"
+#include "logic/render/graphics_loads.h"
 #include "logic/core/battle_units.h"
 #include "logic/render/camera_follower.h"
 #include "logic/flow/debug_menu.h"

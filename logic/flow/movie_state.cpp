@@ -7,7 +7,7 @@
 
 #include "host/sound/ss_audio.h"
 #include "host/start/pad.h"
-#include "logic/battle/graphics_loads.h"
+#include "logic/render/graphics_loads.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"

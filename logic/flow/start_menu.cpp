@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/flow/menu_common.h"
 #include "base/sjis_text.h"
 #include "logic/render/screen_fade.h"

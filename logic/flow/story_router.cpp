@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/battle/unit_setup.h"
 #include "logic/combat/experience.h"
 #include "logic/core/game_object.h"

@@ -5,7 +5,7 @@
 
 #include "base/edition.h"
 #include "base/types.h"
-#include "logic/battle/deployment.h"
+#include "logic/stage/deployment.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "logic/battle/stage_grids.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/stage/range_grids.h"
 
 namespace KS_EDITION_NS {
 

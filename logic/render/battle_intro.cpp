@@ -2,7 +2,7 @@
 
 #include "host/lang/langpack.h"
 #include "host/start/pad.h"
-#include "logic/battle/battle_maps.h"
+#include "logic/stage/battle_maps.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/game_state.h"
 #include "logic/render/battle_camera.h"

@@ -12,7 +12,7 @@
 #include "host/gte/gte.h"
 #include "logic/core/game_object.h"
 #include "base/types.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 
 namespace KS_EDITION_NS {
 

@@ -4,9 +4,9 @@
 
 #include "host/gte/gte.h"
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/animation.h"
@@ -15,7 +15,7 @@
 #include "logic/render/sprite_projection.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 
 namespace KS_EDITION_NS {
 

@@ -6,14 +6,14 @@
 #include "host/start/kernel.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/animation.h"
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_projection.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -9,7 +9,7 @@
 #include "logic/core/game_object.h"
 #include "logic/render/map_effects.h"
 #include "logic/render/popups.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -4,7 +4,7 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/sprite_tables.h"
 
 namespace KS_EDITION_NS {

@@ -1,6 +1,6 @@
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
 
 namespace KS_EDITION_NS {

@@ -1,6 +1,6 @@
 #include "logic/render/map_view.h"
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 
 namespace KS_EDITION_NS {
 

@@ -5,7 +5,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"

@@ -4,19 +4,19 @@
 
 #include "host/gte/gte.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/arc_line.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_projection.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

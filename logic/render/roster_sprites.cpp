@@ -8,7 +8,7 @@
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/service_trace.h"
-#include "logic/battle/deployment.h"
+#include "logic/stage/deployment.h"
 #include "logic/render/sliced_decoder.h"
 
 namespace KS_EDITION_NS {

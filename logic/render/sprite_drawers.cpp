@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_projection.h"
 #include "logic/render/sprite_tables.h"

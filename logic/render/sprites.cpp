@@ -5,12 +5,12 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/start/verbose.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_projection.h"
 

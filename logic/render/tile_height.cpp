@@ -1,7 +1,7 @@
 #include "logic/render/tile_height.h"
 
-#include "logic/battle/stage_grids.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/map_view.h"
 
 namespace KS_EDITION_NS {

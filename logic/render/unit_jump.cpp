@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/render/map_view.h"
 
 namespace KS_EDITION_NS {

@@ -6,7 +6,7 @@
 
 #include "host/start/card.h"
 #include "host/start/kernel.h"
-#include "logic/battle/graphics_loads.h"
+#include "logic/render/graphics_loads.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_state.h"
 #include "logic/core/ui_textures.h"

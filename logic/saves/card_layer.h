@@ -9,7 +9,7 @@
 
 #include "base/edition.h"
 #include "base/types.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 
 namespace KS_EDITION_NS {
 

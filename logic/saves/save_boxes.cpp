@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/start/pad.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 #include "logic/text/window_answer.h"
 #include "logic/text/windows.h"
 

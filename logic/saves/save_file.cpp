@@ -1,4 +1,4 @@
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 
 #include <zlib.h>
 

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "host/start/pad.h"
-#include "logic/battle/graphics_loads.h"
-#include "logic/battle/party_roster.h"
+#include "logic/render/graphics_loads.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/game_state.h"
 #include "logic/core/ui_textures.h"
 #include "logic/render/picture.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/screen_fade.h"
 #include "logic/story/actor_ops.h"
 #include "logic/story/actor_scripts.h"

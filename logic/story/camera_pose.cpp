@@ -1,4 +1,4 @@
-#include "logic/story/camera_pose.h"
+#include "logic/render/camera_pose.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,13 +1,13 @@
 #include "logic/story/collapsing_columns.h"
 
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/tile_height.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/mesh_heights.h"
 #include "logic/story/terrain_particles.h"
 
 namespace KS_EDITION_NS {

@@ -5,7 +5,7 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
@@ -16,8 +16,8 @@
 #include "logic/render/map_view.h"
 #include "logic/render/terrain.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/mesh_heights.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/mesh_heights.h"
+#include "logic/stage/scene_helpers.h"
 #include "logic/story/terrain_events.h"
 
 namespace KS_EDITION_NS {

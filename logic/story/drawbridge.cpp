@@ -1,6 +1,6 @@
 #include "logic/story/drawbridge.h"
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/debris_puffs.h"
@@ -8,8 +8,8 @@
 #include "logic/render/terrain.h"
 #include "logic/render/tile_height.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/camera_pose.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/render/camera_pose.h"
+#include "logic/stage/mesh_heights.h"
 #include "logic/story/plate_switches.h"
 #include "logic/story/switch_event_common.h"
 

@@ -16,7 +16,7 @@
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 
 namespace KS_EDITION_NS {
 

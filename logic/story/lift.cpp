@@ -1,12 +1,12 @@
 #include "logic/story/lift.h"
 
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/mesh_heights.h"
 
 namespace KS_EDITION_NS {
 

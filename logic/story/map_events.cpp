@@ -1,12 +1,12 @@
 #include "logic/story/map_events.h"
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/rising_land.h"
 #include "logic/story/row_shifter.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,13 +1,13 @@
 #include "logic/story/map_objects.h"
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/animation.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,8 +1,8 @@
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/mesh_heights.h"
 
 #include <cstring>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/disc_loader.h"
 
 namespace KS_EDITION_NS {

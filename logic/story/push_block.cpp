@@ -11,7 +11,7 @@
 #include "logic/sound/sound_driver.h"
 #include "logic/story/map_objects.h"
 #include "logic/story/push_objects.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

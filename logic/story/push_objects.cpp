@@ -3,19 +3,19 @@
 #include "host/gte/gte.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
-#include "logic/combat/highlight_layers.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/stage/highlight_layers.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/facing_selector.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"
 #include "logic/render/sprites.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/story/map_objects.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

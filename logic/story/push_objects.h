@@ -12,7 +12,7 @@
 #pragma once
 
 #include "base/edition.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

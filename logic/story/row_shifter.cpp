@@ -4,7 +4,7 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
@@ -13,7 +13,7 @@
 #include "logic/render/terrain.h"
 #include "logic/render/tile_height.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/mesh_heights.h"
 #include "logic/story/switch_event_common.h"
 #include "logic/story/terrain_events.h"
 #include "logic/story/terrain_particles.h"

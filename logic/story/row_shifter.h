@@ -17,8 +17,8 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
-#include "logic/render/map_tiles.h"
-#include "logic/story/camera_pose.h"
+#include "logic/stage/map_tiles.h"
+#include "logic/render/camera_pose.h"
 
 namespace KS_EDITION_NS {
 

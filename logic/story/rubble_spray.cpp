@@ -9,7 +9,7 @@
 #include "logic/render/map_view.h"
 #include "logic/render/sprites.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 #include "logic/story/terrain_particles.h"
 
 namespace KS_EDITION_NS {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "host/start/kernel.h"
-#include "logic/battle/unit_facing.h"
+#include "logic/render/unit_facing.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_routines.h"
 #include "logic/core/object_views.h"

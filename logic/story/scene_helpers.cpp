@@ -1,7 +1,7 @@
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 

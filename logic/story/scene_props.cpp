@@ -2,20 +2,20 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/debris_puffs.h"
 #include "logic/effects/effect_common.h"
 #include "logic/render/map_camera.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_projection.h"
 #include "logic/render/sprites.h"
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/map_objects.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 
 namespace KS_EDITION_NS {
 

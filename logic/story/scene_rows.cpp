@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "logic/battle/unit_sprites.h"
+#include "logic/render/unit_sprites.h"
 
 namespace KS_EDITION_NS {
 

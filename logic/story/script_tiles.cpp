@@ -1,8 +1,8 @@
 #include "logic/story/script_tiles.h"
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/render/sprite_tables.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/mesh_heights.h"
 
 namespace KS_EDITION_NS {
 

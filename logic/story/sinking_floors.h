@@ -10,7 +10,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
-#include "logic/story/camera_pose.h"
+#include "logic/render/camera_pose.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/mesh_heights.h"
 #include "logic/story/terrain_events.h"
 
 namespace KS_EDITION_NS {

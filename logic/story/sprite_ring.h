@@ -12,7 +12,7 @@
 #include "base/types.h"
 #include "logic/core/game_object.h"
 #include "logic/core/piece_fields.h"
-#include "logic/story/camera_pose.h"
+#include "logic/render/camera_pose.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,11 +1,11 @@
 #include "logic/story/switch_gates.h"
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/game_state.h"
 #include "logic/render/tile_height.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/mesh_heights.h"
 
 namespace KS_EDITION_NS {
 

@@ -14,7 +14,7 @@
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/story/camera_pose.h"
+#include "logic/render/camera_pose.h"
 #include "logic/story/switch_event_common.h"
 
 namespace KS_EDITION_NS {

@@ -25,7 +25,7 @@
 #include "host/gte/gte_types.h"
 #include "logic/core/game_object.h"
 #include "logic/core/piece_fields.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,9 +1,9 @@
 #include "logic/story/terrain_raisers.h"
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
-#include "logic/render/map_tiles.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/map_tiles.h"
+#include "logic/stage/mesh_heights.h"
 
 namespace KS_EDITION_NS {
 

@@ -4,7 +4,7 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/effect_common.h"
 #include "logic/effects/projectile_particles.h"
@@ -14,8 +14,8 @@
 #include "logic/render/sprites.h"
 #include "logic/render/terrain.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/mesh_heights.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/mesh_heights.h"
+#include "logic/stage/scene_helpers.h"
 #include "logic/story/terrain_particles.h"
 
 namespace KS_EDITION_NS {

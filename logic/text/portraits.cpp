@@ -6,7 +6,7 @@
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/core/service_trace.h"
-#include "logic/battle/unit_sprites.h"
+#include "logic/render/unit_sprites.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/render/sprites.h"
 #include "logic/text/windows.h"

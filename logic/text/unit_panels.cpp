@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "logic/battle/party_roster.h"
-#include "logic/battle/stage_grids.h"
-#include "logic/combat/strike.h"
+#include "logic/units/party_roster.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/units/strike.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_routines.h"

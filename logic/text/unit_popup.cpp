@@ -1,7 +1,7 @@
 #include "logic/text/unit_popup.h"
 
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/stash_values.h"

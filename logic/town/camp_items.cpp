@@ -4,7 +4,7 @@
 // way. No gold changes here. CampLeaving returns to the screen that opened the
 // camp menu (gState.shopSource).
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/game_state.h"
 #include "logic/render/screen_fade.h"
 #include "logic/text/windows.h"

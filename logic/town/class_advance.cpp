@@ -7,9 +7,9 @@
 
 #include "host/lang/langpack.h"
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/unit_sprites.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/party_roster.h"
+#include "logic/render/unit_sprites.h"
+#include "logic/units/unit_types.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 #include "logic/render/screen_fade.h"

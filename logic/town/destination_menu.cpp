@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/core/service_trace.h"

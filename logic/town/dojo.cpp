@@ -5,8 +5,8 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/unit_sprites.h"
+#include "logic/units/party_roster.h"
+#include "logic/render/unit_sprites.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_state.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "host/lang/langpack.h"
-#include "logic/battle/party_roster.h"
-#include "logic/combat/number_text.h"
+#include "logic/units/party_roster.h"
+#include "logic/text/number_text.h"
 #include "logic/core/game_state.h"
 #include "logic/text/text_tables.h"
 #include "logic/text/windows.h"

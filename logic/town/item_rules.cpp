@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/game_state.h"
 #include "logic/render/screen_fade.h"
 #include "logic/text/windows.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/game_state.h"
 #include "logic/core/service_trace.h"
 #include "logic/text/portraits.h"

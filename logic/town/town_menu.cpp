@@ -4,8 +4,8 @@
 #include <array>
 
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/unit_sprites.h"
+#include "logic/units/party_roster.h"
+#include "logic/render/unit_sprites.h"
 #include "logic/core/game_state.h"
 #include "logic/sound/sound_loaders.h"
 #include "logic/render/picture.h"

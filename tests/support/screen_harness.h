@@ -53,7 +53,7 @@
 #include "host/start/initial_data_format.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/frame_trace.h"
 #include "logic/core/game_object.h"

@@ -6,7 +6,7 @@
 #include "host/start/kernel.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/combat/enemy_ai.h"
-#include "logic/combat/spells.h"
+#include "logic/units/spells.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {

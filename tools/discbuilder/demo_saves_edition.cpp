@@ -5,7 +5,7 @@
 #include "host/start/card.h"
 #include "logic/combat/experience.h"
 #include "logic/core/game_state.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 #include "tools/discbuilder/demo_saves.h"
 
 namespace KS_EDITION_NS {

@@ -7,7 +7,7 @@
 #include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/animation.h"

@@ -22,8 +22,8 @@
 #include <cstring>
 #include <string>
 
-#include "logic/battle/stage_grids.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/combat/range_markers.h"
 #include "tools/battlefixture/battle_fixture.h"
 #include "tools/common/cli_args.h"

@@ -25,7 +25,7 @@
 #include "logic/combat/awards.h"
 #include "logic/combat/experience.h"
 #include "logic/combat/levels.h"
-#include "logic/combat/strike.h"
+#include "logic/units/strike.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 #include "tools/battlefixture/battle_fixture.h"

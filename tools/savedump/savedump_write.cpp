@@ -11,7 +11,7 @@
 #include "host/start/card.h"
 #include "logic/saves/card_layer.h"
 #include "logic/saves/save_areas.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 #include "tools/savedump/savedump_write.h"
 
 namespace KS_EDITION_NS {

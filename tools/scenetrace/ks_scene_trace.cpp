@@ -28,14 +28,14 @@
 #include <vector>
 
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/render/camera_follower.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_routines.h"
 #include "logic/core/game_state.h"
 #include "logic/core/service_trace.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/story/actor_scripts.h"
 #include "logic/story/scene_actor.h"
 #include "logic/text/window_answer.h"

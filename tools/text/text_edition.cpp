@@ -23,7 +23,7 @@
 #include "logic/text/printing.h"
 #include "logic/text/text_boxes.h"
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/stash_values.h"
 #include "logic/render/popups.h"

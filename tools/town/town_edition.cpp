@@ -8,7 +8,7 @@
 
 #include "base/edition.h"
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/frame_trace.h"
 #include "logic/core/game_object.h"

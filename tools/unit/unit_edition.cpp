@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/unit_map_object.h"
 #include "logic/battle/unit_talk.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "tools/battlefixture/battle_fixture.h"
 #include "tools/unit/unit_tool.h"
 

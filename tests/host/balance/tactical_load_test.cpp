@@ -9,7 +9,7 @@
 #include "host/balance/balance_patches.h"
 #include "host/balance/tactical_mode.h"
 #include "host/start/card.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 #include "tests/support/test_support.h"
 
 namespace KS_EDITION_NS {

@@ -9,8 +9,8 @@
 #include "host/start/pad.h"
 #include "logic/battle/battle_end.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/battle_maps.h"
-#include "logic/battle/party_roster.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/units/party_roster.h"
 #include "logic/battle/results_screen.h"
 #include "tests/logic/battle/turn_flow_support.h"
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/battle_maps.h"
+#include "logic/stage/battle_maps.h"
 #include "logic/battle/command_menu.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/terrain_window.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/facing_selector.h"
 #include "logic/render/map_effects.h"
 #include "logic/render/picture.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/battle_table.h"
-#include "logic/battle/deployment.h"
+#include "logic/units/battle_table.h"
+#include "logic/stage/deployment.h"
 #include "logic/battle/unit_talk.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/unit_types.h"
 #include "logic/effects/unit_effects.h"
 #include "logic/render/map_camera.h"
 #include "tests/logic/battle/unit_test_support.h"

@@ -6,7 +6,7 @@
 
 #include "base/edition.h"
 #include "host/gpu/libgpu.h"
-#include "logic/battle/graphics_loads.h"
+#include "logic/render/graphics_loads.h"
 #include "logic/render/sprite_tables.h"
 #include "tests/support/screen_harness.h"
 #include "tools/discbuilder/demo_stage.h"

@@ -5,9 +5,9 @@
 
 #include "base/edition.h"
 #include "host/balance/tactical_mode.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/spell_list.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/party_roster.h"
+#include "logic/units/spell_list.h"
+#include "logic/units/unit_types.h"
 #include "logic/combat/experience.h"
 #include "logic/combat/levels.h"
 #include "logic/core/battle_units.h"

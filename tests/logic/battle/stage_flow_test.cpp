@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "host/start/pad.h"
-#include "logic/battle/battle_maps.h"
+#include "logic/stage/battle_maps.h"
 #include "logic/battle/stage_conditions.h"
 #include "logic/battle/stage_events.h"
 #include "logic/battle/unit_talk.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "tests/logic/battle/turn_flow_support.h"
 
 namespace KS_EDITION_NS {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/lz_decode.h"

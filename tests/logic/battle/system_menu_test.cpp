@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/battle_maps.h"
-#include "logic/battle/battle_objects.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/stage/battle_objects.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/system_menu.h"
 #include "logic/battle/turn_controller.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/combat/range_markers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_cursor.h"

@@ -10,8 +10,8 @@
 
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/battle_maps.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/terrain_window.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/battle_units.h"

@@ -6,7 +6,7 @@
 
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/unit_talk.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/map_camera.h"
 #include "tests/logic/battle/turn_flow_support.h"
 

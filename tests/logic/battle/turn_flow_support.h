@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "logic/battle/battle_objects.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/battle_objects.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/core/battle_units.h"

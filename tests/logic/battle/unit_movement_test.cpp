@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/range_grids.h"
 #include "tests/logic/battle/unit_test_support.h"
 
 #define UnitMovement KS_EDITION_NAME(UnitMovement)

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "logic/battle/unit_sprites.h"
-#include "logic/combat/range_grids.h"
+#include "logic/render/unit_sprites.h"
+#include "logic/stage/range_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_effects.h"

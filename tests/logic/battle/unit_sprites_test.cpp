@@ -6,9 +6,9 @@
 
 #include "base/edition.h"
 #include "host/gpu/libgpu.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/unit_sprites.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/party_roster.h"
+#include "logic/render/unit_sprites.h"
+#include "logic/units/unit_types.h"
 #include "logic/core/game_state.h"
 #include "logic/flow/story_router.h"
 #include "logic/render/sprite_tables.h"

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "base/edition.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/unit_map_object.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/text/text_window.h"
 #include "tools/battlefixture/battle_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/combat/examine_action.h"
 #include "logic/combat/experience.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/combat/enemy_ai.h"
-#include "logic/combat/range_grids.h"
-#include "logic/combat/spells.h"
+#include "logic/stage/range_grids.h"
+#include "logic/units/spells.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
 #include "tools/ai/ai_decision.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "host/balance/tactical_mode.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/combat/ai_work.h"
 #include "logic/combat/enemy_ai.h"
-#include "logic/combat/range_grids.h"
-#include "logic/combat/spells.h"
+#include "logic/stage/range_grids.h"
+#include "logic/units/spells.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
 #include "tools/battlefixture/battle_fixture.h"

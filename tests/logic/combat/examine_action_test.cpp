@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
 #include "tests/logic/combat/combat_fixture.h"
 #include "tools/battlefixture/battle_fixture.h"

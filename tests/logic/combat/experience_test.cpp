@@ -7,7 +7,7 @@
 
 #include "base/edition.h"
 #include "logic/combat/experience.h"
-#include "logic/combat/number_text.h"
+#include "logic/text/number_text.h"
 
 namespace KS_EDITION_NS {
 namespace {

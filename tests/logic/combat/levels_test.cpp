@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/combat/experience.h"
 #include "logic/combat/levels.h"
-#include "logic/combat/spells.h"
+#include "logic/units/spells.h"
 #include "logic/core/service_trace.h"
 #include "tests/logic/combat/combat_fixture.h"
 

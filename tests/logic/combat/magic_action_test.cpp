@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/ai_work.h"
 #include "logic/combat/phase_upkeep.h"
-#include "logic/combat/range_grids.h"
-#include "logic/combat/spells.h"
+#include "logic/stage/range_grids.h"
+#include "logic/units/spells.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/hit_effects.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/deployment.h"
-#include "logic/battle/stage_grids.h"
-#include "logic/battle/unit_types.h"
+#include "logic/stage/deployment.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/units/unit_types.h"
 #include "logic/combat/ai_work.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/unit_glows.h"
-#include "logic/battle/battle_maps.h"
+#include "logic/stage/battle_maps.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
 #include "tests/logic/combat/combat_fixture.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/stage_grids.h"
-#include "logic/combat/range_grids.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/stage/range_grids.h"
 #include "logic/combat/range_markers.h"
 #include "logic/core/battle_units.h"
 #include "logic/render/arc_line.h"

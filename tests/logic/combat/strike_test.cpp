@@ -5,7 +5,7 @@
 #include "host/balance/tier_hooks.h"
 #include "logic/combat/awards.h"
 #include "logic/combat/experience.h"
-#include "logic/combat/strike.h"
+#include "logic/units/strike.h"
 #include "tests/logic/combat/combat_fixture.h"
 
 namespace KS_EDITION_NS {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/edition.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"

@@ -14,7 +14,7 @@
 #include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/unit_types.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "logic/effects/arc_volleys.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/sprays.h"
 #include "tests/logic/effects/effect_test_scene.h"
 

@@ -11,7 +11,7 @@
 #include "logic/effects/bolt_relays.h"
 #include "logic/effects/bursts.h"
 #include "logic/effects/charged_strikes.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/sprite_tables.h"
 #include "tests/logic/effects/effect_test_scene.h"

@@ -8,7 +8,7 @@
 #include "logic/core/object_views.h"
 #include "logic/effects/bursts.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/sprite_projection.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/text/unit_popup.h"

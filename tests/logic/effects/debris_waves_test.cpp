@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/deployment.h"
+#include "logic/stage/deployment.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/debris_waves.h"
 #include "logic/effects/glow_family.h"

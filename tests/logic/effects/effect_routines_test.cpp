@@ -9,11 +9,11 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/bursts.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/effect_routines.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/sprite_tables.h"

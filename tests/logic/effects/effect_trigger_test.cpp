@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/battle_objects.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/battle_objects.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/bursts.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/effect_trigger.h"
 #include "tests/logic/render/ot_capture.h"
 #include "tests/support/test_support.h"

@@ -13,7 +13,7 @@
 #include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
 #include "logic/core/object_views.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/folding_box.h"
 #include "logic/effects/hit_effects.h"
 #include "logic/effects/orb_mesh.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/sprite_burst.h"
 #include "logic/effects/unit_glows.h"
 #include "logic/render/map_view.h"

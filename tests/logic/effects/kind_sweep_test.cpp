@@ -36,7 +36,7 @@
 
 #include "logic/core/game_object.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/effect_kinds.h"
 #include "logic/effects/gathering_orbs.h"
 #include "logic/effects/lifted_units.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "logic/effects/bursts.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/sparks.h"
 #include "logic/render/battle_camera.h"
 #include "tests/logic/effects/light_band_scene.h"

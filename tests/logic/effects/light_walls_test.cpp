@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/light_walls.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "tests/logic/effects/effect_test_scene.h"
 
 namespace KS_EDITION_NS {

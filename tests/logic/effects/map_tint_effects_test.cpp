@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "logic/effects/effect_handshake.h"
-#include "logic/render/map_tiles.h"
+#include "logic/core/effect_handshake.h"
+#include "logic/stage/map_tiles.h"
 #include "tests/logic/effects/light_band_scene.h"
 
 namespace KS_EDITION_NS {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/gathering_orbs.h"
 #include "logic/effects/hit_effects.h"
 #include "logic/effects/orb_shots.h"
 #include "logic/effects/orbit_sparks.h"
 #include "logic/core/display_buffers.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "tests/logic/effects/effect_test_scene.h"
 
 namespace KS_EDITION_NS {

@@ -10,12 +10,12 @@
 #include "host/gte/gte.h"
 #include "logic/core/display_buffers.h"
 #include "logic/effects/bursts.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/halo_orbs.h"
 #include "logic/effects/orb_lightning.h"
 #include "logic/effects/projectile_particles.h"
 #include "logic/effects/sparks.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "tests/logic/effects/effect_test_scene.h"
 
 namespace KS_EDITION_NS {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/bursts.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/glow_family.h"
 #include "logic/effects/unit_glows.h"
 #include "logic/render/map_camera.h"

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/dialog_shade.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/signal_objects.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/screen_fade.h"
 #include "tools/battlefixture/battle_fixture.h"
 

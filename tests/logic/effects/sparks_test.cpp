@@ -5,7 +5,7 @@
 
 #include "host/start/kernel.h"
 #include "logic/core/object_views.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/sparks.h"
 #include "tests/logic/effects/effect_test_scene.h"
 

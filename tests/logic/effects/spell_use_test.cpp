@@ -3,12 +3,12 @@
 // effect handshake.
 #include <gtest/gtest.h>
 
-#include "logic/combat/spells.h"
+#include "logic/units/spells.h"
 #include "logic/core/object_views.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/spell_use_start.h"
 #include "logic/render/map_markers.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "logic/core/object_views.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/effects/circling_cast.h"
 #include "logic/effects/lifted_units.h"
 #include "logic/effects/light_walls.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/effects/effect_common.h"
 #include "logic/effects/small_particles.h"
 #include "logic/effects/unit_aura.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/effects/glow_family.h"

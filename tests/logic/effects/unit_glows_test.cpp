@@ -11,7 +11,7 @@
 
 #include "logic/core/game_state.h"
 #include "logic/effects/effect_common.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_drawers.h"
 #include "tests/logic/render/ot_capture.h"

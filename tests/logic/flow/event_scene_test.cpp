@@ -10,7 +10,7 @@
 
 #include "base/edition.h"
 #include "host/start/pad.h"
-#include "logic/battle/graphics_loads.h"
+#include "logic/render/graphics_loads.h"
 #include "logic/battle/unit_setup.h"
 #include "logic/flow/event_scene.h"
 #include "logic/core/game_state.h"

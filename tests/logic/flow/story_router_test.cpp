@@ -9,7 +9,7 @@
 
 #include "base/edition.h"
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/combat/experience.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/render/animation.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/tile_height.h"
 
 namespace KS_EDITION_NS {

@@ -8,7 +8,7 @@
 
 #include "base/edition.h"
 #include "host/start/pad.h"
-#include "logic/battle/battle_maps.h"
+#include "logic/stage/battle_maps.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/edition.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"

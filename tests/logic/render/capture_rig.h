@@ -8,7 +8,7 @@
 #include "base/edition.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 #include "tests/logic/render/ot_capture.h"
 #include "tools/battlefixture/battle_fixture.h"
 

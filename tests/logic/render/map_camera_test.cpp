@@ -7,7 +7,7 @@
 
 #include "base/edition.h"
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/battle/battle_entry.h"
 #include "logic/core/game_state.h"

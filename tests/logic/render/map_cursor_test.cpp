@@ -5,14 +5,14 @@
 
 #include "base/edition.h"
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_cursor.h"
 #include "logic/render/map_view.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 #include "tests/logic/render/ot_capture.h"
 #include "tools/battlefixture/battle_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "base/edition.h"
 #include "host/start/kernel.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/map_effects.h"
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_projection.h"

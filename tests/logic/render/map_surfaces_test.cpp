@@ -11,7 +11,7 @@
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_textures.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/patterned_sprite.h"
 #include "logic/render/sky_backdrop.h"
 #include "logic/render/sprite_tables.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "base/edition.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_state.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 
 #define MapTiles KS_EDITION_NAME(MapTiles)
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/edition.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/flow/frame_driver.h"
 #include "logic/core/game_state.h"

@@ -10,9 +10,9 @@
 
 #include "base/edition.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
-#include "logic/combat/highlight_layers.h"
+#include "logic/stage/highlight_layers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/game_state.h"
 #include "host/start/card.h"
 #include "logic/saves/card_layer.h"

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "base/edition.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/combat/experience.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 #include "tests/logic/saves/save_fixture.h"
 
 namespace KS_EDITION_NS {

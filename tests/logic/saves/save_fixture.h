@@ -9,7 +9,7 @@
 #include "logic/core/disc_loader.h"
 #include "logic/flow/main_loop.h"
 #include "logic/saves/save_areas.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 #include "tests/support/test_support.h"
 
 namespace KS_EDITION_NS {

@@ -14,7 +14,7 @@
 #include "host/start/disc_image.h"
 #include "host/start/xa_pump.h"
 #include "host/sound/voice_slots.h"
-#include "logic/combat/spells.h"
+#include "logic/units/spells.h"
 #include "logic/core/game_state.h"
 #include "logic/sound/sound_loaders.h"
 #include "logic/sound/sound_calls.h"

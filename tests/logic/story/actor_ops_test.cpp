@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/unit_facing.h"
+#include "logic/render/unit_facing.h"
 #include "logic/render/camera_follower.h"
 #include "logic/core/service_trace.h"
 #include "logic/render/battle_camera.h"

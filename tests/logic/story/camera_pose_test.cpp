@@ -7,7 +7,7 @@
 #include "logic/core/game_object.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/camera_pose.h"
+#include "logic/render/camera_pose.h"
 
 namespace KS_EDITION_NS {
 namespace {

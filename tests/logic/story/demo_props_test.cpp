@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/debris_puffs.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/story/map_objects.h"
 #include "logic/story/scene_props.h"
 #include "logic/story/sprite_ring.h"

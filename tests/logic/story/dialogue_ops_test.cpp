@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/service_trace.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/screen_fade.h"
 #include "logic/text/messages.h"
 #include "logic/text/text_window.h"

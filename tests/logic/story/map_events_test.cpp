@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/story/map_events.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
-#include "logic/combat/highlight_layers.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/stage/highlight_layers.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/saves/save_areas.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 #include "logic/story/map_objects.h"
 #include "logic/story/push_objects.h"
 #include "tests/logic/render/ot_capture.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/render/sprite_tables.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/mesh_heights.h"
 #include "logic/story/script_tiles.h"
 #include "tools/battlefixture/battle_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "logic/core/object_views.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/story/map_events.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/mesh_heights.h"
 #include "logic/story/rising_land.h"
 #include "tests/logic/story/sinking_events_rig.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
@@ -16,7 +16,7 @@
 #include "logic/core/object_views.h"
 #include "logic/effects/debris_puffs.h"
 #include "logic/render/map_camera.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/sprites.h"
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/map_objects.h"

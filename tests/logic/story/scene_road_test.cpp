@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_routines.h"
 #include "logic/core/game_state.h"
 #include "base/sjis_text.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/script_tiles.h"
 #include "host/start/pad.h"

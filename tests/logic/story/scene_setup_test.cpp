@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "logic/battle/turn_controller.h"
-#include "logic/battle/unit_sprites.h"
+#include "logic/render/unit_sprites.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_routines.h"

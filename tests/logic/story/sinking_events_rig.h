@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/start/pad.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/flow/start_menu.h"

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"

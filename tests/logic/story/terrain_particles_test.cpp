@@ -9,7 +9,7 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
 #include "logic/core/object_views.h"

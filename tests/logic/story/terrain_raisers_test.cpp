@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
-#include "logic/render/map_tiles.h"
-#include "logic/story/mesh_heights.h"
+#include "logic/stage/map_tiles.h"
+#include "logic/stage/mesh_heights.h"
 #include "logic/story/terrain_raisers.h"
 #include "tools/battlefixture/battle_fixture.h"
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "host/start/pad.h"
-#include "logic/battle/deployment.h"
-#include "logic/battle/stage_grids.h"
-#include "logic/combat/highlight_layers.h"
+#include "logic/stage/deployment.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/stage/highlight_layers.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/map_effects.h"
 #include "logic/render/sprite_projection.h"
 #include "logic/render/sprite_tables.h"

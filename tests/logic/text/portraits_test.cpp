@@ -7,7 +7,7 @@
 #include "base/edition.h"
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/unit_sprites.h"
+#include "logic/render/unit_sprites.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"

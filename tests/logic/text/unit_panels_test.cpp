@@ -7,8 +7,8 @@
 
 #include "base/edition.h"
 #include "host/gpu/libgpu.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/units/party_roster.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"

@@ -6,7 +6,7 @@
 
 #include "base/edition.h"
 #include "host/gte/gte.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"

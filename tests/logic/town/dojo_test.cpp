@@ -11,9 +11,9 @@
 
 #include "base/edition.h"
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
-#include "logic/battle/unit_sprites.h"
-#include "logic/battle/unit_types.h"
+#include "logic/units/party_roster.h"
+#include "logic/render/unit_sprites.h"
+#include "logic/units/unit_types.h"
 #include "logic/combat/experience.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/edition.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 #include "logic/town/item_rules.h"

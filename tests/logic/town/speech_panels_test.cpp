@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/core/service_trace.h"

@@ -9,7 +9,7 @@
 
 #include "base/edition.h"
 #include "host/start/pad.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/game_state.h"
 #include "logic/text/windows.h"
 #include "logic/town/tavern.h"

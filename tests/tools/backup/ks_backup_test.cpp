@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/menu/save_backup.h"
-#include "logic/saves/save_file.h"
+#include "logic/units/save_file.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo_saves.h"
 

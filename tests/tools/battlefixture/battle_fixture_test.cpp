@@ -7,14 +7,14 @@
 #include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/combat/experience.h"
-#include "logic/combat/spells.h"
+#include "logic/units/spells.h"
 #include "logic/core/game_state.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 #include "logic/text/windows.h"
 
 namespace KS_EDITION_NS {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "logic/battle/stage_grids.h"
+#include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/game_object.h"
 #include "logic/core/object_views.h"
 #include "logic/render/map_camera.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 #include "logic/render/map_view.h"
-#include "logic/saves/save_file.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/units/save_file.h"
+#include "logic/stage/scene_helpers.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {

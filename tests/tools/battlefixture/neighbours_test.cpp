@@ -5,11 +5,11 @@
 
 #include "logic/core/game_object.h"
 #include "logic/core/stash_values.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/tile_height.h"
-#include "logic/story/scene_helpers.h"
+#include "logic/stage/scene_helpers.h"
 #include "logic/text/unit_popup.h"
 #include "tools/battlefixture/battle_fixture.h"
 

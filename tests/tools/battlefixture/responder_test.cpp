@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "logic/battle/battle_entry.h"
-#include "logic/battle/battle_objects.h"
-#include "logic/battle/stage_grids.h"
-#include "logic/battle/unit_creation.h"
+#include "logic/stage/battle_objects.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/units/unit_creation.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
-#include "logic/effects/effect_handshake.h"
+#include "logic/core/effect_handshake.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 namespace KS_EDITION_NS {

@@ -11,7 +11,7 @@
 
 #include "base/edition.h"
 #include "base/types.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 
 namespace KS_EDITION_NS {
 

@@ -5,7 +5,7 @@
 #include "base/edition.h"
 #include "host/gte/gte_types.h"
 #include "logic/core/game_object.h"
-#include "logic/render/map_tiles.h"
+#include "logic/stage/map_tiles.h"
 
 namespace KS_EDITION_NS {
 

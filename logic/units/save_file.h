@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "logic/battle/battle_table.h"
-#include "logic/battle/party_roster.h"
+#include "logic/units/battle_table.h"
+#include "logic/units/party_roster.h"
 #include "logic/core/battle_units.h"
 #include "base/types.h"
 

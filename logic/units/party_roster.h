@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "base/edition.h"
-#include "logic/battle/battle_table.h"
+#include "logic/units/battle_table.h"
 #include "base/big_number.h"
 #include "base/types.h"
 
