@@ -25,14 +25,11 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/stage/turn_words.h"  // enemyPhase, battleEventBusy, gridShown
 
 namespace KS_EDITION_NS {
 
 struct BattleUnit;
-
-extern u8 enemyPhase;       // non-zero during the enemy phase
-extern u8 battleEventBusy;  // non-zero while a scripted event or camera move runs
-extern u8 gridShown;        // the system menu's threat-grid toggle
 
 // Steps of the controller (its object's `step`).
 enum TurnStep : u16 {

@@ -12,6 +12,7 @@
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"  // MessageText
 #include "base/types.h"
 #include "logic/text/text_window.h"
 
@@ -48,9 +49,5 @@ int DecodeMessageLine(const u8* stored, std::size_t available, char* out);
 // whole; answers the bytes copied. A lead byte before the zero is copied
 // alone.
 int CopyMessageLine(const char* line, char* dest);
-// The text of message `number` through gState.messageTable: the empty
-// text when the table is not pointed into gMessageTable, or the entry is
-// outside it or has no text.
-const char* MessageText(int number);
 
 }  // namespace KS_EDITION_NS

@@ -3,6 +3,9 @@
 // printers that write into the boxes, the portrait and icon objects that
 // follow windows, and the member panels.
 //
+// The calls every subsystem makes (boxes, opening, closing, moving,
+// printing) are declared in logic/core/text_calls.h, below the subsystems.
+//
 // Every window call reports itself to the service listener
 // (logic/core/service_trace.h). Panels and icons: unit_panels.h; portraits:
 // portraits.h.
@@ -10,6 +13,7 @@
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"  // the window calls it implements
 #include "logic/text/unit_panels.h"  // the panels and icons its callers fill and show
 #include "base/types.h"
 
@@ -96,40 +100,9 @@ struct Portrait {
 };
 static_assert(IsObjectView<Portrait>());
 
-// Builds the framed box of window 50-70 (and of id + 1 when it is wider than
-// one sprite: 240 pixels, 248 ornate) with its text place at (textX, textY)
-// of video memory, `width` x `height`; boxStyle 0 plain, 1 ornate, others
-// the alternative frame; screen position (screenX, screenY) for a later
-// OpenWindow (0 keeps the recorded one); `lines`: the next box window's
-// line count. Refused with one line (nothing written) for an id outside
-// 50-70, a split of window 70 or a text place outside pages 8, 9 and 15.
-void OpenTextBox(int windowId, int textX, int textY, int width, int height, int screenX, int screenY,
-                 int boxStyle, int lines);
-// Opens window `windowId` (a window of that id on screen starts closing)
-// with its cursor on the 0-based `line`; all but the id are bytes. Clears
-// WindowAnswer.
-void OpenWindow(int windowId, int openStyle, int blendMode, int depthBias, int noWrap, int palette, int line);
-void OpenWindowEx(int windowId, int openStyle, int blendMode, int depthBias, int noWrap, int palette);  // line 0
-void OpenWindowAt(int windowId, int line);  // style 0, blend 1, the rest 0
-void OpenWindowDefault(int windowId);       // style 0, blend 1, the rest 0, line 0
 // The first window (kind 4 or 5) of that id; null when none.
 ListWindow* FindListWindow(int windowId);
-// Starts closing the first window of that id; its pending answer is
-// withdrawn at once.
-void CloseWindow(int windowId);
-// The first window of that id glides to top-left (x, y).
-void MoveWindow(int windowId, int x, int y);
-// The 1-based cursor line of the first window of that id; 1 when there is none.
-int WindowLine(int windowId);
-// The same for a window that is open (not opening or closing); else 0.
-int ActiveWindowLine(int windowId);
 // Kinds 4, 5 and 408.
 void RunWindow(GameObject* o);
-
-// Print into the boxes' text area: one-byte text ("\n" a new line, "#n" the
-// string-table entry n), and full-width Shift-JIS text.
-void PrintWindowText(int x, int y, int columns, int lineSpacing, int colour, const char* text);
-void PrintWindowSjisText(int x, int y, int columns, int lineSpacing, int colour, const char* text);
-
 
 }  // namespace KS_EDITION_NS
