@@ -1,6 +1,6 @@
 #include "logic/combat/action_helpers.h"
 
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/combat/levels.h"
 #include "logic/core/battle_units.h"

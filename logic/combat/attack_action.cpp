@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "host/start/pad.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/combat/action_helpers.h"
 #include "logic/combat/levels.h"
 #include "logic/stage/range_grids.h"

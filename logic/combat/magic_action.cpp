@@ -5,7 +5,7 @@
 
 #include "host/balance/tactical_mode.h"
 #include "host/start/pad.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/combat/action_helpers.h"
 #include "logic/combat/attack_action.h"

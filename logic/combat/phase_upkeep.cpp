@@ -4,7 +4,7 @@
 
 #include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/battle_maps.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/units/unit_creation.h"

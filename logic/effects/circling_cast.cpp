@@ -1,7 +1,7 @@
 #include "logic/effects/circling_cast.h"
 
 #include "host/start/kernel.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/effects/effect_common.h"
 #include "logic/core/effect_handshake.h"

@@ -4,7 +4,7 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/effects/bursts.h"
 #include "logic/effects/effect_common.h"

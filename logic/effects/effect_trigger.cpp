@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/start/switches.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/battle_objects.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"

@@ -5,7 +5,7 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/start/kernel.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/effects/light_bands.h"
 #include "logic/effects/sparks.h"
 #include "logic/render/animation.h"

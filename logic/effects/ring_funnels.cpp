@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host/start/kernel.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/effects/bursts.h"
 #include "logic/effects/light_bands.h"
 #include "logic/effects/screen_flashes.h"

@@ -3,7 +3,7 @@
 // sparks it sheds (116, 117).
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/effects/camera_effects.h"
 #include "logic/effects/effect_common.h"

@@ -4,14 +4,14 @@
 #include "host/start/pad.h"
 #include "logic/stage/battle_maps.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/core/effect_handshake.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"
 #include "logic/sound/sound_driver.h"
-#include "logic/text/windows.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 

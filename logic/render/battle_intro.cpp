@@ -3,13 +3,13 @@
 #include "host/lang/langpack.h"
 #include "host/start/pad.h"
 #include "logic/stage/battle_maps.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/game_state.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"
-#include "logic/text/messages.h"
-#include "logic/text/windows.h"
+#include "logic/core/message_text.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 

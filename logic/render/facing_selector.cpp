@@ -4,7 +4,7 @@
 
 #include "host/gte/gte.h"
 #include "host/start/pad.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"

@@ -4,8 +4,8 @@
 
 #include "host/start/pad.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/turn_words.h"
+#include "logic/stage/battle_words.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_view.h"
 

@@ -5,7 +5,7 @@
 #include "host/gte/gte.h"
 #include "host/start/pad.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/stage/range_grids.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"

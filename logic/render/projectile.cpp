@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "host/gte/gte.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"

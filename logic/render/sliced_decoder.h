@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "base/edition.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/game_object.h"
 #include "base/types.h"
 #include "logic/render/picture.h"

@@ -6,7 +6,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/start/verbose.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"

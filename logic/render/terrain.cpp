@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/stage/highlight_layers.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"

@@ -1,7 +1,7 @@
 #include "logic/story/event_camera.h"
 
-#include "logic/battle/battle_entry.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/battle_words.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/game_state.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"

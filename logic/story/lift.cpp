@@ -2,7 +2,7 @@
 
 #include "host/start/pad.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/sound/sound_driver.h"

@@ -1,7 +1,7 @@
 #include "logic/story/plate_switches.h"
 
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/tile_height.h"

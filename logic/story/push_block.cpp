@@ -1,5 +1,5 @@
 // The pushable block (kind 591) and its slide.
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/battle_camera.h"

@@ -2,7 +2,7 @@
 
 #include "host/gte/gte.h"
 #include "host/start/pad.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/stage/highlight_layers.h"
 #include "logic/core/battle_units.h"

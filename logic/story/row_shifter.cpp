@@ -5,7 +5,7 @@
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/core/service_trace.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_routines.h"
 #include "logic/core/game_state.h"

@@ -4,7 +4,7 @@
 
 #include "host/gte/gte.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"

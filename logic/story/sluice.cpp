@@ -6,7 +6,7 @@
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"

@@ -2,7 +2,7 @@
 
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/effect_common.h"
 #include "logic/render/animation.h"

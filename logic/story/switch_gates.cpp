@@ -1,7 +1,7 @@
 #include "logic/story/switch_gates.h"
 
 #include "logic/stage/stage_grids.h"
-#include "logic/battle/turn_controller.h"
+#include "logic/stage/turn_words.h"
 #include "logic/core/game_state.h"
 #include "logic/render/tile_height.h"
 #include "logic/sound/sound_driver.h"

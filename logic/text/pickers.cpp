@@ -5,7 +5,7 @@
 #include "host/balance/tactical_mode.h"
 #include "host/lang/langpack.h"
 #include "host/start/pad.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/text/number_text.h"
 #include "logic/units/spells.h"
 #include "logic/core/battle_units.h"

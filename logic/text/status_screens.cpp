@@ -3,7 +3,7 @@
 #include "host/gte/gte.h"
 #include "host/lang/langpack.h"
 #include "host/start/pad.h"
-#include "logic/battle/battle_entry.h"
+#include "logic/stage/battle_words.h"
 #include "logic/units/party_roster.h"
 #include "logic/units/unit_types.h"
 #include "logic/core/battle_units.h"
