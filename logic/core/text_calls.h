@@ -1,8 +1,8 @@
-// The text calls that screens of every subsystem make: the framed box
-// windows, their printers and the loaded messages' texts. The window system
-// (logic/text/windows.h) and the message files (logic/text/messages.h)
-// implement them; declaring them here lets the layers below the text
-// subsystem open a window without reaching up into it.
+// The window calls that screens of every subsystem make: the framed box
+// windows and their printers. The window system (logic/text/windows.h)
+// implements them; declaring them here lets the folders below the text
+// subsystem open a window without reaching up into it. The loaded messages'
+// texts are message_text.h's.
 #pragma once
 
 #include "base/edition.h"
@@ -39,10 +39,5 @@ int ActiveWindowLine(int windowId);
 // string-table entry n), and full-width Shift-JIS text.
 void PrintWindowText(int x, int y, int columns, int lineSpacing, int colour, const char* text);
 void PrintWindowSjisText(int x, int y, int columns, int lineSpacing, int colour, const char* text);
-
-// The text of message `number` through gState.messageTable: the empty
-// text when the table is not pointed into gMessageTable, or the entry is
-// outside it or has no text.
-const char* MessageText(int number);
 
 }  // namespace KS_EDITION_NS

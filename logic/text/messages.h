@@ -12,7 +12,7 @@
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
-#include "logic/core/text_calls.h"  // MessageText
+#include "logic/core/message_text.h"  // MessageText
 #include "base/types.h"
 #include "logic/text/text_window.h"
 
