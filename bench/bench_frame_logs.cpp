@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <string>
 
-#include "host/diag/frame_logs.h"
 #include "host/start/vsync.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
+#include "pc/diag/frame_logs.h"
 
 namespace {
 

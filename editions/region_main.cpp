@@ -7,9 +7,9 @@
 #include <string>
 
 #include "editions/editions.h"
+#include "host/platform/deploy_dir.h"
 #include "host/platform/platform.h"
 #include "host/start/config.h"
-#include "host/start/deploy_dir.h"
 #include "host/start/disc_probe.h"
 #include "host/start/fatal_error.h"
 #include "host/start/initial_data.h"

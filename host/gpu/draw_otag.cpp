@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/diag/camera_osd.h"
 #include "host/gpu/gpu_log.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
@@ -14,6 +13,7 @@
 #include "host/gpu/trace.h"
 #include "host/gpu/vram_dump.h"
 #include "host/present/present.h"
+#include "pc/diag/camera_osd.h"
 
 namespace KS_EDITION_NS {
 

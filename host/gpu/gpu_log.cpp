@@ -9,7 +9,7 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/platform/clock.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
 

@@ -15,8 +15,8 @@
 #include "host/gpu/raster_queue.h"
 #include "host/lang/langpack.h"
 #include "host/platform/platform.h"
+#include "host/platform/switches.h"
 #include "host/present/present.h"
-#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 

@@ -5,7 +5,7 @@
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/pixel.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
 

@@ -9,9 +9,9 @@
 #include "host/gpu/pixel.h"
 #include "host/gpu/raster.h"
 #include "host/gpu/raster_pixel.h"
+#include "host/platform/switches.h"
 #include "host/present/hd_pack.h"
 #include "host/present/hd_upload.h"
-#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 

@@ -15,9 +15,9 @@
 #include "host/gpu/raster_areas.h"
 #include "host/gpu/raster_pixel.h"
 #include "host/gpu/raster_span_simd.h"
+#include "host/platform/switches.h"
 #include "host/present/hd_upload.h"
 #include "host/present/window.h"
-#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 

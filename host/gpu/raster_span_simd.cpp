@@ -10,7 +10,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/pixel.h"
 #include "host/gpu/raster_pixel.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

@@ -9,7 +9,7 @@
 #include "host/gpu/gpu_types.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
 

@@ -13,7 +13,7 @@
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
 #include "host/platform/platform.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
 

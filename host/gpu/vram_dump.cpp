@@ -6,7 +6,7 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/gpu/ppm_write.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
 

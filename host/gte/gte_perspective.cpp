@@ -9,7 +9,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gte/gte.h"
 #include "host/gte/gte_fixed.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
 

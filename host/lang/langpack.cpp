@@ -13,7 +13,7 @@
 #include "host/lang/lang_glyphs.h"
 #include "host/lang/langpack_state.h"
 #include "host/lang/strings_format.h"
-#include "host/start/verbose.h"
+#include "host/platform/verbose.h"
 #include "logic/text/printing.h"
 #include "logic/text/windows.h"
 

@@ -14,9 +14,9 @@
 #include "host/lang/langpack_state.h"
 #include "host/lang/strings_format.h"
 #include "host/movie/movie_subs.h"
+#include "host/platform/deploy_dir.h"
 #include "host/platform/platform.h"
-#include "host/start/deploy_dir.h"
-#include "host/start/verbose.h"
+#include "host/platform/verbose.h"
 #include "logic/text/text_tables.h"
 
 namespace KS_EDITION_NS {

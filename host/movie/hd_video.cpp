@@ -11,8 +11,8 @@
 
 #include "host/movie/ffmpeg_lib.h"
 #include "host/platform/platform.h"
+#include "host/platform/verbose.h"
 #include "host/present/present.h"
-#include "host/start/verbose.h"
 
 namespace KS_EDITION_NS {
 

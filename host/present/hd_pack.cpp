@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "host/lang/langpack.h"
-#include "host/present/hd_file.h"
 #include "host/menu/options_overlay.h"
-#include "host/start/deploy_dir.h"
-#include "host/start/switches.h"
+#include "host/platform/deploy_dir.h"
+#include "host/platform/switches.h"
+#include "host/present/hd_file.h"
 
 namespace KS_EDITION_NS {
 

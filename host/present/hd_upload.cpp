@@ -14,10 +14,10 @@
 #include "host/gpu/raster_pixel.h"
 #include "host/lang/langpack.h"
 #include "host/platform/platform.h"
+#include "host/platform/switches.h"
+#include "host/platform/verbose.h"
 #include "host/present/hd_file.h"
 #include "host/present/hd_pack.h"
-#include "host/start/switches.h"
-#include "host/start/verbose.h"
 
 namespace KS_EDITION_NS {
 

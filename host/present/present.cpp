@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/diag/camera_osd.h"
 #include "host/menu/options_overlay.h"
 #include "host/movie/movie_subs.h"
 #include "host/platform/clock.h"
+#include "host/platform/switches.h"
 #include "host/present/osd.h"
 #include "host/present/present_buffer.h"
 #include "host/present/subtitle_draw.h"
 #include "host/present/window.h"
-#include "host/start/switches.h"
 #include "host/start/vsync.h"
+#include "pc/diag/camera_osd.h"
 
 namespace KS_EDITION_NS {
 

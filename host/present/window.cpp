@@ -8,7 +8,7 @@
 
 #include "host/gpu/hires_vram.h"
 #include "host/menu/options_overlay.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
 

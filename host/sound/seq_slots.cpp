@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "host/platform/switches.h"
 #include "host/sound/spu_voice.h"
 #include "host/sound/vab_bank.h"
 #include "host/sound/voice_slots.h"
-#include "host/start/switches.h"
 #include "logic/sound/sound_loaders.h"
 
 namespace KS_EDITION_NS {

@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "host/platform/clock.h"
+#include "host/platform/switches.h"
 #include "host/sound/seq_slots.h"
 #include "host/sound/spu_voice.h"
 #include "host/sound/vab_bank.h"
 #include "host/sound/voice_slots.h"
-#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 

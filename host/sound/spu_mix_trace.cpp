@@ -1,9 +1,9 @@
 // Per-block CSV trace of the voice mixer (KS_SPU_TRACE): every active voice's
 // state and the mixer's globals, written after the sequencer tick and before
 // the block is rendered.
+#include "host/platform/switches.h"
 #include "host/sound/spu_mixer.h"
 #include "host/sound/spu_voice.h"
-#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/platform/switches.h"
 #include "host/sound/al_backend.h"
 #include "host/sound/seq_tick.h"
 #include "host/sound/spu_reverb.h"
 #include "host/sound/spu_voice.h"
-#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 

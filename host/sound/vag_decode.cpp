@@ -1,10 +1,10 @@
 // VAG decoding (the console SPU's 4-bit ADPCM) and the decoded-sample dumps.
 #include <cstdio>
 
+#include "host/platform/switches.h"
 #include "host/sound/vab_bank.h"
 #include "host/sound/vag_dump.h"
 #include "host/sound/wav_file.h"
-#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 

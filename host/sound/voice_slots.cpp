@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "host/platform/clock.h"
+#include "host/platform/switches.h"
 #include "host/sound/vab_bank.h"
-#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 

@@ -2,13 +2,13 @@
 #include <cstdlib>
 
 #include "base/edition.h"
-#include "host/start/bootstrap.h"
-#include "host/gpu/trace.h"
 #include "host/gpu/hires_vram.h"
+#include "host/gpu/trace.h"
+#include "host/platform/switches.h"
 #include "host/present/window.h"
+#include "host/start/bootstrap.h"
 #include "host/start/disc_image.h"
 #include "host/start/fatal_error.h"
-#include "host/start/switches.h"
 
 namespace KS_EDITION_NS {
 

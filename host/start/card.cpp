@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "host/balance/tactical_mode.h"
+#include "host/platform/deploy_dir.h"
 #include "host/platform/file_ops.h"
 #include "host/platform/platform.h"
-#include "host/start/deploy_dir.h"
 #include "host/start/kernel.h"
 
 namespace KS_EDITION_NS {

@@ -7,9 +7,9 @@
 #include "host/movie/hd_video.h"
 #include "host/movie/movie_subs.h"
 #include "host/platform/clock.h"
+#include "host/platform/switches.h"
 #include "host/present/present.h"
 #include "host/start/disc_image.h"
-#include "host/start/switches.h"
 #include "host/start/xa_pump.h"
 
 namespace KS_EDITION_NS {

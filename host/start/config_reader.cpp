@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/platform/deploy_dir.h"
 #include "host/platform/platform.h"
 #include "host/start/config.h"
-#include "host/start/deploy_dir.h"
 
 namespace {
 

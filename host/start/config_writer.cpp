@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/platform/deploy_dir.h"
 #include "host/platform/file_ops.h"
 #include "host/start/config.h"
-#include "host/start/deploy_dir.h"
 
 namespace KS_EDITION_NS {
 

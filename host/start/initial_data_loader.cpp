@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/deploy_dir.h"
 #include "host/platform/platform.h"
-#include "host/start/deploy_dir.h"
 #include "host/start/initial_data.h"
 #include "host/start/initial_data_format.h"
 

@@ -6,10 +6,10 @@
 #include "host/movie/hd_video.h"
 #include "host/movie/mdec.h"
 #include "host/movie/movie_subs.h"
+#include "host/platform/verbose.h"
 #include "host/present/hd_pack.h"
 #include "host/present/present.h"
 #include "host/start/disc_image.h"
-#include "host/start/verbose.h"
 #include "host/start/xa_pump.h"
 
 namespace KS_EDITION_NS {

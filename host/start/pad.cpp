@@ -1,10 +1,10 @@
 #include "host/start/pad.h"
 
-#include "host/diag/smoke_test.h"
 #include "host/menu/options_overlay.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
+#include "pc/diag/smoke_test.h"
 
 namespace KS_EDITION_NS {
 

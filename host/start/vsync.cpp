@@ -1,9 +1,6 @@
 #include "host/start/vsync.h"
 
 #include "host/balance/tactical_mode.h"
-#include "host/diag/frame_logs.h"
-#include "host/diag/frame_meters.h"
-#include "host/diag/smoke_test.h"
 #include "host/gpu/trace.h"
 #include "host/lang/langpack.h"
 #include "host/menu/options_overlay.h"
@@ -12,6 +9,9 @@
 #include "host/sound/ss_audio.h"
 #include "host/start/xa_pump.h"
 #include "logic/core/game_state.h"
+#include "pc/diag/frame_logs.h"
+#include "pc/diag/frame_meters.h"
+#include "pc/diag/smoke_test.h"
 
 namespace KS_EDITION_NS {
 

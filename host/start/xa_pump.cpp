@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "host/platform/clock.h"
+#include "host/platform/switches.h"
 #include "host/sound/xa_stream.h"
 #include "host/start/disc_image.h"
-#include "host/start/switches.h"
 #include "logic/sound/sound_driver.h"
 
 namespace KS_EDITION_NS {

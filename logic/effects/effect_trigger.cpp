@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "host/start/switches.h"
-#include "logic/stage/battle_words.h"
-#include "logic/stage/battle_objects.h"
-#include "logic/stage/stage_grids.h"
+#include "host/platform/switches.h"
 #include "logic/core/battle_units.h"
+#include "logic/core/effect_handshake.h"
 #include "logic/core/game_object.h"
 #include "logic/effects/effect_common.h"
-#include "logic/core/effect_handshake.h"
+#include "logic/stage/battle_objects.h"
+#include "logic/stage/battle_words.h"
+#include "logic/stage/stage_grids.h"
 
 namespace KS_EDITION_NS {
 

@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "host/gpu/libgpu.h"
-#include "host/start/verbose.h"
-#include "logic/stage/stage_grids.h"
-#include "logic/stage/turn_words.h"
+#include "host/platform/verbose.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
-#include "logic/stage/map_tiles.h"
 #include "logic/render/map_view.h"
 #include "logic/render/sprite_projection.h"
+#include "logic/stage/map_tiles.h"
+#include "logic/stage/stage_grids.h"
+#include "logic/stage/turn_words.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,8 +1,8 @@
 #include "logic/text/windows.h"
 
 #include "host/gte/gte.h"
+#include "host/platform/verbose.h"
 #include "host/start/pad.h"
-#include "host/start/verbose.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_routines.h"
 #include "logic/core/game_state.h"

@@ -4,16 +4,16 @@
 #include <cstring>
 
 #include "base/edition.h"
-#include "host/balance/balance_patches.h"
 #include "host/balance/spell_dump.h"
 #include "host/balance/tactical_mode.h"
-#include "logic/stage/battle_maps.h"
-#include "logic/units/spell_list.h"
 #include "logic/combat/levels.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/text/text_tables.h"
+#include "logic/units/save_file.h"
+#include "logic/units/spell_list.h"
 #include "logic/units/spells.h"
 #include "logic/units/strike.h"
-#include "logic/units/save_file.h"
-#include "logic/text/text_tables.h"
+#include "pc/balance/balance_patches.h"
 #include "tools/balance/balance_tool.h"
 #include "tools/common/escaped_text.h"
 

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstring>
 
-#include "host/start/checked_number.h"
+#include "host/platform/checked_number.h"
 
 namespace kstools {
 

@@ -12,7 +12,7 @@
 
 #include "base/edition.h"
 #include "editions/editions.h"
-#include "host/start/deploy_dir.h"
+#include "host/platform/deploy_dir.h"
 #include "host/start/disc_image.h"
 #include "host/start/initial_data.h"
 #include "host/start/initial_data_format.h"

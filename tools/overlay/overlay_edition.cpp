@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/edition.h"
-#include "host/diag/camera_osd.h"
 #include "host/lang/langpack.h"
 #include "host/menu/options_overlay.h"
 #include "host/present/hd_pack.h"
@@ -17,6 +16,7 @@
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/saves/title_entries.h"
+#include "pc/diag/camera_osd.h"
 #include "tools/common/escaped_text.h"
 #include "tools/overlay/overlay_tool.h"
 

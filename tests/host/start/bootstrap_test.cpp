@@ -10,7 +10,7 @@
 
 #include "base/edition.h"
 #include "editions/editions.h"
-#include "host/start/verbose.h"
+#include "host/platform/verbose.h"
 #include "tests/host/start/disc_fixtures.h"
 
 using ksdisc::BootVariant;

@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
+#include "host/platform/deploy_dir.h"
 #include "host/platform/platform.h"
-#include "host/start/deploy_dir.h"
 #include "tests/support/test_support.h"
 
 using kstest::ScopedEnv;

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "base/edition.h"
-#include "host/diag/soak_run.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/raster_queue.h"
+#include "host/platform/verbose.h"
 #include "host/present/window.h"
-#include "host/start/verbose.h"
+#include "pc/diag/soak_run.h"
 
 #define Settings KS_EDITION_NAME(Settings)
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <string>
 
-#include "host/start/checked_number.h"
-#include "host/start/switches.h"
+#include "host/platform/checked_number.h"
+#include "host/platform/switches.h"
 #include "tests/support/test_support.h"
 
 namespace {

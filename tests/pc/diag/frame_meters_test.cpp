@@ -3,9 +3,9 @@
 #include <string>
 
 #include "base/edition.h"
-#include "host/diag/frame_meters.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
+#include "pc/diag/frame_meters.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_support.h"
 

@@ -2,15 +2,15 @@
 // state runs, and ends the process once the title screen is reached (after a
 // linger, which the 7200-field limit cuts short), or with status 1 when it has
 // not been reached within 7200 fields.
-#include "host/diag/smoke_test.h"
+#include "pc/diag/smoke_test.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/diag/soak_run.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 #include "logic/core/game_state.h"
+#include "pc/diag/soak_run.h"
 
 namespace KS_EDITION_NS {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
 

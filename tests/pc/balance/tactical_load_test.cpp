@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/edition.h"
-#include "host/balance/balance_patches.h"
 #include "host/balance/tactical_mode.h"
 #include "host/start/card.h"
 #include "logic/units/save_file.h"
+#include "pc/balance/balance_patches.h"
 #include "tests/support/test_support.h"
 
 namespace KS_EDITION_NS {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/edition.h"
-#include "host/diag/camera_osd.h"
 #include "host/gpu/libgpu.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
+#include "pc/diag/camera_osd.h"
 #include "tests/support/test_support.h"
 
 #define CameraOsd KS_EDITION_NAME(CameraOsd)

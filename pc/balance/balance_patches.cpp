@@ -1,6 +1,6 @@
 // The balance patch table and its apply: build once, then write the
 // tactical values or put the saved bytes back, whichever the mode asks.
-#include "host/balance/balance_patches.h"
+#include "pc/balance/balance_patches.h"
 
 #include <bit>
 #include <cinttypes>
@@ -9,10 +9,10 @@
 
 #include "host/balance/tactical_mode.h"
 #include "host/lang/langpack.h"
-#include "host/start/switches.h"
-#include "logic/units/spells.h"
-#include "logic/units/save_file.h"
+#include "host/platform/switches.h"
 #include "logic/text/text_tables.h"
+#include "logic/units/save_file.h"
+#include "logic/units/spells.h"
 
 namespace KS_EDITION_NS {
 

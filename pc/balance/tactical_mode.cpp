@@ -7,12 +7,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/balance/balance_patches.h"
 #include "host/platform/platform.h"
+#include "host/platform/switches.h"
 #include "host/start/card.h"
-#include "host/start/switches.h"
 #include "logic/core/game_state.h"
 #include "logic/units/save_file.h"
+#include "pc/balance/balance_patches.h"
 
 namespace KS_EDITION_NS {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/edition.h"
-#include "host/diag/smoke_test.h"
 #include "logic/core/game_state.h"
+#include "pc/diag/smoke_test.h"
 
 namespace KS_EDITION_NS {
 namespace {

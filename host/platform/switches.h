@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/start/checked_number.h"
+#include "host/platform/checked_number.h"
 
 namespace ks {
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "host/diag/frame_logs.h"
 #include "host/start/kernel.h"
 #include "host/start/vsync.h"
 #include "logic/battle/battle_entry.h"
@@ -22,6 +21,7 @@
 #include "logic/render/map_camera.h"
 #include "logic/render/map_view.h"
 #include "logic/render/screen_fade.h"
+#include "pc/diag/frame_logs.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_support.h"
 #include "tests/support/text_lines.h"

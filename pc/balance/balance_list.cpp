@@ -2,16 +2,16 @@
 // texts that describe them (the new name of spell 26, item and spell
 // descriptions). Every text passes through the language pack, once, when the
 // list is built.
-#include "host/balance/balance_patches.h"
+#include "pc/balance/balance_patches.h"
 
 #include "host/lang/langpack.h"
-#include "logic/stage/battle_maps.h"
-#include "logic/units/spell_list.h"
-#include "logic/units/unit_types.h"
 #include "logic/combat/levels.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/text/text_tables.h"
+#include "logic/units/spell_list.h"
 #include "logic/units/spells.h"
 #include "logic/units/strike.h"
-#include "logic/text/text_tables.h"
+#include "logic/units/unit_types.h"
 
 namespace KS_EDITION_NS {
 

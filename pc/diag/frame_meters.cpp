@@ -1,9 +1,9 @@
-#include "host/diag/frame_meters.h"
+#include "pc/diag/frame_meters.h"
 
 #include <cstdio>
 
 #include "host/platform/clock.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
 

@@ -7,10 +7,10 @@
 
 #include "base/edition.h"
 #include "host/platform/clock.h"
-#include "host/diag/smoke_test.h"
-#include "host/diag/soak_run.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
+#include "pc/diag/smoke_test.h"
+#include "pc/diag/soak_run.h"
 #include "tests/support/fake_clock.h"
 
 namespace KS_EDITION_NS {

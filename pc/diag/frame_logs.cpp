@@ -1,10 +1,10 @@
-#include "host/diag/frame_logs.h"
+#include "pc/diag/frame_logs.h"
 
 #include <charconv>
 #include <cstdint>
 
+#include "host/platform/switches.h"
 #include "host/start/kernel.h"
-#include "host/start/switches.h"
 #include "host/start/vsync.h"
 #include "logic/battle/battle_entry.h"
 #include "logic/combat/ai_signals.h"

@@ -1,8 +1,8 @@
-#include "host/start/verbose.h"
+#include "host/platform/verbose.h"
 
 #include <cstdio>
 
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,4 +1,4 @@
-#include "host/start/deploy_dir.h"
+#include "host/platform/deploy_dir.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The camera line of the on-screen display: the map camera's pitch, yaw and
 // look-at point and the terrain switch, formatted on every frame whether or
 // not KS_CAM_OSD shows it.
-#include "host/diag/camera_osd.h"
+#include "pc/diag/camera_osd.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
-#include "host/diag/soak_run.h"
+#include "pc/diag/soak_run.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "host/platform/clock.h"
-#include "host/start/switches.h"
+#include "host/platform/switches.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
 
