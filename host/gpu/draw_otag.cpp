@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/gpu/frame_hooks.h"
 #include "host/gpu/gpu_log.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
@@ -12,8 +13,6 @@
 #include "host/gpu/raster_queue.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/vram_dump.h"
-#include "host/present/present.h"
-#include "pc/diag/camera_osd.h"
 
 namespace KS_EDITION_NS {
 
@@ -234,13 +233,13 @@ void DrawOTag(OtToken* ot) {
     PC_RasterFlushNatives(gDrawEnv.clip.y, gDrawEnv.clip.h);
   }
   if (timing) PC_RasterTimeEnd(f.scale);
-  PC_FormatCameraOsd();
+  gDrawOTagCameraOsd();
   PC_VramDumpStep();
   const RECT& d = gDispEnv.disp;
   if (PC_HiresActive()) {
     PC_PresentHires(d.x, d.y, d.w, d.h);
   } else {
-    PresentFrame(gVram, kVramWidth, kVramHeight, d.x, d.y, d.w, d.h);
+    gGpuPresentFrame(gVram, kVramWidth, kVramHeight, d.x, d.y, d.w, d.h);
   }
 }
 

@@ -9,14 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "host/gpu/frame_hooks.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/pixel.h"
 #include "host/gpu/ppm_write.h"
 #include "host/gpu/raster_queue.h"
-#include "host/lang/langpack.h"
 #include "host/platform/platform.h"
 #include "host/platform/switches.h"
-#include "host/present/present.h"
 
 namespace KS_EDITION_NS {
 
@@ -38,7 +37,7 @@ struct HiresDumpState {
 HiresDumpState gHiresDump;
 
 // A language pack's backgrounds are drawn only into the high-resolution memory.
-bool NeedsHires(s32 scale) { return scale > 1 || PC_LangPackBackgroundsDir() != nullptr; }
+bool NeedsHires(s32 scale) { return scale > 1 || gGpuLangBackgroundsDir() != nullptr; }
 
 }  // namespace
 
@@ -225,7 +224,7 @@ void PC_PresentHires(int x, int y, int w, int h) {
       gHiresDump.written += PC_HiresDump(gHiresDump.written, X, Y, W, H);
     }
   }
-  if (gHiresVram) PresentFrame(gHiresVram, pitch, rows, X, Y, W, H);
+  if (gHiresVram) gGpuPresentFrame(gHiresVram, pitch, rows, X, Y, W, H);
 }
 
 }  // namespace KS_EDITION_NS

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/gpu/frame_hooks.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/raster.h"
@@ -17,7 +18,6 @@
 #include "host/gpu/raster_span_simd.h"
 #include "host/platform/switches.h"
 #include "host/present/hd_upload.h"
-#include "host/present/window.h"
 
 namespace KS_EDITION_NS {
 
@@ -246,7 +246,7 @@ s32 PC_RasterThreadCount() {
 
 s32 PC_RasterThreadCountQuiet() {
   if (gRasterThreadCount > 0) return gRasterThreadCount;
-  const s32 cpus = std::clamp(PC_GetCpuCount(), 1, kRasterMaxThreads);
+  const s32 cpus = std::clamp(gGpuCpuCount(), 1, kRasterMaxThreads);
   // 0, negative or not a number: as many as the process has CPUs.
   const s32 n = ks::EnvLeadingInt("KS_RASTER_THREADS", 0);
   gRasterThreadCount = n > 0 ? std::min(n, kRasterMaxThreads) : cpus;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/gpu/frame_hooks.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/trace.h"
-#include "host/lang/langpack.h"
 #include "host/present/hd_upload.h"
 
 namespace KS_EDITION_NS {
@@ -19,7 +19,7 @@ int LoadImage(const RECT* rect, u32* pixels) {
   const int x = rect->x, y = rect->y, w = rect->w, h = rect->h;
   auto* src = reinterpret_cast<u16*>(pixels);
   PC_GpuTraceArm();
-  PC_LangStampFontSheet(x, y, w, h, src);
+  gGpuStampFontSheet(x, y, w, h, src);
   if (w > 0 && h > 0) PC_GpuTraceWrite('L', rect, sizeof *rect, src, static_cast<u32>(w * h * 2));
   const int c0 = std::max(0, -x), c1 = std::min(w, kVramWidth - x);
   const int r0 = std::max(0, -y), r1 = std::min(h, kVramHeight - y);

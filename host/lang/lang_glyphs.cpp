@@ -69,6 +69,8 @@ const u8* PC_LangKromGlyph(u16 code) {
   return g ? g->glyph : nullptr;
 }
 
+const u8* (*gKromPackGlyph)(u16 code) = PC_LangKromGlyph;
+
 LangGameFont gLangGameFont;
 
 const u8* PC_LangTextGlyph(u32 code) {

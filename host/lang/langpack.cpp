@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/gpu/frame_hooks.h"
 #include "host/gpu/libgpu.h"
 #include "host/lang/lang_glyphs.h"
 #include "host/lang/langpack_state.h"
 #include "host/lang/strings_format.h"
 #include "host/platform/verbose.h"
+#include "host/start/cdrom.h"
+#include "host/start/vsync.h"
 #include "logic/text/printing.h"
 #include "logic/text/windows.h"
 
@@ -76,6 +79,8 @@ int SheetInk(const u16* pixels, int w, int h) {
 void PC_LangHookCachesReset() { gLangHooks = {}; }
 
 void PC_LangPackVSyncHook() { PC_LangPackLoad(); }
+
+void (*gVSyncLangPackStart)() = PC_LangPackVSyncHook;
 
 const char* PC_LangLiteral(const char* text) {
   if (kJapanese || !text) return text;
@@ -167,6 +172,8 @@ void PC_LangStampFontSheet(s32 x, s32 y, s32 w, s32 h, u16* pixels) {
   }
 }
 
+void (*gGpuStampFontSheet)(s32 x, s32 y, s32 w, s32 h, u16* pixels) = PC_LangStampFontSheet;
+
 int PC_LangDrawGlyph(const u8** cursor, int x, int y, int colour) {
   if (kJapanese || gLangPack.fontCount <= 0 || **cursor <= 0xC1) return 0;
   u32 code = 0;
@@ -224,6 +231,8 @@ void PC_LangDialogueFile(s32 startSector, s32 count, void* destination) {
   }
 }
 
+void (*gCdReadDialogueFile)(s32 startSector, s32 count, void* destination) = PC_LangDialogueFile;
+
 const char* PC_LangPackBackgroundsDir() {
   if (kJapanese) return nullptr;
   LangHookCaches& c = gLangHooks;
@@ -241,5 +250,7 @@ const char* PC_LangPackBackgroundsDir() {
   }
   return c.backgrounds[0] ? c.backgrounds : nullptr;
 }
+
+const char* (*gGpuLangBackgroundsDir)() = PC_LangPackBackgroundsDir;
 
 }  // namespace KS_EDITION_NS

@@ -13,13 +13,12 @@
 #include "host/present/hd_pack.h"
 #include "host/present/window.h"
 #include "host/start/config_writer.h"
+#include "host/start/game_reads.h"
 #include "host/start/pad.h"
-#include "logic/core/game_state.h"
 
 namespace KS_EDITION_NS {
 
 MenuOverlayState gMenuOverlay;
-s32 gHdPackOption;
 
 namespace {
 
@@ -206,6 +205,11 @@ OptionRow gOptionRows[MENU_ROW_COUNT] = {
 };
 
 int PC_MenuIsOpen() { return gMenuOverlay.open; }
+int (*gOverlayIsOpen)() = PC_MenuIsOpen;
+void (*gOverlayToggle)() = PC_MenuToggle;
+void (*gOverlayInput)(int action) = PC_MenuInput;
+void (*gOverlayOnEscape)() = PC_MenuOnEscape;
+void (*gOverlayDraw)(int width, int height) = PC_MenuDraw;
 
 const char* PC_MenuSettingsText() { return gMenuOverlay.settingsText; }
 
@@ -248,7 +252,7 @@ void PC_MenuOnEscape() {
     return;
   }
   // The title screen and the two opening movies have nothing to lose.
-  if (PC_AtTitle() || (gState.primary == 10 && gState.movieIdx <= 1)) PC_Quit();
+  if (PC_AtTitle() || (gGamePrimaryState() == 10 && gGameMovieIndex() <= 1)) PC_Quit();
   PC_MenuOpen();
   PC_MenuConfirm(CONFIRM_QUIT);
   std::snprintf(gMenuOverlay.confirmDetail, sizeof gMenuOverlay.confirmDetail, "%s", kUnsavedDetail);

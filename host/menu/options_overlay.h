@@ -7,21 +7,9 @@
 
 #include "base/edition.h"
 #include "base/types.h"
+#include "host/present/overlay_hooks.h"  // MenuAction
 
 namespace KS_EDITION_NS {
-
-// Overlay actions that the pad reader sends while the overlay is open.
-enum MenuAction {
-  MENU_UP = 0,
-  MENU_DOWN = 1,
-  MENU_LEFT = 2,
-  MENU_RIGHT = 3,
-  MENU_CIRCLE = 4,
-  MENU_CROSS = 5,
-  MENU_SQUARE = 6,
-  MENU_TRIANGLE = 7,
-  MENU_START = 8,
-};
 
 // 1 while the overlay is open.
 int PC_MenuIsOpen();
@@ -97,8 +85,5 @@ void PC_MenuDraw(int width, int height);
 int PC_MenuScale(int width);
 // A panel: the fill, then its border.
 void PC_MenuPanel(int width, int height, int x, int y, int w, int h);
-
-// The HD PACK row's flag (KS_HDPACK): 0 until the HD pack probe or the row sets it.
-extern s32 gHdPackOption;
 
 }  // namespace KS_EDITION_NS

@@ -12,7 +12,6 @@
 #include "host/movie/ffmpeg_lib.h"
 #include "host/platform/platform.h"
 #include "host/platform/verbose.h"
-#include "host/present/present.h"
 
 namespace KS_EDITION_NS {
 
@@ -30,7 +29,7 @@ bool SizeOk(int w, int h) { return w >= 1 && w <= HD_VIDEO_MAX_SIDE && h >= 1 &&
 // The picture handed out may be what the present path shows: it stops being
 // the source before the block goes.
 void DropPixels() {
-  if (gHdVideo.pixels && gPresentSource.frameRgb == gHdVideo.pixels) PC_SetMovieFrame15(nullptr, 0, 0);
+  if (gHdVideo.pixels) gHdVideoUnshow(gHdVideo.pixels);
   std::free(gHdVideo.pixels);
   gHdVideo.pixels = nullptr;
   gHdVideo.width = gHdVideo.height = 0;
@@ -112,8 +111,7 @@ bool Resize(const AVFrame* f) {
     return false;
   }
   // The old picture may be on screen; the new one takes its place there.
-  const bool shown = gHdVideo.pixels && gPresentSource.frameRgb == gHdVideo.pixels;
-  if (shown) PC_SetMovieFrame15(nullptr, 0, 0);
+  if (gHdVideo.pixels) gHdVideoUnshow(gHdVideo.pixels);
   std::free(gHdVideo.pixels);
   Ff().sws_freeContext(gHdVideo.scaler);
   gHdVideo.pixels = block;

@@ -56,4 +56,8 @@ void PC_HdVideoClose();
 // Releases every FFmpeg object and resets the state (not `pixels`).
 void PC_HdVideoFree();
 
+// The present (host/present fills this): when `pixels` are the picture it
+// shows, it stops showing them, so they can be freed or replaced.
+extern void (*gHdVideoUnshow)(const u8* pixels);
+
 }  // namespace KS_EDITION_NS

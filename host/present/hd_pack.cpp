@@ -9,13 +9,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/lang/langpack.h"
-#include "host/menu/options_overlay.h"
+#include "host/gpu/frame_hooks.h"
 #include "host/platform/deploy_dir.h"
 #include "host/platform/switches.h"
 #include "host/present/hd_file.h"
 
 namespace KS_EDITION_NS {
+
+s32 gHdPackOption;
 
 HdPackState gHdPack;
 
@@ -136,7 +137,7 @@ s32 PC_HdPackEnabled() {
   return gHdPack.valid && gHdPackOption ? 1 : 0;
 }
 
-s32 PC_HdAnySource() { return PC_HdPackEnabled() || PC_LangPackBackgroundsDir() ? 1 : 0; }
+s32 PC_HdAnySource() { return PC_HdPackEnabled() || gGpuLangBackgroundsDir() ? 1 : 0; }
 
 s32 PC_HdPackValid() {
   PC_HdPackProbe();

@@ -50,4 +50,7 @@ const char* PC_HdVideosDir();
 // The KS_HD_PACK folder (read once), or null when unset.
 const char* PC_HdPackEnvDir();
 
+// The HD PACK row's flag (KS_HDPACK): 0 until the HD pack probe or the row sets it.
+extern s32 gHdPackOption;
+
 }  // namespace KS_EDITION_NS

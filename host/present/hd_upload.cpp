@@ -12,7 +12,7 @@
 
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/raster_pixel.h"
-#include "host/lang/langpack.h"
+#include "host/gpu/frame_hooks.h"
 #include "host/platform/platform.h"
 #include "host/platform/switches.h"
 #include "host/platform/verbose.h"
@@ -223,7 +223,7 @@ void PC_HdOnLoadImage(const RECT* rect, const u16* pixels) {
   HdRegion* current = nullptr;
   bool fresh = false;  // the current region was made by this upload
   const bool packEnabled = PC_HdPackEnabled();
-  const char* langDir = PC_LangPackBackgroundsDir();
+  const char* langDir = gGpuLangBackgroundsDir();
   const bool dumping = gHdUpload.dumpDir != nullptr;
   if (packEnabled || langDir || dumping) {
     if (dumping && !gHdUpload.dumpDirMade) {
@@ -351,7 +351,7 @@ const HdRegion* PC_HdRegionLookup(s32 tpage, s32 uMin, s32 uMax, s32 vMin, s32 v
   PC_DecodeTPage(tpage, &pageX, &pageY, &mode);
   if (mode != 1 || gHdRegionCount == 0) return nullptr;  // only 8-bit pages are replaced
   const s32 left = pageX + uMin / 2, right = pageX + uMax / 2, top = pageY + vMin, bottom = pageY + vMax;
-  const char* langDir = PC_LangPackBackgroundsDir();
+  const char* langDir = gGpuLangBackgroundsDir();
   const bool langOnly = !PC_HdPackEnabled() || PC_GetInternalScale() == 1;
   for (s32 i = 0; i < gHdRegionCount; i++) {
     const HdRegion& r = gHdRegions[i];

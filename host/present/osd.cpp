@@ -6,6 +6,8 @@
 
 namespace KS_EDITION_NS {
 
+char gCamOsdText[kCamOsdTextSize];
+
 namespace {
 
 constexpr u8 kDigits[10][OSD_GLYPH_ROWS] = {

@@ -29,4 +29,9 @@ void PC_OsdFillRect(int width, int height, int x, int y, int w, int h, int red, 
 // The border colour (92, 108, 134) blended into x..x+length-1 of line y.
 void PC_OsdBorderLine(int width, int height, int x, int y, int length, int alpha);
 
+// The camera line (KS_CAM_OSD), NUL-terminated: pc/diag formats it on every
+// frame, the present draws it.
+inline constexpr int kCamOsdTextSize = 96;
+extern char gCamOsdText[kCamOsdTextSize];
+
 }  // namespace KS_EDITION_NS

@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/menu/options_overlay.h"
+#include "host/gpu/frame_hooks.h"
+#include "host/movie/hd_video.h"
 #include "host/movie/movie_subs.h"
 #include "host/platform/clock.h"
 #include "host/platform/switches.h"
 #include "host/present/osd.h"
+#include "host/present/overlay_hooks.h"
 #include "host/present/present_buffer.h"
 #include "host/present/subtitle_draw.h"
 #include "host/present/window.h"
-#include "host/start/vsync.h"
-#include "pc/diag/camera_osd.h"
 
 namespace KS_EDITION_NS {
 
@@ -40,14 +40,14 @@ void DrawStatusLines(s32 W, s32 H) {
   if (gPresentTiming.camOsdSwitch < 0) gPresentTiming.camOsdSwitch = ks::EnvValue("KS_CAM_OSD") ? 1 : 0;
   if (gPresentTiming.camOsdSwitch && gCamOsdText[0]) PC_OsdDrawTextEx(W, H, 2, 2, 1, gCamOsdText, 32, 32, 1);
 
-  const int speed = PC_BattleSpeedFactor();
+  const int speed = gPresentBattleSpeed();
   if (speed > 1) {
     char text[16];
     snprintf(text, sizeof text, "BATTLE SPEED X%d", speed % 10);
     // Cells are 12 pixels wide at scale 2: the line ends 4 pixels from the edge.
     PC_OsdDrawTextEx(W, H, W - 4 - 12 * 15, 4, 2, text, 255, 255, 0);
   }
-  if (PC_MenuIsOpen()) PC_MenuDraw(W, H);
+  if (gOverlayIsOpen()) gOverlayDraw(W, H);
 }
 
 void ReportTiming(double t0, double t1, double t2, double t3) {
@@ -87,6 +87,10 @@ void PC_SetMovieFrame15(const u16* frame, s32 width, s32 height) {
 void PC_SetMovieFrameRgb(const u8* frame, s32 width, s32 height) {
   gPresentSource = {nullptr, frame, width, height};
 }
+
+void (*gHdVideoUnshow)(const u8* pixels) = [](const u8* pixels) {
+  if (gPresentSource.frameRgb == pixels) PC_SetMovieFrame15(nullptr, 0, 0);
+};
 
 PresentViewport PC_PresentViewport(s32 pictureW, s32 pictureH, s32 drawableW, s32 drawableH) {
   const s32 dw = drawableW < 1 ? 1 : drawableW;
@@ -182,5 +186,7 @@ void PresentFrame(const u16* memory, s32 stride, s32 rows, s32 x, s32 y, s32 w, 
   SDL_GL_SwapWindow(gGpuWindow);
   if (timing.timeSwitch) ReportTiming(t0, t1, t2, platform::MonotonicMs());
 }
+
+void (*gGpuPresentFrame)(const u16* memory, s32 stride, s32 rows, s32 x, s32 y, s32 w, s32 h) = PresentFrame;
 
 }  // namespace KS_EDITION_NS

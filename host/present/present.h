@@ -48,4 +48,8 @@ void PC_PresentConvert15(const u16* src, s32 rowLength, s32 x0, s32 y0, s32 W, s
 // Draws the present buffer into the window, letterboxed, and swaps.
 void PC_GpuSubmit(s32 W, s32 H);
 
+// The battle speed the status line shows (1 outside a battle); VSync's pacing
+// (host/start) fills it.
+extern int (*gPresentBattleSpeed)();  // PC_BattleSpeedFactor
+
 }  // namespace KS_EDITION_NS

@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/gpu/frame_hooks.h"
 #include "host/gpu/hires_vram.h"
-#include "host/menu/options_overlay.h"
+#include "host/present/overlay_hooks.h"
 #include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
@@ -125,11 +126,13 @@ int PC_GetCpuCount() {
   return n > 0 ? n : 1;
 }
 
+int (*gGpuCpuCount)() = PC_GetCpuCount;
+
 void PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) std::exit(0);
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) PC_MenuOnEscape();
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) gOverlayOnEscape();
   }
 }
 

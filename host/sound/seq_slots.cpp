@@ -6,7 +6,7 @@
 #include "host/sound/spu_voice.h"
 #include "host/sound/vab_bank.h"
 #include "host/sound/voice_slots.h"
-#include "logic/sound/sound_loaders.h"
+#include "logic/core/disc_loader.h"
 
 namespace KS_EDITION_NS {
 

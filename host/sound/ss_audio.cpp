@@ -12,7 +12,6 @@
 #include "host/sound/vab_bank.h"
 #include "host/sound/voice_slots.h"
 #include "host/sound/xa_stream.h"
-#include "logic/sound/sound_driver.h"
 
 namespace KS_EDITION_NS {
 
@@ -37,8 +36,8 @@ void VoicesReport(FILE* log, s32 active) {
           "[voices] t=%ums activeSeq=%d seqPlaying=%d ons=%d offs=%d mvol=%d/%d reverbOn=%d depth=%.2f | "
           "seqSetIdx=%d seqCurrentID=%u\n",
           static_cast<unsigned>(SDL_GetTicks()), active, seqPlaying, gSeqNotesOn, gSeqVoicesOff, gMasterVolL,
-          gMasterVolR, gReverbOn, gReverbDepth, gSoundDriver.seqSetIdx,
-          static_cast<unsigned>(gSoundDriver.seqCurrentID));
+          gMasterVolR, gReverbOn, gReverbDepth, gSeqDriverWords().setIndex,
+          static_cast<unsigned>(gSeqDriverWords().currentId));
   for (u32 v = 0; v < SPU_VOICES; ++v) {
     if (!PC_SpuVoiceActive(v)) continue;
     const VoiceSlot& slot = gVoiceSlots[v];

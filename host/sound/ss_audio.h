@@ -40,4 +40,12 @@ void SsSetMono();
 void SsSetStereo();
 void SsSetSerialAttr(s16 channel, s16 attribute, s16 on);
 
+// The game's music words the voice log records (the sound driver's music set
+// and sequence; logic/sound fills it).
+struct SeqDriverWords {
+  s16 setIndex;
+  u8 currentId;
+};
+extern SeqDriverWords (*gSeqDriverWords)();
+
 }  // namespace KS_EDITION_NS

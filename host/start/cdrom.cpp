@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/lang/langpack.h"
 #include "host/movie/hd_video.h"
 #include "host/movie/movie_subs.h"
 #include "host/platform/clock.h"
@@ -254,7 +253,7 @@ s32 CdRead(s32 sectors, u32* buffer, s32 mode) {
     PC_CheckSectorHeader(raw, static_cast<s32>(n));
     memcpy(out + static_cast<std::size_t>(i) * kSectorDataSize, raw + 24, kSectorDataSize);
   }
-  PC_LangDialogueFile(d.sector, sectors, buffer);
+  gCdReadDialogueFile(d.sector, sectors, buffer);
   ModelReadTime(sectors);
   d.headSector = d.sector + sectors;
   d.readResult = 0;

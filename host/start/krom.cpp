@@ -1,6 +1,5 @@
 #include "host/start/krom.h"
 
-#include "host/lang/lang_glyphs.h"
 #include "host/start/krom_layout.h"
 
 namespace KS_EDITION_NS {
@@ -39,7 +38,7 @@ std::uintptr_t Krom2RawAdd(u16 code) {
     const int index = JapaneseIndex(code);
     return index < 0 ? KROM_NO_GLYPH : Glyph(index);
   } else {
-    if (const u8* packGlyph = PC_LangKromGlyph(code)) return reinterpret_cast<std::uintptr_t>(packGlyph);
+    if (const u8* packGlyph = gKromPackGlyph(code)) return reinterpret_cast<std::uintptr_t>(packGlyph);
     const int index = UsaIndex(code);
     return index < 0 ? KROM_NO_GLYPH : Glyph(index);
   }

@@ -1,10 +1,9 @@
 #include "host/start/pad.h"
 
-#include "host/menu/options_overlay.h"
 #include "host/platform/switches.h"
+#include "host/present/overlay_hooks.h"
+#include "host/start/game_reads.h"
 #include "host/start/vsync.h"
-#include "logic/core/game_state.h"
-#include "pc/diag/smoke_test.h"
 
 namespace KS_EDITION_NS {
 
@@ -141,16 +140,16 @@ u32 PadRead(int) {
     FindController();
     if (gGameController) word |= ControllerBits();
   }
-  word |= PC_SmokePad();
+  word |= gPadSmokeWord();
   PC_UpdateBattleSpeed(word);
-  const int wasOpen = PC_MenuIsOpen();
+  const int wasOpen = gOverlayIsOpen();
 
   // SELECT is the overlay's modifier: it never reaches the game, and START
   // does not while SELECT is held.
   u32 game = word;
   if ((word & PAD_START) && (word & PAD_SELECT)) {
     if (!gMenuComboLatch) {
-      PC_MenuToggle();
+      gOverlayToggle();
       gMenuComboLatch = 1;
     }
     game = word & ~(PAD_START | PAD_SELECT);
@@ -159,11 +158,11 @@ u32 PadRead(int) {
     if (word & PAD_SELECT) game = word & ~(PAD_START | PAD_SELECT);
   }
 
-  if (PC_MenuIsOpen()) {
+  if (gOverlayIsOpen()) {
     const u32 newly = word & ~gPadPrevWord;
     for (const MenuEdge& e : kMenuEdges)
-      if (newly & e.bit) PC_MenuInput(e.action);
-    if ((newly & PAD_START) && !(word & PAD_SELECT)) PC_MenuInput(MENU_START);
+      if (newly & e.bit) gOverlayInput(e.action);
+    if ((newly & PAD_START) && !(word & PAD_SELECT)) gOverlayInput(MENU_START);
     gPadSuppressMask = word;
     gPadPrevWord = word;
     return 0;
@@ -185,7 +184,7 @@ void ReadPadRepeat() {
     gPadPressed = 0;
     // 30-fps mode repeats after 10 frames, then every 2: the same time in
     // fields as 20, then every 3, at 60.
-    const bool halfRate = gState.frameRateMode == 2;
+    const bool halfRate = gGameFrameRateMode() == 2;
     const u8 first = halfRate ? 10 : 20;
     const u8 back = halfRate ? 8 : 17;
     if (gPadRepeatCount >= first) {

@@ -61,6 +61,9 @@ extern SDL_GameController* gGameController;
 
 // The game's pad word; `pad` is ignored.
 u32 PadRead(int pad);
+// The smoke test's buttons, added to every PadRead's word; the smoke test
+// (pc/diag) fills it.
+extern u32 (*gPadSmokeWord)();  // PC_SmokePad
 // Once a frame: held, pressed with auto-repeat, extension and gated words.
 void ReadPadRepeat();
 // 1 when gPadPressed has circle or cross.

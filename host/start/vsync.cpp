@@ -1,17 +1,13 @@
 #include "host/start/vsync.h"
 
-#include "host/balance/tactical_mode.h"
 #include "host/gpu/trace.h"
-#include "host/lang/langpack.h"
-#include "host/menu/options_overlay.h"
 #include "host/platform/clock.h"
+#include "host/present/overlay_hooks.h"
+#include "host/present/present.h"
 #include "host/present/window.h"
 #include "host/sound/ss_audio.h"
+#include "host/start/game_reads.h"
 #include "host/start/xa_pump.h"
-#include "logic/core/game_state.h"
-#include "pc/diag/frame_logs.h"
-#include "pc/diag/frame_meters.h"
-#include "pc/diag/smoke_test.h"
 
 namespace KS_EDITION_NS {
 
@@ -30,13 +26,13 @@ int VSync(int mode) {
   if (!gVSync.started) {
     gVSync.started = 1;
     gVSync.deadline = platform::TicksMs();
-    PC_LangPackVSyncHook();
-    PC_InitTacticalMode();
+    gVSyncLangPackStart();
+    gVSyncTacticalStart();
   }
   if (mode < 0) return static_cast<int>(gVSync.count);
   const int fields = mode > 0 ? mode : 1;
 
-  PC_FrameTimeTick(mode);
+  gVSyncFrameTimeTick(mode);
   PumpEvents();
   PC_ResetBattleSpeed();
   const int speed = PC_BattleSpeedFactor();
@@ -47,36 +43,37 @@ int VSync(int mode) {
   const double now = platform::TicksMs();
   gVSync.deadline += period;
   if (gVSync.deadline > now) {
-    PC_IdleSleep(static_cast<u32>(gVSync.deadline - now));
+    gVSyncIdleSleep(static_cast<u32>(gVSync.deadline - now));
   } else if (now - gVSync.deadline > period) {
     // More than one period late: drop the backlog instead of racing.
     gVSync.deadline = now;
   }
   gVSync.count += static_cast<u32>(fields);
 
-  PC_DumpFrameLogs();
+  gVSyncFrameLogs();
   PC_PumpXa();
   AudioUpdate();
   PC_GpuTraceSetBattle(PC_IsBattleState());
-  PC_SmokeCheck();
-  PC_FpsTick(mode);
+  gVSyncSmokeCheck();
+  gVSyncFpsTick(mode);
   return static_cast<int>(gVSync.count);
 }
 
 int PC_IsBattleState() {
-  switch (gState.primary) {
+  switch (gGamePrimaryState()) {
     case 3: case 23: case 27: case 30: case 31: return 1;
     default: return 0;
   }
 }
 
 int PC_BattleSpeedFactor() { return PC_IsBattleState() ? BattleSpeed : 1; }
+int (*gPresentBattleSpeed)() = PC_BattleSpeedFactor;
 
 void PC_UpdateBattleSpeed(u32 word) {
   const u32 ext = word >> 16;
   const u32 newly = ext & ~gPrevExtBits;
   gPrevExtBits = ext;
-  if (!PC_IsBattleState() || PC_MenuIsOpen()) return;
+  if (!PC_IsBattleState() || gOverlayIsOpen()) return;
   if (newly & kExtFaster) {
     if (BattleSpeed > 1) {
       if (newly & kExtSlower) BattleSpeed--;

@@ -35,4 +35,16 @@ int PC_GetBattleSpeed();
 // BattleSpeed back to 1 outside the battle states.
 void PC_ResetBattleSpeed();
 
+// The PC features VSync runs. They sit above the console library, which names
+// them here; each is filled where its feature is defined (the meters, frame
+// logs and smoke test in pc/diag, Tactical Mode's start-up in pc/balance, the
+// language pack's start in host/lang, the overlay's state in host/menu).
+extern void (*gVSyncLangPackStart)();           // PC_LangPackVSyncHook
+extern void (*gVSyncTacticalStart)();           // PC_InitTacticalMode
+extern void (*gVSyncFrameTimeTick)(int count);  // PC_FrameTimeTick
+extern void (*gVSyncIdleSleep)(u32 ms);         // PC_IdleSleep
+extern void (*gVSyncFrameLogs)();               // PC_DumpFrameLogs
+extern void (*gVSyncSmokeCheck)();              // PC_SmokeCheck
+extern void (*gVSyncFpsTick)(int count);        // PC_FpsTick
+
 }  // namespace KS_EDITION_NS

@@ -6,7 +6,6 @@
 #include "host/platform/switches.h"
 #include "host/sound/xa_stream.h"
 #include "host/start/disc_image.h"
-#include "logic/sound/sound_driver.h"
 
 namespace KS_EDITION_NS {
 
@@ -78,7 +77,7 @@ void WriteCsv() {
     }
   }
   csv.calls += 1;
-  const SoundDriver& s = gSoundDriver;
+  const XaDriverWords s = gXaDriverWords();
   if (csv.state == 1 && (d.xaActive || s.xaId != 0 || csv.lastId != 0 || csv.lastActive == 1)) {
     fprintf(csv.file, "%u,%u,%u,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", csv.calls, platform::TicksMs(),
             static_cast<unsigned>(s.xaId), s.xaDur, s.xaStart, s.curVol, d.xaActive, gXaOutput.queuedBuffers(),

@@ -32,4 +32,14 @@ extern const PC_XaOutput kXaOutputDefault;
 // Called by every VSync that waits, before the audio update.
 void PC_PumpXa();
 
+// The game's XA words KS_XA_CSV records (the sound driver's; logic/sound
+// fills it).
+struct XaDriverWords {
+  u8 xaId;
+  u32 xaDur;
+  u32 xaStart;
+  s16 curVol;
+};
+extern XaDriverWords (*gXaDriverWords)();
+
 }  // namespace KS_EDITION_NS

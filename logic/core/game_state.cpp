@@ -1,9 +1,16 @@
 // The game state record and its 16-bit pair words.
 #include "logic/core/game_state.h"
 
+#include "host/start/game_reads.h"
+
 namespace KS_EDITION_NS {
 
 GameState gState;
+
+// The reads the console library makes of the state.
+u32 (*gGamePrimaryState)() = [] { return gState.primary; };
+u8 (*gGameMovieIndex)() = [] { return gState.movieIdx; };
+u8 (*gGameFrameRateMode)() = [] { return gState.frameRateMode; };
 
 // The console stores such pairs as one little-endian halfword: the first
 // field is the low byte.

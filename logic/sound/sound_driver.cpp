@@ -1,6 +1,8 @@
 // The command words and the system commands of group 0.
 #include "logic/sound/sound_driver.h"
 
+#include "host/sound/ss_audio.h"
+#include "host/start/xa_pump.h"
 #include "logic/core/service_trace.h"
 #include "logic/sound/sound_calls.h"
 #include "logic/sound/xa_track.h"
@@ -8,6 +10,12 @@
 namespace KS_EDITION_NS {
 
 SoundDriver gSoundDriver;
+// The words of the driver the console library's logs record.
+XaDriverWords (*gXaDriverWords)() = [] {
+  const SoundDriver& s = gSoundDriver;
+  return XaDriverWords{s.xaId, s.xaDur, s.xaStart, s.curVol};
+};
+SeqDriverWords (*gSeqDriverWords)() = [] { return SeqDriverWords{gSoundDriver.seqSetIdx, gSoundDriver.seqCurrentID}; };
 
 namespace {
 

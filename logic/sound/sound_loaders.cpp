@@ -54,6 +54,7 @@ void BankDone() {
 
 constinit const std::array<MusicTrackRow, MUSIC_TRACK_ROWS> MusicTrackTable = BuildTrackTable();
 SoundBankLoader gSoundBankLoader;
+s32 (*gVabBodyFile)() = [] { return gSoundBankLoader.bodyFile; };
 MusicLoader gMusicLoader;
 s16 gBankRow = -1;
 s16 gMusicRow = -1;

@@ -10,6 +10,7 @@
 #include "host/platform/platform.h"
 #include "host/platform/switches.h"
 #include "host/start/card.h"
+#include "host/start/vsync.h"
 #include "logic/core/game_state.h"
 #include "logic/units/save_file.h"
 #include "pc/balance/balance_patches.h"
@@ -56,6 +57,8 @@ void PC_InitTacticalMode() {
   PC_ApplyBalance();
   std::fprintf(stderr, "PC_Balance: Tactical Mode %s at startup\n", gTacticalMode ? "ON" : "OFF");
 }
+
+void (*gVSyncTacticalStart)() = PC_InitTacticalMode;
 
 void PC_LoadTacticalFromSave() {
   PC_HoldSaveDir(1);

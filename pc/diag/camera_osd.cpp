@@ -5,16 +5,17 @@
 
 #include <cstdio>
 
+#include "host/gpu/frame_hooks.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 
 namespace KS_EDITION_NS {
 
-char gCamOsdText[kCamOsdTextSize];
-
 void PC_FormatCameraOsd() {
   std::snprintf(gCamOsdText, sizeof gCamOsdText, "PIT:%d YAW:%d X:%d Z:%d FRD:%d", MapCamera.camRot.vx,
                 MapCamera.camRot.vy, MapCamera.camPos.vx, MapCamera.camPos.vz, gState.fieldDis);
 }
+
+void (*gDrawOTagCameraOsd)() = PC_FormatCameraOsd;
 
 }  // namespace KS_EDITION_NS

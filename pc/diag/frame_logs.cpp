@@ -233,6 +233,8 @@ void PC_DumpFrameLogs() {
   DumpFrameLogs();
 }
 
+void (*gVSyncFrameLogs)() = PC_DumpFrameLogs;
+
 int PC_PoolSlotIndex(const GameObject* o) {
   // Compared as addresses, so a pointer from anywhere (the dummy object, a
   // stale or damaged link) is judged without undefined pointer arithmetic.

@@ -11,6 +11,9 @@ namespace KS_EDITION_NS {
 
 FrameTimeMeter gFrameTimeMeter = {0, 0, 0, 0, 0, 0, -1, -1};
 FpsMeter gFpsMeter = {0, 0, 0, -1};
+void (*gVSyncFrameTimeTick)(int count) = PC_FrameTimeTick;
+void (*gVSyncIdleSleep)(u32 ms) = PC_IdleSleep;
+void (*gVSyncFpsTick)(int count) = PC_FpsTick;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "host/platform/switches.h"
+#include "host/start/pad.h"
+#include "host/start/vsync.h"
 #include "logic/core/game_state.h"
 #include "pc/diag/soak_run.h"
 
@@ -82,5 +84,8 @@ void PC_SmokeCheck() {
     std::exit(1);
   }
 }
+
+void (*gVSyncSmokeCheck)() = PC_SmokeCheck;
+u32 (*gPadSmokeWord)() = PC_SmokePad;
 
 }  // namespace KS_EDITION_NS
