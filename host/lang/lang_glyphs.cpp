@@ -5,6 +5,7 @@
 #include "host/lang/lang_glyphs.h"
 
 #include "host/lang/langpack_state.h"
+#include "host/present/subtitle_draw.h"
 #include "host/start/krom.h"
 #include "logic/text/printing.h"
 
@@ -103,5 +104,9 @@ int PC_LangDecodeUtf8(const u8* text, u32* code) {
     return PC_Utf8Decode(text, code);
   }
 }
+
+const u8* (*gSubtitleWideGlyph)(u32 code) = PC_LangWideTextGlyph;
+const u8* (*gSubtitleTextGlyph)(u32 code) = PC_LangTextGlyph;
+int (*gSubtitleDecodeUtf8)(const u8* text, u32* code) = PC_LangDecodeUtf8;
 
 }  // namespace KS_EDITION_NS

@@ -7,7 +7,6 @@
 
 #include <cstring>
 
-#include "host/lang/lang_glyphs.h"
 #include "host/present/osd.h"
 #include "host/present/present_buffer.h"
 
@@ -78,7 +77,7 @@ int Layout(const SubtitleCue& cue, const SubtitleFontStyle& s, GlyphFn glyphOf, 
       int length = 1;
       if (code >= 0xC2) {
         u32 decoded = 0;
-        const int k = PC_LangDecodeUtf8(text + at, &decoded);
+        const int k = gSubtitleDecodeUtf8(text + at, &decoded);
         if (k > 0) {
           code = decoded;
           length = k;
@@ -185,9 +184,9 @@ void PC_PresentDrawCue(const SubtitleCue* cue, int W, int H) {
   LineSpan lines[SUBTITLE_LINES];
   int lineCount = 0;
   const SubtitleFontStyle* style = &kStyles[1];
-  if (Layout(*cue, *style, PC_LangWideTextGlyph, lines, &lineCount) > 0) {
+  if (Layout(*cue, *style, gSubtitleWideGlyph, lines, &lineCount) > 0) {
     style = &kStyles[0];
-    Layout(*cue, *style, PC_LangTextGlyph, lines, &lineCount);
+    Layout(*cue, *style, gSubtitleTextGlyph, lines, &lineCount);
   }
   const SubtitleFontStyle& s = *style;
   s32 v = H / s.referenceHeight;
