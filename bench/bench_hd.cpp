@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
+#include "host/gpu/hd_pack.h"
+#include "host/gpu/hd_upload.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
-#include "host/present/hd_pack.h"
-#include "host/present/hd_upload.h"
 
 using namespace us;
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/present/hd_upload.h"
+#include "host/gpu/hd_upload.h"
 
 using namespace us;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/present/hd_pack.h"
+#include "host/gpu/hd_pack.h"
 
 using namespace us;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/present/hd_upload.h"
+#include "host/gpu/hd_upload.h"
 
 using namespace us;
 

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <mutex>
 
+#include "host/gpu/hd_pack.h"
+#include "host/gpu/hd_upload.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/pixel.h"
 #include "host/gpu/raster.h"
 #include "host/gpu/raster_pixel.h"
 #include "host/platform/switches.h"
-#include "host/present/hd_pack.h"
-#include "host/present/hd_upload.h"
 
 namespace KS_EDITION_NS {
 

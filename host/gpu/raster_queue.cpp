@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "host/gpu/frame_hooks.h"
+#include "host/gpu/hd_upload.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/raster.h"
@@ -17,7 +18,6 @@
 #include "host/gpu/raster_pixel.h"
 #include "host/gpu/raster_span_simd.h"
 #include "host/platform/switches.h"
-#include "host/present/hd_upload.h"
 
 namespace KS_EDITION_NS {
 

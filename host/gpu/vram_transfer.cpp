@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "host/gpu/frame_hooks.h"
+#include "host/gpu/hd_upload.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/trace.h"
-#include "host/present/hd_upload.h"
 
 namespace KS_EDITION_NS {
 

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "host/balance/tactical_mode.h"
+#include "host/gpu/hd_pack.h"
 #include "host/gpu/hires_vram.h"
 #include "host/menu/overlay_state.h"
-#include "host/present/hd_pack.h"
 #include "host/present/window.h"
 #include "host/start/config_writer.h"
 #include "host/start/game_reads.h"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/gpu/hd_pack.h"
 #include "host/movie/hd_video.h"
 #include "host/movie/mdec.h"
 #include "host/movie/movie_subs.h"
 #include "host/platform/verbose.h"
-#include "host/present/hd_pack.h"
 #include "host/present/present.h"
 #include "host/start/disc_image.h"
 #include "host/start/xa_pump.h"

@@ -10,7 +10,7 @@
 #include <set>
 
 #define KS_EDITION_US 1
-#include "host/present/hd_upload.h"
+#include "host/gpu/hd_upload.h"
 
 namespace kshdpack {
 

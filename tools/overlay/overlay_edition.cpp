@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/edition.h"
+#include "host/gpu/hd_pack.h"
 #include "host/lang/langpack.h"
 #include "host/menu/options_overlay.h"
-#include "host/present/hd_pack.h"
 #include "host/present/present_buffer.h"
 #include "host/present/window.h"
 #include "host/start/pad.h"

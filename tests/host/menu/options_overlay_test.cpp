@@ -13,8 +13,9 @@
 
 #include "base/edition.h"
 #include "host/balance/tactical_mode.h"
+#include "host/gpu/hd_pack.h"
 #include "host/gpu/hires_vram.h"
-#include "host/present/hd_pack.h"
+#include "host/lang/strings_format.h"
 #include "host/present/window.h"
 #include "host/start/config.h"
 #include "host/start/config_writer.h"
@@ -23,7 +24,6 @@
 #include "logic/render/map_camera.h"
 #include "logic/saves/title_entries.h"
 #include "tests/host/menu/overlay_fixture.h"
-#include "host/lang/strings_format.h"
 #include "tools/common/file_faults.h"
 #include "tools/discbuilder/demo_hdpack.h"
 #include "tools/hdpack/hdpack_writer.h"

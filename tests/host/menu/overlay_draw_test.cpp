@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/edition.h"
+#include "host/gpu/hd_pack.h"
 #include "host/menu/save_backup.h"
-#include "host/present/hd_pack.h"
 #include "host/present/osd.h"
 #include "host/present/present_buffer.h"
 #include "host/start/pad.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "host/gpu/hd_pack.h"
+#include "host/gpu/hd_upload.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
 #include "host/menu/options_overlay.h"
-#include "host/present/hd_pack.h"
-#include "host/present/hd_upload.h"
 #include "tests/support/test_support.h"
 
 namespace KS_EDITION_NS {

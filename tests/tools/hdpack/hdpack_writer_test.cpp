@@ -10,9 +10,9 @@
 #include <vector>
 
 #define KS_EDITION_US 1
+#include "host/gpu/hd_pack.h"
+#include "host/gpu/hd_upload.h"
 #include "host/menu/options_overlay.h"
-#include "host/present/hd_pack.h"
-#include "host/present/hd_upload.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/hdpack/hdpack_writer.h"

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/gpu/hd_file.h"
+#include "host/gpu/hd_upload.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/ppm_write.h"
 #include "host/gpu/raster_pixel.h"
-#include "host/present/hd_file.h"
-#include "host/present/hd_upload.h"
 
 namespace KS_EDITION_NS {
 

@@ -1,7 +1,7 @@
 // HD pack discovery. The pack is looked for once per run, in
 // hdpacks/<serial>/ and then hdpacks/ under the deployment folder; its
 // manifest is searched as plain text for the few keys it needs.
-#include "host/present/hd_pack.h"
+#include "host/gpu/hd_pack.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "host/gpu/frame_hooks.h"
+#include "host/gpu/hd_file.h"
 #include "host/platform/deploy_dir.h"
 #include "host/platform/switches.h"
-#include "host/present/hd_file.h"
 
 namespace KS_EDITION_NS {
 

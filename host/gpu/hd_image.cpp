@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/gpu/hd_file.h"
+#include "host/gpu/hd_upload.h"
 #include "host/gpu/pixel.h"
 #include "host/platform/platform.h"
-#include "host/present/hd_file.h"
-#include "host/present/hd_upload.h"
 
 namespace KS_EDITION_NS {
 

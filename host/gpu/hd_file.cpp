@@ -1,4 +1,4 @@
-#include "host/present/hd_file.h"
+#include "host/gpu/hd_file.h"
 
 #include <cstdarg>
 #include <cstdint>

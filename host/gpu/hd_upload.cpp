@@ -2,7 +2,7 @@
 // decodes their images. Every distinct upload (by hash) with an image in a
 // source folder becomes a region; the rasteriser samples a region's image in
 // place of video memory while the region is live and loaded.
-#include "host/present/hd_upload.h"
+#include "host/gpu/hd_upload.h"
 
 #include <pthread.h>
 
@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/gpu/frame_hooks.h"
+#include "host/gpu/hd_file.h"
+#include "host/gpu/hd_pack.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/raster_pixel.h"
-#include "host/gpu/frame_hooks.h"
 #include "host/platform/platform.h"
 #include "host/platform/switches.h"
 #include "host/platform/verbose.h"
-#include "host/present/hd_file.h"
-#include "host/present/hd_pack.h"
 
 namespace KS_EDITION_NS {
 
