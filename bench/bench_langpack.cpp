@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "host/lang/langpack.h"
-#include "host/lang/langpack_state.h"
-#include "host/lang/strings_format.h"
 #include "logic/text/text_tables.h"
+#include "pc/lang/langpack_state.h"
+#include "pc/lang/strings_format.h"
 #include "tools/langpack/langpack_writer.h"
 
 using namespace us;

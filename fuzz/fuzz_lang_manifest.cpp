@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz/fuzz_temp.h"
-#include "host/lang/langpack_state.h"
+#include "pc/lang/langpack_state.h"
 
 using namespace us;
 

@@ -12,10 +12,10 @@
 
 #include "host/lang/lang_glyphs.h"
 #include "host/lang/langpack.h"
-#include "host/lang/langpack_state.h"
 #include "host/movie/movie_subs.h"
 #include "logic/text/builtin_font.h"
 #include "logic/text/text_tables.h"
+#include "pc/lang/langpack_state.h"
 
 using namespace us;
 

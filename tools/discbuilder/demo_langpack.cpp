@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "host/lang/strings_format.h"
+#include "pc/lang/strings_format.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/langpack/langpack_writer.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/lang/strings_format.h"
+#include "pc/lang/strings_format.h"
 
 namespace kslang {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/lang/strings_format.h"
+#include "pc/lang/strings_format.h"
 #include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
 #include "tools/langpack/langpack_writer.h"

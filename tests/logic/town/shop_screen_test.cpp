@@ -8,12 +8,12 @@
 
 #include "base/edition.h"
 #include "host/lang/langpack.h"
-#include "host/lang/langpack_state.h"
-#include "host/lang/strings_format.h"
 #include "logic/text/text_tables.h"
 #include "logic/town/item_rules.h"
-#include "logic/town/shop_steps.h"
 #include "logic/town/shop_icons.h"
+#include "logic/town/shop_steps.h"
+#include "pc/lang/langpack_state.h"
+#include "pc/lang/strings_format.h"
 #include "tests/logic/town/shop_test.h"
 #include "tools/langpack/langpack_writer.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/lang/strings_format.h"
+#include "pc/lang/strings_format.h"
 #include "tests/support/test_support.h"
 #include "tools/langpack/langpack_writer.h"
 

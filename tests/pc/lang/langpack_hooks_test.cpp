@@ -10,7 +10,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/lang/lang_glyphs.h"
 #include "logic/text/printing.h"
-#include "tests/host/lang/lang_pack_fixture.h"
+#include "tests/pc/lang/lang_pack_fixture.h"
 
 #define LangUtf8 KS_EDITION_NAME(LangUtf8)
 #define LangHooks KS_EDITION_NAME(LangHooks)

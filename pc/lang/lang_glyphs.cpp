@@ -4,10 +4,10 @@
 // edition has no packs and answers none everywhere.
 #include "host/lang/lang_glyphs.h"
 
-#include "host/lang/langpack_state.h"
 #include "host/present/subtitle_draw.h"
 #include "host/start/krom.h"
 #include "logic/text/printing.h"
+#include "pc/lang/langpack_state.h"
 
 namespace KS_EDITION_NS {
 

@@ -10,9 +10,9 @@
 
 #include "base/edition.h"
 #include "host/lang/langpack.h"
-#include "host/lang/langpack_state.h"
-#include "host/lang/strings_format.h"
 #include "logic/text/text_tables.h"
+#include "pc/lang/langpack_state.h"
+#include "pc/lang/strings_format.h"
 #include "tests/support/test_support.h"
 #include "tools/langpack/langpack_writer.h"
 

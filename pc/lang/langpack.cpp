@@ -12,13 +12,13 @@
 #include "host/gpu/frame_hooks.h"
 #include "host/gpu/libgpu.h"
 #include "host/lang/lang_glyphs.h"
-#include "host/lang/langpack_state.h"
-#include "host/lang/strings_format.h"
 #include "host/platform/verbose.h"
 #include "host/start/cdrom.h"
 #include "host/start/vsync.h"
 #include "logic/text/printing.h"
 #include "logic/text/windows.h"
+#include "pc/lang/langpack_state.h"
+#include "pc/lang/strings_format.h"
 
 namespace KS_EDITION_NS {
 

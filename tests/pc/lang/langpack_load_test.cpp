@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/platform/platform.h"
-#include "tests/host/lang/lang_pack_fixture.h"
+#include "tests/pc/lang/lang_pack_fixture.h"
 #include "tests/support/held_bytes.h"
 
 #define LangPackDir KS_EDITION_NAME(LangPackDir)

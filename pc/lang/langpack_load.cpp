@@ -11,13 +11,13 @@
 #include <cstring>
 
 #include "host/lang/langpack.h"
-#include "host/lang/langpack_state.h"
-#include "host/lang/strings_format.h"
 #include "host/movie/movie_subs.h"
 #include "host/platform/deploy_dir.h"
 #include "host/platform/platform.h"
 #include "host/platform/verbose.h"
 #include "logic/text/text_tables.h"
+#include "pc/lang/langpack_state.h"
+#include "pc/lang/strings_format.h"
 
 namespace KS_EDITION_NS {
 
