@@ -14,8 +14,8 @@
 #include <string>
 
 #include "fuzz/fuzz_temp.h"
-#include "host/menu/save_backup.h"
 #include "host/start/card.h"
+#include "pc/menu/save_backup.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "logic/saves/title_entries.h"
 
 #include "host/balance/tactical_mode.h"
-#include "host/menu/options_overlay.h"
 #include "host/movie/movie_subs.h"
 #include "host/present/present.h"
 #include "logic/core/game_state.h"
 #include "logic/movie/movie_player.h"
 #include "logic/render/map_camera.h"
 #include "logic/sound/sound_driver.h"
+#include "pc/menu/options_overlay.h"
 
 namespace KS_EDITION_NS {
 

@@ -6,9 +6,9 @@
 
 #include "base/edition.h"
 #include "host/balance/tactical_mode.h"
-#include "host/menu/save_backup.h"
 #include "host/platform/platform.h"
 #include "host/start/card.h"
+#include "pc/menu/save_backup.h"
 #include "tools/backup/backup_tool.h"
 
 namespace KS_EDITION_NS {

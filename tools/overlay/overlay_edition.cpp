@@ -9,7 +9,6 @@
 #include "base/edition.h"
 #include "host/gpu/hd_pack.h"
 #include "host/lang/langpack.h"
-#include "host/menu/options_overlay.h"
 #include "host/present/present_buffer.h"
 #include "host/present/window.h"
 #include "host/start/pad.h"
@@ -17,6 +16,7 @@
 #include "logic/render/map_camera.h"
 #include "logic/saves/title_entries.h"
 #include "pc/diag/camera_osd.h"
+#include "pc/menu/options_overlay.h"
 #include "tools/common/escaped_text.h"
 #include "tools/overlay/overlay_tool.h"
 

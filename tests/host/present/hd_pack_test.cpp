@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/gpu/hd_pack.h"
-#include "host/menu/options_overlay.h"
+#include "pc/menu/options_overlay.h"
 #include "tests/support/test_support.h"
 
 #define INSTANTIATE(prefix, suite, ...) INSTANTIATE_TEST_SUITE_P(prefix, suite, __VA_ARGS__)

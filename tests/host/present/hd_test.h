@@ -12,7 +12,7 @@
 #include "host/gpu/hd_upload.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
-#include "host/menu/options_overlay.h"
+#include "pc/menu/options_overlay.h"
 #include "tests/support/test_support.h"
 
 namespace KS_EDITION_NS {

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "host/menu/options_overlay.h"
 #include "host/present/present.h"
 #include "host/present/window.h"
 #include "host/start/pad.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
 #include "pc/diag/camera_osd.h"
+#include "pc/menu/options_overlay.h"
 #include "tests/host/start/pad_input.h"
 #include "tests/support/test_support.h"
 

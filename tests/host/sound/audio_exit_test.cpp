@@ -15,13 +15,13 @@
 #include <string>
 
 #include "base/edition.h"
-#include "host/menu/options_overlay.h"
-#include "host/menu/overlay_state.h"
 #include "host/present/window.h"
 #include "host/sound/al_backend.h"
 #include "host/sound/ss_audio.h"
 #include "host/start/fatal_error.h"
 #include "logic/core/game_state.h"
+#include "pc/menu/options_overlay.h"
+#include "pc/menu/overlay_state.h"
 #include "tests/support/test_support.h"
 
 #define AudioExit KS_EDITION_NAME(AudioExit)

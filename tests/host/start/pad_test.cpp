@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "host/menu/options_overlay.h"
-#include "host/menu/overlay_state.h"
 #include "host/present/window.h"
 #include "host/start/pad.h"
 #include "logic/core/game_state.h"
+#include "pc/menu/options_overlay.h"
+#include "pc/menu/overlay_state.h"
 #include "tests/host/start/pad_input.h"
 #include "tests/support/test_support.h"
 

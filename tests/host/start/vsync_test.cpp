@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "base/edition.h"
-#include "host/menu/options_overlay.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
+#include "pc/menu/options_overlay.h"
 #include "tests/support/fake_clock.h"
 
 #define VSyncPacing KS_EDITION_NAME(VSyncPacing)

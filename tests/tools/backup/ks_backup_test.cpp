@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/menu/save_backup.h"
 #include "logic/units/save_file.h"
+#include "pc/menu/save_backup.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo_saves.h"
 

@@ -12,7 +12,7 @@
 #define KS_EDITION_US 1
 #include "host/gpu/hd_pack.h"
 #include "host/gpu/hd_upload.h"
-#include "host/menu/options_overlay.h"
+#include "pc/menu/options_overlay.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/hdpack/hdpack_writer.h"

@@ -1,6 +1,6 @@
 // The options overlay: its OPTIONS page of twelve rows, opening and closing,
 // Escape, and the routing of pad actions to the page shown.
-#include "host/menu/options_overlay.h"
+#include "pc/menu/options_overlay.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,11 +10,11 @@
 #include "host/balance/tactical_mode.h"
 #include "host/gpu/hd_pack.h"
 #include "host/gpu/hires_vram.h"
-#include "host/menu/overlay_state.h"
 #include "host/present/window.h"
 #include "host/start/config_writer.h"
 #include "host/start/game_reads.h"
 #include "host/start/pad.h"
+#include "pc/menu/overlay_state.h"
 
 namespace KS_EDITION_NS {
 

@@ -11,12 +11,12 @@
 
 #include "base/edition.h"
 #include "host/gpu/hd_pack.h"
-#include "host/menu/save_backup.h"
 #include "host/present/osd.h"
 #include "host/present/present_buffer.h"
 #include "host/start/pad.h"
 #include "logic/core/game_state.h"
-#include "tests/host/menu/overlay_fixture.h"
+#include "pc/menu/save_backup.h"
+#include "tests/pc/menu/overlay_fixture.h"
 
 #define OverlayDrawing KS_EDITION_NAME(OverlayDrawing)
 

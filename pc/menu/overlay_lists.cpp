@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "host/lang/langpack.h"
-#include "host/menu/options_overlay.h"
-#include "host/menu/overlay_state.h"
+#include "pc/menu/options_overlay.h"
+#include "pc/menu/overlay_state.h"
 
 namespace KS_EDITION_NS {
 

@@ -13,7 +13,7 @@
 
 #include "base/edition.h"
 #include "host/platform/clock.h"
-#include "tests/host/menu/overlay_fixture.h"
+#include "tests/pc/menu/overlay_fixture.h"
 #include "tools/discbuilder/demo_saves.h"
 
 #define SaveManagementPage KS_EDITION_NAME(SaveManagementPage)

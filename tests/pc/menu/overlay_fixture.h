@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "host/menu/options_overlay.h"
-#include "host/menu/overlay_state.h"
+#include "pc/menu/options_overlay.h"
+#include "pc/menu/overlay_state.h"
 #include "tests/support/test_support.h"
 
 namespace KS_EDITION_NS {

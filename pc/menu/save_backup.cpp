@@ -1,4 +1,4 @@
-#include "host/menu/save_backup.h"
+#include "pc/menu/save_backup.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -23,7 +23,7 @@
 #include "logic/render/map_camera.h"
 #include "logic/saves/title_entries.h"
 #include "pc/lang/strings_format.h"
-#include "tests/host/menu/overlay_fixture.h"
+#include "tests/pc/menu/overlay_fixture.h"
 #include "tools/common/file_faults.h"
 #include "tools/discbuilder/demo_hdpack.h"
 #include "tools/hdpack/hdpack_writer.h"

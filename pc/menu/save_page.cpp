@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/menu/options_overlay.h"
-#include "host/menu/overlay_state.h"
+#include "pc/menu/options_overlay.h"
+#include "pc/menu/overlay_state.h"
 
 namespace KS_EDITION_NS {
 

@@ -3,8 +3,8 @@
 // of the page shown.
 #include <cstdio>
 
-#include "host/menu/options_overlay.h"
-#include "host/menu/overlay_state.h"
+#include "pc/menu/options_overlay.h"
+#include "pc/menu/overlay_state.h"
 
 namespace KS_EDITION_NS {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/menu/options_overlay.h"
 #include "host/present/osd.h"
 #include "host/start/pad.h"
+#include "pc/menu/options_overlay.h"
 
 namespace KS_EDITION_NS {
 

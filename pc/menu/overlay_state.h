@@ -4,7 +4,7 @@
 
 #include "base/edition.h"
 #include "base/types.h"
-#include "host/menu/save_backup.h"
+#include "pc/menu/save_backup.h"
 
 namespace KS_EDITION_NS {
 

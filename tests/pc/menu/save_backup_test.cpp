@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "host/menu/save_backup.h"
 #include "host/platform/clock.h"
+#include "pc/menu/save_backup.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/common/file_faults.h"

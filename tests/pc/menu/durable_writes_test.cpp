@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "base/edition.h"
-#include "host/menu/save_backup.h"
 #include "host/platform/clock.h"
 #include "host/start/card.h"
 #include "host/start/config_writer.h"
@@ -28,6 +27,7 @@
 #include "logic/saves/card_layer.h"
 #include "logic/saves/save_dump.h"
 #include "logic/saves/save_inspect.h"
+#include "pc/menu/save_backup.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/common/file_faults.h"
