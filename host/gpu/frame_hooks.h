@@ -17,7 +17,7 @@ extern void (*gDrawOTagCameraOsd)();  // PC_FormatCameraOsd
 extern void (*gGpuPresentFrame)(const u16* memory, s32 stride, s32 rows, s32 x, s32 y, s32 w, s32 h);  // PresentFrame
 extern int (*gGpuCpuCount)();  // PC_GetCpuCount
 
-// The language pack (host/lang): its font sheet stamped over a LoadImage of
+// The language pack (pc/lang): its font sheet stamped over a LoadImage of
 // the game's font, and its backgrounds folder (null without one), which needs
 // the high-resolution video memory.
 extern void (*gGpuStampFontSheet)(s32 x, s32 y, s32 w, s32 h, u16* pixels);  // PC_LangStampFontSheet

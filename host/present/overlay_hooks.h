@@ -1,7 +1,8 @@
 // The options overlay as the console library reaches it: the pads send it
 // actions, VSync asks whether it is open, the event pump hands it Escape and
-// the present draws it. The overlay (host/menu) sits above all of them and
-// fills these hooks where its calls are defined.
+// the present draws it, and the game asks it for a return to the title. The
+// overlay (pc/menu) sits above all of them and fills these hooks where its
+// calls are defined.
 #pragma once
 
 #include "base/edition.h"
@@ -26,5 +27,7 @@ extern void (*gOverlayToggle)();                 // PC_MenuToggle
 extern void (*gOverlayInput)(int action);        // PC_MenuInput
 extern void (*gOverlayOnEscape)();               // PC_MenuOnEscape
 extern void (*gOverlayDraw)(int width, int height);  // PC_MenuDraw
+// The game's title check asks it whether a return to the title was chosen.
+extern int (*gOverlayTakeReturnToTitle)();  // PC_MenuTakeReturnToTitle
 
 }  // namespace KS_EDITION_NS

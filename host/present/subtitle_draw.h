@@ -10,7 +10,7 @@ namespace KS_EDITION_NS {
 void PC_PresentDrawCue(const SubtitleCue* cue, int width, int height);
 
 // The glyph services the cues are drawn with: the language pack's fonts first
-// (host/lang fills these).
+// (pc/lang fills these).
 extern const u8* (*gSubtitleWideGlyph)(u32 code);              // PC_LangWideTextGlyph
 extern const u8* (*gSubtitleTextGlyph)(u32 code);              // PC_LangTextGlyph
 extern int (*gSubtitleDecodeUtf8)(const u8* text, u32* code);  // PC_LangDecodeUtf8

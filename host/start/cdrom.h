@@ -49,7 +49,7 @@ s32 CdRead(s32 sectors, u32* buffer, s32 mode);
 // result of the read (0, or -1 after a refused one).
 s32 CdReadSync(s32 mode, u8* result);
 
-// Every CdRead is handed to the language pack (host/lang fills this), which
+// Every CdRead is handed to the language pack (pc/lang fills this), which
 // puts a pack's dialogue file over a read that starts at its sector.
 extern void (*gCdReadDialogueFile)(s32 startSector, s32 count, void* destination);  // PC_LangDialogueFile
 

@@ -19,7 +19,7 @@ inline constexpr std::uintptr_t KROM_NO_GLYPH = ~std::uintptr_t{0};
 std::uintptr_t Krom2RawAdd(u16 code);
 
 // The language pack's glyph for a code, asked first in the USA/Asia edition;
-// null when the pack has none (host/lang fills this).
+// null when the pack has none (pc/lang fills this).
 extern const u8* (*gKromPackGlyph)(u16 code);  // PC_LangKromGlyph
 
 }  // namespace KS_EDITION_NS

@@ -38,7 +38,7 @@ void PC_ResetBattleSpeed();
 // The PC features VSync runs. They sit above the console library, which names
 // them here; each is filled where its feature is defined (the meters, frame
 // logs and smoke test in pc/diag, Tactical Mode's start-up in pc/balance, the
-// language pack's start in host/lang, the overlay's state in host/menu).
+// language pack's start in pc/lang).
 extern void (*gVSyncLangPackStart)();           // PC_LangPackVSyncHook
 extern void (*gVSyncTacticalStart)();           // PC_InitTacticalMode
 extern void (*gVSyncFrameTimeTick)(int count);  // PC_FrameTimeTick

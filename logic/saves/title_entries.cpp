@@ -6,12 +6,12 @@
 
 #include "host/balance/tactical_mode.h"
 #include "host/movie/movie_subs.h"
+#include "host/present/overlay_hooks.h"
 #include "host/present/present.h"
 #include "logic/core/game_state.h"
 #include "logic/movie/movie_player.h"
 #include "logic/render/map_camera.h"
 #include "logic/sound/sound_driver.h"
-#include "pc/menu/options_overlay.h"
 
 namespace KS_EDITION_NS {
 
@@ -21,7 +21,7 @@ constexpr u32 kReturnTitleState = 51;
 }  // namespace
 
 void CheckReturnToTitle() {
-  if (!PC_MenuTakeReturnToTitle()) return;
+  if (!gOverlayTakeReturnToTitle()) return;
   StopMovie();
   PC_SetMovieFrame15(nullptr, 0, 0);
   PC_MovieSubsReset();

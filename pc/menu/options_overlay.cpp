@@ -300,6 +300,8 @@ int PC_MenuTakeReturnToTitle() {
   return 1;
 }
 
+int (*gOverlayTakeReturnToTitle)() = PC_MenuTakeReturnToTitle;
+
 int PC_MenuPage() { return gMenuOverlay.page; }
 int PC_MenuRowCount() { return MENU_ROW_COUNT; }
 int PC_MenuCursorRow() { return gMenuOverlay.cursorRow; }
