@@ -1,5 +1,5 @@
 // Strict command-line arguments for the project's tools: the whole argument
-// must be a number in range (host/start/checked_number.h, the reader the
+// must be a number in range (host/platform/checked_number.h, the reader the
 // settings use too), or one of the known words. A tool answers anything else
 // with its usage line and status 2.
 #pragma once
