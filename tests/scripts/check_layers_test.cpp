@@ -9,15 +9,15 @@
 
 namespace {
 
-// The order one line per folder, host/ and logic/ folder by folder as in the
-// tree, and one exception.
+// The order one line per folder, host/, logic/ and pc/ folder by folder as in
+// the tree, and one exception.
 constexpr char kMap[] =
     "# Architecture\n"
     "<!-- layer-order -->\n"
     "1. `base/`: names\n"
     "2. `host/platform/`: system services\n"
-    "3. `host/start/`: start-up (uses `host/platform/`)\n"
-    "4. `host/menu/`: the overlay\n"
+    "3. `host/present/`: presentation\n"
+    "4. `host/start/`: start-up (uses `host/platform/`)\n"
     "5. `logic/core/`: shared records\n"
     "6. `logic/stage/`: the stage\n"
     "7. `logic/sound/`: sound\n"
@@ -26,13 +26,14 @@ constexpr char kMap[] =
     "10. `logic/battle/`: battle\n"
     "11. `logic/town/`: camp\n"
     "12. `logic/flow/`: main loop\n"
-    "13. `editions/`: entry\n"
-    "14. `tests/`: tests\n"
+    "13. `pc/menu/`: the overlay\n"
+    "14. `editions/`: entry\n"
+    "15. `tests/`: tests\n"
     "<!-- end layer-order -->\n"
     "<!-- layer-exceptions -->\n"
     "| header | included from | why |\n"
     "|---|---|---|\n"
-    "| `logic/core/game_state.h` | `host/start`, `host/menu` | the pad reads the frame-rate mode |\n"
+    "| `logic/core/game_state.h` | `host/start`, `host/present` | the pad reads the frame-rate mode |\n"
     "<!-- end layer-exceptions -->\n";
 
 // A tree whose includes all run down the order, the listed exception among them.
@@ -40,9 +41,9 @@ void WriteOrderedTree(const kstest::TempDir& t) {
   kstest::WriteFile(t / "docs/ARCHITECTURE.md", kMap);
   kstest::WriteFile(t / "base/types.h", "#pragma once\n#include <cstdint>\n");
   kstest::WriteFile(t / "host/platform/platform.h", "#include \"base/types.h\"\n");
-  kstest::WriteFile(t / "host/start/pad.cpp",
+  kstest::WriteFile(t / "host/present/present.cpp",
                     "#include \"host/platform/platform.h\"\n#include \"logic/core/game_state.h\"\n");
-  kstest::WriteFile(t / "host/menu/overlay.cpp", "#include \"host/start/pad.h\"\n");
+  kstest::WriteFile(t / "host/start/pad.cpp", "#include \"host/present/present.h\"\n#include \"logic/core/game_state.h\"\n");
   kstest::WriteFile(t / "logic/core/game_state.h", "#include \"base/types.h\"\n");
   kstest::WriteFile(t / "logic/stage/stage_grids.h", "#include \"logic/core/game_state.h\"\n");
   kstest::WriteFile(t / "logic/sound/driver.h", "#include \"logic/core/game_state.h\"\n");
@@ -52,7 +53,9 @@ void WriteOrderedTree(const kstest::TempDir& t) {
                     "#include \"logic/sound/driver.h\"\n#include \"logic/story/events.h\"\n#include \"local.h\"\n");
   kstest::WriteFile(t / "logic/town/camp.cpp", "#include \"logic/battle/entry.h\"\n");
   kstest::WriteFile(t / "logic/flow/main_loop.cpp", "#include \"logic/battle/entry.h\"\n");
-  kstest::WriteFile(t / "editions/main.cpp", "#include \"logic/flow/main_loop.h\"\n#include <gtest/gtest.h>\n");
+  kstest::WriteFile(t / "pc/menu/overlay.cpp", "#include \"host/start/pad.h\"\n#include \"logic/flow/main_loop.h\"\n");
+  kstest::WriteFile(t / "editions/main.cpp",
+                    "#include \"logic/flow/main_loop.h\"\n#include \"pc/menu/overlay.h\"\n#include <gtest/gtest.h>\n");
   kstest::WriteFile(t / "tests/a_test.cpp", "#include \"editions/main.h\"\n");
 }
 
@@ -84,8 +87,8 @@ TEST(CheckLayers, NamesTheFileLineAndIncludeThatRunsUpward) {
        "logic/render/scene.cpp:1: includes \"logic/story/events.h\" (logic/story) from below it (logic/render)"},
       {"logic/stage/words.h", "#include \"logic/sound/driver.h\"\n", "logic/stage/words.h:1: includes \"logic/sound/driver.h\""},
       // The folders of host/ too.
-      {"host/start/vsync.cpp", "#include \"host/menu/overlay.h\"\n",
-       "host/start/vsync.cpp:1: includes \"host/menu/overlay.h\" (host/menu) from below it (host/start)"},
+      {"host/present/window.cpp", "#include \"host/start/vsync.h\"\n",
+       "host/present/window.cpp:1: includes \"host/start/vsync.h\" (host/start) from below it (host/present)"},
       {"logic/core/stash.cpp", "#include \"logic/flow/main_loop.h\"\n", "logic/core/stash.cpp:1: includes \"logic/flow/main_loop.h\""},
       {"base/names.h", "#include \"host/platform/platform.h\"\n", "base/names.h:1: includes \"host/platform/platform.h\""},
       {"host/platform/dirs.cpp", "#include \"host/start/pad.h\"\n", "host/platform/dirs.cpp:1: includes \"host/start/pad.h\""},
@@ -100,6 +103,12 @@ TEST(CheckLayers, NamesTheFileLineAndIncludeThatRunsUpward) {
        "logic/effects/: this folder has no place in the layer order"},
       {"logic/battle/hits.cpp", "#include \"logic/effects/sparks.h\"\n",
        "logic/battle/hits.cpp:1: includes \"logic/effects/sparks.h\", whose folder has no place in the layer order"},
+      // The console library and the game reach the PC features above them only through hooks.
+      {"host/start/vsync.cpp", "#include \"pc/menu/options_overlay.h\"\n",
+       "host/start/vsync.cpp:1: includes \"pc/menu/options_overlay.h\" (pc/menu) from below it (host/start)"},
+      {"logic/flow/title.cpp", "#include \"pc/menu/options_overlay.h\"\n",
+       "logic/flow/title.cpp:1: includes \"pc/menu/options_overlay.h\" (pc/menu) from below it (logic/flow)"},
+      {"pc/menu/overlay.cpp", "#include \"editions/editions.h\"\n", "pc/menu/overlay.cpp:1: includes \"editions/editions.h\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -140,12 +149,14 @@ TEST(CheckLayers, PairsNamesTheFoldersThatIncludeEachOther) {
   kstest::TempDir t;
   WriteOrderedTree(t);
   // logic/render already includes logic/stage; two includes back make a
-  // pair, and host/start <-> host/menu another (the map plays no part here).
+  // pair, host/present <-> host/start another, and logic/flow <-> pc/menu one
+  // across the top folders (the map plays no part here).
   kstest::WriteFile(t / "logic/stage/tiles.cpp", "#include \"logic/render/view.h\"\n#include \"logic/render/sprites.h\"\n");
-  kstest::WriteFile(t / "host/start/vsync.cpp", "#include \"host/menu/overlay.h\"\n");
+  kstest::WriteFile(t / "host/present/window.cpp", "#include \"host/start/vsync.h\"\n");
+  kstest::WriteFile(t / "logic/flow/title.cpp", "#include \"pc/menu/overlay.h\"\n");
   std::string out;
   EXPECT_EQ(Check(t, &out, "--pairs "), 1) << out;
-  EXPECT_EQ(out, "host/menu <-> host/start 1/1\nlogic/render <-> logic/stage 1/2\n");
+  EXPECT_EQ(out, "host/present <-> host/start 1/1\nlogic/flow <-> pc/menu 1/1\nlogic/render <-> logic/stage 1/2\n");
 }
 
 }  // namespace
