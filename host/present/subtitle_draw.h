@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/edition.h"
+#include "base/types.h"
 #include "host/movie/movie_subs.h"
 
 namespace KS_EDITION_NS {
