@@ -6,7 +6,6 @@
 #include "host/sound/spu_voice.h"
 #include "host/sound/vab_bank.h"
 #include "host/sound/voice_slots.h"
-#include "logic/core/disc_loader.h"
 
 namespace KS_EDITION_NS {
 
@@ -85,8 +84,9 @@ FILE* PC_SeqLogFile() {
 
 s16 SsSeqOpen(u8* data, s16 vab) {
   // Only the music track data has a known end; nothing past it is read.
-  const u8* begin = gMusicData;
-  const u8* end = gMusicData + sizeof gMusicData;
+  const SeqMusicBuffer music = gSeqMusicBuffer();
+  const u8* begin = music.data;
+  const u8* end = music.data + music.bytes;
   if (!data || data < begin || data >= end) return -1;
   return OpenSlot(data, end, vab);
 }

@@ -70,4 +70,12 @@ s32 SeqReadDelta(SeqSlot& s);
 // once); null when the log is off. Writers flush after their lines.
 FILE* PC_SeqLogFile();
 
+// The game's music track buffer (logic/sound fills this): SsSeqOpen opens
+// only sequences that lie in it, and reads nothing past its end.
+struct SeqMusicBuffer {
+  const u8* data;
+  s64 bytes;
+};
+extern SeqMusicBuffer (*gSeqMusicBuffer)();
+
 }  // namespace KS_EDITION_NS

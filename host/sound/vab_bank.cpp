@@ -7,7 +7,6 @@
 #include "host/sound/ss_audio.h"
 #include "host/sound/vag_dump.h"
 #include "host/sound/voice_slots.h"
-#include "logic/core/disc_loader.h"
 
 namespace KS_EDITION_NS {
 
@@ -151,9 +150,7 @@ s16 PC_VabOpenHead(const u8* header, s32 headerBytes, s16 vab, s64 bodyBytes) {
 
 s16 SsVabOpenHead(u8* header, s16 vab, s32 headerBytes) {
   // The body is the file the sound-bank loader reads next.
-  const s32 file = gVabBodyFile();
-  const s64 sectors = file >= 0 && file < DISC_FILE_COUNT ? DiscFileTable[file].sectorCount : 0;
-  return PC_VabOpenHead(header, headerBytes, vab, sectors * DISC_SECTOR_SIZE);
+  return PC_VabOpenHead(header, headerBytes, vab, gVabBodyBytes());
 }
 
 s16 SsVabTransBodyPartly(u8* chunk, s32 chunkLen, s16 vab) {

@@ -72,8 +72,9 @@ void SsVabClose(s16 vab);
 // frees it with delete[]) and the loop points (-1 and -1 without a loop).
 s32 DecodeVag(const u8* data, s32 bytes, s16** pcmOut, s32* loopStartOut, s32* loopEndOut);
 
-// The disc file of the body that goes with the header SsVabOpenHead opens:
-// the one the game's sound-bank loader reads next (logic/sound fills it).
-extern s32 (*gVabBodyFile)();
+// The size in bytes of the body that goes with the header SsVabOpenHead
+// opens: the disc file the game's sound-bank loader reads next, 0 for no
+// file of the table (logic/sound fills it).
+extern s64 (*gVabBodyBytes)();
 
 }  // namespace KS_EDITION_NS

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "host/sound/seq_slots.h"
 #include "host/sound/vab_bank.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/initial_data.h"
@@ -54,7 +55,13 @@ void BankDone() {
 
 constinit const std::array<MusicTrackRow, MUSIC_TRACK_ROWS> MusicTrackTable = BuildTrackTable();
 SoundBankLoader gSoundBankLoader;
-s32 (*gVabBodyFile)() = [] { return gSoundBankLoader.bodyFile; };
+s64 (*gVabBodyBytes)() = [] {
+  const s32 file = gSoundBankLoader.bodyFile;
+  const s64 sectors = file >= 0 && file < DISC_FILE_COUNT ? DiscFileTable[file].sectorCount : 0;
+  return sectors * DISC_SECTOR_SIZE;
+};
+// The only data SsSeqOpen opens sequences in.
+SeqMusicBuffer (*gSeqMusicBuffer)() = [] { return SeqMusicBuffer{gMusicData, sizeof gMusicData}; };
 MusicLoader gMusicLoader;
 s16 gBankRow = -1;
 s16 gMusicRow = -1;
