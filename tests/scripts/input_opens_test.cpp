@@ -21,7 +21,7 @@ TEST(CheckInputOpens, TheTreeOpensEveryInputThroughThePlatform) {
 TEST(CheckInputOpens, WritersAndThePlatformPass) {
   kstest::TempDir t;
   kstest::WriteFile(t / "host/platform/files.cpp", "int fd = open(path, O_RDONLY | O_NONBLOCK);\n");
-  kstest::WriteFile(t / "host/diag/logs.cpp",
+  kstest::WriteFile(t / "pc/diag/logs.cpp",
                     "#include <fstream>\n"
                     "FILE* a = fopen(\"log.txt\", \"w\");\n"
                     "FILE* b = std::fopen(name, started ? \"a\" : \"wb\");\n"
@@ -48,6 +48,7 @@ TEST(CheckInputOpens, NamesTheFileAndLineOfEachReader) {
   } cases[] = {
       {"host/lang/pack.cpp", "// a pack\nFILE* f = std::fopen(path, \"rb\");\n",
        "host/lang/pack.cpp:2: opens a path for reading with fopen"},
+      {"pc/lang/load.cpp", "FILE* f = std::fopen(path, \"rb\");\n", "pc/lang/load.cpp:1: opens a path for reading with fopen"},
       {"logic/core/table.cpp", "FILE* f = fopen(path, \"r+\");\n", "logic/core/table.cpp:1: opens a path for reading with fopen"},
       {"editions/main.cpp", "FILE* f = fopen(path, mode);\n", "editions/main.cpp:1: opens a path for reading with fopen"},
       {"tools/a/tool.cpp", "FILE* f = fopen(path,\n  \"rb\");\n", "tools/a/tool.cpp:1: opens a path for reading with fopen"},
