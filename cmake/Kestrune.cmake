@@ -48,6 +48,21 @@ function(ks_group_by_folder)
   endforeach()
 endfunction()
 
+# Per-pixel and per-sample loops: the rasteriser, the geometry engine, the
+# sound mixer, the movie decoder. Under the fuzzers' instrumentation every
+# comparison in them would be traced, which took half of a sanitized screen
+# test's time, for branches on pixel and sample arithmetic rather than on
+# bytes an input chooses. Their edges are still counted, so the fuzzers
+# that draw or mix stay guided. Such a file is compiled alone.
+function(ks_hot_loop_sources)
+  if(KS_FUZZ)
+    foreach(f ${ARGN})
+      set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/${f} DIRECTORY ${PROJECT_SOURCE_DIR}
+        APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+    endforeach()
+  endif()
+endfunction()
+
 function(ks_finish_library)
   get_property(ed GLOBAL PROPERTY KS_EDITION_SOURCES)
   get_property(host GLOBAL PROPERTY KS_HOST_SOURCES)
