@@ -113,15 +113,17 @@ endfunction()
 
 # Test code is compiled for speed of building: one translation unit per test
 # object (the files of a test program share the GoogleTest and test-support
-# headers), no optimisation, no fuzzer coverage. The sanitizers stay, and the
-# code under test keeps the build's own options.
+# headers), no optimisation, no fuzzer coverage, no line tables (a failed
+# check names its file and line itself; a sanitizer's report still has the
+# function names, and the lines of the code under test). The sanitizers stay,
+# and the code under test keeps the build's own options.
 # The headers every test reads (GoogleTest, the test support, the standard
 # library) are precompiled once, by ks_test_pch (tests/CMakeLists.txt), and
 # reused by every test object: they are most of a test object's compile time.
 # Edition headers stay out of it, so one header serves both editions.
 function(ks_test_compile_options t)
   set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 0)
-  target_compile_options(${t} PRIVATE -O0)
+  target_compile_options(${t} PRIVATE -O0 -g0)
   if(TARGET ks_test_pch)
     target_precompile_headers(${t} REUSE_FROM ks_test_pch)
   endif()
