@@ -3,12 +3,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/types.h"
-#include <sstream>
 #include "tests/support/test_support.h"
+#include "tools/discbuilder/demo.h"
 
 namespace {
 
@@ -27,14 +28,13 @@ std::vector<std::string> Lines(const std::string& path) {
 
 std::string Tool() { return kstest::BuildDir() + "/tools/seqrender/ks-seqrender"; }
 
-// The demo deployment folder, written once for the whole program.
+// The demo deployment folder (both editions' samples), written once for the
+// whole program, from the test run's shared deployments when it has them.
 const std::string& Demo() {
   static kstest::TempDir* dir = [] {
     auto* d = new kstest::TempDir;
-    std::string out;
-    if (kstest::RunCommand(kstest::BuildDir() + "/tools/discbuilder/ks-mkdisc --demo " + d->path(), &out) != 0) {
-      ADD_FAILURE() << out;
-    }
+    std::string err;
+    if (!ksdisc::WriteDemoDeploy(d->path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) ADD_FAILURE() << err;
     return d;
   }();
   return dir->path();
