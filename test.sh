@@ -39,9 +39,11 @@ if command -v clang++ >/dev/null 2>&1; then
 fi
 BUILD=build-check
 # Line tables are all a sanitizer report needs; full debug information would
-# take a third of the compile time. A compiler cache is used when installed.
+# take a third of the compile time. The game and the console library are one
+# shared library the programs load, linked once instead of into each program.
+# A compiler cache is used when installed.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DKS_SANITIZE=ON -DKS_FUZZ="$FUZZ" -DKS_TESTS=ON -DKS_BENCH=ON
+  -DKS_SANITIZE=ON -DKS_FUZZ="$FUZZ" -DKS_TESTS=ON -DKS_BENCH=ON -DKS_SHARED_LIB=ON
 phase_done configure
 cmake --build "$BUILD" -j "$JOBS"
 phase_done build
@@ -59,12 +61,17 @@ rm -rf "$BUILD/demo-cache"
 phase_done tests
 
 # The attract mode in a loop under LeakSanitizer, paced like the game
-# (scripts/soak; KS_SOAK_SECONDS, default 60, 0 leaves it out). It runs
-# alone, as a busy machine would make it fall behind the field clock.
+# (scripts/soak; KS_SOAK_SECONDS, default 60, 0 leaves it out). It runs beside
+# the fuzzers: it mostly waits for the field clock, and the time a busy CPU
+# takes from it is counted in its allowance, not against it.
+soak_log=$(mktemp)
+soak_rc=$(mktemp)
+soak_pid=
+soak_failed=0
 if [ "${KS_SOAK_SECONDS:-60}" -gt 0 ]; then
-  ./scripts/soak "${KS_SOAK_SECONDS:-60}" "$BUILD"
+  ( ./scripts/soak "${KS_SOAK_SECONDS:-60}" "$BUILD" >"$soak_log" 2>&1; echo $? >"$soak_rc" ) &
+  soak_pid=$!
 fi
-phase_done soak
 
 # Each fuzzer runs KS_FUZZ_SECONDS, or its share of a phase of about
 # KS_FUZZ_PHASE seconds (default 90) on the CPUs at hand, between 3 and 10
@@ -104,14 +111,20 @@ fuzz_one() {
   echo "test.sh: fuzzed $name for ${FUZZ_SECONDS}s"
   rm -rf "$work" "$log" "$tmp"
 }
-# The fuzzers run side by side, one per CPU.
+# The fuzzers run side by side, one per CPU (the soak not counted).
+fuzzers_running() { jobs -rp | grep -cvx "${soak_pid:-none}" || true; }
 for f in "${fuzzers[@]}"; do
   [ -x "$f" ] || continue
-  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+  while [ "$(fuzzers_running)" -ge "$JOBS" ]; do wait -n || true; done
   fuzz_one "$f" &
 done
 wait || true
-phase_done fuzzing
+if [ -n "$soak_pid" ]; then
+  cat "$soak_log"
+  [ "$(cat "$soak_rc")" = 0 ] || soak_failed=1
+fi
+rm -f "$soak_log" "$soak_rc"
+phase_done "soak+fuzz"
 
 # KS_TEST_SHIPPED=1 also runs every suite on the configuration ./run.sh
 # ships (Release, the same compiler, no sanitizers), in build-shipped/.
@@ -120,6 +133,10 @@ if [ "${KS_TEST_SHIPPED:-0}" = 1 ]; then
   cmake --build build-shipped -j "$JOBS"
   ctest --test-dir build-shipped --output-on-failure -j "$JOBS"
   phase_done shipped
+fi
+if [ "$soak_failed" = 1 ]; then
+  echo "test.sh: the soak run failed" >&2
+  exit 1
 fi
 if [ -s "$fuzz_failed" ]; then
   echo "test.sh: fuzzers failed: $(tr '\n' ' ' <"$fuzz_failed")" >&2
