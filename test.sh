@@ -11,25 +11,27 @@ phases=()
 started=$SECONDS
 phase_start=$SECONDS
 # CPU seconds (user and system) of every program this script has waited for,
-# from the shell's own count (`times` runs in this shell, not a subshell).
+# into CHILD_CPU, from the shell's own count: `times` must run in this shell,
+# as a subshell counts only its own children.
 cpu_file=$(mktemp)
+CHILD_CPU=0
 child_cpu() {
   times >"$cpu_file"
-  awk 'NR == 2 { t = 0; for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] }
-                 printf "%d", t }' "$cpu_file"
+  CHILD_CPU=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; ++i) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] }
+                             printf "%d", t }' "$cpu_file")
 }
 phase_cpu=0
 phase_done() {
-  local cpu
-  cpu=$(child_cpu)
-  phases+=("$(printf '%-10s %5d s %6d CPU-s' "$1" $((SECONDS - phase_start)) $((cpu - phase_cpu)))")
+  child_cpu
+  phases+=("$(printf '%-10s %5d s %6d CPU-s' "$1" $((SECONDS - phase_start)) $((CHILD_CPU - phase_cpu)))")
   phase_start=$SECONDS
-  phase_cpu=$cpu
+  phase_cpu=$CHILD_CPU
 }
 report() {
+  child_cpu
   echo "test.sh: phase times (wall, and the CPU time of the phase's programs)"
   for p in "${phases[@]}"; do echo "test.sh:   $p"; done
-  echo "test.sh:   $(printf '%-10s %5d s %6d CPU-s' total $((SECONDS - started)) "$(child_cpu)")"
+  echo "test.sh:   $(printf '%-10s %5d s %6d CPU-s' total $((SECONDS - started)) "$CHILD_CPU")"
   rm -f "$cpu_file"
 }
 trap report EXIT
