@@ -48,6 +48,14 @@ function(ks_group_by_folder)
   endforeach()
 endfunction()
 
+# Drops libFuzzer's coverage instrumentation from the compile options of the
+# calling folder (the sanitizers stay) and appends the options given.
+function(ks_without_fuzzer_coverage)
+  get_directory_property(options COMPILE_OPTIONS)
+  list(TRANSFORM options REPLACE "^-fsanitize=fuzzer-no-link,(.*)$" "-fsanitize=\\1")
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${options};${ARGN}")
+endfunction()
+
 # Per-pixel and per-sample loops: the rasteriser, the geometry engine, the
 # sound mixer, the movie decoder. Under the fuzzers' instrumentation every
 # comparison in them would be traced, which took half of a sanitized screen
