@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
-#include <vector>
+#include <memory>
 
 #include "host/platform/platform.h"
 
@@ -37,8 +38,12 @@ std::string ProgramIdentity() {
 }
 
 // Copies the data extents of `from` into `to` at the same offsets; the holes
-// between them stay holes.
-bool CopyFile(const std::string& from, const std::string& to, std::string* err) {
+// between them stay holes. The kernel copies each extent where it can
+// (copy_file_range), else its bytes pass through `buf` (made on first need,
+// shared by the files of one tree: a deployment has a hundred-odd files, and
+// a fresh zeroed buffer for each was most of a test's copy).
+bool CopyFile(const std::string& from, const std::string& to, std::unique_ptr<char[]>* buf, std::string* err) {
+  constexpr std::size_t kBufBytes = 1 << 20;
   std::FILE* file = platform::OpenInputFile(from.c_str(), platform::InputKind::RegularFile);
   if (!file) return Fail(err, "cannot read " + from);
   const int in = fileno(file);
@@ -49,8 +54,8 @@ bool CopyFile(const std::string& from, const std::string& to, std::string* err) 
     std::fclose(file);
     return Fail(err, "cannot write " + to);
   }
-  std::vector<char> buf(1 << 20);
   bool ok = true;
+  bool kernelCopy = true;
   off_t at = 0;
   while (ok && at < st.st_size) {
     off_t data = lseek(in, at, SEEK_DATA);
@@ -58,8 +63,18 @@ bool CopyFile(const std::string& from, const std::string& to, std::string* err) 
     off_t hole = lseek(in, data, SEEK_HOLE);
     if (hole < 0) hole = st.st_size;
     for (off_t p = data; ok && p < hole;) {
-      const ssize_t n = pread(in, buf.data(), static_cast<std::size_t>(std::min<off_t>(hole - p, buf.size())), p);
-      ok = n > 0 && pwrite(out, buf.data(), static_cast<std::size_t>(n), p) == n;
+      const std::size_t want = static_cast<std::size_t>(hole - p);
+      ssize_t n = -1;
+      if (kernelCopy) {
+        loff_t inAt = p, outAt = p;
+        n = copy_file_range(in, &inAt, out, &outAt, want, 0);
+        kernelCopy = n > 0;  // a file system without it: the bytes go through the buffer
+      }
+      if (n <= 0) {
+        if (!*buf) buf->reset(new char[kBufBytes]);
+        n = pread(in, buf->get(), std::min(want, kBufBytes), p);
+        ok = n > 0 && pwrite(out, buf->get(), static_cast<std::size_t>(n), p) == n;
+      }
       p += n > 0 ? n : 0;
     }
     at = hole;
@@ -76,6 +91,7 @@ bool CopyTree(const std::string& from, const std::string& to, std::string* err) 
   std::error_code ec;
   fs::create_directories(to, ec);
   if (ec) return Fail(err, "cannot create " + to);
+  std::unique_ptr<char[]> buf;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(from, ec)) {
     const std::string rel = fs::relative(e.path(), from).string();
     if (rel == kComplete) continue;
@@ -83,7 +99,7 @@ bool CopyTree(const std::string& from, const std::string& to, std::string* err) 
     if (e.is_directory()) {
       fs::create_directories(target, ec);
       if (ec) return Fail(err, "cannot create " + target);
-    } else if (!CopyFile(e.path().string(), target, err)) {
+    } else if (!CopyFile(e.path().string(), target, &buf, err)) {
       return false;
     }
   }
