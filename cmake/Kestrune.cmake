@@ -53,7 +53,8 @@ endfunction()
 function(ks_without_fuzzer_coverage)
   get_directory_property(options COMPILE_OPTIONS)
   list(TRANSFORM options REPLACE "^-fsanitize=fuzzer-no-link,(.*)$" "-fsanitize=\\1")
-  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${options};${ARGN}")
+  list(APPEND options ${ARGN})
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${options}")
 endfunction()
 
 # Per-pixel and per-sample loops: the rasteriser, the geometry engine, the
