@@ -147,11 +147,8 @@ endfunction()
 
 function(ks_test_target name)
   ks_test_compile_options(${name})
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp
-    ${PROJECT_SOURCE_DIR}/tests/support/fork_runner.cpp)
-  target_compile_definitions(${name} PRIVATE KS_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    KS_TEST_BUILD_DIR="${PROJECT_BINARY_DIR}")
-  target_link_libraries(${name} PRIVATE kestrune_lib ks_discbuilder GTest::gtest GTest::gmock)
+  # The runner and main() are compiled once, in ks_test_main (tests/CMakeLists.txt).
+  target_link_libraries(${name} PRIVATE ks_test_main kestrune_lib ks_discbuilder GTest::gtest GTest::gmock)
   ks_register_suites(${name})
 endfunction()
 
