@@ -39,6 +39,10 @@ bool SelfExePath(char* buf, std::size_t size);
 // Modal error box when a display is available; silently nothing otherwise.
 void ErrorDialog(const char* title, const char* text);
 
+// The CPUs this process may run on (its affinity mask, as taskset or a
+// container's CPU set leaves it); 0 when the system does not say.
+int UsableCpuCount();
+
 // setenv with overwrite; 0 on success.
 int SetEnv(const char* name, const char* value);
 

@@ -8,6 +8,7 @@
 
 #include "host/gpu/frame_hooks.h"
 #include "host/gpu/hires_vram.h"
+#include "host/platform/platform.h"
 #include "host/present/overlay_hooks.h"
 #include "host/platform/switches.h"
 
@@ -122,7 +123,10 @@ void PC_GpuSetFullscreen(int on) {
 }
 
 int PC_GetCpuCount() {
-  const int n = SDL_GetCPUCount();
+  // The CPUs the process may use: SDL counts every CPU of the machine, so a
+  // game kept to two of them would start a band thread for each of the rest.
+  int n = platform::UsableCpuCount();
+  if (n <= 0) n = SDL_GetCPUCount();
   return n > 0 ? n : 1;
 }
 

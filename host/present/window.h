@@ -47,7 +47,7 @@ void PC_GpuGetWindowSize(s32* width, s32* height, s32* scale);
 void PC_GpuSetWindowScale(int n);
 // The FULLSCREEN row's handler: desktop fullscreen on or off.
 void PC_GpuSetFullscreen(int on);
-// Logical processors, at least 1.
+// Logical processors the process may run on (its affinity mask), at least 1.
 int PC_GetCpuCount();
 // Drains the event queue: a closed window ends the process with status 0,
 // ESC (not a key repeat) goes to the options overlay.

@@ -1,6 +1,7 @@
 // The window module without a window system: the switches it reads, the
 // handlers the options overlay calls, and the headless run.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <SDL.h>
 
@@ -89,6 +90,23 @@ TEST(WindowSwitches, ScaleHandlerClampsAndRecordsTheWindowedSize) {
 }
 
 TEST(WindowSwitches, CpuCountIsAtLeastOne) { EXPECT_GE(PC_GetCpuCount(), 1); }
+
+// A process kept to one CPU (taskset, a container's CPU set) counts one, not
+// every CPU of the machine: each counted CPU gets a band thread. The test
+// runs in a process of its own, so the narrowed mask ends with it.
+TEST(WindowSwitches, CpuCountFollowsTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(PC_GetCpuCount(), 1);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(PC_GetCpuCount(), CPU_COUNT(&all));
+}
 
 }  // namespace
 }  // namespace KS_EDITION_NS
