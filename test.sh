@@ -100,6 +100,7 @@ if [ -z "$FUZZ_SECONDS" ]; then
   [ "$FUZZ_SECONDS" -gt 10 ] && FUZZ_SECONDS=10
   [ "$FUZZ_SECONDS" -lt 3 ] && FUZZ_SECONDS=3
 fi
+FUZZ_LIMIT=$(( FUZZ_SECONDS > 1 ? FUZZ_SECONDS - 1 : 1 ))
 fuzz_failed=$(mktemp)
 fuzz_one() {
   local f=$1 name corpus work log tmp
@@ -111,7 +112,9 @@ fuzz_one() {
   log=$(mktemp)
   # A temporary folder of its own, which the fuzzer must leave empty.
   tmp=$(mktemp -d)
-  if ! (cd "$work" && TMPDIR="$tmp" "$OLDPWD/$f" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 . \
+  # libFuzzer stops at the first whole second past -max_total_time (a limit
+  # of 4 runs 5 s), so it is given one second less than the run should take.
+  if ! (cd "$work" && TMPDIR="$tmp" "$OLDPWD/$f" -max_total_time="$FUZZ_LIMIT" -print_final_stats=0 . \
           >"$log" 2>&1); then
     cat "$log"
     rm -rf "$log" "$tmp"
