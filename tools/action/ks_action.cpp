@@ -55,6 +55,7 @@
 #include "logic/render/map_view.h"
 #include "tools/battlefixture/battle_fixture.h"
 #include "tools/common/cli_args.h"
+#include "tools/common/virtual_clock.h"
 
 namespace ed = KS_EDITION_NS;
 
@@ -243,6 +244,8 @@ int RunEffect(const char* file, int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
+  // The fixture's start-up runs the game's black frames: no frame waits.
+  kstools::UseVirtualClock();
   const char* file = argv[1];
   const std::string what = argv[2];
   for (const Command& c : kCommands)

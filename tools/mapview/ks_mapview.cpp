@@ -17,6 +17,7 @@
 
 #include "tools/mapview/mapview_tool.h"
 #include "tools/common/cli_args.h"
+#include "tools/common/virtual_clock.h"
 
 using kstools::ParseInt;
 
@@ -60,5 +61,7 @@ int main(int argc, char** argv) {
     }
   }
   if (args.map < 0) return Usage();
+  // The graphics start-up's black frames and the map frames run unpaced.
+  kstools::UseVirtualClock();
   return japanese ? jp::RunMapView(args) : us::RunMapView(args);
 }
