@@ -69,9 +69,11 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # (tests/suite-costs.txt); each test runs in a process forked for it. Window
 # tests start a virtual display of their own. Every program of this build
 # shares the demo deployments its tests write (tools/discbuilder/deploy_cache.h).
+# One test more than CPUs: the tests of the game's own program wait on its
+# paced frames, and would leave a CPU idle meanwhile.
 rm -rf "$BUILD/demo-cache"
 KS_DEMO_CACHE="$PWD/$BUILD/demo-cache" KS_DEMO_CACHE_SHARED=1 \
-  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
+  ctest --test-dir "$BUILD" --output-on-failure -j "$((JOBS + 1))"
 rm -rf "$BUILD/demo-cache"
 phase_done tests
 
