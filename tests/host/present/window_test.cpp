@@ -103,6 +103,9 @@ TEST(WindowSwitches, CpuCountFollowsTheAffinityMask) {
   CPU_ZERO(&one);
   CPU_SET(first, &one);
   ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  cpu_set_t now;
+  ASSERT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
+  if (CPU_COUNT(&now) != 1) GTEST_SKIP() << "this system accepts an affinity mask but does not keep it";
   EXPECT_EQ(PC_GetCpuCount(), 1);
   ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
   EXPECT_EQ(PC_GetCpuCount(), CPU_COUNT(&all));
