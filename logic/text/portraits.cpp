@@ -1,5 +1,7 @@
 #include "logic/text/portraits.h"
 
+#include <cstdint>
+
 #include "host/gte/gte.h"
 #include "host/start/kernel.h"
 #include "logic/core/display_buffers.h"
@@ -65,8 +67,19 @@ GameObject* SpawnSprite(int spriteId, s16 depthBias, s16 palette) {
   return s;
 }
 
+// A face's sprite link still names a sprite of the pool. A scene whose
+// actor kept writing through a link to a freed slot can leave anything in
+// a face's fields once the slot holds the face; such a link is dropped, as
+// a missing sprite is.
+bool LiveSprite(const GameObject* o) {
+  if (!o) return false;
+  const auto at = reinterpret_cast<std::uintptr_t>(o), first = reinterpret_cast<std::uintptr_t>(&ObjectPool[0]);
+  if (at < first || at >= first + sizeof ObjectPool || (at - first) % sizeof(GameObject) != 0) return false;
+  return o->kind == KIND_SPRITE_OBJECT;
+}
+
 void FreeSprite(GameObject*& o) {
-  if (o) o->kind = 0;
+  if (LiveSprite(o)) o->kind = 0;
   o = nullptr;
 }
 
@@ -84,7 +97,7 @@ void SetRect(GameObject* o, int x0, int y0, int x1, int y1) {
 }
 
 void HideSprite(GameObject* o, bool hidden) {
-  if (o) Drawn(o)->hidden = hidden ? 1 : 0;
+  if (LiveSprite(o)) Drawn(o)->hidden = hidden ? 1 : 0;
 }
 
 // The face and overlay sprites of a box point at the slot's pictures. They
@@ -120,7 +133,7 @@ void StepMouth(Portrait* p) {
   }
   --talk;
   const bool slow = PortraitsAtThirtyFps();
-  SpriteDrawFields* m = p->mouth ? Drawn(p->mouth) : nullptr;
+  SpriteDrawFields* m = LiveSprite(p->mouth) ? Drawn(p->mouth) : nullptr;
   auto shown = [&](bool on) { HideSprite(p->mouth, !on); };
   auto expired = [&] { return --p->mouthTimer == 0; };
   switch (p->step2) {
@@ -286,6 +299,8 @@ void RunPortrait(GameObject* o) {
     return;
   }
   const int box = p->box ? 1 : 0;
+  for (GameObject** link : {&p->face, &p->mouth, &p->eyes})
+    if (!LiveSprite(*link)) *link = nullptr;
   if (p->step == 0) {
     // Only the 50 loaded slots hold pictures; an id found nowhere shows slot 0.
     int slot = FindSlot(p->portraitId, LOADED_SLOT_COUNT);
