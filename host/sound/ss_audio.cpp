@@ -25,6 +25,8 @@ s32 gVoicesLogCount;
 
 namespace {
 
+const PC_AlBackend* gAlOpenedBy;  // the calls that opened gAlDevice
+
 // Every 10th update while the sequence log is open: the sounding voices.
 void VoicesReport(FILE* log, s32 active) {
   if (++gVoicesLogCount % 10 != 0) return;
@@ -51,13 +53,20 @@ void VoicesReport(FILE* log, s32 active) {
 
 void SsInit() {
   const PC_AlBackend& al = *gAlBackend;
-  gAlDevice = al.openDevice(nullptr);
-  if (!gAlDevice) return;  // no device: the library runs without sound
-  // Every way out of the program (the quit dialog, the window's close,
-  // Escape, a fatal dialog, the smoke and soak runs) ends in exit().
-  static bool closeAtExit = false;
-  if (!closeAtExit) closeAtExit = std::atexit(PC_SsClose) == 0;
-  gAlContext = al.createContext(gAlDevice, nullptr);
+  // Called again on an open device (the game reset), the device and its
+  // context stay: the mixer's and the stream's sources belong to that
+  // context, and opening another would leave the first one open with its
+  // mixing thread, and those sources naming nothing.
+  if (!gAlDevice || !gAlContext || gAlOpenedBy != &al) {
+    gAlDevice = al.openDevice(nullptr);
+    if (!gAlDevice) return;  // no device: the library runs without sound
+    gAlOpenedBy = &al;
+    // Every way out of the program (the quit dialog, the window's close,
+    // Escape, a fatal dialog, the smoke and soak runs) ends in exit().
+    static bool closeAtExit = false;
+    if (!closeAtExit) closeAtExit = std::atexit(PC_SsClose) == 0;
+    gAlContext = al.createContext(gAlDevice, nullptr);
+  }
   al.makeContextCurrent(gAlContext);
   for (VabBank& bank : gVabBanks) bank = VabBank{};
   for (VoiceSlot& slot : gVoiceSlots) {
@@ -76,6 +85,7 @@ void PC_SsClose() {
   if (al.closeDevice) al.closeDevice(gAlDevice);
   gAlContext = nullptr;
   gAlDevice = nullptr;
+  gAlOpenedBy = nullptr;
 }
 
 void SsSetMVol(s16 volL, s16 volR) {

@@ -215,5 +215,39 @@ TEST(KS_EDITION_NAME(SsAudioOpenAl), FirstUpdateQueuesTwelveBlocks) {
   EXPECT_FLOAT_EQ(gain, 100.0f / 127.0f);
 }
 
+// A reset of the game initialises the library again: the device and context
+// stay, so the mixer's source still plays in the current context, and its
+// buffers keep coming back to it.
+TEST(KS_EDITION_NAME(SsAudioOpenAl), InitialisingAgainKeepsTheDeviceAndTheMixersSource) {
+  ASSERT_EQ(gAlBackend, &PC_AL_OPENAL);
+  SsInit();
+  ASSERT_NE(gAlContext, nullptr) << "OpenAL Soft's null device did not open";
+  ALCdevice* const device = gAlDevice;
+  ALCcontext* const context = gAlContext;
+  AudioUpdate();
+  ASSERT_EQ(gSpuMixer.created, 1);
+  SsInit();
+  EXPECT_EQ(gAlDevice, device);
+  EXPECT_EQ(gAlContext, context);
+  EXPECT_EQ(alcGetCurrentContext(), context);
+  EXPECT_EQ(alIsSource(gSpuMixer.source), AL_TRUE);
+  AudioUpdate();
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
+// With the fake: the second initialisation opens nothing and makes the same
+// context current; after a close, the next one opens again.
+TEST(KS_EDITION_NAME(SsAudio), InitialisingAgainOpensNothingNew) {
+  InstallAlFake(false);
+  SsInit();
+  gAlFake.calls.clear();
+  SsInit();
+  EXPECT_EQ(gAlFake.calls, (std::vector<std::string>{"makeContextCurrent"}));
+  PC_SsClose();
+  gAlFake.calls.clear();
+  SsInit();
+  EXPECT_EQ(gAlFake.calls, (std::vector<std::string>{"openDevice", "createContext", "makeContextCurrent"}));
+}
+
 }  // namespace
 }  // namespace KS_EDITION_NS
