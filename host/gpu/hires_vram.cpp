@@ -128,9 +128,15 @@ void MirrorRows(int c0, int c1, int r0, int r1) {
 // Rows of gShared: the native fill (when asked), then the mirror.
 void SharedRows(s32 firstRow, s32 rowCount) {
   const SharedRect& r = gShared;
-  if (r.fill) {
-    for (int row = firstRow; row < firstRow + rowCount; row++) {
-      std::fill(&gVram[row * kVramWidth + r.c0], &gVram[row * kVramWidth + r.c1], r.colour);
+  if (r.fill && rowCount > 0) {
+    // The first row is filled, the others are copies of it: a copy is one
+    // call per row instead of a store per pixel, which a sanitized build
+    // checks one by one.
+    u16* first = &gVram[firstRow * kVramWidth + r.c0];
+    std::fill(first, first + (r.c1 - r.c0), r.colour);
+    const size_t bytes = static_cast<size_t>(r.c1 - r.c0) * sizeof(u16);
+    for (int row = firstRow + 1; row < firstRow + rowCount; row++) {
+      std::memcpy(&gVram[row * kVramWidth + r.c0], first, bytes);
     }
   }
   if (gHiresVram && NeedsHires(gInternalScale)) MirrorRows(r.c0, r.c1, firstRow, firstRow + rowCount);
