@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/pixel.h"
 #include "host/gpu/raster.h"
@@ -109,6 +110,21 @@ void SpanArgs(benchmark::internal::Benchmark* b) {
       for (int dither = 0; dither <= 1; dither++) b->Args({mode, blend, dither});
 }
 BENCHMARK(BM_SpanPixels)->Apply(SpanArgs);
+
+// A video memory fill (ClearImage): the display area (320x240) and the whole
+// memory (1024x512), the second on the band threads.
+void BM_VramFill(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  int shade = 0;
+  for (auto _ : state) {
+    PC_VramFill(0, 0, w, h, shade, 16, 32);
+    shade = (shade + 8) & 0xFF;
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_px"] = benchmark::Counter(static_cast<double>(w) * h,
+                                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_VramFill)->ArgNames({"w", "h"})->Args({320, 240})->Args({1024, 512});
 
 // A battle-like frame: a full-screen background, ~300 terrain quads, ~1,000
 // sprites, some semi-transparent effects and a few fills, 1,300 primitives.
