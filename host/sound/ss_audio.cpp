@@ -56,8 +56,10 @@ void SsInit() {
   // Called again on an open device (the game reset), the device and its
   // context stay: the mixer's and the stream's sources belong to that
   // context, and opening another would leave the first one open with its
-  // mixing thread, and those sources naming nothing.
-  if (!gAlDevice || !gAlContext || gAlOpenedBy != &al) {
+  // mixing thread, and those sources naming nothing. A device left without
+  // a context, or opened through other calls, is closed first.
+  if (gAlDevice && (!gAlContext || gAlOpenedBy != &al)) PC_SsClose();
+  if (!gAlDevice) {
     gAlDevice = al.openDevice(nullptr);
     if (!gAlDevice) return;  // no device: the library runs without sound
     gAlOpenedBy = &al;
@@ -77,7 +79,7 @@ void SsInit() {
 
 void PC_SsClose() {
   if (!gAlDevice) return;
-  const PC_AlBackend& al = *gAlBackend;
+  const PC_AlBackend& al = *gAlOpenedBy;  // closed through the calls that opened it
   if (gAlContext) {
     if (al.makeContextCurrent) al.makeContextCurrent(nullptr);
     if (al.destroyContext) al.destroyContext(gAlContext);

@@ -20,7 +20,7 @@ ALCcontext* CreateContext(ALCdevice* device, const ALCint* attributes) {
   gAlFake.calls.push_back(device == reinterpret_cast<ALCdevice*>(&gFakeDevice) && !attributes
                               ? "createContext"
                               : "createContext(unexpected)");
-  return reinterpret_cast<ALCcontext*>(&gFakeContext);
+  return gAlFake.contextFails ? nullptr : reinterpret_cast<ALCcontext*>(&gFakeContext);
 }
 
 ALCboolean MakeContextCurrent(ALCcontext* context) {

@@ -15,6 +15,7 @@ namespace KS_EDITION_NS {
 
 struct AlFake {
   bool openFails = false;
+  bool contextFails = false;
   int queueLimit = -1;  // buffers the source accepts at most (-1: any number)
   ALCcontext* current = nullptr;
   std::vector<std::string> calls;

@@ -249,5 +249,20 @@ TEST(KS_EDITION_NAME(SsAudio), InitialisingAgainOpensNothingNew) {
   EXPECT_EQ(gAlFake.calls, (std::vector<std::string>{"openDevice", "createContext", "makeContextCurrent"}));
 }
 
+// A device whose context did not come is closed before the next one opens,
+// not left open beside it.
+TEST(KS_EDITION_NAME(SsAudio), ADeviceWithoutAContextIsClosedBeforeTheNextOpens) {
+  InstallAlFake(false);
+  gAlFake.contextFails = true;
+  SsInit();
+  EXPECT_EQ(gAlContext, nullptr);
+  gAlFake.contextFails = false;
+  gAlFake.calls.clear();
+  SsInit();
+  EXPECT_EQ(gAlFake.calls,
+            (std::vector<std::string>{"closeDevice", "openDevice", "createContext", "makeContextCurrent"}));
+  EXPECT_NE(gAlContext, nullptr);
+}
+
 }  // namespace
 }  // namespace KS_EDITION_NS
