@@ -42,10 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fill(header.begin(), header.end(), 0xA5);  // the bank keeps no pointer into the header
   std::vector<u8> piece(static_cast<std::size_t>(chunk));
   s16 result = -2;
-  for (std::size_t at = 0; result == -2 && at <= bodyIn.size() + static_cast<std::size_t>(chunk); at += chunk) {
-    const std::size_t n = at < bodyIn.size() ? std::min<std::size_t>(piece.size(), bodyIn.size() - at) : 0;
+  // The body is padded to whole sectors: small chunks keep coming, zeros past
+  // the input, until the bank has its whole capacity.
+  for (s64 at = 0; result == -2 && at < capacity; at += chunk) {
+    const std::size_t pos = static_cast<std::size_t>(at);
+    const std::size_t n = pos < bodyIn.size() ? std::min<std::size_t>(piece.size(), bodyIn.size() - pos) : 0;
     std::fill(piece.begin(), piece.end(), 0);
-    if (n) std::memcpy(piece.data(), bodyIn.data() + at, n);
+    if (n) std::memcpy(piece.data(), bodyIn.data() + pos, n);
     result = SsVabTransBodyPartly(piece.data(), chunk, slot);
   }
   if (result != 1) __builtin_trap();
