@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/start/pad.h"
@@ -168,6 +169,7 @@ class Run {
     const int camera[7] = {c.camRot.vx, c.camRot.vy, c.camRot.vz, c.camZoom.vz, c.camPos.vx, c.camPos.vy, c.camPos.vz};
     std::memcpy(p.camera, camera, sizeof camera);
     for (int i = 0; i < 3; ++i) p.tint[i] = ed::gMapTint[i];
+    p.cells.reserve(static_cast<std::size_t>(rows_) * columns_);  // a picture a frame: no regrowth
     for (int r = 0; r < rows_; ++r)
       for (int col = 0; col < columns_; ++col) {
         Cell cell = {};
@@ -198,7 +200,7 @@ class Run {
 
   // Prints what differs from the last picture and keeps the new one.
   void Report(int frame, const std::vector<int>& watched) {
-    const Picture now = Take();
+    Picture now = Take();
     const Picture& was = last_;
     for (int i = 0; i < ed::OBJECT_POOL_SIZE; ++i)
       if (now.slots[i].kind != was.slots[i].kind && now.slots[i].kind != 0)
@@ -253,7 +255,7 @@ class Run {
       if (n.kind != w.kind || n.x != w.x || n.y != w.y || n.z != w.z)
         std::printf("%d at %d %u %d %d %d\n", frame, slot, n.kind, n.x, n.y, n.z);
     }
-    last_ = now;
+    last_ = std::move(now);
   }
 
   void Keep() { last_ = Take(); }
