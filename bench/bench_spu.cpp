@@ -105,7 +105,7 @@ void Play(ALuint) {}
 void Stop(ALuint) {}
 void Sourcef(ALuint, ALenum, ALfloat) {}
 const PC_AlBackend kNullAl = {nullptr, nullptr, nullptr, CurrentContext, nullptr, GenNames, GenNames,
-                              GetSourcei, Unqueue, BufferData, Queue, Play, Stop, Sourcef};
+                              GetSourcei, Unqueue, BufferData, Queue, Play, Stop, Sourcef, nullptr, nullptr};
 
 void UseContext() {
   gAlContext = reinterpret_cast<ALCcontext*>(&gFakeContext);
