@@ -21,6 +21,7 @@
 #include "tools/discbuilder/demo_units.h"
 #include "tools/discbuilder/demo_names.h"
 #include "tools/discbuilder/demo_saves.h"
+#include "tools/discbuilder/le_bytes.h"
 #include "tools/discbuilder/tim_writer.h"
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_town.h"
@@ -32,16 +33,6 @@ namespace {
 
 constexpr int kDiscFileRows = 712;
 constexpr std::uint32_t kVagBlock = 16;
-constexpr std::int32_t kLoadBuffer = 1;
-
-void PutLe16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = v & 0xff;
-  p[1] = (v >> 8) & 0xff;
-}
-
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;
-}
 
 // A file of `sectors` sectors, its bytes a repeating pattern that starts
 // with the row number (so a load into the wrong place shows).

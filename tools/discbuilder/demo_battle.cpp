@@ -2,17 +2,17 @@
 
 #include <cstring>
 
+#include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_words.h"
+#include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
 
 namespace {
 
 constexpr int kBankIds = 144;
-constexpr std::size_t kRecordBytes = 1536;
+constexpr std::size_t kBattleRecordBytes = 1536;
 constexpr int kBankFiles[5] = {204, 205, 206, 202, 203};
-constexpr std::int32_t kLoadBuffer = 1;
-constexpr std::int32_t kWorkBuffer = 2;
 constexpr int kUnitTypeBytes = 15;
 
 constexpr int kDemoMap = 8;
@@ -62,11 +62,6 @@ constexpr std::int16_t kMap8Sheets[20] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7,
 constexpr std::int16_t kMap12Lineup[20] = {1, 2, 3, 88, 96, 120};
 constexpr std::int16_t kMap12Sheets[20] = {1, 2, 3, 12, 7, 12};
 
-void PutLe16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = v & 0xff;
-  p[1] = (v >> 8) & 0xff;
-}
-
 void PutLineup(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values) {
   const std::size_t at = static_cast<std::size_t>(row) * 20 * 2;
   if (at + 40 > bytes->size()) return;
@@ -84,10 +79,10 @@ void PutList(std::vector<std::uint8_t>* bytes, int map, std::size_t rowsPerMap, 
 }  // namespace
 
 std::vector<std::uint8_t> BuildSpriteBankFile(int bank) {
-  std::vector<std::uint8_t> f(kBankIds * kRecordBytes, 0);
+  std::vector<std::uint8_t> f(kBankIds * kBattleRecordBytes, 0);
   for (int n = 0; n < kBankIds; ++n) {
     const int id = kBankIds * bank + n;
-    std::uint8_t* rec = &f[n * kRecordBytes];
+    std::uint8_t* rec = &f[n * kBattleRecordBytes];
     const std::uint8_t colour = static_cast<std::uint8_t>(id % 15 + 1);
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 48; x += 2) {

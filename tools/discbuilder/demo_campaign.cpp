@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_battle.h"
 #include "tools/discbuilder/demo_words.h"
 #include "tools/discbuilder/scene_file.h"
@@ -19,8 +20,6 @@ enum : std::uint16_t {
   kSetCameraDistance = 45, kPortraitUpper = 49, kPortraitLower = 50, kFadeToBlack = 67, kEndScene = 64,
 };
 
-constexpr int kSceneBuffer = 3;
-constexpr int kWorkBuffer = 2;
 constexpr int kStep3Scene = 377;
 constexpr int kStep3Messages = 352;
 constexpr int kStep4Scene = 502;     // map 11, before its battle

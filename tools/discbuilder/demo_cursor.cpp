@@ -4,30 +4,26 @@
 #include <cstdlib>
 
 #include "tools/discbuilder/demo_units.h"
+#include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
 
 namespace {
 
-constexpr int kCell = 16;
-constexpr int kRowBytes = 128;       // a 4-bit page row
-constexpr int kStageTypeColumn = 6;  // the page at video-memory x 384
+constexpr int kCursorCell = 16;
+constexpr int kCursorRowBytes = 128;       // a 4-bit page row
+constexpr int kCursorStageTypeColumn = 6;  // the page at video-memory x 384
 constexpr int kMarkerFirst = 46;     // 46..51 in the top row of cells
 constexpr int kMarkerFrames = 6;
 constexpr int kCompassFirst = 58;    // 58..62 in the second row
 constexpr int kCompassSprites = 5;
-constexpr int kMarkerPalette = kDemoCursorPalette;  // yellows
+constexpr int kCursorMarkerPalette = kDemoCursorPalette;  // yellows
 constexpr int kCompassPalette = 0;   // a red one
-
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
 
 // Colour index 0..15 (0 transparent) of texel (x, y) of a cell: a frame
 // three texels thick, its outer texels the brightest, with solid corners
 // four texels long; it brightens frame by frame.
-int MarkerTexel(int frame, int x, int y) {
+int CursorMarkerTexel(int frame, int x, int y) {
   const int edge = std::min(std::min(x, y), std::min(15 - x, 15 - y));
   const bool corner = (x < 5 || x > 10) && (y < 5 || y > 10) && edge <= 3;
   if (corner) return 15;
@@ -46,9 +42,9 @@ int CompassTexel(int sprite, int x, int y) {
 }
 
 void PaintCell(std::vector<std::uint8_t>* page, int u0, int v0, int (*texel)(int, int, int), int which) {
-  for (int y = 0; y < kCell; ++y)
-    for (int x = 0; x < kCell; x += 2) {
-      const std::size_t at = static_cast<std::size_t>(v0 + y) * kRowBytes + (u0 + x) / 2;
+  for (int y = 0; y < kCursorCell; ++y)
+    for (int x = 0; x < kCursorCell; x += 2) {
+      const std::size_t at = static_cast<std::size_t>(v0 + y) * kCursorRowBytes + (u0 + x) / 2;
       if (at >= page->size()) return;
       (*page)[at] = static_cast<std::uint8_t>(texel(which, x, y) | texel(which, x + 1, y) << 4);
     }
@@ -57,8 +53,8 @@ void PaintCell(std::vector<std::uint8_t>* page, int u0, int v0, int (*texel)(int
 }  // namespace
 
 void PaintDemoCursor(std::vector<std::uint8_t>* page) {
-  for (int f = 0; f < kMarkerFrames; ++f) PaintCell(page, f * kCell, 0, MarkerTexel, f);
-  for (int s = 0; s < kCompassSprites; ++s) PaintCell(page, s * kCell, kCell, CompassTexel, s);
+  for (int f = 0; f < kMarkerFrames; ++f) PaintCell(page, f * kCursorCell, 0, CursorMarkerTexel, f);
+  for (int s = 0; s < kCompassSprites; ++s) PaintCell(page, s * kCursorCell, kCursorCell, CompassTexel, s);
 }
 
 void DemoCursorSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
@@ -67,15 +63,15 @@ void DemoCursorSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
     if (id == "SpriteRect" && 4 * i + 3 < bytes->size()) {
       (*bytes)[4 * i] = static_cast<std::uint8_t>(u);
       (*bytes)[4 * i + 1] = static_cast<std::uint8_t>(v);
-      (*bytes)[4 * i + 2] = (*bytes)[4 * i + 3] = kCell - 1;
+      (*bytes)[4 * i + 2] = (*bytes)[4 * i + 3] = kCursorCell - 1;
     } else if (id == "gSpriteCluts" && 2 * i + 1 < bytes->size()) {
       Put16(*bytes, 2 * i, palette);
     } else if (id == "gSpriteTpageIndex" && 2 * i + 1 < bytes->size()) {
-      Put16(*bytes, 2 * i, kStageTypeColumn);
+      Put16(*bytes, 2 * i, kCursorStageTypeColumn);
     }
   };
-  for (int f = 0; f < kMarkerFrames; ++f) row(kMarkerFirst + f, f * kCell, 0, kMarkerPalette);
-  for (int s = 0; s < kCompassSprites; ++s) row(kCompassFirst + s, s * kCell, kCell, kCompassPalette);
+  for (int f = 0; f < kMarkerFrames; ++f) row(kMarkerFirst + f, f * kCursorCell, 0, kCursorMarkerPalette);
+  for (int s = 0; s < kCompassSprites; ++s) row(kCompassFirst + s, s * kCursorCell, kCursorCell, kCompassPalette);
 }
 
 }  // namespace ksdisc

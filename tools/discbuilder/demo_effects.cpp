@@ -4,16 +4,18 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/discbuilder/le_bytes.h"
+
 namespace ksdisc {
 
 namespace {
 
-constexpr std::size_t kPageBytes = 64 * 256 * 2;
-constexpr std::size_t kFileBytes = 0x20000 + kPageBytes;  // five interface pages
+constexpr std::size_t kEffectPageBytes = 64 * 256 * 2;
+constexpr std::size_t kFileBytes = 0x20000 + kEffectPageBytes;  // five interface pages
 constexpr std::size_t kCellPage = 0x08000;                // video memory (320, 256): page 21
 constexpr int kCellPageIndex = 21;
-constexpr int kRowBytes = 128;
-constexpr int kCell = 16;
+constexpr int kEffectRowBytes = 128;
+constexpr int kEffectCell = 16;
 constexpr int kCellsAcross = 12;  // texels 0..191 of the page
 constexpr int kPattern = 32;
 constexpr int kPatternFirstTexel = 1472;  // texel x of the first block, page 21 at 1280
@@ -41,11 +43,6 @@ std::vector<int> CellIds() {
   return ids;
 }
 
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 // A texel (x, y) of page 21's cell picture of `id`: 0 transparent, 1..15
 // brightest at the centre. Shapes by id: glows, four-pointed stars, rings;
 // sprite 88 is solid.
@@ -71,8 +68,8 @@ int PatternTexel(int k, int x, int y) {
   return 1 + (v * 5 + k) % 15;
 }
 
-void PutTexel(std::vector<std::uint8_t>& file, std::size_t page, int u, int v, int t) {
-  const std::size_t at = page + static_cast<std::size_t>(v) * kRowBytes + u / 2;
+void PutEffectTexel(std::vector<std::uint8_t>& file, std::size_t page, int u, int v, int t) {
+  const std::size_t at = page + static_cast<std::size_t>(v) * kEffectRowBytes + u / 2;
   file[at] = static_cast<std::uint8_t>(u % 2 ? (file[at] & 0x0F) | t << 4 : (file[at] & 0xF0) | t);
 }
 
@@ -80,7 +77,7 @@ struct Place {
   int u, v, page;
 };
 
-Place CellPlace(int i) { return {i % kCellsAcross * kCell, i / kCellsAcross * kCell, kCellPageIndex}; }
+Place CellPlace(int i) { return {i % kCellsAcross * kEffectCell, i / kCellsAcross * kEffectCell, kCellPageIndex}; }
 
 Place PatternPlace(int k) {
   const int texel = kPatternFirstTexel + k % kPatternBlocksAcross * kPattern;
@@ -96,15 +93,15 @@ std::vector<std::uint8_t> DemoInterfacePages() {
   const std::vector<int> ids = CellIds();
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const Place p = CellPlace(static_cast<int>(i));
-    for (int y = 0; y < kCell; ++y)
-      for (int x = 0; x < kCell; ++x) PutTexel(file, kCellPage, p.u + x, p.v + y, CellTexel(ids[i], x, y));
+    for (int y = 0; y < kEffectCell; ++y)
+      for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, CellTexel(ids[i], x, y));
   }
   // Pattern blocks run over pages 21, 22 and 23 (file offsets 0x08000 on).
   for (int k = 0; k < kPatternBlocksAcross * 256 / kPattern; ++k) {
     const Place p = PatternPlace(k);
-    const std::size_t page = kCellPage + static_cast<std::size_t>(p.page - kCellPageIndex) * kPageBytes;
+    const std::size_t page = kCellPage + static_cast<std::size_t>(p.page - kCellPageIndex) * kEffectPageBytes;
     for (int y = 0; y < kPattern; ++y)
-      for (int x = 0; x < kPattern; ++x) PutTexel(file, page, p.u + x, p.v + y, PatternTexel(k, x, y));
+      for (int x = 0; x < kPattern; ++x) PutEffectTexel(file, page, p.u + x, p.v + y, PatternTexel(k, x, y));
   }
   return file;
 }
@@ -139,7 +136,7 @@ void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
     }
   };
   const std::vector<int> ids = CellIds();
-  for (std::size_t i = 0; i < ids.size(); ++i) row(ids[i], CellPlace(static_cast<int>(i)), kCell);
+  for (std::size_t i = 0; i < ids.size(); ++i) row(ids[i], CellPlace(static_cast<int>(i)), kEffectCell);
   for (std::size_t k = 0; k < kPatternIds.size(); ++k) row(kPatternIds[k], PatternPlace(static_cast<int>(k)), kPattern);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMap8MessageRow = 608;  // the map-8 battle's message file
 
-const char* const kGlyphs =
+const char* const kPackGlyphs =
     "; E with acute accent\n"
     "U+00C9\n"
     "...##...\n"
@@ -64,7 +64,7 @@ kslang::Bytes OneByteItemNames() {
 
 bool WriteDemoLangPack(const std::string& dir, std::string* err) {
   std::vector<kslang::Glyph> font, charmap;
-  if (!kslang::ParseGlyphText(kGlyphs, ks::kLangFont, &font, err) ||
+  if (!kslang::ParseGlyphText(kPackGlyphs, ks::kLangFont, &font, err) ||
       !kslang::ParseGlyphText(kCharmap, ks::kLangCharmap, &charmap, err))
     return false;
   std::vector<kslang::Section> sections = {

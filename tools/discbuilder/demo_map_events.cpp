@@ -1,18 +1,15 @@
 #include "tools/discbuilder/demo_map_events.h"
 
+#include "tools/discbuilder/le_bytes.h"
+
 namespace ksdisc {
 
 namespace {
 
 // The 304-byte tile record: 22 vertices {x, y, z, pad}, 18 texture words,
 // 18 faces of 4 vertex indices, 18 normals, the face count, the level.
-constexpr std::size_t kTileBytes = 304, kTexturesAt = 176, kFacesAt = 212, kFaceCountAt = 302, kLevelAt = 303;
+constexpr std::size_t kEventTileBytes = 304, kTexturesAt = 176, kFacesAt = 212, kFaceCountAt = 302, kLevelAt = 303;
 constexpr std::uint16_t kPlaceholderTexture = 1;
-
-void Put16(std::uint8_t* p, int v) {
-  p[0] = static_cast<std::uint8_t>(v & 0xff);
-  p[1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
-}
 
 // A box from (x0, z0) to (x1, z1) (geometry units), top at y `top`, bottom
 // at `bottom` (y grows down), laid out as a stage tile: the top's corners,
@@ -20,9 +17,9 @@ void Put16(std::uint8_t* p, int v) {
 void PutBox(std::uint8_t* tile, int x0, int x1, int z0, int z1, int top, int bottom) {
   const int corner[4][2] = {{x0, z0}, {x1, z0}, {x0, z1}, {x1, z1}};
   auto vertex = [&](int i, int x, int y, int z) {
-    Put16(tile + i * 8, x);
-    Put16(tile + i * 8 + 2, y);
-    Put16(tile + i * 8 + 4, z);
+    PutLe16(tile + i * 8, x);
+    PutLe16(tile + i * 8 + 2, y);
+    PutLe16(tile + i * 8 + 4, z);
   };
   for (int i = 0; i < 4; ++i) vertex(i, corner[i][0], top, corner[i][1]);
   const int sides[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
@@ -34,7 +31,7 @@ void PutBox(std::uint8_t* tile, int x0, int x1, int z0, int z1, int top, int bot
     vertex(4 * k + 3, corner[b][0], bottom, corner[b][1]);
   }
   for (int f = 0; f < 5; ++f) {
-    Put16(tile + kTexturesAt + f * 2, kPlaceholderTexture);
+    PutLe16(tile + kTexturesAt + f * 2, kPlaceholderTexture);
     for (int k = 0; k < 4; ++k) tile[kFacesAt + f * 4 + k] = static_cast<std::uint8_t>(f == 0 ? k : 4 * f + k);
   }
   tile[kFaceCountAt] = 5;
@@ -44,11 +41,11 @@ void PutBox(std::uint8_t* tile, int x0, int x1, int z0, int z1, int top, int bot
 }  // namespace
 
 void DemoMapEventRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
-  if (id == "gEdgeCliffTiles" && bytes->size() == 4 * kTileBytes) {
+  if (id == "gEdgeCliffTiles" && bytes->size() == 4 * kEventTileBytes) {
     // A wall two tiles wide along the edge, a quarter of the strip each,
     // reaching four levels below the ground.
-    for (int k = 0; k < 4; ++k) PutBox(bytes->data() + k * kTileBytes, 0, 64, 64 + 64 * k, 128 + 64 * k, 0, 64);
-  } else if (id == "gBridgeTemplate" && bytes->size() == kTileBytes) {
+    for (int k = 0; k < 4; ++k) PutBox(bytes->data() + k * kEventTileBytes, 0, 64, 64 + 64 * k, 128 + 64 * k, 0, 64);
+  } else if (id == "gBridgeTemplate" && bytes->size() == kEventTileBytes) {
     // A flat slab round the origin, a quarter level thick.
     PutBox(bytes->data(), -16, 16, -16, 16, -4, 0);
   }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/le_bytes.h"
+
 namespace ksdisc {
 
 namespace {
@@ -10,22 +13,12 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 constexpr int kTitleFile = 355;
-constexpr std::int32_t kLoadBuffer = 1;
 
 // Palette: 0..127 the backdrop's bands, 200 the letters' shadow, 255 the
 // letters, 254 the label.
 constexpr int kShadow = 200;
 constexpr int kLetter = 255;
 constexpr int kLabel = 254;
-
-void PutLe16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(v & 0xff);
-  out.push_back((v >> 8) & 0xff);
-}
-
-void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xff);
-}
 
 std::uint16_t Colour(int r, int g, int b) {
   return static_cast<std::uint16_t>((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10));
@@ -36,7 +29,7 @@ struct Glyph {
   char c;
   std::uint8_t rows[7];
 };
-constexpr Glyph kGlyphs[] = {
+constexpr Glyph kPictureGlyphs[] = {
     {'A', {0x0e, 0x11, 0x11, 0x1f, 0x11, 0x11, 0x11}}, {'B', {0x1e, 0x11, 0x11, 0x1e, 0x11, 0x11, 0x1e}},
     {'C', {0x0e, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0e}}, {'D', {0x1e, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1e}},
     {'E', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x1f}}, {'F', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x10}},
@@ -60,7 +53,7 @@ constexpr Glyph kGlyphs[] = {
 };
 
 const Glyph* Find(char c) {
-  for (const Glyph& g : kGlyphs)
+  for (const Glyph& g : kPictureGlyphs)
     if (g.c == c) return &g;
   return nullptr;
 }
@@ -96,13 +89,13 @@ void Write(std::vector<std::uint8_t>& px, const std::string& text, int y, int sc
 std::vector<std::uint8_t> Tim8File(int x, int y, int words, int rows, const std::vector<std::uint8_t>& texels,
                                    const std::vector<std::uint16_t>& clut) {
   std::vector<std::uint8_t> out;
-  PutLe32(out, 0x10);
-  PutLe32(out, 0x9);  // 8-bit texels with a colour table
-  PutLe32(out, 12 + 256 * 2);
-  for (int v : {768, 248, 256, 1}) PutLe16(out, static_cast<std::uint32_t>(v));
-  for (int i = 0; i < 256; ++i) PutLe16(out, i < static_cast<int>(clut.size()) ? clut[i] : 0);
-  PutLe32(out, static_cast<std::uint32_t>(12 + words * rows * 2));
-  for (int v : {x, y, words, rows}) PutLe16(out, static_cast<std::uint32_t>(v));
+  AppendLe32(out, 0x10);
+  AppendLe32(out, 0x9);  // 8-bit texels with a colour table
+  AppendLe32(out, 12 + 256 * 2);
+  for (int v : {768, 248, 256, 1}) AppendLe16(out, static_cast<std::uint32_t>(v));
+  for (int i = 0; i < 256; ++i) AppendLe16(out, i < static_cast<int>(clut.size()) ? clut[i] : 0);
+  AppendLe32(out, static_cast<std::uint32_t>(12 + words * rows * 2));
+  for (int v : {x, y, words, rows}) AppendLe16(out, static_cast<std::uint32_t>(v));
   const std::size_t bytes = static_cast<std::size_t>(words) * rows * 2;
   for (std::size_t i = 0; i < bytes; ++i) out.push_back(i < texels.size() ? texels[i] : 0);
   return out;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_switch_events.h"
 #include "tools/discbuilder/demo_words.h"
 #include "tools/discbuilder/disc_builder.h"
@@ -35,8 +36,6 @@ constexpr std::int16_t kSecondMusic = 30;
 constexpr std::int16_t kRain = 676;
 constexpr std::int16_t kWallDown = 4, kWallBack = 6;
 
-constexpr int kSceneBuffer = 3;
-constexpr int kWorkBuffer = 2;
 
 // Step 0 on map 44 (22 x 28 tiles): the square around (3328, 3072).
 std::vector<std::uint8_t> Step0Scene() {

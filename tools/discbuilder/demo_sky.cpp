@@ -2,14 +2,16 @@
 
 #include <cstdlib>
 
+#include "tools/discbuilder/le_bytes.h"
+
 namespace ksdisc {
 
 namespace {
 
 constexpr int kSky = 128;       // texels square; the backdrop repeats it
 constexpr int kOrigin = 128;    // u and v of the sky in the page
-constexpr int kRowBytes = 128;  // a 4-bit page row
-constexpr int kStageTypeColumn = 6;  // the page at video-memory x 384
+constexpr int kSkyRowBytes = 128;  // a 4-bit page row
+constexpr int kSkyStageTypeColumn = 6;  // the page at video-memory x 384
 constexpr int kSkyPalette = 2;       // a blue row of the demo colour tables
 constexpr int kSkySprites[] = {311, 324, 325, 326, 327, 328, 329, 330};
 
@@ -23,17 +25,12 @@ int SkyTexel(int x, int y) {
   return v > 14 ? 14 : v;
 }
 
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 }  // namespace
 
 void PaintDemoSky(std::vector<std::uint8_t>* page) {
   for (int y = 0; y < kSky; ++y)
     for (int x = 0; x < kSky; x += 2) {
-      const std::size_t at = static_cast<std::size_t>(kOrigin + y) * kRowBytes + (kOrigin + x) / 2;
+      const std::size_t at = static_cast<std::size_t>(kOrigin + y) * kSkyRowBytes + (kOrigin + x) / 2;
       if (at >= page->size()) return;
       (*page)[at] = static_cast<std::uint8_t>(SkyTexel(x, y) | SkyTexel(x + 1, y) << 4);
     }
@@ -48,7 +45,7 @@ void DemoSkySpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) 
     } else if (id == "gSpriteCluts" && 2 * i + 1 < bytes->size()) {
       Put16(*bytes, 2 * i, kSkyPalette);
     } else if (id == "gSpriteTpageIndex" && 2 * i + 1 < bytes->size()) {
-      Put16(*bytes, 2 * i, kStageTypeColumn);
+      Put16(*bytes, 2 * i, kSkyStageTypeColumn);
     }
   }
 }

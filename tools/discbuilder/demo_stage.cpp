@@ -7,16 +7,17 @@
 #include "tools/discbuilder/demo_units.h"
 #include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_sky.h"
+#include "tools/discbuilder/le_bytes.h"
 #include "tools/discbuilder/lz_encode.h"
 
 namespace ksdisc {
 
 namespace {
 
-constexpr int kTileBytes = 304;
+constexpr int kStageTileBytes = 304;
 constexpr int kLoad = 1, kWork = 2;
-constexpr int kRecordBytes = 1797;
-constexpr int kPageBytes = 64 * 256 * 2;
+constexpr int kStageRecordBytes = 1797;
+constexpr int kStagePageBytes = 64 * 256 * 2;
 
 struct DemoMap {
   int map, rows, columns, meshFile, pageFile, typeFile;
@@ -40,11 +41,6 @@ constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277},
                              {46, 22, 28, 286, 223, 282},
                              {62, 22, 28, 194, 213, 282}};
 constexpr int kRecordMaps = 63;  // stage records 0..62
-
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
 
 // Stage texture numbers by height step: rule A reads them as terrain codes
 // 2 (water), 3, 1, 4 and 0.
@@ -117,9 +113,9 @@ void WriteTile(std::vector<std::uint8_t>& mesh, std::size_t at, int map, int r, 
 }
 
 std::vector<std::uint8_t> StageRecords() {
-  std::vector<std::uint8_t> file(kRecordMaps * kRecordBytes, 0);
+  std::vector<std::uint8_t> file(kRecordMaps * kStageRecordBytes, 0);
   for (const DemoMap& m : kMaps) {
-    std::uint8_t* rec = &file[static_cast<std::size_t>(m.map) * kRecordBytes];
+    std::uint8_t* rec = &file[static_cast<std::size_t>(m.map) * kStageRecordBytes];
     for (int n = 0; n <= 256; ++n) {
       std::uint8_t* rect = rec + 4 * n;  // ids 400..655, then 656 at 1024
       rect[0] = static_cast<std::uint8_t>((n % 8) * 32);
@@ -142,7 +138,7 @@ std::vector<std::uint8_t> StageRecords() {
 
 // A 4-bit page of 32 x 32 cells, each with its own stripes.
 std::vector<std::uint8_t> TexturePage(int seed) {
-  std::vector<std::uint8_t> page(kPageBytes);
+  std::vector<std::uint8_t> page(kStagePageBytes);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; x += 2) {
       const int cell = (y / 32) * 8 + x / 32;
@@ -169,10 +165,10 @@ std::vector<std::uint8_t> DemoColourTables() {
 
 std::vector<std::uint8_t> SyntheticMapMesh(int map, int rows, int columns) {
   if (rows <= 0 || columns <= 0) return {};
-  std::vector<std::uint8_t> mesh(static_cast<std::size_t>(rows) * columns * kTileBytes, 0);
+  std::vector<std::uint8_t> mesh(static_cast<std::size_t>(rows) * columns * kStageTileBytes, 0);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c)
-      WriteTile(mesh, (static_cast<std::size_t>(r) * columns + c) * kTileBytes, map, r, c, rows, columns);
+      WriteTile(mesh, (static_cast<std::size_t>(r) * columns + c) * kStageTileBytes, map, r, c, rows, columns);
   return mesh;
 }
 

@@ -9,13 +9,13 @@
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_units.h"
+#include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
 
 namespace {
 
 constexpr std::size_t kImageBytes = kDemoSlotPictureBytes;
-constexpr std::int32_t kLoadBuffer = 1;
 constexpr int kSetsPerGroup = 6;
 
 // The demo line-up: unit types whose sprite sets lie in groups 0 and 1.
@@ -26,15 +26,6 @@ constexpr int kEnemySets[] = {7, 12};
 constexpr std::int16_t kSceneCastTypes[] = {1, 2, 3, 7, 12};
 constexpr std::size_t kSceneOnlyRows[] = {0, 2};
 
-
-void PutLe16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = v & 0xff;
-  p[1] = (v >> 8) & 0xff;
-}
-
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;
-}
 
 // The scene animation sets (record "gSceneAnimSets"): per set a count and 30
 // offsets into the pool, then the pool. Each set has four animations, front

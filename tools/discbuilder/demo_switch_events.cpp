@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "tools/discbuilder/le_bytes.h"
 #include "tools/discbuilder/scene_file.h"
 
 namespace ksdisc {
@@ -12,11 +13,6 @@ constexpr std::size_t kTileBytes = 304;
 constexpr std::size_t kTextureAt = 176, kFaceVerticesAt = 212, kFaceCountAt = 302, kLevelAt = 303;
 // Written into every vertex's unused fourth word: "PH", a placeholder.
 constexpr std::uint16_t kPlaceholderMark = 0x4850;
-
-void PutLe16(std::uint8_t* p, int v) {
-  p[0] = static_cast<std::uint8_t>(v & 0xff);
-  p[1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
-}
 
 // A placeholder box one tile wide, `depth` geometry units deep, laid around
 // the origin: its top (face 0) at y 0, four sides, in the mesh's layout.

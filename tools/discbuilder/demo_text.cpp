@@ -6,13 +6,14 @@
 
 #include "logic/text/builtin_font.h"
 #include "tools/discbuilder/demo_town_text.h"
+#include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
 
 namespace {
 
 constexpr int kSheetWords = 64, kSheetLines = 96;
-constexpr int kUiPagesFile = 201, kColourTablesFile = 646;
+constexpr int kTextUiPagesFile = 201, kColourTablesFile = 646;
 constexpr int kWindowSpriteBase = 657;
 
 // Sheet inks: glyphs 4 like printed text, plain frame 2, alternative frame
@@ -85,13 +86,7 @@ void PutOrnateCorner(std::vector<std::uint8_t>& sheet, const OrnateCorner& k) {
     }
 }
 
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
-  if (at + 1 >= b.size()) return;
-  b[at] = static_cast<std::uint8_t>(v & 0xff);
-  b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
-}
-
-int Rgb(int r, int g, int b) { return r | g << 5 | b << 10; }
+int TextRgb(int r, int g, int b) { return r | g << 5 | b << 10; }
 
 // Full-width Shift-JIS form of upper-case letters, digits, space and "\n".
 std::string FullWidth(const std::string& s) {
@@ -148,7 +143,7 @@ std::vector<std::uint8_t> DemoFontSheet() {
 
 void PatchDemoTextFiles(std::vector<DemoFile>* files) {
   for (DemoFile& f : *files) {
-    if (f.row == kUiPagesFile) {
+    if (f.row == kTextUiPagesFile) {
       const std::vector<std::uint8_t> sheet = DemoFontSheet();
       if (f.bytes.size() >= sheet.size()) std::copy(sheet.begin(), sheet.end(), f.bytes.begin());
     } else if (f.row == kColourTablesFile) {
@@ -156,18 +151,18 @@ void PatchDemoTextFiles(std::vector<DemoFile>* files) {
       // strip without the focus), 23 (the panels of units not of the
       // player's side, in red) and 25 (the scenes' speech boxes):
       // background, frame, text and highlight inks.
-      const int backgrounds[] = {Rgb(2, 3, 10), Rgb(6, 10, 24), Rgb(6, 7, 12), Rgb(12, 2, 3), Rgb(3, 4, 12)};
+      const int backgrounds[] = {TextRgb(2, 3, 10), TextRgb(6, 10, 24), TextRgb(6, 7, 12), TextRgb(12, 2, 3), TextRgb(3, 4, 12)};
       const int rows[] = {16, 17, 19, 23, 25};
       for (std::size_t k = 0; k < std::size(rows); ++k) {
         const std::size_t at = static_cast<std::size_t>(rows[k]) * 32;
         Put16(f.bytes, at, backgrounds[k]);
-        Put16(f.bytes, at + 2 * 2, Rgb(20, 22, 28));
-        Put16(f.bytes, at + 3 * 2, Rgb(28, 24, 12));
-        Put16(f.bytes, at + 4 * 2, Rgb(31, 31, 31));
-        Put16(f.bytes, at + 7 * 2, Rgb(31, 20, 4));
-        Put16(f.bytes, at + 8 * 2, Rgb(31, 31, 8));
+        Put16(f.bytes, at + 2 * 2, TextRgb(20, 22, 28));
+        Put16(f.bytes, at + 3 * 2, TextRgb(28, 24, 12));
+        Put16(f.bytes, at + 4 * 2, TextRgb(31, 31, 31));
+        Put16(f.bytes, at + 7 * 2, TextRgb(31, 20, 4));
+        Put16(f.bytes, at + 8 * 2, TextRgb(31, 31, 8));
         Put16(f.bytes, at + 14 * 2, 0);
-        Put16(f.bytes, at + 15 * 2, Rgb(4, 4, 6));
+        Put16(f.bytes, at + 15 * 2, TextRgb(4, 4, 6));
       }
     }
   }

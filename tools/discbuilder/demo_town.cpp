@@ -1,15 +1,15 @@
 #include "tools/discbuilder/demo_town.h"
 
+#include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_town_text.h"
 #include "tools/discbuilder/demo_travel.h"
+#include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
 
 namespace {
 
-constexpr std::int32_t kLoadBuffer = 1;
-constexpr std::int32_t kWorkBuffer = 2;
 constexpr int kLines = 99;  // entries 1..99; the hundredth is always empty
 
 // Lines the conversations read page by page: {line, page stops in the
@@ -81,14 +81,14 @@ bool DemoPictureStaysNative(int row) {
 
 namespace {
 
-constexpr int kUiPagesFile = 201;
+constexpr int kTownUiPagesFile = 201;
 constexpr std::size_t kIconPageAt = 0x20000;  // the page at video memory (384, 0)
 constexpr int kIconPageColumn = 6;
-constexpr int kRowBytes = 128;                // a 4-bit page row
-constexpr int kCell = 16;
+constexpr int kTownRowBytes = 128;                // a 4-bit page row
+constexpr int kTownCell = 16;
 constexpr int kArrowSprite = 344, kArrowU = 128, kArrowV = 80, kArrowPalette = 1;
 constexpr int kIconSprite = 727, kIcons = 101, kIconV = 128;
-constexpr int kMarkerSprite = 227, kMarkerU = 160, kMarkerV = 80, kMarkerPalette = 2;  // the travel marker
+constexpr int kMarkerSprite = 227, kMarkerU = 160, kMarkerV = 80, kTownMarkerPalette = 2;  // the travel marker
 
 int ArrowTexel(int, int x, int y) {
   // A triangle pointing up.
@@ -98,7 +98,7 @@ int ArrowTexel(int, int x, int y) {
 }
 
 // A ring with a dot: the travel map's marker.
-int MarkerTexel(int, int x, int y) {
+int TownMarkerTexel(int, int x, int y) {
   const int dx = 2 * x - 15, dy = 2 * y - 15, r2 = dx * dx + dy * dy;
   return r2 <= 15 * 15 && r2 >= 11 * 11 ? 15 : r2 <= 3 * 3 ? 12 : 0;
 }
@@ -123,9 +123,9 @@ int IconTexel(int item, int x, int y) {
 }
 
 void PaintCell(std::vector<std::uint8_t>& file, int u0, int v0, int (*texel)(int, int, int), int which) {
-  for (int y = 0; y < kCell; ++y)
-    for (int x = 0; x < kCell; x += 2) {
-      const std::size_t at = kIconPageAt + static_cast<std::size_t>(v0 + y) * kRowBytes + (u0 + x) / 2;
+  for (int y = 0; y < kTownCell; ++y)
+    for (int x = 0; x < kTownCell; x += 2) {
+      const std::size_t at = kIconPageAt + static_cast<std::size_t>(v0 + y) * kTownRowBytes + (u0 + x) / 2;
       if (at >= file.size()) return;
       file[at] = static_cast<std::uint8_t>(texel(which, x, y) | texel(which, x + 1, y) << 4);
     }
@@ -133,21 +133,15 @@ void PaintCell(std::vector<std::uint8_t>& file, int u0, int v0, int (*texel)(int
 
 int IconPalette(int item) { return item >= 12 && item <= 45 ? 0 : item >= 46 && item <= 69 ? 1 : 2; }
 
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
-  if (at + 1 >= b.size()) return;
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 }  // namespace
 
 void PaintDemoShopPictures(std::vector<DemoFile>* files) {
   for (DemoFile& f : *files) {
-    if (f.row != kUiPagesFile) continue;
+    if (f.row != kTownUiPagesFile) continue;
     PaintCell(f.bytes, kArrowU, kArrowV, ArrowTexel, 0);
-    PaintCell(f.bytes, kMarkerU, kMarkerV, MarkerTexel, 0);
+    PaintCell(f.bytes, kMarkerU, kMarkerV, TownMarkerTexel, 0);
     for (int item = 1; item < kIcons; ++item)
-      PaintCell(f.bytes, (item % 16) * kCell, kIconV + (item / 16) * kCell, IconTexel, item);
+      PaintCell(f.bytes, (item % 16) * kTownCell, kIconV + (item / 16) * kTownCell, IconTexel, item);
   }
 }
 
@@ -157,7 +151,7 @@ void DemoShopSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes)
     if (id == "SpriteRect" && 4 * i + 3 < bytes->size()) {
       (*bytes)[4 * i] = static_cast<std::uint8_t>(u);
       (*bytes)[4 * i + 1] = static_cast<std::uint8_t>(v);
-      (*bytes)[4 * i + 2] = (*bytes)[4 * i + 3] = kCell - 1;
+      (*bytes)[4 * i + 2] = (*bytes)[4 * i + 3] = kTownCell - 1;
     } else if (id == "gSpriteCluts") {
       Put16(*bytes, 2 * i, palette);
     } else if (id == "gSpriteTpageIndex") {
@@ -165,9 +159,9 @@ void DemoShopSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes)
     }
   };
   row(kArrowSprite, kArrowU, kArrowV, kArrowPalette);
-  row(kMarkerSprite, kMarkerU, kMarkerV, kMarkerPalette);
+  row(kMarkerSprite, kMarkerU, kMarkerV, kTownMarkerPalette);
   for (int item = 1; item < kIcons; ++item)
-    row(kIconSprite + item, (item % 16) * kCell, kIconV + (item / 16) * kCell, IconPalette(item));
+    row(kIconSprite + item, (item % 16) * kTownCell, kIconV + (item / 16) * kTownCell, IconPalette(item));
 }
 
 }  // namespace ksdisc

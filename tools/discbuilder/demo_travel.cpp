@@ -7,6 +7,7 @@
 
 #define KS_EDITION_US 1
 #include "host/present/osd.h"
+#include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
 
@@ -34,7 +35,7 @@ std::string NumberedLine(int file, int edition, int line, bool paged) {
 constexpr int kPageRowBytes = 120;  // 240 texels of 4 bits
 constexpr int kCellSize = 48;
 
-void PutTexel(std::vector<std::uint8_t>& px, std::size_t pageAt, int x, int y, int value) {
+void PutTravelTexel(std::vector<std::uint8_t>& px, std::size_t pageAt, int x, int y, int value) {
   const std::size_t at = pageAt + static_cast<std::size_t>(y) * kPageRowBytes + static_cast<std::size_t>(x / 2);
   if (at >= px.size()) return;
   px[at] = static_cast<std::uint8_t>(x % 2 ? (px[at] & 0x0F) | value << 4 : (px[at] & 0xF0) | value);
@@ -46,7 +47,7 @@ void PaintCell(std::vector<std::uint8_t>& px, std::size_t pageAt, int cellX, int
   for (int y = 0; y < kCellSize; ++y)
     for (int x = 0; x < kCellSize; ++x) {
       const bool frame = x < 2 || y < 2 || x >= kCellSize - 2 || y >= kCellSize - 2;
-      PutTexel(px, pageAt, cellX + x, cellY + y, frame ? 15 : fill);
+      PutTravelTexel(px, pageAt, cellX + x, cellY + y, frame ? 15 : fill);
     }
   const std::string labels[2] = {top, bottom};
   for (int l = 0; l < 2; ++l)
@@ -56,7 +57,7 @@ void PaintCell(std::vector<std::uint8_t>& px, std::size_t pageAt, int cellX, int
       for (int r = 0; r < us::OSD_GLYPH_ROWS; ++r)
         for (int col = 0; col < us::OSD_GLYPH_COLUMNS; ++col)
           if (rows[r] & (0x10 >> col))
-            PutTexel(px, pageAt, cellX + 5 + static_cast<int>(c) * us::OSD_CHAR_ADVANCE + col, cellY + 8 + l * 18 + r,
+            PutTravelTexel(px, pageAt, cellX + 5 + static_cast<int>(c) * us::OSD_CHAR_ADVANCE + col, cellY + 8 + l * 18 + r,
                      15);
     }
 }
@@ -96,26 +97,21 @@ std::vector<std::uint8_t> DojoPortraits() {
   return EncodeTim4Pages(px);
 }
 
-void Put16(std::vector<std::uint8_t>* out, std::uint32_t v) {
-  out->push_back(static_cast<std::uint8_t>(v));
-  out->push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodeTim4Pages(const std::vector<std::uint8_t>& pixels) {
   std::vector<std::uint8_t> out;
   const auto put32 = [&](std::uint32_t v) {
-    Put16(&out, v);
-    Put16(&out, v >> 16);
+    AppendLe16(out, v);
+    AppendLe16(out, v >> 16);
   };
   put32(0x10);
   put32(0);  // 4 bits a texel, no palette
   put32(static_cast<std::uint32_t>(12 + pixels.size()));
-  Put16(&out, 0);
-  Put16(&out, 0);
-  Put16(&out, kPageRowBytes * 2 / 2);  // 16-bit units a row
-  Put16(&out, static_cast<std::uint32_t>(pixels.size() / (kPageRowBytes * 2)));
+  AppendLe16(out, 0);
+  AppendLe16(out, 0);
+  AppendLe16(out, kPageRowBytes * 2 / 2);  // 16-bit units a row
+  AppendLe16(out, static_cast<std::uint32_t>(pixels.size() / (kPageRowBytes * 2)));
   out.insert(out.end(), pixels.begin(), pixels.end());
   return out;
 }

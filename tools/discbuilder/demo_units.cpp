@@ -4,6 +4,8 @@
 #include <utility>
 #include <string>
 
+#include "tools/discbuilder/le_bytes.h"
+
 namespace ksdisc {
 
 namespace {
@@ -28,11 +30,6 @@ DataRecord* Find(std::vector<DataRecord>* records, const std::string& id) {
   for (DataRecord& r : *records)
     if (r.id == id) return &r;
   return nullptr;
-}
-
-void PutLe16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = v & 0xff;
-  p[1] = (v >> 8) & 0xff;
 }
 
 // One view of each animation (by animation index / 2), frames counted from
@@ -98,13 +95,13 @@ void Put16At(std::vector<std::uint8_t>* b, std::size_t at, int v) {
   (*b)[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-int Rgb(int r, int g, int b) { return (r > 31 ? 31 : r) | (g > 31 ? 31 : g) << 5 | (b > 31 ? 31 : b) << 10; }
+int UnitRgb(int r, int g, int b) { return (r > 31 ? 31 : r) | (g > 31 ? 31 : g) << 5 | (b > 31 ? 31 : b) << 10; }
 
 // Inks of the figures: 1 the outline, 5 legs, 7 arms, 8..10 the body, 12
 // the head, 14 and 15 the emblem (the party's shield, the enemies' horns,
 // the hero's crown).
 constexpr int kOutline = 1, kLegs = 5, kArms = 7, kBody = 8, kHead = 12, kEmblem = 14, kBright = 15;
-constexpr int kCell = 48, kCellUsed = 47, kPoses = 5, kPictureRow = 256;
+constexpr int kUnitCell = 48, kCellUsed = 47, kPoses = 5, kPictureRow = 256;
 
 int FigureTexel(int pose, bool back, bool enemy, bool hero, int x, int y) {
   constexpr int kBob[kPoses] = {0, 1, 0, 0, 3};
@@ -153,14 +150,14 @@ void PaintDemoUnitPalettes(std::vector<std::uint8_t>* t) {
     const std::size_t enemy = kDemoEnemyPalette * 32 + 2 * static_cast<std::size_t>(k);
     const std::size_t cursor = kDemoCursorPalette * 32 + 2 * static_cast<std::size_t>(k);
     int p, e;
-    if (k == kOutline) p = Rgb(2, 3, 9), e = Rgb(9, 1, 1);
-    else if (k < kHead) p = Rgb(2 + k / 2, 5 + 2 * k, 12 + 2 * k), e = Rgb(12 + 2 * k, 2 + k / 2, 2);
-    else if (k < kEmblem) p = Rgb(26, 24, 20), e = Rgb(28, 22, 16);   // faces
-    else if (k == kEmblem) p = Rgb(31, 31, 31), e = Rgb(31, 24, 6);
-    else p = Rgb(31, 26, 4), e = Rgb(31, 31, 10);
+    if (k == kOutline) p = UnitRgb(2, 3, 9), e = UnitRgb(9, 1, 1);
+    else if (k < kHead) p = UnitRgb(2 + k / 2, 5 + 2 * k, 12 + 2 * k), e = UnitRgb(12 + 2 * k, 2 + k / 2, 2);
+    else if (k < kEmblem) p = UnitRgb(26, 24, 20), e = UnitRgb(28, 22, 16);   // faces
+    else if (k == kEmblem) p = UnitRgb(31, 31, 31), e = UnitRgb(31, 24, 6);
+    else p = UnitRgb(31, 26, 4), e = UnitRgb(31, 31, 10);
     Put16At(t, party, p);
     Put16At(t, enemy, e);
-    Put16At(t, cursor, Rgb(31, 12 + k, 2 + k / 2));
+    Put16At(t, cursor, UnitRgb(31, 12 + k, 2 + k / 2));
   }
 }
 
@@ -168,7 +165,7 @@ void PaintDemoUnitPicture(int set, bool enemy, std::uint8_t* picture) {
   std::fill(picture, picture + kDemoSlotPictureBytes, 0);
   for (int half = 0; half < 2; ++half)
     for (int pose = 0; pose < kPoses; ++pose) {
-      const int u0 = half * 256 + pose * kCell;
+      const int u0 = half * 256 + pose * kUnitCell;
       // The figure, then an outline round it.
       int ink[kCellUsed][kCellUsed];
       for (int y = 0; y < kCellUsed; ++y)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/discbuilder/le_bytes.h"
 #include "tools/discbuilder/xa_audio.h"
 
 namespace ksdisc {
@@ -12,11 +13,7 @@ namespace {
 constexpr std::uint8_t kCoding = kXaStereo | kXaHalfRate;
 constexpr std::uint32_t kSectorsPerChannel = 47;  // 47 x 2016 frames at 18,900 Hz: 5.0 s
 constexpr std::uint32_t kTail = 160;              // the XA pump's misses after the last sector heard
-constexpr std::size_t kRowBytes = 16;
-
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;
-}
+constexpr std::size_t kXaRowBytes = 16;
 
 }  // namespace
 
@@ -56,7 +53,7 @@ void DemoXaRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   // spell, item or scene of the demo that asks for any track finds one
   // rather than a stream the pump never hears, read on past the region.
   std::vector<Track> tracks;
-  for (int row = 1; static_cast<std::size_t>(row + 1) * kRowBytes <= bytes->size(); ++row)
+  for (int row = 1; static_cast<std::size_t>(row + 1) * kXaRowBytes <= bytes->size(); ++row)
     tracks.push_back({row, kDemoXaOtherChannel});
   tracks.push_back({kDemoXaTrack, kDemoXaTrackChannel});
   tracks.push_back({kDemoXaTownTrack, kDemoXaTownTrackChannel});
@@ -64,8 +61,8 @@ void DemoXaRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   for (int row : kDemoXaCastTracks) tracks.push_back({row, kDemoXaCastChannel});
   for (int row : kDemoXaHitTracks) tracks.push_back({row, kDemoXaHitChannel});
   for (const Track& t : tracks) {
-    if (bytes->size() < static_cast<std::size_t>(t.row + 1) * kRowBytes) continue;
-    std::uint8_t* row = bytes->data() + t.row * kRowBytes;
+    if (bytes->size() < static_cast<std::size_t>(t.row + 1) * kXaRowBytes) continue;
+    std::uint8_t* row = bytes->data() + t.row * kXaRowBytes;
     PutLe32(row + 0, 0);  // start
     PutLe32(row + 4, static_cast<std::uint32_t>(std::lround(seconds * 59.94)));
     row[8] = 1;  // file

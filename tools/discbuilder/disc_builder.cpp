@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/start/initial_data_format.h"
+#include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
 
@@ -28,14 +29,6 @@ const ReleaseInfo kReleases[] = {
 };
 
 const ReleaseInfo& Info(Release r) { return kReleases[static_cast<int>(r)]; }
-
-void PutLe16(std::vector<std::uint8_t>* out, std::uint32_t v) {
-  out->push_back(v & 0xff);
-  out->push_back((v >> 8) & 0xff);
-}
-void PutLe32(std::vector<std::uint8_t>* out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out->push_back((v >> (8 * i)) & 0xff);
-}
 
 }  // namespace
 
@@ -171,14 +164,14 @@ bool DiscBuilder::Write(const std::string& path, std::string* err) const {
 std::vector<std::uint8_t> EncodeDataFile(int edition, const std::string& label,
                                          const std::vector<DataRecord>& records) {
   std::vector<std::uint8_t> out(ks::kInitialDataMagic, ks::kInitialDataMagic + 8);
-  PutLe32(&out, static_cast<std::uint32_t>(edition));
-  PutLe32(&out, static_cast<std::uint32_t>(records.size()));
-  PutLe16(&out, static_cast<std::uint32_t>(label.size()));
+  AppendLe32(out, static_cast<std::uint32_t>(edition));
+  AppendLe32(out, static_cast<std::uint32_t>(records.size()));
+  AppendLe16(out, static_cast<std::uint32_t>(label.size()));
   out.insert(out.end(), label.begin(), label.end());
   for (const DataRecord& r : records) {
-    PutLe16(&out, static_cast<std::uint32_t>(r.id.size()));
+    AppendLe16(out, static_cast<std::uint32_t>(r.id.size()));
     out.insert(out.end(), r.id.begin(), r.id.end());
-    PutLe32(&out, static_cast<std::uint32_t>(r.bytes.size()));
+    AppendLe32(out, static_cast<std::uint32_t>(r.bytes.size()));
     out.insert(out.end(), r.bytes.begin(), r.bytes.end());
   }
   return out;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/discbuilder/disc_builder.h"
+#include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
 
@@ -40,11 +41,6 @@ BlockCode EncodeBlock(const std::int16_t* in, int filter, int shift, int s1, int
   c.s1 = s1;
   c.s2 = s2;
   return c;
-}
-
-void PutLe16(std::uint8_t* p, unsigned v) {
-  p[0] = v & 0xff;
-  p[1] = (v >> 8) & 0xff;
 }
 
 std::size_t ProgramsWithTones(const VabSpec& spec) {

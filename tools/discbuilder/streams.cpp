@@ -2,20 +2,12 @@
 
 #include <cstring>
 
+#include "tools/discbuilder/le_bytes.h"
 #include "tools/discbuilder/xa_audio.h"
 
 namespace ksdisc {
 
 namespace {
-
-void PutLe16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = v & 0xff;
-  p[1] = (v >> 8) & 0xff;
-}
-
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;
-}
 
 }  // namespace
 
