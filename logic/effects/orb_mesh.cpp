@@ -121,7 +121,7 @@ void RunDeformedOrb(GameObject* o) {
   auto place = [&](int ring, int column) {
     const VECTOR& t = w[ring * ORB_RING_VERTICES + column];
     return VECTOR{o->x + t.vx * orb->size / ORB_SIZE_UNIT, o->y + t.vy * orb->size / ORB_SIZE_UNIT,
-                  o->z + t.vz * orb->size / ORB_SIZE_UNIT};
+                  o->z + t.vz * orb->size / ORB_SIZE_UNIT, 0};
   };
   for (int i = 0; i < ORB_RINGS - 1; ++i)
     for (int j = 0; j < ORB_RING_VERTICES - 1; ++j) {

@@ -26,14 +26,14 @@ constexpr int kKromRows = 15;
 
 void FillGlyphMap() {
   std::memset(GlyphMap, 0, sizeof GlyphMap);
-  GlyphMap[0] = GlyphMap[' '] = kBlankSlot;
+  GlyphMap[0] = GlyphMap[int{' '}] = kBlankSlot;
   for (int c = '0'; c <= '9'; ++c) GlyphMap[c] = static_cast<u8>(2 + c - '0');
   for (int c = 'A'; c <= 'Z'; ++c) GlyphMap[c] = GlyphMap[c + 32] = static_cast<u8>(68 + c - 'A');
-  GlyphMap['-'] = 12;
-  GlyphMap['\''] = 39;
-  GlyphMap['"'] = 40;
-  GlyphMap['<'] = 41;
-  GlyphMap['#'] = 42;
+  GlyphMap[int{'-'}] = 12;
+  GlyphMap[int{'\''}] = 39;
+  GlyphMap[int{'"'}] = 40;
+  GlyphMap[int{'<'}] = 41;
+  GlyphMap[int{'#'}] = 42;
   const char* punct = ".,:!?%=/+";
   for (int i = 0; punct[i]; ++i) GlyphMap[static_cast<u8>(punct[i])] = static_cast<u8>(94 + i);
 }
