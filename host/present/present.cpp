@@ -1,5 +1,6 @@
 #include "host/present/present.h"
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "host/present/window.h"
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <climits>

@@ -4,10 +4,12 @@
 // ESC key into the options overlay.
 #pragma once
 
-#include <SDL.h>
-
 #include "base/edition.h"
 #include "base/types.h"
+
+// SDL's window and context, only named here (as pad.h names the controller).
+struct SDL_Window;
+typedef void* SDL_GLContext;
 
 namespace KS_EDITION_NS {
 

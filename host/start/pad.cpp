@@ -1,5 +1,7 @@
 #include "host/start/pad.h"
 
+#include <SDL.h>
+
 #include "host/platform/switches.h"
 #include "host/present/overlay_hooks.h"
 #include "host/start/game_reads.h"

@@ -4,10 +4,13 @@
 // held, pressed and auto-repeated words that every screen polls.
 #pragma once
 
-#include <SDL.h>
-
 #include "base/edition.h"
 #include "base/types.h"
+
+// SDL's controller, only named here: its header costs each includer half a
+// second of compile time, and most of them never touch the controller.
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace KS_EDITION_NS {
 
