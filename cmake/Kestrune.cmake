@@ -72,6 +72,11 @@ function(ks_hot_loop_sources)
   endif()
 endfunction()
 
+# The standard headers most of the game's units read, precompiled once per
+# edition library (clang only, as for the tests).
+set(KS_LIB_PCH_HEADERS <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <functional> <memory> <string> <string_view> <utility> <vector>)
+
 # Object library `name` of edition `e` (us or jp) from the edition sources
 # given, into the caller's `objs`.
 function(ks_edition_library name e)
@@ -82,6 +87,9 @@ function(ks_edition_library name e)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   endif()
   ks_common_target(${name})
+  if(KS_LIB_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_precompile_headers(${name} PRIVATE ${KS_LIB_PCH_HEADERS})
+  endif()
   set(objs ${objs} $<TARGET_OBJECTS:${name}> PARENT_SCOPE)
 endfunction()
 
