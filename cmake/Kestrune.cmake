@@ -213,9 +213,10 @@ endfunction()
 
 # libFuzzer target: one source defining LLVMFuzzerTestOneInput.
 function(ks_add_fuzzer name)
-  # The target's entry is renamed; fuzz/support/quiet_output.cpp is the one
-  # libFuzzer calls, which turns the program's own output off.
-  add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/fuzz/support/quiet_output.cpp)
+  # The target's entry is renamed; fuzz/support/quiet_output.cpp (compiled
+  # once, ks_fuzz_entry in fuzz/CMakeLists.txt) is the one libFuzzer calls,
+  # which turns the program's own output off.
+  add_executable(${name} ${ARGN} $<TARGET_OBJECTS:ks_fuzz_entry>)
   target_compile_definitions(${name} PRIVATE LLVMFuzzerTestOneInput=KsFuzzTestOneInput)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   # Fuzzers drive the USA/Asia copy of edition code.
