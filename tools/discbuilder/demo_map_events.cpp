@@ -1,14 +1,12 @@
 #include "tools/discbuilder/demo_map_events.h"
 
+#include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
 
 namespace {
 
-// The 304-byte tile record: 22 vertices {x, y, z, pad}, 18 texture words,
-// 18 faces of 4 vertex indices, 18 normals, the face count, the level.
-constexpr std::size_t kEventTileBytes = 304, kTexturesAt = 176, kFacesAt = 212, kFaceCountAt = 302, kLevelAt = 303;
 constexpr std::uint16_t kPlaceholderTexture = 1;
 
 // A box from (x0, z0) to (x1, z1) (geometry units), top at y `top`, bottom
@@ -31,21 +29,21 @@ void PutBox(std::uint8_t* tile, int x0, int x1, int z0, int z1, int top, int bot
     vertex(4 * k + 3, corner[b][0], bottom, corner[b][1]);
   }
   for (int f = 0; f < 5; ++f) {
-    PutLe16(tile + kTexturesAt + f * 2, kPlaceholderTexture);
-    for (int k = 0; k < 4; ++k) tile[kFacesAt + f * 4 + k] = static_cast<std::uint8_t>(f == 0 ? k : 4 * f + k);
+    PutLe16(tile + kTileTexturesAt + f * 2, kPlaceholderTexture);
+    for (int k = 0; k < 4; ++k) tile[kTileFacesAt + f * 4 + k] = static_cast<std::uint8_t>(f == 0 ? k : 4 * f + k);
   }
-  tile[kFaceCountAt] = 5;
-  tile[kLevelAt] = static_cast<std::uint8_t>(top < 0 ? (-top + 15) / 16 : 0);
+  tile[kTileFaceCountAt] = 5;
+  tile[kTileLevelAt] = static_cast<std::uint8_t>(top < 0 ? (-top + 15) / 16 : 0);
 }
 
 }  // namespace
 
 void DemoMapEventRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
-  if (id == "gEdgeCliffTiles" && bytes->size() == 4 * kEventTileBytes) {
+  if (id == "gEdgeCliffTiles" && bytes->size() == 4 * kTileBytes) {
     // A wall two tiles wide along the edge, a quarter of the strip each,
     // reaching four levels below the ground.
-    for (int k = 0; k < 4; ++k) PutBox(bytes->data() + k * kEventTileBytes, 0, 64, 64 + 64 * k, 128 + 64 * k, 0, 64);
-  } else if (id == "gBridgeTemplate" && bytes->size() == kEventTileBytes) {
+    for (int k = 0; k < 4; ++k) PutBox(bytes->data() + k * kTileBytes, 0, 64, 64 + 64 * k, 128 + 64 * k, 0, 64);
+  } else if (id == "gBridgeTemplate" && bytes->size() == kTileBytes) {
     // A flat slab round the origin, a quarter level thick.
     PutBox(bytes->data(), -16, 16, -16, 16, -4, 0);
   }

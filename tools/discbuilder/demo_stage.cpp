@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_cursor.h"
 #include "tools/discbuilder/demo_units.h"
 #include "tools/discbuilder/demo_effects.h"
@@ -14,8 +15,6 @@ namespace ksdisc {
 
 namespace {
 
-constexpr int kStageTileBytes = 304;
-constexpr int kLoad = 1, kWork = 2;
 constexpr int kStageRecordBytes = 1797;
 constexpr int kStagePageBytes = 64 * 256 * 2;
 
@@ -88,8 +87,8 @@ void WriteTile(std::vector<std::uint8_t>& mesh, std::size_t at, int map, int r, 
     for (int k = 0; k < 3; ++k) Put16(mesh, at + v * 8 + k * 2, verts[v][k]);
   int faces = 0;
   auto face = [&](int tex, int a, int b, int cc, int d) {
-    Put16(mesh, at + 176 + faces * 2, tex);
-    std::uint8_t* q = &mesh[at + 212 + faces * 4];
+    Put16(mesh, at + kTileTexturesAt + faces * 2, tex);
+    std::uint8_t* q = &mesh[at + kTileFacesAt + faces * 4];
     q[0] = static_cast<std::uint8_t>(a), q[1] = static_cast<std::uint8_t>(b);
     q[2] = static_cast<std::uint8_t>(cc), q[3] = static_cast<std::uint8_t>(d);
     ++faces;
@@ -109,7 +108,7 @@ void WriteTile(std::vector<std::uint8_t>& mesh, std::size_t at, int map, int r, 
   }
   if ((r * 7 + c) % 9 == 0) face(0, 4, 4, 5, 6);       // an untextured triangle
   if ((r + 2 * c) % 13 == 0) face(kSideTexture, 1, 1, 1, 1);  // a degenerate face
-  mesh[at + 302] = static_cast<std::uint8_t>(faces);
+  mesh[at + kTileFaceCountAt] = static_cast<std::uint8_t>(faces);
 }
 
 std::vector<std::uint8_t> StageRecords() {
@@ -165,10 +164,10 @@ std::vector<std::uint8_t> DemoColourTables() {
 
 std::vector<std::uint8_t> SyntheticMapMesh(int map, int rows, int columns) {
   if (rows <= 0 || columns <= 0) return {};
-  std::vector<std::uint8_t> mesh(static_cast<std::size_t>(rows) * columns * kStageTileBytes, 0);
+  std::vector<std::uint8_t> mesh(static_cast<std::size_t>(rows) * columns * kTileBytes, 0);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c)
-      WriteTile(mesh, (static_cast<std::size_t>(r) * columns + c) * kStageTileBytes, map, r, c, rows, columns);
+      WriteTile(mesh, (static_cast<std::size_t>(r) * columns + c) * kTileBytes, map, r, c, rows, columns);
   return mesh;
 }
 
@@ -184,16 +183,16 @@ std::vector<StageFile> DemoStageFiles() {
     return std::any_of(files.begin(), files.end(), [file](const StageFile& f) { return f.row == file; });
   };
   for (const DemoMap& m : kMaps) {
-    files.push_back({m.meshFile, LzBlock(EncodeMeshLz(DemoMapMesh(m.map))), kWork});
-    if (!has(m.pageFile)) files.push_back({m.pageFile, TexturePage(m.map), kLoad});
+    files.push_back({m.meshFile, LzBlock(EncodeMeshLz(DemoMapMesh(m.map))), kWorkBuffer});
+    if (!has(m.pageFile)) files.push_back({m.pageFile, TexturePage(m.map), kLoadBuffer});
     if (has(m.typeFile)) continue;
-    files.push_back({m.typeFile, TexturePage(m.map + 1), kLoad});
+    files.push_back({m.typeFile, TexturePage(m.map + 1), kLoadBuffer});
     PaintDemoSky(&files.back().bytes);
     PaintDemoCursor(&files.back().bytes);
   }
-  files.push_back({200, StageRecords(), kLoad});
-  files.push_back({646, DemoColourTables(), kWork});
-  files.push_back({201, DemoInterfacePages(), kLoad});
+  files.push_back({200, StageRecords(), kLoadBuffer});
+  files.push_back({646, DemoColourTables(), kWorkBuffer});
+  files.push_back({201, DemoInterfacePages(), kLoadBuffer});
   return files;
 }
 

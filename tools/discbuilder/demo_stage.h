@@ -4,11 +4,17 @@
 // Synthetic.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace ksdisc {
+
+// The mesh's 304-byte tile record: 22 vertices {x, y, z, pad}, then the
+// faces' texture words, their vertex indices, the face count and the level.
+inline constexpr std::size_t kTileBytes = 304, kTileTexturesAt = 176, kTileFacesAt = 212, kTileFaceCountAt = 302,
+                             kTileLevelAt = 303;
 
 struct StageFile {
   int row;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/le_bytes.h"
 #include "tools/discbuilder/scene_file.h"
 
@@ -9,8 +10,6 @@ namespace ksdisc {
 
 namespace switch_demo {
 
-constexpr std::size_t kTileBytes = 304;
-constexpr std::size_t kTextureAt = 176, kFaceVerticesAt = 212, kFaceCountAt = 302, kLevelAt = 303;
 // Written into every vertex's unused fourth word: "PH", a placeholder.
 constexpr std::uint16_t kPlaceholderMark = 0x4850;
 
@@ -35,20 +34,20 @@ void PutPlaceholderBox(std::uint8_t* t, int depth, int topTexture) {
       vertex(4 * k + j, corners[c][0], j < 2 ? 0 : depth, corners[c][1]);
     }
   for (int face = 0; face < 5; ++face) {
-    for (int j = 0; j < 4; ++j) t[kFaceVerticesAt + 4 * face + j] = static_cast<std::uint8_t>(face == 0 ? j : 4 * face + j);
-    PutLe16(t + kTextureAt + 2 * face, face == 0 ? topTexture : 0x0237);
+    for (int j = 0; j < 4; ++j) t[kTileFacesAt + 4 * face + j] = static_cast<std::uint8_t>(face == 0 ? j : 4 * face + j);
+    PutLe16(t + kTileTexturesAt + 2 * face, face == 0 ? topTexture : 0x0237);
   }
-  t[kFaceCountAt] = 5;
-  t[kLevelAt] = 0;
+  t[kTileFaceCountAt] = 5;
+  t[kTileLevelAt] = 0;
 }
 
 }  // namespace switch_demo
 
 bool DemoSwitchEventRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   if (id != "gFallingTileTemplates") return false;
-  if (bytes->size() != 2 * switch_demo::kTileBytes) return true;
+  if (bytes->size() != 2 * kTileBytes) return true;
   switch_demo::PutPlaceholderBox(bytes->data(), 64, 0x01C4);               // rows 2 and 5
-  switch_demo::PutPlaceholderBox(bytes->data() + switch_demo::kTileBytes, 48, 0x01C4);  // rows 3 and 4
+  switch_demo::PutPlaceholderBox(bytes->data() + kTileBytes, 48, 0x01C4);  // rows 3 and 4
   return true;
 }
 

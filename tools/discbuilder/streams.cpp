@@ -7,10 +7,6 @@
 
 namespace ksdisc {
 
-namespace {
-
-}  // namespace
-
 std::uint8_t FrameDataByte(std::int32_t frame, std::uint16_t chunk) {
   return static_cast<std::uint8_t>(static_cast<std::uint32_t>(frame) * 16u + chunk + 1u);
 }
