@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +185,22 @@ std::FILE* OpenTemporary(const char* path, const char** refused) {
 bool IsPlainFileOfOurs(const char* path) {
   struct stat st;
   return lstat(path, &st) == 0 && !ForeignAt(path);
+}
+
+void RemoveStaleTemporaries(const char* folder, const char* family) {
+  DIR* dir = opendir(folder);
+  if (!dir) return;
+  const std::size_t n = std::strlen(family);
+  while (const dirent* e = readdir(dir)) {
+    const char* name = e->d_name;
+    if (name[0] != '.' || std::strncmp(name + 1, family, n) != 0 || name[n + 1] != '.' ||
+        !std::strstr(name + n + 1, ".tmp."))
+      continue;
+    char path[4096];
+    const int len = std::snprintf(path, sizeof path, "%s/%s", folder, name);
+    if (len > 0 && len < static_cast<int>(sizeof path) && IsPlainFileOfOurs(path)) FileUnlink(path);
+  }
+  closedir(dir);
 }
 
 bool IsRealFolder(const char* path) {

@@ -33,12 +33,26 @@ struct CardFile {
   FILE* file;
   u32 inUse;
   bool replacing;
+  bool shared;  // writes into the open replacement's copy, which stays open after the close
   bool writeFailed;
   int writeError;  // the errno of the first failed write, said when the replacement is given up
   char tempPath[kPathSize];
   char targetPath[kPathSize];
 };
 CardFile gCardFiles[kCardHandles];
+
+// The replacement between PC_CardBeginReplacement and PC_CardEndReplacement:
+// the writes of one card file gathered in one temporary copy, made once the
+// first of them opens the file.
+struct Replacement {
+  bool active;
+  bool started;  // the copy exists (file is open on tempPath)
+  bool failed;   // a write into the copy failed: it never becomes the file
+  FILE* file;
+  char tempPath[kPathSize];
+  char targetPath[kPathSize];
+};
+Replacement gReplacement;
 
 char gSaveDir[kPathSize];
 int gSaveDirTactical = -1;  // the Tactical Mode state gSaveDir was resolved for; -1 none yet
@@ -81,17 +95,26 @@ FILE* CreateTemp(const char* dir, const char* fileName, s32 handle, char* tempPa
   return f;
 }
 
-// Copies the whole of `from` into `to` and rewinds `to`.
+// Copies the whole of `from` into `to` and rewinds `to`; a file that grows
+// past a card file's size meanwhile fails the copy (EFBIG).
 bool CopyFileContents(FILE* from, FILE* to) {
   char buffer[8192];
   long n;
-  while ((n = platform::FileRead(from, buffer, sizeof buffer)) > 0)
+  long copied = 0;
+  while ((n = platform::FileRead(from, buffer, sizeof buffer)) > 0) {
+    copied += n;
+    if (copied > kCardFileLimit) {
+      errno = EFBIG;
+      return false;
+    }
     if (platform::FileWrite(to, buffer, static_cast<std::size_t>(n)) != n) return false;
+  }
   return n == 0 && fseek(to, 0, SEEK_SET) == 0;
 }
 
 // Opens `path` for writing as a temporary copy of it; null, with one line
-// on standard error, when the file cannot be read or the copy cannot be made.
+// on standard error, when the file cannot be read, holds more than a card
+// file can, or the copy cannot be made.
 FILE* OpenCopy(const char* dir, const char* fileName, s32 handle, const char* path, char* tempPath) {
   // Its bytes go into the new file: a link in its place is not followed,
   // so no other file of the player's is ever copied into the save folder.
@@ -99,6 +122,15 @@ FILE* OpenCopy(const char* dir, const char* fileName, s32 handle, const char* pa
   if (!original) {
     if (errno == ELOOP) fprintf(stderr, "PC_Card: refused to write '%s': it is a link (not followed)\n", path);
     else fprintf(stderr, "PC_Card: could not read '%s': %s\n", path, strerror(errno));
+    return nullptr;
+  }
+  // No card file is larger: one that is would be copied whole at every
+  // save (a gigabyte's copy, or a full disk), so it is left as it is.
+  struct stat st;
+  if (fstat(fileno(original), &st) == 0 && st.st_size > kCardFileLimit) {
+    fprintf(stderr, "PC_Card: refused to write '%s': it holds %lld bytes, more than a card file (%d)\n", path,
+            static_cast<long long>(st.st_size), kCardFileLimit);
+    platform::FileClose(original);
     return nullptr;
   }
   FILE* copy = CreateTemp(dir, fileName, handle, tempPath);
@@ -117,24 +149,39 @@ FILE* OpenCopy(const char* dir, const char* fileName, s32 handle, const char* pa
   return copy;
 }
 
-// Makes the temporary copy the card file; false when anything failed (the
-// temporary file is then removed and the previous file stays).
-bool CommitReplacement(CardFile& h) {
+void SayNotWritten(const char* targetPath, int err) {
+  fprintf(stderr, "PC_Card: could not write '%s'%s%s -- the previous file is kept\n", targetPath, err ? ": " : "",
+          err ? strerror(err) : "");
+}
+
+// Makes the temporary copy `file` (on `tempPath`) the card file; false when
+// anything failed (the temporary file is then removed and the previous file
+// stays). `writeError` is the errno of an earlier failed write into it, 0
+// for none.
+bool CommitReplacement(FILE* file, const char* tempPath, const char* targetPath, int writeError) {
   int err = 0;
-  const bool ok = !h.writeFailed && !ferror(h.file);
-  const int done = platform::CommitTemporary(h.file, ok, h.tempPath, h.targetPath, &err);
-  if (err == 0) err = h.writeError;
+  const bool ok = writeError == 0 && !ferror(file);
+  const int done = platform::CommitTemporary(file, ok, tempPath, targetPath, &err);
+  if (err == 0) err = writeError;
   if (done == platform::kReplaced) return true;
   if (done == platform::kReplacedNotDurable) {
     // The new content is the file; the game's call succeeds, the player's
     // log says what is less certain.
-    fprintf(stderr, "PC_Card: wrote '%s', but could not make it durable: %s\n", h.targetPath, strerror(err));
+    fprintf(stderr, "PC_Card: wrote '%s', but could not make it durable: %s\n", targetPath, strerror(err));
     gCardNotDurable = 1;
     return true;
   }
-  fprintf(stderr, "PC_Card: could not write '%s'%s%s -- the previous file is kept\n", h.targetPath, err ? ": " : "",
-          err ? strerror(err) : "");
+  SayNotWritten(targetPath, err);
   return false;
+}
+
+// A new temporary file may be made: no handle of ours is writing one, and
+// no replacement has one open.
+bool NoTemporaryOpen() {
+  if (gReplacement.started) return false;
+  for (const CardFile& h : gCardFiles)
+    if (h.inUse && h.replacing) return false;
+  return true;
 }
 
 bool FillEntry(const char* dir, CardDirEntry* entry) {
@@ -262,12 +309,32 @@ s32 CardOpen(const char* name, s32 flags) {
 
   CardFile& h = gCardFiles[handle];
   h.replacing = create || (flags & kCardWrite);
+  h.shared = false;
   h.writeFailed = false;
   h.writeError = 0;
   snprintf(h.targetPath, sizeof h.targetPath, "%s", path);
-  if (create) h.file = CreateTemp(dir, fileName, handle, h.tempPath);
-  else if (flags & kCardWrite) h.file = OpenCopy(dir, fileName, handle, path, h.tempPath);
-  else h.file = platform::FileOpen(path, platform::FileMode::Read);  // regular files only: a FIFO would block
+  Replacement& r = gReplacement;
+  const bool gathered = r.active && strcmp(path, r.targetPath) == 0;
+  if (h.replacing && gathered && r.started) {
+    // The next write of the replacement goes into its copy; a second
+    // create would start the file afresh under the writes already made.
+    h.file = create ? nullptr : r.file;
+    if (create) fprintf(stderr, "PC_Card: could not create '%s': it is being written\n", path);
+  } else if (h.replacing) {
+    if (NoTemporaryOpen()) platform::RemoveStaleTemporaries(dir, fileName);
+    if (create) h.file = CreateTemp(dir, fileName, handle, h.tempPath);
+    else h.file = OpenCopy(dir, fileName, handle, path, h.tempPath);
+    if (h.file && gathered) {
+      r.started = true;
+      r.file = h.file;
+      snprintf(r.tempPath, sizeof r.tempPath, "%s", h.tempPath);
+    }
+  } else {
+    // Regular files only: a FIFO would block. Within a replacement, the
+    // copy holds what was written so far.
+    h.file = platform::FileOpen(gathered && r.started ? r.tempPath : path, platform::FileMode::Read);
+  }
+  h.shared = h.replacing && gathered && h.file;
   if (!h.file) {
     // A missing file is the game's own question (no save yet); anything
     // else failing is said.
@@ -286,8 +353,20 @@ s32 CardClose(s32 handle) {
   if (!h) return -1;
   h->inUse = 0;
   bool ok = true;
-  if (h->replacing) {
-    ok = CommitReplacement(*h);
+  if (h->shared) {
+    // The copy stays open for the replacement's next write; the bytes of
+    // this one are passed on to it, so that a read sees them.
+    Replacement& r = gReplacement;
+    int err = h->writeFailed ? h->writeError : 0;
+    if (err == 0 && ferror(h->file)) err = EIO;
+    if (err == 0 && platform::FileFlush(h->file) != 0) err = errno ? errno : EIO;
+    if (err != 0) {
+      if (!r.failed) SayNotWritten(h->targetPath, err);
+      r.failed = true;
+      ok = false;
+    }
+  } else if (h->replacing) {
+    ok = CommitReplacement(h->file, h->tempPath, h->targetPath, h->writeFailed ? h->writeError : 0);
   } else if (platform::FileClose(h->file) != 0) {
     fprintf(stderr, "PC_Card: could not read '%s': %s\n", h->targetPath, strerror(errno));
     ok = false;
@@ -300,6 +379,36 @@ int PC_CardTakeNotDurable() {
   const int was = gCardNotDurable;
   gCardNotDurable = 0;
   return was;
+}
+
+void PC_CardBeginReplacement(const char* name) {
+  Replacement& r = gReplacement;
+  r = Replacement{};
+  // A name the card would refuse is refused by its opens as ever.
+  r.active = CardFilePath(name, r.targetPath);
+}
+
+s32 PC_CardEndReplacement(int keep) {
+  Replacement& r = gReplacement;
+  const bool started = r.active && r.started;
+  r.active = false;
+  r.started = false;
+  if (!started) return 0;
+  // A handle still open on the copy cannot use it any more.
+  for (CardFile& h : gCardFiles)
+    if (h.inUse && h.shared) {
+      h.inUse = 0;
+      h.file = nullptr;
+    }
+  if (!keep || r.failed) {
+    platform::FileClose(r.file);
+    platform::FileUnlink(r.tempPath);
+    r.file = nullptr;
+    return keep ? -1 : 0;
+  }
+  const bool replaced = CommitReplacement(r.file, r.tempPath, r.targetPath, 0);
+  r.file = nullptr;
+  return replaced ? 0 : -1;
 }
 
 s32 CardRead(s32 handle, void* buffer, s32 length) {

@@ -17,6 +17,14 @@ inline constexpr s32 kCardWrite = 2;
 inline constexpr s32 kCardCreate = 4;
 inline constexpr s32 kCardHandles = 8;
 
+// A card block, and the most a card file of this game holds: its one file,
+// the save, is made with two blocks. A larger file at a card file's name is
+// no card file: the card refuses to copy it for a write, and the save
+// backups neither make, list nor restore one.
+inline constexpr s32 kCardBlockBytes = 8192;
+inline constexpr s32 kCardSaveBlocks = 2;
+inline constexpr s32 kCardFileLimit = kCardSaveBlocks * kCardBlockBytes;
+
 // What firstfile and nextfile fill in; the game reads `size`.
 struct CardDirEntry {
   char name[20];  // at most 19 characters
@@ -52,8 +60,11 @@ int PC_CardFileMissing(const char* name);
 // A handle 0..7, or -1 (after firing the I/O-end event, except when all
 // handles are in use). A file is created or written only in a save folder
 // that is a folder itself, not a link, through a new temporary file that is
-// refused when anything but a plain file of ours holds its name; each such
-// refusal or failure prints one line on standard error.
+// refused when anything but a plain file of ours holds its name; a file to
+// be written is copied first only when it holds at most kCardFileLimit
+// bytes. Each such refusal or failure prints one line on standard error.
+// Before a new temporary file is made, the crash leftovers of the file's
+// earlier ones (plain files of ours, by name) are removed.
 s32 CardOpen(const char* name, s32 flags);
 // 0, or -1 for a bad handle, a file that failed to close, or (files opened
 // to create or write) when the new content could not be stored; the
@@ -64,6 +75,21 @@ s32 CardClose(s32 handle);
 // 1 when a card file was replaced since the last call but not made durable
 // (its folder's sync failed); clears the mark.
 int PC_CardTakeNotDurable();
+
+// One replacement for several writes of card file `name` ("bu00:NAME"), so
+// that they reach the file together or not at all. Until
+// PC_CardEndReplacement, every open of that file to create or write it
+// writes into one temporary copy, whose close only passes the written bytes
+// on to it (-1 when that failed), and every open to read it reads that copy
+// once it exists; the card calls give the same results as without it.
+// The end with `keep` 1 makes the copy the file in one durable rename: 0,
+// or 0 with the not-durable mark when only the folder's sync failed; -1 with
+// one line when a write into the copy or the replacement failed, the
+// previous file then kept whole. With `keep` 0 the copy is dropped and the
+// file stays as it was (0). A replacement in which nothing was written
+// leaves the file alone (0). Main thread only; one at a time.
+void PC_CardBeginReplacement(const char* name);
+s32 PC_CardEndReplacement(int keep);
 s32 CardRead(s32 handle, void* buffer, s32 length);
 s32 CardWrite(s32 handle, const void* buffer, s32 length);
 // whence 0 from the start, 1 from the current position, 2 from the end; the

@@ -205,6 +205,9 @@ int PC_ConfigWriteKeys(std::string_view sectionView, const ConfigSetting* settin
   }
   // The new file must be complete on disk before it replaces the old one, so
   // a full disk or a crash never leaves a damaged or empty configuration.
+  // An ended run's temporary files would otherwise stay for good: each
+  // run has its own name.
+  platform::RemoveStaleTemporaries(dir, "kestrune.ini");
   const char* refused = nullptr;
   FILE* outFile = platform::OpenTemporary(tmp.c_str(), &refused);
   if (!outFile && refused)

@@ -27,7 +27,7 @@ constexpr int kIoEnd = 0, kError = 1, kTimeout = 2, kNewCard = 3;
 // polls counts as a time-out instead of waiting for ever.
 constexpr int kMaxPolls = 1000;
 constexpr s32 kCardBlocks = 15;
-constexpr s32 kCreateTwoBlocks = SAVE_FILE_BLOCKS << 16 | kCardCreate;
+constexpr s32 kCreateTwoBlocks = kCardSaveBlocks << 16 | kCardCreate;
 
 s32 gCardEvents[2][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}};
 
@@ -114,7 +114,7 @@ s32 FileBlocks(const CardDirEntry& entry) {
     if (got < 0) return CARD_ERROR;
     return got > 3 ? head[3] : 0;
   } else {
-    return entry.size > 0 ? entry.size / CARD_BLOCK_SIZE : 0;
+    return entry.size > 0 ? entry.size / kCardBlockBytes : 0;
   }
 }
 
@@ -289,15 +289,15 @@ s32 LoadSaveDirectory() {
 s32 StoreSaveDirectory() { return WriteSaveDirectory(DirectoryArea()); }
 
 s32 StoreDirectoryThenSave(int slot, const SaveDirectory& before) {
+  // The directory and the save reach the card file together, in one
+  // replacement: a crash or a failure anywhere leaves the old file whole or
+  // the new one, never a caption over another game.
+  PC_CardBeginReplacement(kSaveFileName);
   s32 r = StoreSaveDirectory();
-  // A file error may come after the new directory reached the card (its
-  // read-back failed): it is put back then too.
-  const bool directoryMayBeWritten = r == CARD_OK || r == CARD_ERROR;
   if (r == CARD_OK) r = slot >= 0 ? SaveToSlot(slot) : SaveInBattle();
-  if (r != CARD_OK) {
-    std::memcpy(DirectoryArea(), &before, sizeof before);
-    if (directoryMayBeWritten) StoreSaveDirectory();
-  }
+  if (PC_CardEndReplacement(r == CARD_OK ? 1 : 0) != 0 && r == CARD_OK) r = CARD_ERROR;
+  // A failed save left the card's file as it was.
+  if (r != CARD_OK) std::memcpy(DirectoryArea(), &before, sizeof before);
   return r;
 }
 

@@ -55,9 +55,10 @@ s32 LoadSaveDirectory();
 s32 StoreSaveDirectory();
 
 // The save screen's write: the directory in memory, then story slot `slot`
-// (SaveToSlot) or, for -1, the in-battle save (SaveInBattle). A failure
-// puts `before` (the directory as the card had it) back, in memory and, once
-// it was overwritten, on the card.
+// (SaveToSlot) or, for -1, the in-battle save (SaveInBattle), both reaching
+// the card file in one replacement (PC_CardBeginReplacement): the file ends
+// with all of them or none. A failure leaves the card's file as it was and
+// puts `before` (the directory as the card has it) back in memory.
 s32 StoreDirectoryThenSave(int slot, const SaveDirectory& before);
 
 // PackSaveData, then slot 0..2 from gSaveBlock.

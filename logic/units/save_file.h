@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/edition.h"
+#include "host/start/card.h"
 #include "logic/units/battle_table.h"
 #include "logic/units/party_roster.h"
 #include "logic/core/battle_units.h"
@@ -41,13 +42,10 @@ inline constexpr s32 STORY_BLOCK_WRITE = 896;
 inline constexpr s32 BATTLE_BLOCK_COVERED = 5836;
 inline constexpr s32 BATTLE_BLOCK_WRITE = 5888;
 
-// The card's blocks: the save file is made with two of them (its header's
-// byte 3), so no save file of either layout holds more than SAVE_FILE_LIMIT
-// bytes.
-inline constexpr s32 CARD_BLOCK_SIZE = 8192;
-inline constexpr s32 SAVE_FILE_BLOCKS = 2;
-inline constexpr s32 SAVE_FILE_LIMIT = SAVE_FILE_BLOCKS * CARD_BLOCK_SIZE;
-static_assert(512 + BATTLE_BLOCK_OFFSET + BATTLE_BLOCK_WRITE <= SAVE_FILE_LIMIT, "the furthest block fits the card file");
+// The save file is made with kCardSaveBlocks of the card's blocks (its
+// header's byte 3), so no save file of either layout holds more than
+// kCardFileLimit bytes (host/start/card.h).
+static_assert(512 + BATTLE_BLOCK_OFFSET + BATTLE_BLOCK_WRITE <= kCardFileLimit, "the furthest block fits the card file");
 
 // The file's header template: "SC", icon flag, 2 blocks, title, the Tactical
 // Mode mark (byte 68), a made-up 16-colour icon. Written once, when the file

@@ -30,7 +30,6 @@ constexpr SaveFileLayout kUsLayout = {384, 0x12};
 constexpr SaveFileLayout kJpLayout = {512, 0x13};
 constexpr SaveFileLayout kOwnLayout = kJapanese ? kJpLayout : kUsLayout;
 static_assert(kOwnLayout.headerSize == SAVE_HEADER_SIZE);
-static_assert(BACKUP_SIZE_LIMIT == SAVE_FILE_LIMIT);
 
 using BackupPathText = char[BACKUP_PATH_SIZE];
 
@@ -114,22 +113,6 @@ bool HasBackupPrefix(const char* name) {
   const char* save = PC_SaveFileName();
   const std::size_t n = std::strlen(save);
   return std::strncmp(name, save, n) == 0 && name[n] == '.';
-}
-
-// Temporary copies of ours that a crash left in `folder` (hidden names of the
-// save file's family holding ".tmp."): never a backup, never kept. Only
-// plain files of ours go: a link or another user's file there is no copy of
-// ours, and is refused by the copy that meets it.
-void RemoveStaleTemporaries(const char* folder) {
-  DIR* dir = opendir(folder);
-  if (!dir) return;
-  while (dirent* e = readdir(dir)) {
-    if (e->d_name[0] != '.' || !HasBackupPrefix(e->d_name + 1) || !std::strstr(e->d_name, ".tmp.")) continue;
-    BackupPathText path;
-    if (FormatBackupPath(path, "%s/%s", folder, e->d_name) && platform::IsPlainFileOfOurs(path))
-      platform::FileUnlink(path);
-  }
-  closedir(dir);
 }
 
 // Reads until `bytes` are in or the file ends; the count, or -1 on an error.
@@ -475,7 +458,8 @@ s32 SaveBackupCreate(char* createdName, BackupFault* why) {
   // Made just now, or there before: a link put in its place meanwhile is
   // refused all the same.
   if (!CheckFolder(archive, why)) return 0;
-  RemoveStaleTemporaries(archive);
+  // Temporary copies that a crash left are never a backup, never kept.
+  platform::RemoveStaleTemporaries(archive, PC_SaveFileName());
 
   const time_t now = static_cast<time_t>(platform::WallSeconds());
   tm local{};
@@ -516,7 +500,7 @@ s32 SaveBackupRestore(const char* name, BackupFault* why) {
   if (layout.headerSize != kOwnLayout.headerSize || layout.iconFlag != kOwnLayout.iconFlag)
     return BackupFail(why, "other edition: the backup has the %s", SaveLayoutName(layout));
   BackupPathText folder;
-  if (platform::FolderOf(live, folder, sizeof folder)) RemoveStaleTemporaries(folder);
+  if (platform::FolderOf(live, folder, sizeof folder)) platform::RemoveStaleTemporaries(folder, PC_SaveFileName());
   return CopyDurably(path, live, BACKUP_SIZE_LIMIT, why);
 }
 

@@ -24,6 +24,7 @@
 
 #include "base/edition.h"
 #include "base/types.h"
+#include "host/start/card.h"
 
 namespace KS_EDITION_NS {
 
@@ -35,8 +36,9 @@ inline constexpr int BACKUP_CAPTION_SIZE = 40;  // 39 characters and the termina
 // fails the call (a path is never cut).
 inline constexpr int BACKUP_PATH_SIZE = 4096;
 // The most a backup may hold: what the card file of a save holds (two
-// blocks of 8 KiB; either layout's furthest block ends before it).
-inline constexpr int BACKUP_SIZE_LIMIT = 16384;
+// blocks of 8 KiB; either layout's furthest block ends before it), the
+// card's own bound.
+inline constexpr int BACKUP_SIZE_LIMIT = kCardFileLimit;
 // The live file's bytes compared with each backup by the list; a longer live
 // file marks no backup.
 inline constexpr int BACKUP_COMPARE_LIMIT = BACKUP_SIZE_LIMIT;

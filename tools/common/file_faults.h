@@ -1,12 +1,16 @@
 // Faults at chosen file operations of the player-file writers: installed for
 // a scope, this table counts every operation made through the platform's
 // file table, can record them with the path each one touches, can make the
-// K-th fail (with EIO, or the errno given: ENOSPC for a full disk), or can
-// end the process with status 9 at the K-th, before doing it (a crash at
-// that point). ks-backup, ks-overlay, ks-savedump write and the tests use
-// it; one is installed at a time.
+// K-th fail (with EIO, or the errno given: ENOSPC for a full disk), can end
+// the process with status 9 at the K-th, before doing it (a crash at that
+// point), or can halt the files there: from the K-th on no operation is
+// done (each fails, a close drops the stream's unwritten bytes), so the
+// disk holds what an end at K leaves while the process goes on (a test's
+// table of ends in one process). ks-backup, ks-overlay, ks-savedump write
+// and the tests use it; one is installed at a time.
 #pragma once
 
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,7 +25,7 @@ namespace kstools {
 
 class FileFaults {
  public:
-  enum class Action { None, Fail, Kill };
+  enum class Action { None, Fail, Kill, Halt };
   static constexpr int kKillStatus = 9;
 
   // One operation: its name ("open", "read", "write", "flush", "sync",
@@ -74,12 +78,13 @@ class FileFaults {
       _exit(kKillStatus);
     }
     if (record_) log_.push_back({name, path});
-    if (action_ == Action::Fail && count_ == at_) {
+    if ((action_ == Action::Fail && count_ == at_) || Halted()) {
       errno = error_;
       return false;
     }
     return true;
   }
+  static bool Halted() { return action_ == Action::Halt && count_ >= at_; }
   static std::string PathOf(std::FILE* f) {
     auto it = paths_.find(f);
     return it == paths_.end() ? std::string() : it->second;
@@ -102,6 +107,7 @@ class FileFaults {
   // A failed close still lets go of the stream, as the system's does.
   static int Close(std::FILE* f) {
     const bool ok = Step("close", PathOf(f));
+    if (Halted()) __fpurge(f);  // an ended process never wrote them
     paths_.erase(f);
     const int rc = Real().close(f);
     if (!ok) {

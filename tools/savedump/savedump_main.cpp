@@ -10,16 +10,20 @@
 // 0 once the file was read; 1 with one line on standard error when it cannot
 // be read or is shorter than its header; 2 for a bad command line.
 //
-// ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR SLOT FROM
+// ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR SLOT|battle FROM
 //
 // Saves the game of story slot FROM (0..2) of the deployment DIR's save file
 // (saves, or saves_tactical) again into story slot SLOT, as the save screen
 // does: the directory with the slot's new caption, then the slot, both
-// through the card layer. Prints "saved slot SLOT", "saved slot SLOT, not
-// made durable" (in place, its folder's sync failed; status 1) or "failed:
-// REASON" (status 1). --fail-at K makes the K-th file operation of the write
-// fail with EIO; --kill-at K ends the process with status 9 at the K-th,
-// before doing it. Bad arguments: status 2.
+// through the card layer. With "battle" the file's in-battle save is
+// resumed, the game of slot FROM taken as the one its battle began from, and
+// saved again as the battle's save screen does: the directory marking the
+// in-battle save, then slot 3 and the battle block. Prints "saved slot
+// SLOT" ("saved the in-battle save"), the same with ", not made durable"
+// (in place, its folder's sync failed; status 1) or "failed: REASON"
+// (status 1). --fail-at K makes the K-th file operation of the write fail
+// with EIO; --kill-at K ends the process with status 9 at the K-th, before
+// doing it. Bad arguments: status 2.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -43,7 +47,7 @@ constexpr unsigned char kJapaneseIconFlag = 0x13;
 int Usage() {
   std::fprintf(stderr,
                "usage: ks-savedump FILE [--edition us|jp]\n"
-               "       ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR SLOT FROM\n");
+               "       ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR SLOT|battle FROM\n");
   return 2;
 }
 
@@ -51,9 +55,10 @@ int WriteMode(int argc, char** argv) {
   kssavedump::WriteArgs args;
   int i = 2;
   if (!kstools::ParseWriterOptions(argc, argv, &i, &args.options)) return Usage();
-  if (argc - i != 3 || !kstools::ParseInt(argv[i + 1], 0, 2, &args.slot) ||
-      !kstools::ParseInt(argv[i + 2], 0, 2, &args.from))
-    return Usage();
+  if (argc - i != 3) return Usage();
+  if (std::strcmp(argv[i + 1], "battle") == 0) args.slot = -1;
+  else if (!kstools::ParseInt(argv[i + 1], 0, 2, &args.slot)) return Usage();
+  if (!kstools::ParseInt(argv[i + 2], 0, 2, &args.from)) return Usage();
   args.dir = argv[i];
   struct stat st;
   if (stat(args.dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {

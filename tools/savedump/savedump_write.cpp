@@ -1,7 +1,9 @@
 // The edition side of ks-savedump write: the game of one story slot loaded
-// as the load screen leaves it, then saved into another slot as the save
-// screen saves it (the directory with the slot's new caption, then the
-// slot), each file operation of that write counted from the first.
+// as the load screen leaves it, then saved as the save screen saves it: into
+// another story slot (the directory with the slot's new caption, then the
+// slot) or, in the deployment's battle, as the in-battle save (the
+// directory marking it, then slot 3 and the battle block); each file
+// operation of that write counted from the first.
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +28,13 @@ int RunSaveWrite(const kssavedump::WriteArgs& args) {
     std::printf("failed: the directory cannot be read (card result %d)\n", r);
     return 1;
   }
+  const bool inBattle = args.slot < 0;
+  // The battle as the load screen resumes it; the game of slot FROM is then
+  // the one the battle began from.
+  if (inBattle && (r = LoadBattleSave()) != CARD_OK) {
+    std::printf("failed: the in-battle save cannot be read (card result %d)\n", r);
+    return 1;
+  }
   r = ReadSaveSlot(args.from, gSaveBlock);
   if (r != CARD_OK) {
     std::printf("failed: slot %d cannot be read (card result %d)\n", args.from, r);
@@ -34,8 +43,13 @@ int RunSaveWrite(const kssavedump::WriteArgs& args) {
   UnpackSaveData();
   SaveDirectory before;
   std::memcpy(&before, DirectoryArea(), sizeof before);
-  SaveSlotCaption(args.slot);
-  DirectoryArea()->slotUsed[args.slot] = 1;
+  if (inBattle) {
+    KeepBattleStartBlock();
+    DirectoryArea()->inBattle = 1;
+  } else {
+    SaveSlotCaption(args.slot);
+    DirectoryArea()->slotUsed[args.slot] = 1;
+  }
   PC_CardTakeNotDurable();
   {
     kstools::FileFaults faults(args.options.fault, args.options.faultAt);
@@ -45,11 +59,14 @@ int RunSaveWrite(const kssavedump::WriteArgs& args) {
     std::printf("failed: card result %d\n", r);
     return 1;
   }
+  char what[32];
+  if (inBattle) std::snprintf(what, sizeof what, "the in-battle save");
+  else std::snprintf(what, sizeof what, "slot %d", args.slot);
   if (PC_CardTakeNotDurable()) {
-    std::printf("saved slot %d, not made durable\n", args.slot);
+    std::printf("saved %s, not made durable\n", what);
     return 1;
   }
-  std::printf("saved slot %d\n", args.slot);
+  std::printf("saved %s\n", what);
   return 0;
 }
 

@@ -341,6 +341,42 @@ TEST_F(Ini, WriterOnAFullDiskKeepsTheOldFile) {
   }
 }
 
+// A write ended at any of its file operations (as by a crash) may leave
+// its temporary file; the next write, of another run, removes it. Only
+// plain files of ours named as a temporary of kestrune.ini go.
+TEST_F(Ini, TheNextWriteRemovesWhatAnEndedOneLeft) {
+  long count = 0;
+  {
+    kstools::FileFaults counter;
+    ASSERT_EQ(PC_ConfigWriteKey("video", "KS_A", "1"), kConfigWritten);
+    count = counter.Count();
+  }
+  for (long k = 1; k <= count; ++k) {
+    {
+      kstools::FileFaults faults(kstools::FileFaults::Action::Halt, k);
+      testing::internal::CaptureStderr();
+      PC_ConfigWriteKey("video", "KS_A", "2");
+      testing::internal::GetCapturedStderr();
+    }
+    // Another run's name for what this one left.
+    for (const std::string& n : Names())
+      if (n.starts_with(".kestrune.ini.tmp.")) std::filesystem::rename(dir / n, dir / ".kestrune.ini.tmp.999999");
+    ASSERT_EQ(PC_ConfigWriteKey("video", "KS_A", "3"), kConfigWritten) << k;
+    EXPECT_EQ(Names(), std::vector<std::string>{"kestrune.ini"}) << "ended at " << k;
+  }
+  TempDir outside;
+  WriteFile(outside / "theirs", "x");
+  std::filesystem::create_symlink(outside / "theirs", dir / ".kestrune.ini.tmp.77");
+  std::filesystem::create_directory(dir / ".kestrune.ini.tmp.78");
+  WriteFile(dir / ".other.ini.tmp.79", "x");
+  WriteFile(dir / "kestrune.ini.tmp.80", "x");  // not hidden: no name of ours
+  WriteFile(dir / ".kestrune.ini.tmp.81", "x");
+  ASSERT_EQ(PC_ConfigWriteKey("video", "KS_A", "4"), kConfigWritten);
+  EXPECT_EQ(Names(), (std::vector<std::string>{".kestrune.ini.tmp.77", ".kestrune.ini.tmp.78", ".other.ini.tmp.79",
+                                               "kestrune.ini", "kestrune.ini.tmp.80"}));
+  EXPECT_EQ(ReadFile(outside / "theirs"), "x");
+}
+
 TEST_F(Ini, WrittenValueIsReadAtTheNextStart) {
   ScopedEnv clear("KS_REGION", nullptr);
   ASSERT_EQ(PC_ConfigWriteKey("region", "KS_REGION", "jp"), 1);

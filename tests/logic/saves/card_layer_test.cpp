@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -156,14 +158,17 @@ TEST_F(CardLayer, FailedWriteKeepsTheFileByteForByte) {
   EXPECT_EQ(SaveToSlot(2), CARD_OK);
 }
 
-// The save screen's write (the directory, then the slot) with a failure at
-// each of its file operations in turn: never a plain success. A failure
-// leaves the old file, or, when the slot's own read-back failed after its
-// replacement, the new slot under the old directory; the directory in
-// memory is the card's. A failed folder sync leaves the new file, said not
-// durable. Every block of the file passes its check word, and each failure
-// is said on standard error.
-TEST_F(CardLayer, TheSaveScreensWriteFailingAtEachOperation) {
+// The save screen's writes -- a story slot (the directory with its caption,
+// then the slot) and the in-battle save (the directory marking it, then
+// slot 3 and the battle block) -- failed, or ended as by a crash, at each of
+// their file operations in turn. They reach the file in one rename: the file
+// is always the whole old one or the whole new one; a failure reported to
+// the game leaves the old one (only a failed folder sync after the rename
+// succeeds, said not durable), the directory in memory is the card's again,
+// and each failure is said on standard error. The next write removes what
+// an ended one left behind.
+TEST_F(CardLayer, TheSaveScreensWriteIsWholeOldOrWholeNewAtEveryOperation) {
+  using Faults = kstools::FileFaults;
   SaveStory(0, 1, 100);
   SaveStory(1, 2, 200);
   ResetSaveSlots();
@@ -172,56 +177,145 @@ TEST_F(CardLayer, TheSaveScreensWriteFailingAtEachOperation) {
   const std::string before = File();
   SaveDirectory was;
   std::memcpy(&was, DirectoryArea(), sizeof was);
-  // The game of slot 0, saved again into slot 1 with its own caption.
-  auto write = [&] {
-    std::memcpy(DirectoryArea(), &was, sizeof was);
-    gState.chapter = 5;
-    gState.frameCounter = 500;
-    SaveSlotCaption(1);
-    return StoreDirectoryThenSave(1, was);
-  };
-  std::vector<kstools::FileFaults::Op> ops;
-  {
-    kstools::FileFaults recorder(kstools::FileFaults::Action::None, 0, true);
-    ASSERT_EQ(write(), CARD_OK);
-    ops = recorder.Log();
-  }
-  const std::string after = File();
-  std::string slotOnly = before;  // the new slot under the old directory
-  const std::size_t slot1 = At(SlotOffset(1));
-  slotOnly.replace(slot1, STORY_BLOCK_WRITE, after.substr(slot1, STORY_BLOCK_WRITE));
-  ASSERT_NE(after, before);
-  int notDurable = 0;
-  for (std::size_t k = 1; k <= ops.size(); ++k) {
-    const std::string where = ops[k - 1].name + " " + std::to_string(k) + " " + ops[k - 1].path;
+  struct Case {
+    const char* what;
+    int slot;  // -1: the in-battle save
+  } cases[] = {{"story slot 1", 1}, {"in-battle save", -1}};
+  for (const Case& c : cases) {
+    // The game of chapter 5 saved into slot 1, or its battle.
+    auto write = [&] {
+      std::memcpy(DirectoryArea(), &was, sizeof was);
+      gState.chapter = 5;
+      gState.frameCounter = 500;
+      PackSaveData();
+      gState.turnNumber = 4;
+      if (c.slot >= 0) {
+        SaveSlotCaption(c.slot);
+        DirectoryArea()->slotUsed[c.slot] = 1;
+      } else {
+        DirectoryArea()->inBattle = 1;
+      }
+      return StoreDirectoryThenSave(c.slot, was);
+    };
     WriteFile(folder.file(), before);
-    PC_CardTakeNotDurable();
-    s32 r;
-    testing::internal::CaptureStderr();
+    std::vector<Faults::Op> ops;
     {
-      kstools::FileFaults faults(kstools::FileFaults::Action::Fail, static_cast<long>(k));
-      r = write();
+      Faults recorder(Faults::Action::None, 0, true);
+      ASSERT_EQ(write(), CARD_OK) << c.what;
+      ops = recorder.Log();
     }
-    // Whatever failed, the player's log says what and why.
+    const std::string after = File();
+    ASSERT_NE(after, before) << c.what;
+    std::size_t rename = 0;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (ops[i].name != "rename") continue;
+      EXPECT_EQ(rename, 0u) << c.what << ": a second replacement at operation " << i + 1;
+      EXPECT_TRUE(ops[i].path.ends_with(" -> " + folder.file())) << ops[i].path;
+      rename = i + 1;
+    }
+    ASSERT_GT(rename, 0u) << c.what;
+    int notDurable = 0;
+    for (std::size_t k = 1; k <= ops.size(); ++k) {
+      const std::string where = std::string(c.what) + ", " + ops[k - 1].name + " " + std::to_string(k);
+      WriteFile(folder.file(), before);
+      PC_CardTakeNotDurable();
+      s32 r;
+      testing::internal::CaptureStderr();
+      {
+        Faults faults(Faults::Action::Fail, static_cast<long>(k));
+        r = write();
+      }
+      const std::string log = testing::internal::GetCapturedStderr();
+      EXPECT_NE(log.find("PC_Card: "), std::string::npos) << where;
+      EXPECT_NE(log.find(std::strerror(EIO)), std::string::npos) << where << ": " << log;
+      if (r == CARD_OK) {
+        EXPECT_EQ(ops[k - 1].name, "syncFolder") << where;
+        EXPECT_TRUE(PC_CardTakeNotDurable()) << where;
+        EXPECT_EQ(File(), after) << where;
+        ++notDurable;
+        continue;
+      }
+      EXPECT_EQ(File(), before) << where;
+      // After the check word, which only the card's copy holds.
+      EXPECT_EQ(std::memcmp(gSaveDirectory + 4, before.data() + At(DIRECTORY_OFFSET) + 4, DIRECTORY_BYTES - 4), 0)
+          << where;
+      EXPECT_EQ(TempFilesLeft(), 0) << where;
+    }
+    EXPECT_EQ(notDurable, 1) << c.what;  // the folder's sync after the one rename
+    for (std::size_t k = 1; k <= ops.size(); ++k) {
+      const std::string where = std::string(c.what) + ", ended at " + ops[k - 1].name + " " + std::to_string(k);
+      WriteFile(folder.file(), before);
+      {
+        Faults faults(Faults::Action::Halt, static_cast<long>(k));
+        write();
+      }
+      EXPECT_EQ(File(), k <= rename ? before : after) << where;
+      // Whatever the end left is gone after the next write.
+      WriteFile(folder.file(), before);
+      EXPECT_EQ(write(), CARD_OK) << where;
+      EXPECT_EQ(File(), after) << where;
+      EXPECT_EQ(TempFilesLeft(), 0) << where;
+    }
+  }
+}
+
+// A file at the save file's name larger than a card file can be is never
+// copied for a write (a gigabyte's copy at every save, or a full disk): the
+// save fails at once with one line and the file stays as it is.
+TEST_F(CardLayer, AFileLargerThanACardFileIsLeftAlone) {
+  SaveStory(0, 1, 100);
+  const std::string small = File();
+  struct Case {
+    std::uintmax_t size;
+    bool written;
+  } cases[] = {{kCardFileLimit, true}, {kCardFileLimit + 1u, false}, {std::uintmax_t{1} << 30, false}};
+  for (const Case& c : cases) {
+    WriteFile(folder.file(), small);
+    std::filesystem::resize_file(folder.file(), c.size);  // sparse
+    testing::internal::CaptureStderr();
+    const s32 r = SaveToSlot(1);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("PC_Card: "), std::string::npos) << where;
-    EXPECT_NE(log.find(std::strerror(EIO)), std::string::npos) << where << ": " << log;
-    const std::string now = File();
-    const std::string dump = DumpSaveFile(reinterpret_cast<const unsigned char*>(now.data()), now.size());
-    if (r == CARD_OK) {
-      EXPECT_EQ(ops[k - 1].name, "syncFolder") << where;
-      EXPECT_TRUE(PC_CardTakeNotDurable()) << where;
-      EXPECT_EQ(now, after) << where;
-      ++notDurable;
+    EXPECT_EQ(std::filesystem::file_size(folder.file()), c.size);
+    EXPECT_EQ(TempFilesLeft(), 0) << c.size;
+    if (c.written) {
+      EXPECT_EQ(r, CARD_OK) << c.size << ": " << log;
       continue;
     }
-    EXPECT_TRUE(now == before || now == slotOnly) << where;
-    // After the check word, which only the card's copy holds.
-    EXPECT_EQ(std::memcmp(gSaveDirectory + 4, now.data() + At(DIRECTORY_OFFSET) + 4, DIRECTORY_BYTES - 4), 0) << where;
-    EXPECT_EQ(dump.find("bad"), std::string::npos) << where << "\n" << dump;
-    EXPECT_EQ(TempFilesLeft(), 0) << where;
+    EXPECT_EQ(r, CARD_ERROR) << c.size;
+    EXPECT_EQ(log, "PC_Card: refused to write '" + folder.file() + "': it holds " + std::to_string(c.size) +
+                       " bytes, more than a card file (16384)\n");
+    struct stat st;
+    ASSERT_EQ(stat(folder.file().c_str(), &st), 0);
+    EXPECT_LT(st.st_blocks * 512, 1 << 20) << "still sparse";
+    std::string head(small.size(), '\0');
+    std::FILE* f = std::fopen(folder.file().c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fread(head.data(), 1, head.size(), f), head.size());
+    std::fclose(f);
+    EXPECT_EQ(head, small) << c.size;
   }
-  EXPECT_EQ(notDurable, 2);  // the directory's folder sync and the slot's
+}
+
+// A card write first removes the leftovers of the save file's earlier
+// temporary files that are plain files of ours; nothing else goes.
+TEST_F(CardLayer, AWriteRemovesOnlyPlainLeftoversOfOurs) {
+  SaveStory(0, 1, 100);
+  const std::string dir = folder.dir(), name = savetest::SaveFileName();
+  kstest::TempDir outside;
+  WriteFile(outside / "theirs", "x");
+  const std::vector<std::string> gone = {"." + name + ".tmp.999999.0", "." + name + ".tmp.999998",
+                                         "." + name + ".20240506-070809.tmp.7"};
+  for (const std::string& n : gone) WriteFile(dir + "/" + n, "half a save");
+  std::filesystem::create_symlink(outside / "theirs", dir + "/." + name + ".tmp.5.0");
+  std::filesystem::create_hard_link(outside / "theirs", dir + "/." + name + ".tmp.6.0");
+  WriteFile(dir + "/.OTHER-FILE.tmp.1.0", "x");
+  ASSERT_EQ(SaveToSlot(1), CARD_OK);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"." + name + ".tmp.5.0", "." + name + ".tmp.6.0", ".OTHER-FILE.tmp.1.0",
+                                            name}));
+  EXPECT_EQ(ReadFile(outside / "theirs"), "x");
 }
 
 TEST_F(CardLayer, FailedWriteInAReadOnlyFolderKeepsTheFile) {

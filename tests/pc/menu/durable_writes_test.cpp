@@ -93,7 +93,10 @@ class DurableWrites : public ::testing::Test {
   void Prepare(Writer w) {
     std::filesystem::remove_all(folder.dir());
     std::filesystem::remove(Ini());
-    std::filesystem::remove_all(Deploy() + "/.kestrune.ini.tmp." + std::to_string(getpid()));
+    // What an ended run left (the next write would remove it first, one
+    // operation more).
+    for (const auto& e : std::filesystem::directory_iterator(Deploy()))
+      if (e.path().filename().string().starts_with(".kestrune.ini.tmp.")) std::filesystem::remove_all(e.path());
     std::string err;
     ASSERT_TRUE(ksdisc::WriteDemoSaves(Deploy(), &err)) << err;
     demo = ReadFile(folder.file());

@@ -205,6 +205,9 @@ TEST_F(OptionsOverlayToolKills, EndedAtEachOperationTheSettingsFileIsWhole) {
   int status = -1, k = 1;
   for (; k < 50; ++k) {
     kstest::WriteFile(dir / "kestrune.ini", before);
+    // What the last end left is removed by the next write, one operation more.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().starts_with(".kestrune.ini.tmp.")) std::filesystem::remove(e.path());
     Run(env, "--kill-at " + std::to_string(k) + " open down down down right", &status);
     const std::string ini = kstest::ReadFile(dir / "kestrune.ini");
     EXPECT_TRUE(ini == before || ini == after) << k << ": " << ini;

@@ -1,9 +1,11 @@
 // ks-savedump on the demo save files and on damaged copies of them: the
 // state of each block, the captions of a good directory, and clear errors;
-// its write mode, the save screen's write of a slot through the card layer,
-// whole and ended at each of its file operations.
+// its write mode, the save screen's write of a slot or of the in-battle save
+// through the card layer, whole, ended and failed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "logic/saves/save_dump.h"
@@ -131,7 +133,7 @@ TEST_F(KsSavedump, WriteSavesASlotAsTheSaveScreenDoes) {
   }
   for (const std::string& args : {std::string("write"), "write " + dir.path() + " 3 0", "write " + dir.path() + " 1",
                                   "write " + dir.path() + " 1 0 2", "write --fail-at 0 " + dir.path() + " 1 0",
-                                  "write --kill-at 1 --fail-at 1 " + dir.path() + " 1 0", "write " + Us() + " 1 0",
+                                  "write --kill-at 1 --fail-at 1 " + dir.path() + " 1 0", "write " + Us() + " 1 0", "write " + dir.path() + " battles 0", "write " + dir.path() + " battle 3",
                                   "write --edition xx " + dir.path() + " 1 0"}) {
     int status = -1;
     Dump(args, &status);
@@ -139,43 +141,56 @@ TEST_F(KsSavedump, WriteSavesASlotAsTheSaveScreenDoes) {
   }
 }
 
-// The write ended at each of its file operations in turn, until one run gets
-// through: the file is the old one, the new directory over the old slot, or
-// the new one, each block whole. Failures at the first operation and at the
-// directory's folder sync are reported.
-TEST_F(KsSavedumpWrite, EndedAtEachOperationTheSaveFileIsWhole) {
+// The writes ended or failed at chosen file operations (the table of every
+// operation is the card layer's test; docs/save-file.md lists the
+// operations of these writes on the demo file): before the one rename the
+// file is the old one, whole, and a failure says so; after it the new one.
+// Among them the ends and the failures that left a mix before the directory
+// and the save reached the file together.
+TEST_F(KsSavedumpWrite, EndedOrFailedTheSaveFileIsWholeOldOrWholeNew) {
   const std::string before = kstest::ReadFile(Us());
-  int status = -1;
-  ASSERT_EQ(Dump("write " + dir.path() + " 1 2", &status), "saved slot 1\n");
-  const std::string after = kstest::ReadFile(Us());
-  std::string directoryOnly = before;  // the new directory over the old slot
-  directoryOnly.replace(384, 256, after.substr(384, 256));
-  int k = 1, firstChange = 0;
-  for (; k < 100; ++k) {
+  struct Case {
+    const char* args;
+    std::string fault;
+    const char* output;  // for a failure
+    bool becomesNew;
+  } cases[] = {
+      // A story slot: 27 operations, the rename the 26th.
+      {"1 2", "--kill-at 16", "", false},  // after the directory's write, before the slot's
+      {"1 2", "--kill-at 26", "", false},
+      {"1 2", "--kill-at 27", "", true},
+      {"1 2", "--fail-at 21", "failed: card result -2\n", false},  // the slot's read-back
+      {"1 2", "--fail-at 27", "saved slot 1, not made durable\n", true},
+      // The in-battle save: 34 operations, the rename the 33rd.
+      {"battle 0", "--kill-at 23", "", false},  // after slot 3's write, before the battle block's
+      {"battle 0", "--kill-at 34", "", true},
+      {"battle 0", "--fail-at 28", "failed: card result -2\n", false},  // the battle block's read-back
+  };
+  std::map<std::string, std::string> after;
+  for (const char* args : {"1 2", "battle 0"}) {
     kstest::WriteFile(Us(), before);
-    int ended = -1;
-    Write("--kill-at " + std::to_string(k) + " " + dir.path() + " 1 2", &ended);
-    const std::string now = kstest::ReadFile(Us());
-    EXPECT_TRUE(now == before || now == directoryOnly || now == after) << k;
-    if (now != before && firstChange == 0) firstChange = k;
-    const std::string dump = us::DumpSaveFile(reinterpret_cast<const unsigned char*>(now.data()), now.size());
-    EXPECT_EQ(dump.find("bad"), std::string::npos) << k << "\n" << dump;
-    EXPECT_EQ(dump.find("missing"), std::string::npos) << k << "\n" << dump;
-    if (ended == 0) break;
-    ASSERT_EQ(ended, 9) << k;
+    int status = -1;
+    ASSERT_EQ(Write(dir.path() + " " + args, &status), args[0] == 'b' ? "saved the in-battle save\n" : "saved slot 1\n");
+    ASSERT_EQ(status, 0);
+    after[args] = kstest::ReadFile(Us());
+    ASSERT_NE(after[args], before);
   }
-  EXPECT_GT(k, 20);  // two blocks, each copied, written, made durable and read back
-  ASSERT_GT(firstChange, 1);
-  kstest::WriteFile(Us(), before);
-  EXPECT_EQ(Write("--fail-at 1 " + dir.path() + " 1 2", &status), "failed: card result -2\n");
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(kstest::ReadFile(Us()), before);
-  // An end at operation firstChange came after the directory's rename: that
-  // operation is its folder's sync.
-  EXPECT_EQ(Write("--fail-at " + std::to_string(firstChange) + " " + dir.path() + " 1 2", &status),
-            "saved slot 1, not made durable\n");
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(kstest::ReadFile(Us()), after);
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.args) + " " + c.fault;
+    kstest::WriteFile(Us(), before);
+    // What an earlier end left would be removed first, one operation more.
+    for (const auto& e : std::filesystem::directory_iterator(dir / "saves"))
+      if (e.path().filename().string().find(".tmp.") != std::string::npos) std::filesystem::remove(e.path());
+    int status = -1;
+    const std::string out = Write(c.fault + " " + dir.path() + " " + c.args, &status);
+    EXPECT_EQ(kstest::ReadFile(Us()), c.becomesNew ? after[c.args] : before) << where;
+    if (c.fault.starts_with("--kill-at")) {
+      EXPECT_EQ(status, 9) << where;
+    } else {
+      EXPECT_EQ(out, c.output) << where;
+      EXPECT_EQ(status, 1) << where;
+    }
+  }
 }
 
 }  // namespace
