@@ -54,7 +54,7 @@ struct Locked {
 void ReadDumpSwitches() {
   if (gHdUpload.dumpRead) return;
   gHdUpload.dumpRead = 1;
-  gHdUpload.dumpDir = ks::EnvValue("KS_HD_DUMP");
+  gHdUpload.dumpDir = ks::EnvNonEmpty("KS_HD_DUMP") ? ks::EnvValue("KS_HD_DUMP") : nullptr;  // empty: none
   gHdUpload.raw = ks::EnvValue("KS_HD_RAW") != nullptr;
 }
 

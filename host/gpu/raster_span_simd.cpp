@@ -86,7 +86,7 @@ s32 PC_RasterSimdLevel() {
   const s32 best = PC_RasterSimdBest();
   level = best;
   const char* v = ks::EnvValue("KS_RASTER_SIMD");
-  if (v) {
+  if (v && *v) {  // empty: the best, as unset
     if (!std::strcmp(v, "0") || !std::strcmp(v, "portable") || !std::strcmp(v, "off")) {
       level = kRasterSimdPortable;
     } else if (!std::strcmp(v, "sse4.1") || !std::strcmp(v, "sse41")) {

@@ -1,11 +1,10 @@
 // Numbers read from text, checked: the whole text is the number (a sign, then
-// digits; no blanks, nothing after them) and it lies in the range the caller
-// names. The settings (switches.h) and the tools' arguments
+// digits, and for a decimal number a point; no blanks, nothing after them) and
+// it lies in the range the caller names. The settings (switches.h) and the tools' arguments
 // (tools/common/cli_args.h) read every number here, so none wraps round, is
 // cut at the first stray character or is taken from an empty text.
 #pragma once
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -68,10 +67,21 @@ inline bool ReadInt(const char* text, int low, int high, int* out, NumberBase ba
   return true;
 }
 
-// True and the number in `out` when `text` is a finite decimal number (as
-// strtod reads one, the whole text, no leading blank) from `low` to `high`.
+// True and the number in `out` when `text` is a decimal number from `low`
+// to `high`: an optional sign, then digits with at most one decimal point
+// among or around them ("2", "-0.6", ".5", "3."), the whole text. Nothing
+// else strtod would take: no blank, exponent, hexadecimal, "inf" or "nan".
 inline bool ReadReal(const char* text, double low, double high, double* out) {
-  if (!text || *text == '\0' || std::isspace(static_cast<unsigned char>(*text))) return false;
+  if (!text) return false;
+  const char* p = text;
+  if (*p == '-' || *p == '+') ++p;
+  bool digit = false, point = false;
+  for (; *p; ++p) {
+    if (*p >= '0' && *p <= '9') digit = true;
+    else if (*p == '.' && !point) point = true;
+    else return false;
+  }
+  if (!digit) return false;
   char* end = nullptr;
   const double v = std::strtod(text, &end);
   // Written so that NaN fails: it lies in no range.

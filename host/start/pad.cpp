@@ -88,7 +88,8 @@ u32 KeyboardBits() {
 void ReadConfig() {
   gPadConfigRead = 1;
   gCamInvertX = ks::EnvFirstCharOne("KS_CAM_INVERT_X") ? 1 : 0;
-  gCamInvertY = ks::EnvValue("KS_CAM_INVERT_Y") ? (ks::EnvFirstCharOne("KS_CAM_INVERT_Y") ? 1 : 0) : 1;
+  // Unset or empty: inverted, the default.
+  gCamInvertY = ks::EnvNonEmpty("KS_CAM_INVERT_Y") ? (ks::EnvFirstCharOne("KS_CAM_INVERT_Y") ? 1 : 0) : 1;
   if (const char* v = ks::EnvValue("KS_BUTTON_LABELS")) gButtonLabelStyle = v[0] == '0' ? 0 : 1;
 }
 

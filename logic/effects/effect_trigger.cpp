@@ -49,7 +49,7 @@ bool ParseNumber(const char*& p, int low, int high, int* out) {
 void ReadSwitch() {
   gTrigger.switchRead = true;
   const char* v = ks::EnvValue("KS_EFFECT");
-  if (!v) return;
+  if (!v || !*v) return;  // empty: off, the default, silently
   int kind, row, column;
   bool tile;
   if (!ParseEffectTrigger(v, &kind, &row, &column, &tile)) {

@@ -23,8 +23,7 @@ constexpr u32 kTitleState = 51;
 constexpr u32 kTimeoutFrames = 7200;
 
 struct SmokeState {
-  int padSwitch = -1;
-  int checkSwitch = -1;
+  int on = -1;  // KS_SMOKE, read once for both hooks: a bad value is said once
   int pressCount = 0;
   u32 frames = 0;
   u32 titleFrame = 0;
@@ -34,7 +33,10 @@ struct SmokeState {
 
 SmokeState gSmoke;
 
-int ReadSmokeSwitch() { return ks::EnvSwitch("KS_SMOKE") ? 1 : 0; }
+bool SmokeOn() {
+  if (gSmoke.on < 0) gSmoke.on = ks::EnvSwitch("KS_SMOKE") ? 1 : 0;
+  return gSmoke.on != 0;
+}
 
 [[noreturn]] void Pass() {
   fprintf(stderr, "SMOKE: reached the title screen after %u frames -- boot chain OK\n", gSmoke.titleFrame);
@@ -44,16 +46,14 @@ int ReadSmokeSwitch() { return ks::EnvSwitch("KS_SMOKE") ? 1 : 0; }
 }  // namespace
 
 u32 PC_SmokePad() {
-  if (gSmoke.padSwitch < 0) gSmoke.padSwitch = ReadSmokeSwitch();
-  if (!gSmoke.padSwitch || gState.primary != kMovieState) return 0;
+  if (!SmokeOn() || gState.primary != kMovieState) return 0;
   ++gSmoke.pressCount;
   // Eight calls pressed, eight released: START on calls 8..15, 24..31, ...
   return (static_cast<u32>(gSmoke.pressCount) << 8) & 0x800;
 }
 
 void PC_SmokeCheck() {
-  if (gSmoke.checkSwitch < 0) gSmoke.checkSwitch = ReadSmokeSwitch();
-  if (!gSmoke.checkSwitch) return;
+  if (!SmokeOn()) return;
   if (PC_SoakCheck()) return;  // a soak run ends on its clock, not at the title
   ++gSmoke.frames;
   if (gState.primary == kTitleState) {

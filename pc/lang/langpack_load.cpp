@@ -168,6 +168,7 @@ void ApplyPtr(u32 id, const u8* payload, u32 n) {
     pos += 4 + length;
   }
   const char** held = gLangPack.ptrTexts[id - 3];
+  u32 repointed = 0;  // the section's count is only what it claims
   for (int index = 0; index < row.entries; ++index) {
     if (!last[index]) continue;
     const char* text = HoldText(payload + last[index] + 4, ReadU16(payload + last[index] + 2));
@@ -175,8 +176,9 @@ void ApplyPtr(u32 id, const u8* payload, u32 n) {
     Release(held[index]);
     held[index] = text;
     row.pointers[index] = text;
+    ++repointed;
   }
-  if (PC_Verbose()) std::fprintf(stderr, "[lang] %-18s %5u entries re-pointed\n", row.name, count);
+  if (PC_Verbose()) std::fprintf(stderr, "[lang] %-18s %5u entries re-pointed\n", row.name, repointed);
 }
 
 void ApplyTextFile(u32 lba, const u8* payload, u32 n) {

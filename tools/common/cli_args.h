@@ -33,7 +33,7 @@ inline bool ParseLong(const char* text, long long low, long long high, long long
   return ks::ReadInteger(text, low, high, out);
 }
 
-// A finite decimal number from low to high.
+// A decimal number from low to high: digits and one point (ks::ReadReal).
 inline bool ParseReal(const char* text, double low, double high, double* out) {
   return ks::ReadReal(text, low, high, out);
 }

@@ -31,7 +31,7 @@ TEST(WindowSwitches, ScaleIsTheLeadingNumberClampedToOneToEight) {
   struct Case {
     const char* value;
     s32 scale;
-  } cases[] = {{nullptr, 2}, {"3", 3}, {"0", 1}, {"-2", 1}, {"letters", 1}, {"12", 8},
+  } cases[] = {{nullptr, 2}, {"", 2}, {"3", 3}, {"0", 1}, {"-2", 1}, {"letters", 1}, {"12", 8},
                {"  4x", 4}, {"+5", 5}, {"8", 8}, {"1", 1}, {"99999999999999999999", 8}};
   for (const Case& c : cases) {
     ScopedEnv env("KS_SCALE", c.value);

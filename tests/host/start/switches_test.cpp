@@ -70,16 +70,23 @@ TEST(CheckedNumber, TakesOnlyAWholeNumberInItsRange) {
   EXPECT_FALSE(ks::ReadInteger(nullptr, 0, 1, &v));
 }
 
-TEST(CheckedNumber, TakesOnlyAFiniteRealInItsRange) {
+// Decimal digits and one point only: what strtod would take besides (an
+// exponent, hexadecimal, "inf", "nan", a blank) is no setting's number.
+TEST(CheckedNumber, TakesOnlyADecimalNumberInItsRange) {
+  const std::string huge(400, '9');  // past every double
   struct Case {
     const char* text;
     bool ok;
     double value;
   } cases[] = {
-      {"2", true, 2},     {"0.5", true, 0.5}, {"-3.25", true, -3.25}, {"1e2", true, 100},
-      {"1e999", false, 0}, {"-1e999", false, 0}, {"nan", false, 0},  {"inf", false, 0},
-      {"101", false, 0},  {"", false, 0},      {" 1", false, 0},      {"1 ", false, 0},
-      {"1.5x", false, 0}, {"-101", false, 0},
+      {"2", true, 2},        {"0.5", true, 0.5},      {"-3.25", true, -3.25}, {"+7", true, 7},
+      {".5", true, 0.5},     {"3.", true, 3},         {"-0", true, 0},        {"099.50", true, 99.5},
+      {"1e2", false, 0},     {"1E2", false, 0},       {"1e999", false, 0},    {"-1e999", false, 0},
+      {"0x10", false, 0},    {"0x1p9", false, 0},     {"0X1P-2", false, 0},   {"nan", false, 0},
+      {"inf", false, 0},     {"-infinity", false, 0}, {"101", false, 0},      {"-101", false, 0},
+      {"", false, 0},        {"-", false, 0},         {".", false, 0},        {"+.", false, 0},
+      {" 1", false, 0},      {"1 ", false, 0},        {"1.5x", false, 0},     {"1.2.3", false, 0},
+      {"--1", false, 0},     {"1,5", false, 0},       {huge.c_str(), false, 0},
   };
   for (const Case& c : cases) {
     double v = -7;
@@ -112,6 +119,31 @@ TEST(CheckedNumber, SettingsFallBackToTheirDefaultWithOneLine) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ks::EnvInteger("KS_TEST_NUMBER", 0, 600, 7), c.expected) << (c.value ? c.value : "unset");
     const std::string expected = *c.message ? line + c.message : "";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << (c.value ? c.value : "unset");
+  }
+}
+
+// A decimal setting (KS_SPU_BASS and the like) the same way: hexadecimal
+// and exponents take the default with one line.
+TEST(CheckedNumber, DecimalSettingsFallBackToTheirDefaultWithOneLine) {
+  struct Case {
+    const char* value;  // null: unset
+    double expected;
+    const char* message;  // empty: nothing printed
+  } cases[] = {
+      {nullptr, 2, ""},
+      {"", 2, ""},
+      {"0.6", 0.6, ""},
+      {"16", 16, ""},
+      {"0x10", 2, "0x10 is not a number from 0 to 16 -- 2 is used\n"},
+      {"1e1", 2, "1e1 is not a number from 0 to 16 -- 2 is used\n"},
+      {"16.5", 2, "16.5 is not a number from 0 to 16 -- 2 is used\n"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env("KS_TEST_REAL", c.value);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ks::EnvReal("KS_TEST_REAL", 0, 16, 2), c.expected) << (c.value ? c.value : "unset");
+    const std::string expected = *c.message ? std::string("PC_Config: KS_TEST_REAL=") + c.message : "";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << (c.value ? c.value : "unset");
   }
 }

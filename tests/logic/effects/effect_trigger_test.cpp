@@ -178,5 +178,15 @@ TEST(KS_EDITION_NAME(EffectTrigger), ABadSwitchSaysSoOnce) {
   EXPECT_TRUE(gEvents.empty());
 }
 
+TEST(KS_EDITION_NAME(EffectTrigger), AnEmptySwitchIsOffAndSaysNothing) {
+  kstest::ScopedEnv effect("KS_EFFECT", "");
+  TriggerField t;
+  t.StandTurnController();
+  testing::internal::CaptureStderr();
+  t.Frames(3);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(gEvents.empty());
+}
+
 }  // namespace
 }  // namespace KS_EDITION_NS

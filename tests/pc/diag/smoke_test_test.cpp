@@ -28,8 +28,17 @@ TEST(SmokeTest, StartIsPressedEightCallsInSixteenOnlyInTheMovieState) {
   EXPECT_EQ(rhythm, ".......SSSSSSSS........SSSSSSSS........S");
 }
 
+// Off for anything else; a value that is no number is said once, though
+// both hooks read the switch.
 TEST(SmokeTest, OffUnlessItsValueIsANonZeroNumber) {
-  for (const char* value : {"0", "", "yes"}) {
+  struct Case {
+    const char* value;
+    const char* said;  // the whole of standard error
+  } cases[] = {{"0", "^$"},
+               {"", "^$"},
+               {"yes", "^PC_Config: KS_SMOKE=yes is not a whole number .0 off, any other on. -- off is used\n$"}};
+  for (const Case& c : cases) {
+    const char* value = c.value;
     setenv("KS_SMOKE", value, 1);
     EXPECT_EXIT(
         {
@@ -40,7 +49,7 @@ TEST(SmokeTest, OffUnlessItsValueIsANonZeroNumber) {
           CheckTimes(8000);
           std::exit(7);
         },
-        testing::ExitedWithCode(7), "")
+        testing::ExitedWithCode(7), c.said)
         << "KS_SMOKE='" << value << "'";
   }
 }

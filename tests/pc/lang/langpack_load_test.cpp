@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -463,12 +464,16 @@ TEST_F(LangSections, OnlyFormatTwoSwitchesItemNames) {
   }
 }
 
+// The counts are what was applied: a pointer section that claims more
+// records than it holds, and names an entry twice, re-points two entries.
 TEST_F(LangSections, VerboseLinesNameEachSection) {
   ScopedEnv verbose("KS_VERBOSE", "1");
+  kslang::Section pointers = kslang::PtrSection(3, {{0, "a"}, {1, "b"}, {1, "c"}});
+  std::fill_n(pointers.payload.begin(), 4, 0xFF);  // the record count
   const std::string said = pack_.Load({
       kslang::FixedSection(2, kslang::Bytes(sizeof gSpellNames, 's')),
       kslang::FixedSection(10, kslang::Bytes(120, 't')),
-      kslang::PtrSection(3, {{0, "a"}, {1, "b"}}),
+      pointers,
       kslang::TextFileSection(7, {1}),
       kslang::GlyphSection(ks::kLangFont, {{0xE9, 0, kslang::Bytes(9, 1)}}),
       kslang::CharmapSection({{'~', 150, kslang::Bytes(9, 1)}}),

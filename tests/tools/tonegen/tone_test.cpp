@@ -58,7 +58,8 @@ TEST(TonegenTool, RefusesBadArguments) {
   EXPECT_EQ(kstest::RunCommand(Tool(), nullptr), 2);
   // Out of range, not a number, or not wholly a number: the usage, status 2, no file.
   for (const char* args : {"--hz 5000", "--hz nan", "--hz -nan", "--hz inf", "--hz 440x", "--seconds nan",
-                           "--seconds inf", "--seconds 1e400", "--seconds 0", "--seconds 601", "--seconds 2s"}) {
+                           "--seconds inf", "--seconds 1e400", "--seconds 0", "--seconds 601", "--seconds 2s",
+                           "--hz 0x1p9"}) {
     std::string out;
     EXPECT_EQ(kstest::RunCommand(Tool() + " " + (dir / "x.wav") + " " + args, &out), 2) << args;
     EXPECT_NE(out.find("usage: ks-tone"), std::string::npos) << args << "\n" << out;
