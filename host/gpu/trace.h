@@ -44,17 +44,33 @@ struct GpuReplayReader {
   u32* primLengths;
   u64 primCount, primSlots;
   u32 frames;  // frames drawn so far
+  // Whether a record since the last PC_GpuReplayHashFrame reached video
+  // memory, and that call's hashes, which a frame that changed nothing
+  // keeps.
+  bool changed;
+  bool hashed;
+  u64 vramHash;
+  u64 hiresHash;  // 0 without high-resolution memory
+  const u16* hiresAt;
+  size_t hiresSize;
+  u32 vramHashes;  // hashes of the whole video memory made (the replay's costly part)
 };
 
 enum class GpuReplayStep {
   kFrame,   // a 'Z' record: the frame was drawn
   kEnd,     // end of the file, a short read or a corrupt size: the replay is complete
-  kFailed,  // unknown operation or out of memory: the replay failed (already reported)
+  kFailed,  // unknown operation, a rectangle outside video memory or out of memory:
+            // the replay failed (already reported)
 };
 
 // Reads and applies records up to and including the next frame mark, which
 // draws the frame. The primitive list then still holds the frame's primitives.
 GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* reader);
+// The hashes of the frame just drawn into reader->vramHash and, with
+// `hires`, reader->hiresHash: hashed again only when a record since the
+// last call reached video memory, so an end-of-frame record alone costs
+// nothing more than its reading.
+void PC_GpuReplayHashFrame(GpuReplayReader* reader, bool hires);
 // Releases the buffers (the stream stays open).
 void PC_GpuReplayRelease(GpuReplayReader* reader);
 

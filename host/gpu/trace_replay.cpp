@@ -97,21 +97,43 @@ void DrawListedFrame(GpuReplayReader* r) {
   DrawOTag(&link);
 }
 
+// Every rectangle the recorder writes lies in video memory whole; one that
+// does not is no recorded call, and used it could reach past the memory (a
+// destination near the int range's end overflows its coordinates). It is
+// refused with one line, which ends the replay.
+bool InsideVram(const GpuReplayReader* r, u8 op, const char* what, s64 x, s64 y, s64 w, s64 h) {
+  if (x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= kVramWidth && y + h <= kVramHeight) return true;
+  fprintf(stderr,
+          "[replay] '%c' record in frame %u: its %s %lld,%lld %lldx%lld lies outside video memory (%dx%d) -- "
+          "trace refused\n",
+          op, r->frames + 1, what, static_cast<long long>(x), static_cast<long long>(y), static_cast<long long>(w),
+          static_cast<long long>(h), kVramWidth, kVramHeight);
+  return false;
+}
+
+bool InsideVram(const GpuReplayReader* r, u8 op, const char* what, const RECT& rect) {
+  return InsideVram(r, op, what, rect.x, rect.y, rect.w, rect.h);
+}
+
 // Records shorter than their operation uses are never written by the
-// recorder; they are skipped, like an 'E' of the wrong size.
-void Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
+// recorder; they are skipped, like an 'E' of the wrong size. False when the
+// record was refused.
+bool Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
   const u8* h = r->header;
   const u8* p = r->payload;
   switch (op) {
     case kTraceClear:
       if (hlen >= sizeof(RECT) && plen >= 3) {
         const RECT rect = ReadAs<RECT>(h);
+        if (!InsideVram(r, op, "rectangle", rect)) return false;
         ClearImage(&rect, p[0], p[1], p[2]);
+        r->changed = true;
       }
       break;
     case kTraceDrawEnv:
       if (plen == sizeof(DRAWENV)) {
         DRAWENV env = ReadAs<DRAWENV>(p);
+        if (!InsideVram(r, op, "drawing area", env.clip)) return false;
         PutDrawEnv(&env);
       }
       break;
@@ -119,18 +141,25 @@ void Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
       if (hlen >= sizeof(RECT)) {
         const RECT rect = ReadAs<RECT>(h);
         if (rect.w > 0 && rect.h > 0 && static_cast<u64>(rect.w) * static_cast<u64>(rect.h) * 2 <= plen) {
+          if (!InsideVram(r, op, "rectangle", rect)) return false;
           LoadImage(&rect, reinterpret_cast<u32*>(r->payload));
+          r->changed = true;
         }
       }
       break;
     case kTraceMove:
       if (hlen >= sizeof(RECT) && plen >= 8) {
         const RECT rect = ReadAs<RECT>(h);
-        MoveImage(&rect, ReadAs<s32>(p), ReadAs<s32>(p + 4));
+        const s32 x = ReadAs<s32>(p), y = ReadAs<s32>(p + 4);
+        if (!InsideVram(r, op, "source", rect) || !InsideVram(r, op, "destination", x, y, rect.w, rect.h))
+          return false;
+        MoveImage(&rect, x, y);
+        r->changed = true;
       }
       break;
     default: break;
   }
+  return true;
 }
 
 }  // namespace
@@ -171,7 +200,9 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
       case kTraceClear:
       case kTraceDrawEnv:
       case kTraceLoad:
-      case kTraceMove: Apply(r, static_cast<u8>(op), hlen, plen); break;
+      case kTraceMove:
+        if (!Apply(r, static_cast<u8>(op), hlen, plen)) return GpuReplayStep::kFailed;
+        break;
       case kTracePrim:
         // The header is not used: the primitive's own kind byte decides.
         if (plen >= sizeof(GpuPrimitive) && plen >= NeededPrimBytes(r->payload[7]) && !AppendPrim(r, plen)) {
@@ -180,6 +211,7 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
         }
         break;
       case kTraceFrame:
+        if (r->primCount > 0) r->changed = true;
         DrawListedFrame(r);
         r->frames++;
         return GpuReplayStep::kFrame;
@@ -188,6 +220,19 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
         return GpuReplayStep::kFailed;
     }
   }
+}
+
+void PC_GpuReplayHashFrame(GpuReplayReader* r, bool hires) {
+  size_t size = 0;
+  const u16* hiresAt = hires ? PC_GetHiresVram(&size) : nullptr;
+  if (r->hashed && !r->changed && hiresAt == r->hiresAt && size == r->hiresSize) return;
+  r->vramHash = PC_GpuTraceHash(gVram, sizeof gVram);
+  r->hiresHash = hiresAt ? PC_GpuTraceHash(hiresAt, size) : 0;
+  r->hiresAt = hiresAt;
+  r->hiresSize = size;
+  r->hashed = true;
+  r->changed = false;
+  r->vramHashes++;
 }
 
 void PC_GpuReplayRelease(GpuReplayReader* r) {
@@ -217,10 +262,10 @@ int PC_GpuTraceReplayFile(FILE* file, const char* path) {
   reader.file = file;
   GpuReplayStep step;
   while ((step = PC_GpuReplayNextFrame(&reader)) == GpuReplayStep::kFrame) {
-    const u64 vramHash = PC_GpuTraceHash(gVram, sizeof gVram);
+    PC_GpuReplayHashFrame(&reader, hashHires);
+    const u64 vramHash = reader.vramHash;
     if (hashHires) {
-      size_t size = 0;
-      if (const u16* hires = PC_GetHiresVram(&size)) combined ^= PC_GpuTraceHash(hires, size);
+      if (reader.hiresAt) combined ^= reader.hiresHash;
       combined *= kGpuTraceHashPrime;
     }
     combined = (combined ^ vramHash) * kGpuTraceHashPrime;

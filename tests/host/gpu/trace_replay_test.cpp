@@ -65,6 +65,12 @@ TraceBytes TwoFrames() {
   return t;
 }
 
+// Two frames, then a move from `from` to (x, y).
+std::string OutsideMove(const RECT& from, s32 x, s32 y) {
+  const s32 to[2] = {x, y};
+  return TwoFrames().Record(kTraceMove, &from, 8, to, 8).Frame().bytes();
+}
+
 struct BrokenCase {
   const char* name;
   std::function<std::string()> bytes;
@@ -133,7 +139,39 @@ KS_INSTANTIATE_TEST_SUITE_P(
                    2, "[replay] corrupt payload size 1048577\n"},
         BrokenCase{"PayloadClaimsMoreThanTheFileHas",
                    [] { return TwoFrames().Raw("P").U32(0).U32(kGpuTraceMaxPayload).Raw("xyz").bytes(); }, 0, 2,
-                   ""}),
+                   ""},
+        // A rectangle outside video memory is no recorded call: refused
+        // before use, and with it the trace.
+        BrokenCase{"MoveToTheEndOfTheIntRange", [] { return OutsideMove(Rect(0, 0, 4, 4), 2147483647, 0); }, 2, -1,
+                   "[replay] 'M' record in frame 3: its destination 2147483647,0 4x4 lies outside video memory "
+                   "(1024x512) -- trace refused\n"},
+        BrokenCase{"MoveBelowTheMemory", [] { return OutsideMove(Rect(0, 0, 4, 4), 0, 509); }, 2, -1,
+                   "its destination 0,509 4x4 lies outside"},
+        BrokenCase{"MoveFromPastTheRightEdge", [] { return OutsideMove(Rect(1022, 0, 4, 1), 0, 0); }, 2, -1,
+                   "its source 1022,0 4x1 lies outside"},
+        BrokenCase{"MoveFromANegativeRow", [] { return OutsideMove(Rect(0, -1, 1, 1), 0, 0); }, 2, -1,
+                   "its source 0,-1 1x1 lies outside"},
+        BrokenCase{"LoadPastTheRightEdge",
+                   [] {
+                     const RECT r = Rect(1023, 0, 2, 1);
+                     const u16 px[2] = {1, 2};
+                     return TwoFrames().Record(kTraceLoad, &r, 8, px, 4).Frame().bytes();
+                   },
+                   2, -1, "'L' record in frame 3: its rectangle 1023,0 2x1 lies outside"},
+        BrokenCase{"ClearOfANegativeWidth",
+                   [] {
+                     const RECT r = Rect(0, 0, -1, 4);
+                     const u8 grey[3] = {1, 2, 3};
+                     return TwoFrames().Record(kTraceClear, &r, 8, grey, 3).Frame().bytes();
+                   },
+                   2, -1, "its rectangle 0,0 -1x4 lies outside"},
+        BrokenCase{"DrawingAreaPastTheBottom",
+                   [] {
+                     DRAWENV env;
+                     SetDefDrawEnv(&env, 0, 300, 320, 240);
+                     return TwoFrames().Record(kTraceDrawEnv, nullptr, 0, &env, sizeof env).Frame().bytes();
+                   },
+                   2, -1, "'E' record in frame 3: its drawing area 0,300 320x240 lies outside"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(KS_EDITION_NAME(TraceReplay), MagicOnlyGivesTheBasis) {
@@ -157,6 +195,42 @@ TEST(KS_EDITION_NAME(TraceReplay), FramesOfOnlyTheMarkAreHashedAndCounted) {
   const ReplayRun r = Replay(t.bytes());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, ResultLine(3, ZeroFrames(3, false)));
+}
+
+// A frame in which no record reached video memory keeps the last hash:
+// a thousand end-of-frame records cost one hash of video memory, not a
+// thousand; an upload makes the next frame hash again.
+TEST(KS_EDITION_NAME(TraceReplay), OnlyAFrameThatChangedVideoMemoryIsHashedAgain) {
+  const RECT r = Rect(8, 8, 2, 1);
+  const u16 px[2] = {0x7fff, 0x1234};
+  TraceBytes t;
+  for (int i = 0; i < 1000; ++i) t.Frame();
+  t.Record(kTraceLoad, &r, 8, px, 4).Frame();
+  t.Frame().Frame();
+  kstest::TempDir dir;
+  kstest::WriteFile(dir / "t.kst", t.bytes());
+  FILE* f = fopen((dir / "t.kst").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  fseek(f, 4, SEEK_SET);
+  GpuReplayReader reader{};
+  reader.file = f;
+  PC_GpuTraceBeginReplay();
+  std::vector<u64> hashes;
+  while (PC_GpuReplayNextFrame(&reader) == GpuReplayStep::kFrame) {
+    PC_GpuReplayHashFrame(&reader, false);
+    hashes.push_back(reader.vramHash);
+  }
+  const u32 made = reader.vramHashes;
+  PC_GpuReplayRelease(&reader);
+  fclose(f);
+  EXPECT_EQ(made, 2u);
+  ASSERT_EQ(hashes.size(), 1003u);
+  static const std::vector<u16> zero(kVramPixels, 0);
+  const u64 loaded = PC_GpuTraceHash(gVram, sizeof gVram);
+  EXPECT_EQ(hashes[999], PC_GpuTraceHash(zero.data(), zero.size() * 2));
+  EXPECT_NE(loaded, hashes[999]);
+  EXPECT_EQ(hashes[1000], loaded);
+  EXPECT_EQ(hashes[1002], loaded);
 }
 
 TEST(KS_EDITION_NAME(TraceReplay), HiresHashAtScaleOneOnlyMultipliesOnce) {
