@@ -63,9 +63,9 @@ std::vector<std::uint8_t> Record(const std::string& id, int edition) {
   return {};
 }
 
-// Entry n of a table of fixed-width texts.
+// Entry n of a table of fixed-width texts; "" past its end.
 std::string Entry(const std::vector<std::uint8_t>& table, std::size_t width, std::size_t n) {
-  if ((n + 1) * width > table.size()) return "";
+  if (n >= table.size() / width) return "";
   const char* at = reinterpret_cast<const char*>(table.data() + n * width);
   return std::string(at, strnlen(at, width));
 }
@@ -113,9 +113,11 @@ void SkipDigits(const std::string& s, std::size_t* at) {
 }
 
 // The characters of one line as the edition's window printers take them:
-// codes passed over, string-table entries put in.
+// codes passed over, string-table entries put in; *fault (when given) names
+// a "#N" that names no entry.
 std::vector<unsigned> PrintedCharacters(const std::string& line, int edition,
-                                        const std::vector<std::uint8_t>& strings, int depth = 0) {
+                                        const std::vector<std::uint8_t>& strings, int depth = 0,
+                                        std::string* fault = nullptr) {
   std::vector<unsigned> out;
   const bool japanese = edition == 2;
   for (std::size_t at = 0; at < line.size();) {
@@ -128,7 +130,12 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition,
     if (c == '#' && !(!japanese && at + 1 < line.size() && line[at + 1] == '#')) {
       std::size_t end = ++at;
       SkipDigits(line, &end);
-      const std::size_t n = end > at ? std::strtoul(line.substr(at, end - at).c_str(), nullptr, 10) : 0;
+      // A number of more than nine digits names no entry (read whole, it saturates).
+      std::size_t n = end > at ? std::strtoul(line.substr(at, end - at).c_str(), nullptr, 10) : 0;
+      if (end - at > 9) n = ~std::size_t{0};
+      if (n >= strings.size() / kStringWidth && fault && fault->empty())
+        *fault = "#" + line.substr(at, end - at) + " names no string-table entry (it holds " +
+                 std::to_string(strings.size() / kStringWidth) + ")";
       at = end;
       if (depth == 0)
         for (unsigned ch : PrintedCharacters(Entry(strings, kStringWidth, n), edition, strings, 1)) out.push_back(ch);
@@ -209,7 +216,9 @@ std::string CheckDemoText(const DemoText& t, int edition) {
   const std::vector<std::string> lines = Lines(t.text);
   auto glyph = edition == 2 ? jp::DemoWindowGlyph : us::DemoWindowGlyph;
   for (std::size_t l = 0; l < lines.size(); ++l) {
-    const std::vector<unsigned> chars = PrintedCharacters(lines[l], edition, strings[edition == 2 ? 2 : 1]);
+    std::string fault;
+    const std::vector<unsigned> chars = PrintedCharacters(lines[l], edition, strings[edition == 2 ? 2 : 1], 0, &fault);
+    if (!fault.empty()) return Where(t, edition) + ": line " + std::to_string(l + 1) + ": " + fault;
     for (unsigned c : chars)
       if (!glyph(c))
         return Where(t, edition) + ": line " + std::to_string(l + 1) + ": character " + CharName(c) +

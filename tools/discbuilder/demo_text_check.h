@@ -26,7 +26,7 @@ struct DemoText {
 std::vector<DemoText> DemoTexts(int edition);
 // Empty when the text fits its box in the edition and every character has a
 // glyph there; else what is wrong, naming the text, its line and the
-// character.
+// character (or the "#N" that names no string-table entry).
 std::string CheckDemoText(const DemoText& text, int edition);
 // Every text of `edition` and `extra` (each already in the edition's form);
 // false with the first fault in *err.

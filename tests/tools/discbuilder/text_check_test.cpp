@@ -40,8 +40,11 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
 // as the edition's window reads them.
 TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
   std::string name1;  // string-table entry 1 in the USA/Asia edition
-  for (const ksdisc::DemoText& t : ksdisc::DemoTexts(1))
+  int entries = 0;    // the string table's
+  for (const ksdisc::DemoText& t : ksdisc::DemoTexts(1)) {
     if (t.name == "string-table entry 1") name1 = t.text;
+    entries += t.name.rfind("string-table entry ", 0) == 0;
+  }
   ASSERT_FALSE(name1.empty());
   const std::string a26(26, 'A'), a19 = kssjis::FullWidth(std::string(19, 'A'));
   struct Case {
@@ -59,6 +62,12 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
       {"a name too long for the rest", 1, ksdisc::DemoBox::kSpeech,
        "#1" + std::string(27 - name1.size(), 'B'), "27 characters, 26 fit"},
       {"a doubled number sign prints one", 1, ksdisc::DemoBox::kSpeech, "##" + std::string(25, 'C'), ""},
+      {"a number past the string table", 1, ksdisc::DemoBox::kSpeech, "#" + std::to_string(entries),
+       "line 1: #" + std::to_string(entries) + " names no string-table entry (it holds " + std::to_string(entries)},
+      {"a number of twenty digits", 1, ksdisc::DemoBox::kSpeech, "A\n#99999999999999999999",
+       "line 2: #99999999999999999999 names no string-table entry"},
+      {"a Japanese number past the int range", 2, ksdisc::DemoBox::kSpeech, "#4294967296",
+       "#4294967296 names no string-table entry"},
       {"a bracket is the solid block", 1, ksdisc::DemoBox::kNotice, "Go (now)", "character '(' (0x28) has no glyph"},
       {"one line too many", 1, ksdisc::DemoBox::kQuestion, "Yes\nNo\nMaybe", "3 lines, its box shows 2"},
       {"a full Japanese line", 2, ksdisc::DemoBox::kSpeech, a19, ""},
