@@ -45,7 +45,8 @@ inline constexpr s32 BATTLE_BLOCK_WRITE = 5888;
 // The save file is made with kCardSaveBlocks of the card's blocks (its
 // header's byte 3), so no save file of either layout holds more than
 // kCardFileLimit bytes (host/start/card.h).
-static_assert(512 + BATTLE_BLOCK_OFFSET + BATTLE_BLOCK_WRITE <= kCardFileLimit, "the furthest block fits the card file");
+static_assert(512 + BATTLE_BLOCK_OFFSET + BATTLE_BLOCK_WRITE <= kCardFileLimit,
+              "the furthest block fits the card file");
 
 // The file's header template: "SC", icon flag, 2 blocks, title, the Tactical
 // Mode mark (byte 68), a made-up 16-colour icon. Written once, when the file

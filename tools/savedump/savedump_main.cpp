@@ -47,7 +47,8 @@ constexpr unsigned char kJapaneseIconFlag = 0x13;
 int Usage() {
   std::fprintf(stderr,
                "usage: ks-savedump FILE [--edition us|jp]\n"
-               "       ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR SLOT|battle FROM\n");
+               "       ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K]\n"
+               "                         DIR SLOT|battle FROM\n");
   return 2;
 }
 

@@ -97,53 +97,40 @@ TEST(CheckedNumber, TakesOnlyADecimalNumberInItsRange) {
 
 // A setting out of its range or not a number takes its default and says so
 // in one line; unset or empty, it takes the default silently.
+// A decimal setting (KS_SPU_BASS and the like) the same way: hexadecimal
+// and exponents take the default with one line.
 TEST(CheckedNumber, SettingsFallBackToTheirDefaultWithOneLine) {
   const std::string line = "PC_Config: KS_TEST_NUMBER=";
   struct Case {
     const char* value;  // null: unset
-    long long expected;
+    bool decimal;       // read by EnvReal from 0 to 16 (default 2), else EnvInteger from 0 to 600 (default 7)
+    double expected;
     const char* message;  // what follows the key and value; empty: nothing printed
   } cases[] = {
-      {nullptr, 7, ""},
-      {"", 7, ""},
-      {"0", 0, ""},
-      {"600", 600, ""},
-      {"601", 7, "601 is not a whole number from 0 to 600 -- 7 is used\n"},
-      {"-2147483649", 7, "-2147483649 is not a whole number from 0 to 600 -- 7 is used\n"},
-      {"4294967296", 7, "4294967296 is not a whole number from 0 to 600 -- 7 is used\n"},
-      {"12abc", 7, "12abc is not a whole number from 0 to 600 -- 7 is used\n"},
-      {" 12", 7, " 12 is not a whole number from 0 to 600 -- 7 is used\n"},
+      {nullptr, false, 7, ""},
+      {"", false, 7, ""},
+      {"0", false, 0, ""},
+      {"600", false, 600, ""},
+      {"601", false, 7, "601 is not a whole number from 0 to 600 -- 7 is used\n"},
+      {"-2147483649", false, 7, "-2147483649 is not a whole number from 0 to 600 -- 7 is used\n"},
+      {"4294967296", false, 7, "4294967296 is not a whole number from 0 to 600 -- 7 is used\n"},
+      {"12abc", false, 7, "12abc is not a whole number from 0 to 600 -- 7 is used\n"},
+      {" 12", false, 7, " 12 is not a whole number from 0 to 600 -- 7 is used\n"},
+      {nullptr, true, 2, ""},
+      {"", true, 2, ""},
+      {"0.6", true, 0.6, ""},
+      {"16", true, 16, ""},
+      {"0x10", true, 2, "0x10 is not a number from 0 to 16 -- 2 is used\n"},
+      {"1e1", true, 2, "1e1 is not a number from 0 to 16 -- 2 is used\n"},
+      {"16.5", true, 2, "16.5 is not a number from 0 to 16 -- 2 is used\n"},
   };
   for (const Case& c : cases) {
     ScopedEnv env("KS_TEST_NUMBER", c.value);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ks::EnvInteger("KS_TEST_NUMBER", 0, 600, 7), c.expected) << (c.value ? c.value : "unset");
+    const double got = c.decimal ? ks::EnvReal("KS_TEST_NUMBER", 0, 16, 2)
+                                 : static_cast<double>(ks::EnvInteger("KS_TEST_NUMBER", 0, 600, 7));
+    EXPECT_EQ(got, c.expected) << (c.value ? c.value : "unset");
     const std::string expected = *c.message ? line + c.message : "";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << (c.value ? c.value : "unset");
-  }
-}
-
-// A decimal setting (KS_SPU_BASS and the like) the same way: hexadecimal
-// and exponents take the default with one line.
-TEST(CheckedNumber, DecimalSettingsFallBackToTheirDefaultWithOneLine) {
-  struct Case {
-    const char* value;  // null: unset
-    double expected;
-    const char* message;  // empty: nothing printed
-  } cases[] = {
-      {nullptr, 2, ""},
-      {"", 2, ""},
-      {"0.6", 0.6, ""},
-      {"16", 16, ""},
-      {"0x10", 2, "0x10 is not a number from 0 to 16 -- 2 is used\n"},
-      {"1e1", 2, "1e1 is not a number from 0 to 16 -- 2 is used\n"},
-      {"16.5", 2, "16.5 is not a number from 0 to 16 -- 2 is used\n"},
-  };
-  for (const Case& c : cases) {
-    ScopedEnv env("KS_TEST_REAL", c.value);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ks::EnvReal("KS_TEST_REAL", 0, 16, 2), c.expected) << (c.value ? c.value : "unset");
-    const std::string expected = *c.message ? std::string("PC_Config: KS_TEST_REAL=") + c.message : "";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << (c.value ? c.value : "unset");
   }
 }

@@ -167,26 +167,25 @@ TEST(KS_EDITION_NAME(EffectTrigger), WithoutATileTakesTheFirstUnitsAndABadValueS
   EXPECT_TRUE(tile);
 }
 
-TEST(KS_EDITION_NAME(EffectTrigger), ABadSwitchSaysSoOnce) {
-  kstest::ScopedEnv effect("KS_EFFECT", "burst");
+// Three frames with KS_EFFECT at `value` (read once a process): what they
+// printed. No effect may start.
+std::string ThreeFramesWith(const char* value) {
+  kstest::ScopedEnv effect("KS_EFFECT", value);
   TriggerField t;
   t.StandTurnController();
   testing::internal::CaptureStderr();
   t.Frames(3);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "[effect] KS_EFFECT=burst is not KIND or KIND@ROW,COLUMN -- no effect is started\n");
-  EXPECT_TRUE(gEvents.empty());
+  EXPECT_TRUE(gEvents.empty()) << value;
+  return err;
 }
 
-TEST(KS_EDITION_NAME(EffectTrigger), AnEmptySwitchIsOffAndSaysNothing) {
-  kstest::ScopedEnv effect("KS_EFFECT", "");
-  TriggerField t;
-  t.StandTurnController();
-  testing::internal::CaptureStderr();
-  t.Frames(3);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_TRUE(gEvents.empty());
+TEST(KS_EDITION_NAME(EffectTrigger), ABadSwitchSaysSoOnce) {
+  EXPECT_EQ(ThreeFramesWith("burst"),
+            "[effect] KS_EFFECT=burst is not KIND or KIND@ROW,COLUMN -- no effect is started\n");
 }
+
+TEST(KS_EDITION_NAME(EffectTrigger), AnEmptySwitchIsOffAndSaysNothing) { EXPECT_EQ(ThreeFramesWith(""), ""); }
 
 }  // namespace
 }  // namespace KS_EDITION_NS

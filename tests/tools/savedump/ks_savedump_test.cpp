@@ -133,7 +133,8 @@ TEST_F(KsSavedump, WriteSavesASlotAsTheSaveScreenDoes) {
   }
   for (const std::string& args : {std::string("write"), "write " + dir.path() + " 3 0", "write " + dir.path() + " 1",
                                   "write " + dir.path() + " 1 0 2", "write --fail-at 0 " + dir.path() + " 1 0",
-                                  "write --kill-at 1 --fail-at 1 " + dir.path() + " 1 0", "write " + Us() + " 1 0", "write " + dir.path() + " battles 0", "write " + dir.path() + " battle 3",
+                                  "write --kill-at 1 --fail-at 1 " + dir.path() + " 1 0", "write " + Us() + " 1 0",
+                                  "write " + dir.path() + " battles 0", "write " + dir.path() + " battle 3",
                                   "write --edition xx " + dir.path() + " 1 0"}) {
     int status = -1;
     Dump(args, &status);
@@ -170,7 +171,8 @@ TEST_F(KsSavedumpWrite, EndedOrFailedTheSaveFileIsWholeOldOrWholeNew) {
   for (const char* args : {"1 2", "battle 0"}) {
     kstest::WriteFile(Us(), before);
     int status = -1;
-    ASSERT_EQ(Write(dir.path() + " " + args, &status), args[0] == 'b' ? "saved the in-battle save\n" : "saved slot 1\n");
+    ASSERT_EQ(Write(dir.path() + " " + args, &status),
+              args[0] == 'b' ? "saved the in-battle save\n" : "saved slot 1\n");
     ASSERT_EQ(status, 0);
     after[args] = kstest::ReadFile(Us());
     ASSERT_NE(after[args], before);
