@@ -379,6 +379,15 @@ void DojoFrameTail(GameObject* o) {
 
 }  // namespace
 
+const char* DojoListText(int list) {
+  switch (list) {
+    case 0: return MainListText();
+    case 1: return GuidanceText();
+    case 2: return TrialText();
+    default: return nullptr;
+  }
+}
+
 void EnterDojo() {
   if (gState.secondary != 0) return;
   ClearObjects();

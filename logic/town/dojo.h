@@ -62,6 +62,11 @@ static_assert(IsObjectView<Dojo>());
 
 void RunDojo(GameObject* o);
 
+// The dojo's lists: 0 the main list, 1 the guidance topics, 2 the trial
+// offer (string-table references, or the Japanese edition's own words);
+// null for another.
+const char* DojoListText(int list);
+
 // ---- class advancement (class_advance.cpp) ---------------------------------------
 
 // Class numbers by member 1..12: row 0 the first advancement (column 0 path

@@ -237,11 +237,10 @@ void StepGift(GameObject* o, const Gift& g) {
 void OpenTavernMenu() {
   if (kJapanese) {
     OpenTextBox(TAVERN_MENU_WINDOW, 0, 200, 88, 54, 366, kTavernMenuY, 0, 2);
-    // "Talk to", "Leave bar"
-    PrintWindowText(12, 211, 10, 3, 0, "\x98\x62\x82\xb5\x82\xa9\x82\xaf\x82\xe9\n\x8e\xf0\x8f\xea\x82\xf0\x8f\x6f\x82\xe9");
+    PrintWindowText(12, 211, 10, 3, 0, TavernMenuText());
   } else {
     OpenTextBox(TAVERN_MENU_WINDOW, 0, 200, 104, 54, 366, kTavernMenuY, 0, 2);
-    PrintWindowText(12, 211, 20, 3, 0, "#79\n#80");
+    PrintWindowText(12, 211, 20, 3, 0, TavernMenuText());
   }
   OpenWindowDefault(TAVERN_MENU_WINDOW);
   MoveWindow(TAVERN_MENU_WINDOW, kTavernMenuX, kTavernMenuY);
@@ -387,6 +386,13 @@ void LeaveTavern(GameObject* o) {
 }
 
 }  // namespace
+
+const char* TavernPeopleText(int set) { return set >= 0 && set < TAVERN_COUNT ? kTaverns[set].people : nullptr; }
+
+// "Talk to", "Leave bar".
+const char* TavernMenuText() {
+  return kJapanese ? "\x98\x62\x82\xb5\x82\xa9\x82\xaf\x82\xe9\n\x8e\xf0\x8f\xea\x82\xf0\x8f\x6f\x82\xe9" : "#79\n#80";
+}
 
 void EnterTavern() {
   if (gState.secondary != 0) return;

@@ -44,4 +44,9 @@ static_assert(IsObjectView<TavernScreen>());
 
 void RunTavern(GameObject* o);
 
+// The people list of tavern `set` (0..TAVERN_COUNT - 1, string-table
+// references, a line each) and the tavern's menu; null for another set.
+const char* TavernPeopleText(int set);
+const char* TavernMenuText();
+
 }  // namespace KS_EDITION_NS

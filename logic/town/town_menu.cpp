@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "host/start/pad.h"
 #include "logic/units/party_roster.h"
@@ -326,6 +327,12 @@ int TownRow(int townIndex) {
 }
 
 int TownPicture(int townIndex) { return kFirstPicture + TownRow(townIndex); }
+
+const char* TownMenuListText(int list) {
+  return list >= 1 && list < static_cast<int>(std::size(kMenuLists)) ? kMenuLists[list].text : nullptr;
+}
+
+const char* TownNameText(int row) { return row >= 0 && row < TOWN_RECORD_ROWS ? kTownNames[row].text : nullptr; }
 
 void PlayMusicTrack(int track, u16 word) {
   IssueSoundCommand(3);  // stop the music

@@ -31,6 +31,13 @@ extern const u16 TownRecord[TOWN_RECORD_ROWS][TOWN_RECORD_SPRITES];
 int TownRow(int townIndex);
 int TownPicture(int townIndex);
 
+// What the town screens print from the string table, for the tools that
+// check a disc's words: the town menu's list `list` (1.., a line each) and
+// the Japanese edition's town-name box of town row `row` (0..9); null past
+// the last.
+const char* TownMenuListText(int list);
+const char* TownNameText(int row);
+
 // Stops the music, loads the town's track and starts its sequence.
 void PlayTownMusic();
 // The same for music track row `track` and its sequence command `word`.

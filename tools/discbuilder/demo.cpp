@@ -97,7 +97,8 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   // Sound banks 0-2 (bank 1's body is larger than one loader chunk) and music.
   for (DemoSoundFile& f : DemoSoundFiles()) add(f.row, std::move(f.bytes), f.buffer);
   add(275, PatternFile(275, 16), kLoadBuffer);  // font area
-  add(308, LabelledPicture(320, 256, 320, 496, 320, 240, "SYNTHETIC SAVE SCREEN 308"), kLoadBuffer);
+  // The save and load screens' picture: their slot lists stand over the band.
+  add(308, LabelledPicture(320, 256, 320, 496, 320, 240, "SYNTHETIC SAVE SCREEN 308", 96, 184), kLoadBuffer);
   for (StageFile& f : DemoStageFiles()) add(f.row, std::move(f.bytes), f.buffer);  // battle stages, UI pages
   PatchDemoTextFiles(&files);  // font sheet, window colours
   for (StageFile& f : DemoStoryFiles()) add(f.row, std::move(f.bytes), f.buffer);

@@ -8,6 +8,9 @@
 #include "tools/discbuilder/demo_words.h"
 #include "tools/discbuilder/scene_file.h"
 
+#define KS_EDITION_US 1
+#include "logic/story/scene_rows.h"
+
 namespace ksdisc {
 
 namespace demo_road {
@@ -16,7 +19,7 @@ namespace demo_road {
 enum : std::uint16_t {
   kWaitCue = 1, kSetAnim = 2, kWalkToX = 3, kWalkToZ = 4, kSetWalkStep = 7, kSetFacing = 8, kWaitArrival = 9,
   kWaitFrames = 11, kCameraFollow = 13, kRaiseCue = 17, kSetX = 21, kSetZ = 22, kOpenPanel = 30,
-  kClosePanel = 31, kText1 = 32, kText2 = 33, kWaitText = 34, kSetYaw = 36, kTurnToYaw = 37,
+  kHide = 28, kClosePanel = 31, kText1 = 32, kText2 = 33, kWaitText = 34, kSetYaw = 36, kTurnToYaw = 37,
   kSetCameraDistance = 45, kPortraitUpper = 49, kPortraitLower = 50, kFadeToBlack = 67, kEndScene = 64,
 };
 
@@ -117,16 +120,29 @@ void PutMapList(std::vector<std::uint8_t>* bytes, int map, std::size_t rowsPerMa
   list[N * W] = end;
 }
 
+// The actors of a story step's cast, as the game's set-up builds it (the
+// tables are the same in both editions).
+int CastOf(int step) {
+  us::SceneSetUpPlan plan{};
+  return us::SceneSetUpOf(static_cast<unsigned>(step), &plan) ? plan.cast.count : 0;
+}
+
 }  // namespace demo_road
 
-std::vector<std::uint8_t> DemoRoadSceneFile(bool words) {
+std::vector<std::uint8_t> DemoRoadSceneFile(bool words, int cast) {
   using namespace demo_road;
   std::vector<SceneScript> s;
+  // The rest of the step's cast stands aside, hidden; a cast of fewer keeps
+  // the first scripts (the leader's and the answer's).
+  const auto forCast = [&s, cast] {
+    s.resize(static_cast<std::size_t>(cast < 1 ? 1 : cast), SceneScript{{kHide, 0}});
+    return BuildSceneFile(s);
+  };
   if (!words) {  // the party walks on and the scene fades out
     s.push_back({{kSetX, 2304}, {kSetZ, 2048}, {kSetFacing, 1}, {kSetWalkStep, 16}, {kCameraFollow, 0},
                  {kSetYaw, 1}, {kSetCameraDistance, 700}, {kSetAnim, 1}, {kWalkToX, 3072}, {kWaitArrival, 0},
                  {kSetAnim, 0}, {kFadeToBlack, 8}, {kWaitFrames, 40}, {kEndScene, 0}});
-    return BuildSceneFile(s);
+    return forCast();
   }
   // The leader walks up the road with the camera, speaks, hears the answer,
   // turns to the road ahead and the scene fades out.
@@ -146,30 +162,30 @@ std::vector<std::uint8_t> DemoRoadSceneFile(bool words) {
                  {kSetFacing, 1}, {kSetWalkStep, 8}, {kWaitCue, 1}, {kSetAnim, 1},
                  {kWalkToX, static_cast<std::int16_t>(2304 + 256 * i)}, {kWaitArrival, 0}, {kSetAnim, 0},
                  {kWalkToZ, 2048}, {kWaitArrival, 0}});
-  return BuildSceneFile(s);
+  return forCast();
 }
 
 std::vector<StageFile> DemoCampaignFiles(int edition) {
   using namespace demo_road;
-  return {{kStep3Scene, DemoRoadSceneFile(true), kSceneBuffer},
+  return {{kStep3Scene, DemoRoadSceneFile(true, CastOf(3)), kSceneBuffer},
           {kStep3Messages, SpeechMessageFile(Step3Lines(), edition), kWorkBuffer},
-          {kStep4Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep4Scene, DemoRoadSceneFile(true, CastOf(4)), kSceneBuffer},
           {kStep4Messages, SpeechMessageFile(Step4Lines(), edition), kWorkBuffer},
-          {kStep5Scene, DemoRoadSceneFile(false), kSceneBuffer},
-          {kStep6Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep5Scene, DemoRoadSceneFile(false, CastOf(5)), kSceneBuffer},
+          {kStep6Scene, DemoRoadSceneFile(true, CastOf(6)), kSceneBuffer},
           {kStep6Messages, SpeechMessageFile(Step6Lines(), edition), kWorkBuffer},
-          {kStep8Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep8Scene, DemoRoadSceneFile(true, CastOf(8)), kSceneBuffer},
           {kStep8Messages, SpeechMessageFile(Step8Lines(), edition), kWorkBuffer},
-          {kStep9Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep9Scene, DemoRoadSceneFile(true, CastOf(9)), kSceneBuffer},
           {kStep9Messages, SpeechMessageFile(Step9Lines(), edition), kWorkBuffer},
-          {kStep10Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep10Scene, DemoRoadSceneFile(true, CastOf(10)), kSceneBuffer},
           {kStep10Messages, SpeechMessageFile(Step10Lines(), edition), kWorkBuffer},
           {600 + kMap11, DemoBattleMessageFile(kMap11, edition), kWorkBuffer},
-          {kStep92Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep92Scene, DemoRoadSceneFile(true, CastOf(92)), kSceneBuffer},
           {kStep92Messages, SpeechMessageFile(Step92Lines(), edition), kWorkBuffer},
-          {kStep93Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep93Scene, DemoRoadSceneFile(true, CastOf(93)), kSceneBuffer},
           {kStep93Messages, SpeechMessageFile(Step93Lines(), edition), kWorkBuffer},
-          {kStep94Scene, DemoRoadSceneFile(true), kSceneBuffer},
+          {kStep94Scene, DemoRoadSceneFile(true, CastOf(94)), kSceneBuffer},
           {kStep94Messages, SpeechMessageFile(Step94Lines(), edition), kWorkBuffer},
           {600 + kMap43, DemoBattleMessageFile(kMap43, edition), kWorkBuffer}};
 }

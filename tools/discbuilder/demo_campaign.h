@@ -20,11 +20,13 @@
 
 namespace ksdisc {
 
-// The road's scenes (four actors): the party walks on, two speak in portrait
-// panels (`words`: lines 1..3 of the step's message file), the leader turns,
-// a fade ends it. Steps 3 and 6 on map 45, 4 on map 11, 8 and 9 on map 12,
-// 10 on map 46, 92 and 93 on map 43, 94 on map 62; step 5 without words.
-std::vector<std::uint8_t> DemoRoadSceneFile(bool words);
+// The road's scenes (a script for each actor of the step's cast, `cast`):
+// the party walks on, two speak in portrait panels (`words`: lines 1..3 of
+// the step's message file), the leader turns, a fade ends it; the rest of
+// the cast stands hidden. Steps 3 and 6 on map 45, 4 on map 11, 8 and 9 on
+// map 12, 10 on map 46, 92 and 93 on map 43, 94 on map 62; step 5 without
+// words.
+std::vector<std::uint8_t> DemoRoadSceneFile(bool words, int cast);
 // The road's scene and message files of an edition's disc (1 USA/Asia, 2 Japan),
 // and the battle messages of maps 11 and 43.
 std::vector<StageFile> DemoCampaignFiles(int edition);

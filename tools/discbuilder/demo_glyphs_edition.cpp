@@ -1,10 +1,11 @@
 // One edition's side of the demo text check (demo_text_check.h), compiled
-// once per edition: its speech box's columns, whether its printers and its
+// once per edition: its text window's columns, whether its printers and its
 // subtitle drawer have a glyph for a character, where a drawn cue leaves ink,
-// and its own message-file decoder.
+// its own message-file decoder and the lists its town screens print.
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/edition.h"
@@ -16,6 +17,9 @@
 #include "logic/text/messages.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_window.h"
+#include "logic/town/dojo.h"
+#include "logic/town/tavern.h"
+#include "logic/town/town_menu.h"
 #include "tools/discbuilder/demo_text_check.h"
 
 namespace KS_EDITION_NS {
@@ -88,6 +92,19 @@ std::vector<std::string> DemoDecodeMessages(const std::vector<std::uint8_t>& fil
   for (int n = 1; n < MESSAGE_ENTRIES && table.entry[n]; ++n) out.emplace_back(table.entry[n]);
   while (!out.empty() && out.back().empty()) out.pop_back();
   return out;
+}
+
+std::vector<std::pair<std::string, std::string>> DemoMenus() {
+  std::vector<std::pair<std::string, std::string>> menus;
+  for (int n = 1; const char* text = TownMenuListText(n); ++n) menus.emplace_back("town menu list " + std::to_string(n), text);
+  // Only the Japanese edition shows the town's name in a box of its own.
+  for (int row = 0; kJapanese && row < TOWN_RECORD_ROWS; ++row)
+    menus.emplace_back("the town-name box of town row " + std::to_string(row), TownNameText(row));
+  menus.emplace_back("the tavern's menu", TavernMenuText());
+  for (int set = 0; set < TAVERN_COUNT; ++set)
+    menus.emplace_back("the people of tavern " + std::to_string(set), TavernPeopleText(set));
+  for (int n = 0; const char* text = DojoListText(n); ++n) menus.emplace_back("the dojo's list " + std::to_string(n), text);
+  return menus;
 }
 
 }  // namespace KS_EDITION_NS

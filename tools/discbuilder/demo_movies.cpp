@@ -6,17 +6,22 @@
 #include <utility>
 
 #include "tools/discbuilder/demo_hdpack.h"
+#include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/streams.h"
 #include "tools/discbuilder/xa_audio.h"
 #include "tools/hdpack/hdpack_writer.h"
 #include "tools/mdec/mdec_encode.h"
 #include "tools/mdec/movie_file.h"
 
+#define KS_EDITION_US 1
+#include "logic/flow/movie_state.h"
+
 namespace ksdisc {
 
 namespace {
 
 constexpr std::uint32_t kDemoVideoPerAudio = 8;
+constexpr int kConfirmAtEnd = 2;  // a movie row's end mode: the end waits for circle or cross
 // Sectors the XA pump reads from a movie's start when nothing takes its
 // audio (no sound device) before it gives the stream up.
 constexpr std::uint32_t kDemoPumpSectors = 4500;
@@ -84,6 +89,15 @@ std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h) {
   // The movie frame number, large, top left.
   const int cell = h / 40 > 1 ? h / 40 : 1;
   DrawNumber(rgb, w, h, 2 * cell, 2 * cell, cell, frame);
+  // A movie whose end waits for a confirm holds its last picture: it says
+  // which buttons go on (the keyboard's keys for them; START skips only
+  // while the movie plays).
+  if (us::MovieTable[DemoMovieTableRow(row)].endMode == kConfirmAtEnd) {
+    const int scale = h / 120 > 1 ? h / 120 : 1;
+    const std::uint8_t ink[3] = {250, 240, 170};
+    DemoPictureWords(&rgb, w, h, "CIRCLE OR CROSS GOES ON", w / 2, h - 40 * scale, scale, ink);
+    DemoPictureWords(&rgb, w, h, "KEY D OR S", w / 2, h - 26 * scale, scale, ink);
+  }
   return rgb;
 }
 

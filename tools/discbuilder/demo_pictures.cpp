@@ -62,9 +62,10 @@ void Plot(std::vector<std::uint8_t>& px, int x, int y, int colour) {
   if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) px[static_cast<std::size_t>(y) * kWidth + x] = colour;
 }
 
-// One line of text with each font pixel `scale` texels square, centred at row y.
-void Write(std::vector<std::uint8_t>& px, const std::string& text, int y, int scale, int colour, bool shadow,
-           int centreX = kWidth / 2) {
+// The font pixels of one line, each `scale` pixels square, centred on
+// column centreX from row y: plot(x, y, shadow) for each, its shadow first.
+template <typename PlotFn>
+void Letters(const std::string& text, int y, int scale, int centreX, PlotFn plot) {
   const int advance = 6 * scale;
   int x = (2 * centreX - static_cast<int>(text.size()) * advance + scale) / 2;
   for (char c : text) {
@@ -75,13 +76,21 @@ void Write(std::vector<std::uint8_t>& px, const std::string& text, int y, int sc
           for (int dy = 0; dy < scale; ++dy)
             for (int dx = 0; dx < scale; ++dx) {
               const int tx = x + col * scale + dx, ty = y + r * scale + dy;
-              if (shadow) Plot(px, tx + scale / 2 + 1, ty + scale / 2 + 1, kShadow);
-              Plot(px, tx, ty, colour);
+              plot(tx + scale / 2 + 1, ty + scale / 2 + 1, true);
+              plot(tx, ty, false);
             }
         }
     }
     x += advance;
   }
+}
+
+// One line of text with each font pixel `scale` texels square, centred at row y.
+void Write(std::vector<std::uint8_t>& px, const std::string& text, int y, int scale, int colour, bool shadow,
+           int centreX = kWidth / 2) {
+  Letters(text, y, scale, centreX, [&](int x, int ty, bool isShadow) {
+    if (!isShadow || shadow) Plot(px, x, ty, isShadow ? kShadow : colour);
+  });
 }
 
 }  // namespace
@@ -101,7 +110,17 @@ std::vector<std::uint8_t> Tim8File(int x, int y, int words, int rows, const std:
   return out;
 }
 
-std::vector<std::uint8_t> DemoPicture(const std::vector<std::string>& lines, int hue) {
+void DemoPictureWords(std::vector<std::uint8_t>* rgb, int w, int h, const std::string& text, int centreX, int top,
+                      int scale, const std::uint8_t ink[3]) {
+  static constexpr std::uint8_t kShade[3] = {10, 10, 10};
+  Letters(text, top, scale, centreX, [&](int x, int y, bool shadow) {
+    if (x < 0 || x >= w || y < 0 || y >= h) return;
+    std::uint8_t* p = rgb->data() + (static_cast<std::size_t>(y) * w + x) * 3;
+    for (int k = 0; k < 3; ++k) p[k] = shadow ? kShade[k] : ink[k];
+  });
+}
+
+std::vector<std::uint8_t> DemoPicture(const std::vector<std::string>& lines, int hue, Lettering where) {
   std::vector<std::uint16_t> clut(256);
   for (int i = 0; i < 128; ++i) {
     const int a = 20 + i, b = 10 + i / 2, c = 40 + i / 3;
@@ -114,10 +133,17 @@ std::vector<std::uint8_t> DemoPicture(const std::vector<std::string>& lines, int
   std::vector<std::uint8_t> px(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) px[static_cast<std::size_t>(y) * kWidth + x] = ((y / 2 + x / 16) & 127);
-  const int scale = 4, lineHeight = 7 * scale + 10;
-  int y = (kHeight - static_cast<int>(lines.size()) * lineHeight) / 2;
-  for (std::size_t i = 0; i < lines.size(); ++i, y += lineHeight)
-    Write(px, lines[i], y, i == 0 ? scale : scale / 2, kLetter, true);
+  // The first line's scale, the column the lines are centred on, the top.
+  const int n = static_cast<int>(lines.size());
+  int scale = 4, centreX = kWidth / 2, y = (kHeight - n * (7 * scale + 10)) / 2;
+  if (where == Lettering::kTop) y = 20;
+  if (where == Lettering::kBottomLeft) scale = 1, centreX = 60, y = kHeight - 18 - n * 13;
+  if (where == Lettering::kBottomRight) scale = 3, centreX = 272, y = kHeight - 20 - n * (7 * scale + 6);
+  for (int i = 0; i < n; ++i) {
+    const int lineScale = i == 0 || scale == 1 ? scale : scale / 2;
+    Write(px, lines[static_cast<std::size_t>(i)], y, lineScale, kLetter, true, centreX);
+    y += 7 * lineScale + (where == Lettering::kMiddle || where == Lettering::kTop ? 10 : 6);
+  }
   Write(px, "SYNTHETIC TEST DATA - NOT THE GAME", kHeight - 14, 1, kLabel, false);
   return Tim8File(320, 256, kWidth / 2, kHeight, px, clut);
 }
@@ -194,10 +220,11 @@ std::vector<std::uint8_t> DemoPlacePicture(const std::string& name, const std::s
       at = space == std::string::npos ? name.size() : space + 1;
     }
   } else if (scene == PlaceScene::kStreet) {
-    // The top left: the Japanese edition's town-name box takes the top right.
-    const int scale = static_cast<int>(name.size()) <= 8 ? 3 : 2;
-    Write(px, name, 8, scale, kLetter, true, 88);
-    Write(px, caption, 8 + 7 * scale + 6, 1, kLetter, true, 88);
+    // On the ground below the houses: the town's menus stand at the top
+    // left, the Japanese edition's town-name box at the top right, its
+    // speech panel over the houses.
+    Write(px, name, horizon, 2, kLetter, true);
+    Write(px, caption, horizon + 16, 1, kLetter, true);
   } else {
     const int scale = static_cast<int>(name.size()) <= 12 ? 4 : 3;
     Write(px, name, 10, scale, kLetter, true);
@@ -209,7 +236,8 @@ std::vector<std::uint8_t> DemoPlacePicture(const std::string& name, const std::s
 
 std::vector<StageFile> DemoPictureFiles(int edition) {
   const bool jp = edition == 2;
-  return {{kTitleFile, DemoPicture({"KESTRUNE", jp ? "DEMO TITLE - JP" : "DEMO TITLE - US"}, jp ? 1 : 0), kLoadBuffer}};
+  return {{kTitleFile, DemoPicture({"KESTRUNE", jp ? "DEMO TITLE - JP" : "DEMO TITLE - US"}, jp ? 1 : 0, Lettering::kTop),
+           kLoadBuffer}};
 }
 
 }  // namespace ksdisc

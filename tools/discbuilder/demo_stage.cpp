@@ -197,15 +197,17 @@ std::vector<StageFile> DemoStageFiles() {
 }
 
 void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  constexpr std::size_t kTopFace = 17, kBottomFace = 21;
   // Interface sprites 0..399 as 16 x 16 cells of the interface pages,
-  // palette rows 0..15 and page columns 5..7; face sprites 400..656 read the
-  // stage's own page (column 5); their rectangles and colours come with the
-  // stage record.
+  // palette rows 0..15 and page columns 5..7, but the portrait boxes' faces
+  // (17 top, 21 bottom), whose 48 x 48 cells the portraits point them at;
+  // face sprites 400..656 read the stage's own page (column 5); their
+  // rectangles and colours come with the stage record.
   if (id == "SpriteRect") {
     for (std::size_t s = 0; s < 400 && 4 * s + 3 < bytes->size(); ++s) {
       (*bytes)[4 * s] = static_cast<std::uint8_t>((s % 16) * 16);
       (*bytes)[4 * s + 1] = static_cast<std::uint8_t>((s / 16) % 16 * 16);
-      (*bytes)[4 * s + 2] = (*bytes)[4 * s + 3] = 15;
+      (*bytes)[4 * s + 2] = (*bytes)[4 * s + 3] = s == kTopFace || s == kBottomFace ? 47 : 15;
     }
   } else if (id == "gSpriteCluts") {
     for (std::size_t s = 0; s < 400 && 2 * s + 1 < bytes->size(); ++s) Put16(*bytes, 2 * s, static_cast<int>(s % 16));

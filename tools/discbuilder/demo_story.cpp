@@ -9,6 +9,7 @@
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_units.h"
+#include "tools/discbuilder/lz_encode.h"
 #include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::size_t kImageBytes = kDemoSlotPictureBytes;
 constexpr int kSetsPerGroup = 6;
+constexpr std::size_t kDemoSheetBytes = 45056;  // a unit's sprite sheet: 256 four-bit pixels by 352 rows
 
 // The demo line-up: unit types whose sprite sets lie in groups 0 and 1.
 constexpr std::int16_t kDemoLineup[] = {1, 2, 3, 7, 0, 12};
@@ -67,18 +69,16 @@ void PutText(std::vector<std::uint8_t>* bytes, std::size_t at, std::size_t width
   std::memcpy(bytes->data() + at, text.data(), std::min(text.size(), width - 1));
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> BuildSpriteGroupFile(int group, int blocks, std::size_t blockBytes) {
+// A group file whose blocks are `blockBytes` long, `fill` writing the
+// block of each set.
+template <typename Fill>
+std::vector<std::uint8_t> GroupFile(int group, int blocks, std::size_t blockBytes, Fill fill) {
   const std::size_t table = 4 + 4 * static_cast<std::size_t>(blocks);
   std::vector<std::uint8_t> f(table + blockBytes * blocks + kImageBytes * kSetsPerGroup, 0);
   f[2] = static_cast<std::uint8_t>(blocks);
   for (int k = 0; k < blocks; ++k) {
-    const int set = kSetsPerGroup * group + k + 1;
     PutLe32(&f[4 + 4 * k], static_cast<std::uint32_t>(blockBytes));
-    std::uint8_t* block = &f[table + blockBytes * k];
-    std::fill(block, block + blockBytes, static_cast<std::uint8_t>(set));
-    PutLe32(block, static_cast<std::uint32_t>(blockBytes));
+    fill(kSetsPerGroup * group + k + 1, &f[table + blockBytes * k]);
   }
   for (int k = 0; k < kSetsPerGroup; ++k) {
     const int set = kSetsPerGroup * group + k + 1;
@@ -88,10 +88,37 @@ std::vector<std::uint8_t> BuildSpriteGroupFile(int group, int blocks, std::size_
   return f;
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> DemoSheetBlock(int set, std::size_t bytes) {
+  std::vector<std::uint8_t> sheet(kDemoSheetBytes, 0);
+  sheet.front() = sheet.back() = static_cast<std::uint8_t>(set);
+  std::vector<std::uint8_t> block = LzBlock(EncodeSheetLz(sheet));
+  block.resize(std::max(bytes, (block.size() + 3) & ~std::size_t{3}), 0);
+  PutLe32(block.data(), static_cast<std::uint32_t>(block.size()));
+  return block;
+}
+
+std::vector<std::uint8_t> BuildSpriteGroupFile(int group, int blocks, std::size_t blockBytes) {
+  return GroupFile(group, blocks, blockBytes, [blockBytes](int set, std::uint8_t* block) {
+    std::fill(block, block + blockBytes, static_cast<std::uint8_t>(set));
+    PutLe32(block, static_cast<std::uint32_t>(blockBytes));
+  });
+}
+
 std::vector<StageFile> DemoStoryFiles() {
   std::vector<StageFile> files;
-  // Sprite groups 0 and 1 (disc files 100 and 101), with small sheet blocks.
-  for (int g = 0; g < 2; ++g) files.push_back({100 + g, BuildSpriteGroupFile(g, kSetsPerGroup, 64), kLoadBuffer});
+  // Sprite groups 0 and 1 (disc files 100 and 101), each set's sheet block
+  // a whole sheet, all of one length.
+  std::size_t blockBytes = 0;
+  for (int set = 1; set <= 2 * kSetsPerGroup; ++set) blockBytes = std::max(blockBytes, DemoSheetBlock(set).size());
+  for (int g = 0; g < 2; ++g)
+    files.push_back({100 + g, GroupFile(g, kSetsPerGroup, blockBytes,
+                                        [blockBytes](int set, std::uint8_t* block) {
+                                          const std::vector<std::uint8_t> b = DemoSheetBlock(set, blockBytes);
+                                          std::copy(b.begin(), b.end(), block);
+                                        }),
+                     kLoadBuffer});
   // The ending pictures: 304 (the usual end), 397 and 398 (the other one),
   // full-screen like every picture the game shows over the whole display.
   const std::pair<int, int> pictures[] = {{304, 0}, {397, 1}, {398, 2}};
@@ -126,9 +153,10 @@ bool DemoStoryRecord(const std::string& id, int edition, std::vector<std::uint8_
     PutSceneAnimSets(bytes);
   } else if (id == "gSceneCaptions") {
     const std::size_t width = bytes->size() / 2;
-    // Each in its box: the Japanese boxes hold 9 full-width characters a line.
+    // Each in its box: the first Japanese box holds three lines of 9
+    // full-width characters, the days caption's one line of 8.
     PutText(bytes, 0, width, jp ? kssjis::FullWidth("YEAR 0\nSYNTHETIC\nISLAND") : "YEAR 0, SYNTHETIC\nDemo Island\n\"Test Site\"");
-    PutText(bytes, width, width, jp ? kssjis::FullWidth("SYNTHETIC\nDAYS") : "Synthetic: the days\npass by.");
+    PutText(bytes, width, width, jp ? kssjis::FullWidth("LATER ON") : "Synthetic: the days\npass by.");
   } else if (id == "gSceneSelectTitles" || id == "gSceneSelectTowns") {
     // "SCENE nn" / "TOWN nn" in full-width letters (with the visit in
     // parentheses in the Japanese town lines).

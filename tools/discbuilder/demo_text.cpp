@@ -111,15 +111,10 @@ std::string StringEntry(int i, int edition) {
   else if (i == 13 || i == 14) std::snprintf(name, sizeof name, "%s", i == 13 ? "YES" : "NO");
   else if (i >= 15 && i <= 31) std::snprintf(name, sizeof name, "CLASS%02d", i);
   else if (i == 32) std::snprintf(name, sizeof name, "  ");
-  else if (i == 76) std::snprintf(name, sizeof name, "START\nLOAD\nOPTIONS");
-  else if (i == 77) std::snprintf(name, sizeof name, "LIST A\nLIST B\nLIST C\nLIST D\nLIST E");
-  else if (i == 78) std::snprintf(name, sizeof name, "YES\nNO");
   if (edition != 2) return name;
-  // The Japanese table: full-width words in entries 0..67 (entry 0 too),
-  // and the demo's three-line menu at 76.
+  // The Japanese table: full-width words (entry 0 too).
   if (i == 0) return FullWidth("WORD00");
-  if (i <= 67 || i == 76) return FullWidth(name);
-  return "";
+  return FullWidth(name);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/discbuilder/demo_text_check.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -71,6 +73,7 @@ std::string Entry(const std::vector<std::uint8_t>& table, std::size_t width, std
 }
 
 constexpr std::size_t kStringWidth = 64;
+constexpr unsigned kWideSpace = 0x8140;
 constexpr std::size_t kCaptionBytes = 128;
 
 const char* EditionName(int edition) { return edition == 2 ? "Japanese" : "USA/Asia"; }
@@ -113,10 +116,11 @@ void SkipDigits(const std::string& s, std::size_t* at) {
 }
 
 // The characters of one line as the edition's window printers take them:
-// codes passed over, string-table entries put in; *fault (when given) names
-// a "#N" that names no entry.
-std::vector<unsigned> PrintedCharacters(const std::string& line, int edition,
-                                        const std::vector<std::uint8_t>& strings, int depth = 0,
+// codes passed over, string-table entries put in (the number of each empty
+// entry the line names goes to *empty); *fault (when given) names a "#N"
+// that names no entry.
+std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, const std::vector<std::uint8_t>& strings,
+                                        std::vector<std::size_t>* empty = nullptr, int depth = 0,
                                         std::string* fault = nullptr) {
   std::vector<unsigned> out;
   const bool japanese = edition == 2;
@@ -137,8 +141,9 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition,
         *fault = "#" + line.substr(at, end - at) + " names no string-table entry (it holds " +
                  std::to_string(strings.size() / kStringWidth) + ")";
       at = end;
+      if (depth == 0 && empty && Entry(strings, kStringWidth, n).empty()) empty->push_back(n);
       if (depth == 0)
-        for (unsigned ch : PrintedCharacters(Entry(strings, kStringWidth, n), edition, strings, 1)) out.push_back(ch);
+        for (unsigned ch : PrintedCharacters(Entry(strings, kStringWidth, n), edition, strings, nullptr, 1)) out.push_back(ch);
       continue;
     }
     if (c == '#') ++at;  // "##" prints one "#"
@@ -157,6 +162,16 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition,
     ++at;
   }
   return out;
+}
+
+bool IsSpace(unsigned c) { return c == ' ' || c == kWideSpace; }
+
+// A line whose own text starts with a space where words follow: what a
+// break left behind at the wrong end. (A name put in at its start, such as
+// entry 32's, which the screens fill with a member's name, counts as words.)
+bool BeginsWithSpace(const std::string& line, const std::vector<unsigned>& chars) {
+  const bool space = (!line.empty() && line[0] == ' ') || line.rfind("\x81\x40", 0) == 0;
+  return space && std::any_of(chars.begin(), chars.end(), [](unsigned c) { return !IsSpace(c); });
 }
 
 std::string CheckSubtitle(const DemoText& t, int edition) {
@@ -180,6 +195,30 @@ std::string CheckSubtitle(const DemoText& t, int edition) {
 
 }  // namespace
 
+bool ShowsMessageNumber(const std::string& text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsLead(c)) {
+      const unsigned code = i + 1 < text.size() ? c << 8 | static_cast<unsigned char>(text[i + 1]) : 0;
+      plain += code >= 0x824F && code <= 0x8258 ? static_cast<char>('0' + code - 0x824F) : code == 0x8146 ? ':' : '?';
+      ++i;
+    } else {
+      plain += static_cast<char>(c);
+    }
+  }
+  // A file's number (three digits: the game's files are rows 0..711), not a
+  // time such as "20:00".
+  const auto digit = [&plain](std::size_t at) {
+    return at < plain.size() && std::isdigit(static_cast<unsigned char>(plain[at]));
+  };
+  for (std::size_t colon = plain.find(':'); colon != std::string::npos; colon = plain.find(':', colon + 1))
+    if (colon >= 3 && digit(colon - 1) && digit(colon - 2) && digit(colon - 3) && !(colon > 3 && digit(colon - 4)) &&
+        digit(colon + 1))
+      return true;
+  return false;
+}
+
 std::vector<DemoText> DemoTexts(int edition) {
   std::vector<DemoText> texts;
   for (const DemoFile& f : DemoDiscFiles(edition)) {
@@ -198,6 +237,8 @@ std::vector<DemoText> DemoTexts(int edition) {
   const std::vector<std::uint8_t> strings = Record("gStringTable", edition);
   for (std::size_t n = 0; n * kStringWidth < strings.size(); ++n)
     texts.push_back({"string-table entry " + std::to_string(n), DemoBox::kWord, Entry(strings, kStringWidth, n)});
+  for (const auto& [name, text] : edition == 2 ? jp::DemoMenus() : us::DemoMenus())
+    texts.push_back({name, DemoBox::kMenu, text});
   int k = 0;
   for (const DemoCue& c : DemoCues(edition)) {
     DemoText t{"subtitle cue " + std::to_string(++k) + " of the first movie", DemoBox::kSubtitle, ""};
@@ -215,21 +256,37 @@ std::string CheckDemoText(const DemoText& t, int edition) {
   const DemoBoxSize size = DemoBoxSizeOf(t.box, edition);
   const std::vector<std::string> lines = Lines(t.text);
   auto glyph = edition == 2 ? jp::DemoWindowGlyph : us::DemoWindowGlyph;
-  for (std::size_t l = 0; l < lines.size(); ++l) {
+  int printed = 0;  // lines as printed: a string-table entry's own breaks start more
+  for (const std::string& text : lines) {
+    const std::string first = Where(t, edition) + ": line " + std::to_string(printed + 1);
+    std::vector<std::size_t> empty;
     std::string fault;
-    const std::vector<unsigned> chars = PrintedCharacters(lines[l], edition, strings[edition == 2 ? 2 : 1], 0, &fault);
-    if (!fault.empty()) return Where(t, edition) + ": line " + std::to_string(l + 1) + ": " + fault;
-    for (unsigned c : chars)
-      if (!glyph(c))
-        return Where(t, edition) + ": line " + std::to_string(l + 1) + ": character " + CharName(c) +
-               " has no glyph in the edition's font";
-    if (size.columns && static_cast<int>(chars.size()) > size.columns)
-      return Where(t, edition) + ": line " + std::to_string(l + 1) + " runs past its box: " +
-             std::to_string(chars.size()) + " characters, " + std::to_string(size.columns) + " fit";
+    const std::vector<unsigned> chars = PrintedCharacters(text, edition, strings[edition == 2 ? 2 : 1], &empty, 0, &fault);
+    if (!fault.empty()) return first + ": " + fault;
+    if (!empty.empty())
+      return first + " names string-table entry " + std::to_string(empty.front()) + ", which is empty: it prints nothing";
+    if (BeginsWithSpace(text, chars)) return first + ": character 1 is a space: the line begins with one";
+    if (ShowsMessageNumber(text)) return first + " shows a message number (\"" + text + "\"), not words";
+    std::vector<unsigned> row;
+    for (std::size_t k = 0; k <= chars.size(); ++k) {
+      if (k < chars.size() && chars[k] != '\n') {
+        row.push_back(chars[k]);
+        continue;
+      }
+      const std::string line = Where(t, edition) + ": line " + std::to_string(++printed);
+      for (unsigned c : row)
+        if (!glyph(c)) return line + ": character " + CharName(c) + " has no glyph in the edition's font";
+      if (t.box == DemoBox::kMenu && std::all_of(row.begin(), row.end(), IsSpace))
+        return line + " is blank: the row names nothing";
+      if (size.columns && static_cast<int>(row.size()) > size.columns)
+        return line + " runs past its box: " + std::to_string(row.size()) + " characters, " +
+               std::to_string(size.columns) + " fit; character " + std::to_string(size.columns + 1) + ", " +
+               CharName(row[static_cast<std::size_t>(size.columns)]) + ", is the first past it";
+      row.clear();
+    }
   }
-  if (size.lines && static_cast<int>(lines.size()) > size.lines)
-    return Where(t, edition) + ": " + std::to_string(lines.size()) + " lines, its box shows " +
-           std::to_string(size.lines);
+  if (size.lines && printed > size.lines)
+    return Where(t, edition) + ": " + std::to_string(printed) + " lines, its box shows " + std::to_string(size.lines);
   return "";
 }
 

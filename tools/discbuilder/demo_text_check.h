@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/discbuilder/demo_words.h"
@@ -21,31 +22,41 @@ struct DemoText {
 };
 
 // Every text of an edition's demo (1 USA/Asia, 2 Japan): the message files
-// of the scenes and battles, the captions, the string table and the
-// movie subtitles, as the demo disc, data file and cue folder carry them.
+// of the scenes, battles and town screens (the dojo's among them), the
+// captions, the string table, the lists the game's menus print from it and
+// the movie subtitles, as the demo disc, data file and cue folder carry them.
 std::vector<DemoText> DemoTexts(int edition);
-// Empty when the text fits its box in the edition and every character has a
-// glyph there; else what is wrong, naming the text, its line and the
-// character (or the "#N" that names no string-table entry).
+// Empty when the text reads as words where the edition prints it: every
+// line fits its box (a speech line beside the speaker's face), every
+// character has a glyph there, every "#N" names a string-table entry that is
+// not empty, no line begins with a space or shows a message number
+// ("645:1", what stands for a missing message) and no row of a list is
+// blank; else what is wrong, naming the text, its line and the character
+// (or the "#N").
 std::string CheckDemoText(const DemoText& text, int edition);
+// Whether a text shows a message number: a file's three digits, a colon
+// and a line's digits ("645:1"), in one-byte or full-width characters.
+bool ShowsMessageNumber(const std::string& text);
 // Every text of `edition` and `extra` (each already in the edition's form);
 // false with the first fault in *err.
 bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string* err);
 
 }  // namespace ksdisc
 
-// One edition's side of the check (demo_glyphs_edition.cpp): the speech
-// box's columns; whether the window printers draw a one-byte or two-byte
+// One edition's side of the check (demo_glyphs_edition.cpp): the text
+// window's columns; whether the window printers draw a one-byte or two-byte
 // code; whether the subtitle drawer has a glyph for a code point; the first
 // of a cue's lines whose drawing on a width x height picture leaves ink
 // outside the cue's box (0: none); a message file's texts as the game
-// decodes them.
+// decodes them; the lists the edition's town, tavern and dojo screens print
+// (string-table references or the screen's own words), each with its name.
 namespace us {
 int DemoSpeechColumns();
 bool DemoWindowGlyph(unsigned code);
 bool DemoSubtitleGlyph(unsigned code);
 int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height);
 std::vector<std::string> DemoDecodeMessages(const std::vector<std::uint8_t>& file);
+std::vector<std::pair<std::string, std::string>> DemoMenus();
 }  // namespace us
 namespace jp {
 int DemoSpeechColumns();
@@ -53,4 +64,5 @@ bool DemoWindowGlyph(unsigned code);
 bool DemoSubtitleGlyph(unsigned code);
 int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height);
 std::vector<std::string> DemoDecodeMessages(const std::vector<std::uint8_t>& file);
+std::vector<std::pair<std::string, std::string>> DemoMenus();
 }  // namespace jp

@@ -9,8 +9,9 @@ namespace ksdisc {
 
 namespace {
 
-// {USA/Asia, Japanese}: the Japanese form at most five full-width letters, as
-// its narrowest boxes (the town-name box, the place list) hold.
+// {USA/Asia, Japanese}: the Japanese form at most five full-width letters a
+// line, as its narrowest boxes (the town-name box, the place list, the
+// tavern's guests) hold.
 struct Word {
   int entry;
   const char* us;
@@ -28,13 +29,18 @@ constexpr Word kWords[] = {
     {57, "Crow Tower", "CROW"},     {58, "Sunken Road", "ROAD"},   {59, "Far Shore", "SHORE"},
     {60, "Highkeep", "KEEP"},       {61, "Last Bridge", "BRIDG"},  {62, "Star Cairn", "CAIRN"},
     {63, "Shop", "SHOP"},           {64, "Dojo", "DOJO"},          {65, "Tavern", "BAR"},
-    {66, "Leave Town", "LEAVE"},    {67, "Leave Village", "LEAVE"}, {68, "Pine Camp", nullptr},
-    {69, "Deep Cave", nullptr},     {70, "Town Hall", nullptr},    {71, "Harbour", nullptr},
-    {72, "Chapel", nullptr},        {73, "Market", nullptr},       {74, "Old Well", nullptr},
-    {75, "Watchtower", nullptr},    {79, "Talk to", nullptr},      {80, "Leave bar", nullptr},
-    {81, "Bartender", nullptr},     {82, "Young man", nullptr},    {83, "Man", nullptr},
-    {84, "Woman", nullptr},         {85, "Old man", nullptr},      {86, "Weird man", nullptr},
-    {87, "Quit", nullptr},
+    {66, "Leave Town", "LEAVE"},    {67, "Leave Village", "LEAVE"}, {68, "Pine Camp", "CAMP"},
+    {69, "Deep Cave", "CAVE"},      {70, "Town Hall", "HALL"},     {71, "Harbour", "DOCK"},
+    {72, "Chapel", "ABBEY"},        {73, "Market", "MART"},        {74, "Old Well", "WELL"},
+    {75, "Watchtower", "TOWER"},
+    // The dojo's lists: its main list, the guidance topics, the trial offer.
+    {76, "Guidance\nAdvance\nLeave Dojo", "LEARN\nRISE\nLEAVE"},
+    {77, "Growth\n7 Powers\nHints\nLegend\nQuit", "GROW\nPOWER\nHINTS\nLORE\nQUIT"},
+    {78, "Take trial\nForget it", "TRIAL\nLATER"},
+    {79, "Talk to", "TALK"},        {80, "Leave bar", "LEAVE"},
+    {81, "Bartender", "HOST"},      {82, "Young man", "YOUTH"},    {83, "Man", "MAN"},
+    {84, "Woman", "WOMAN"},         {85, "Old man", "ELDER"},      {86, "Weird man", "LONER"},
+    {87, "Quit", "QUIT"},
 };
 
 // Two-row sentences; a row holds at most 12 letters so that both editions'

@@ -12,9 +12,9 @@
 namespace ksdisc {
 
 // String-table entry `entry` when it is one of the town side's words (place
-// names 33..62 and 68..75, the town menu 63..67, the tavern 79..87) for an
-// edition (1 USA/Asia, 2 Japan); false for other entries. The Japanese
-// table has no entries past 67.
+// names 33..62 and 68..75, the town menu 63..67, the dojo's lists 76..78,
+// the tavern 79..87) for an edition (1 USA/Asia, 2 Japan); false for other
+// entries.
 bool DemoTownWord(int entry, int edition, std::string* out);
 
 // The name of the towns of town row `row` (0..9, the row that picks their

@@ -1,12 +1,15 @@
 #include "tools/discbuilder/demo_travel.h"
 
-#include "base/sjis_text.h"
+#include <iterator>
+
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_town.h"
 #include "tools/discbuilder/demo_town_text.h"
+#include "tools/discbuilder/demo_words.h"
 
 #define KS_EDITION_US 1
 #include "host/present/osd.h"
+#include "logic/town/dojo.h"
 #include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
@@ -22,13 +25,33 @@ constexpr int kTavernFirst = 366, kTavernLast = 375;
 // Dojo lines the screen waits on for their page signal.
 constexpr int kDojoPagedLines[] = {0, 1, 6, 7, 8, 9, 11, 13, 17};
 
-std::string NumberedLine(int file, int edition, int line, bool paged) {
-  const std::string number = std::to_string(file), n = std::to_string(line);
-  // The Japanese text window prints two-byte characters only and signals at
-  // its bare F code.
-  if (edition == 2) return kssjis::FullWidth(number) + "\x81\x46" + kssjis::FullWidth(n) + (paged ? "F" : "");
-  return number + ":" + n + (paged ? "$W" : "");
-}
+// What the dojo's master says, by line: the greeting, the guidance and its
+// four topics, the class advancement's steps, the farewells and the trial.
+constexpr const char* kDojoSaid[] = {
+    "Master: Welcome to the dojo. -synthetic-",  // 0 the greeting
+    "Master: What would you learn?",              // 1 the guidance's topics
+    "Master: The first masters came from the sea.",                // 2 legend
+    "Master: Fight well and your class will grow.",                // 3 growth
+    "Master: Seven powers, and each has a foe.",                   // 4 the seven powers
+    "Master: Strike a foe from behind.",                           // 5 hints
+    "Master: Anything else?",                                      // 6 after a topic
+    "Master: Who will advance?",                                   // 7 the advancement
+    "Master: Choose the class to take.",                           // 8 the offer
+    "Master: Take this class, then?",                              // 9 the path chosen
+    "Master: So be it.",                                           // 10 the change
+    "Master: A new class! Train well.",                            // 11 after it
+    "Master: Take this weapon with you.",                          // 12 new equipment
+    "Master: Anyone else?",                                        // 13 choose again
+    "Master: Come back when you are stronger.",                    // 14 level too low
+    "Master: There is no class beyond this one.",                  // 15 no further class
+    "Master: Farewell. Train hard.",                               // 16 leaving
+    "Master: What else?",                                          // 17 back to the list
+    "Master: You carry a trial seal. Take the trial?",             // 18 the trial offer
+    "Master: Then go, and come back whole.",                       // 19 the trial taken
+    "Master: Another time, then.",                                 // 20 forget it
+    "Master: You have not passed. Try again.",                     // 21 the trial failed
+    "Master: You passed the trial. Well done.",                    // 22 the trial passed
+};
 
 // ---- 4-bit picture pages ---------------------------------------------------------
 
@@ -77,17 +100,12 @@ std::vector<std::uint8_t> MemberPictures() {
   return EncodeTim4Pages(px);
 }
 
-// The dojo's 62 portrait cells: the members' faces by class stage (member
-// base id 1 + 7 (m - 1), 84 more a stage), the speaker's 589 after the
-// fifth member, and an empty last slot.
+// The dojo's 62 portrait cells, in the order of the sprite slots the dojo
+// puts them in: the members' faces by class stage, the speaker's among
+// them, and an empty last slot.
 std::vector<std::uint8_t> DojoPortraits() {
   std::vector<std::uint8_t> px(kDemoDojoPortraitBytes, 0);
-  std::vector<int> ids;
-  for (int m = 0; m < 12; ++m) {
-    if (m == 5) ids.push_back(589);
-    for (int stage = 0; stage < 5; ++stage) ids.push_back(1 + 7 * m + 84 * stage);
-  }
-  ids.push_back(0);
+  const std::vector<int> ids(std::begin(us::DojoPortraitSlots), std::end(us::DojoPortraitSlots));
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const std::size_t page = (i / 25) * 28800;
     const int cell = static_cast<int>(i % 25);
@@ -121,7 +139,12 @@ std::string DemoTavernLine(int edition, int line) { return DemoTavernSpeech(edit
 std::string DemoDojoLine(int edition, int line) {
   bool paged = false;
   for (int p : kDojoPagedLines) paged = paged || p == line;
-  return NumberedLine(kDemoDojoMessageFile, edition, line, paged);
+  const bool said = line >= 0 && line < static_cast<int>(std::size(kDojoSaid));
+  const std::string words = said ? kDojoSaid[line] : "Master: Train well.";  // lines the dojo never shows
+  // Broken to the speech box; the Japanese text window signals at its bare
+  // F code, the other's "$W" waits for a press too.
+  const std::string text = EditionWords(FitLines(words, DemoBoxSizeOf(DemoBox::kTown, edition).columns), edition);
+  return text + (paged ? (edition == 2 ? "F" : "$W") : "");
 }
 
 std::vector<StageFile> DemoTravelFiles(int edition) {
@@ -129,13 +152,14 @@ std::vector<StageFile> DemoTravelFiles(int edition) {
   files.push_back({kDemoTavernMessageFile, DemoMessageFile("tavern messages", edition, DemoTavernLine), kTravelWorkBuffer});
   files.push_back({kDemoDojoMessageFile, DemoMessageFile("dojo messages", edition, DemoDojoLine), kTravelWorkBuffer});
   for (int file = kMapFirst; file <= kMapLast; ++file)
-    files.push_back({file, DemoPicture({"TRAVEL MAP", "PICTURE " + std::to_string(file)}, file % 3), kTravelLoadBuffer});
+    files.push_back({file, DemoPicture({"TRAVEL MAP", "PICTURE " + std::to_string(file)}, file % 3, Lettering::kBottomLeft),
+                     kTravelLoadBuffer});
   for (int file = kTavernFirst; file <= kTavernLast; ++file)
     files.push_back({file,
                      DemoPlacePicture(DemoTownRowName(file - kTavernFirst) + " TAVERN", "A SYNTHETIC INN",
                                       PlaceScene::kTavern, file - kTavernFirst),
                      kTravelLoadBuffer});
-  files.push_back({kDojoPicture, DemoPicture({"DOJO", "PICTURE 302"}, 2), kTravelLoadBuffer});
+  files.push_back({kDojoPicture, DemoPicture({"DOJO", "PICTURE 302"}, 2, Lettering::kBottomRight), kTravelLoadBuffer});
   files.push_back({kDemoMemberPicturesFile, MemberPictures(), kTravelLoadBuffer});
   files.push_back({kDemoDojoPortraitsFile, DojoPortraits(), kTravelLoadBuffer});
   return files;

@@ -1,7 +1,8 @@
 // The demo discs' files of the destination menu, the tavern and the dojo:
 // the tavern's message file 268 (its guests' sentences, demo_town_text.h)
-// and the dojo's 645 (line n reads "645:n"; full-width in the Japanese
-// edition; a page code on each line the dojo waits on for its page signal),
+// and the dojo's 645 (its master's words, broken to the speech box;
+// full-width in the Japanese edition; a page code on each line the dojo
+// waits on for its page signal),
 // the labelled travel maps 310-334, the dojo picture 302 and the tavern
 // pictures 366-375 (tables and lamps), the 4-bit member
 // pictures (file 269, each member's class columns labelled) and class

@@ -18,28 +18,49 @@ struct BoxRow {
 // edge and the frame's right cell, over the character's width; the printer's
 // own wrap where it comes first): the notice and question box is 240 wide
 // with text from pixel 16 (one-byte) or 12 (two-byte) and a wrap at 25; the
-// captions' boxes 184 and 200 wide (Japanese 144 and 136) with text from
-// pixel 28 and 24 (24 and 20); the battle's name in the system menu's box
-// of 320 (Japanese 296) with a wrap at 34 (30). The speech box's columns are
-// the text window's own, and the town side's texts are held to them (its
-// townsfolk and tavern guests speak in text windows; the shop's own boxes
-// are not measured here).
+// battle's name in the system menu's box of 320 (Japanese 296) with a wrap
+// at 34 (30). The captions' boxes have the ornate frame, whose lines run 10
+// pixels inside the box's right and 12 inside its bottom: boxes 184 x 100 and
+// 200 x 81 (Japanese 144 x 100 and 136 x 63) with text from (24, 24) and
+// (20, 24), lines 3 and 2 pixels apart, 9 (Japanese 15) rows high; so the
+// Japanese days caption takes one line of 8. The speech box's columns are
+// the text window's own, less those the bottom portrait box's face covers
+// (below), and the town side's texts are held to them (its townsfolk and
+// tavern guests speak in text windows; the shop's own boxes are not
+// measured here). A list's rows are held to the printer's wrap (20) and,
+// in the Japanese edition, to its widest list box's six full-width letters
+// (the dojo's trial offer; the demo keeps its own Japanese words to five,
+// demo_town_text.h).
 constexpr BoxRow kBoxes[] = {
     {DemoBox::kSpeech, "speech", {0, 0}, {0, 0}},
     {DemoBox::kQuestion, "question", {25, 2}, {18, 2}},
     {DemoBox::kNotice, "notice", {25, 1}, {18, 1}},
     {DemoBox::kCaption, "caption", {18, 3}, {9, 3}},
-    {DemoBox::kDaysCaption, "days-caption", {21, 3}, {9, 2}},
+    {DemoBox::kDaysCaption, "days-caption", {21, 3}, {8, 1}},
     {DemoBox::kStageName, "stage-name", {34, 2}, {22, 2}},
     {DemoBox::kTown, "town", {0, 0}, {0, 0}},
     {DemoBox::kWord, "word", {0, 0}, {0, 0}},
     {DemoBox::kSubtitle, "subtitle", {0, 0}, {0, 0}},
+    {DemoBox::kMenu, "menu", {20, 0}, {6, 0}},
 };
+
+// A line beside a portrait: the bottom portrait box's window starts at
+// screen x 12 and its text 3 words (12 pixels) in, and its face stands from
+// screen x 246 on, so a line holds the characters that end before the face:
+// 27 one-byte ones, more than the window's 26, and 18 two-byte ones, one
+// fewer than the Japanese window's 19 (the last would run under the face).
+constexpr int kBottomBoxX = 12, kBottomTextX = 12, kBottomFaceX = 246;
+
+int SpeechColumns(int edition) {
+  const int window = edition == 2 ? jp::DemoSpeechColumns() : us::DemoSpeechColumns();
+  const int besideFace = (kBottomFaceX - kBottomBoxX - kBottomTextX) / (edition == 2 ? 12 : 8);
+  return window < besideFace ? window : besideFace;
+}
 
 }  // namespace
 
 DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition) {
-  if (box == DemoBox::kSpeech || box == DemoBox::kTown) return {edition == 2 ? jp::DemoSpeechColumns() : us::DemoSpeechColumns(), 0};
+  if (box == DemoBox::kSpeech || box == DemoBox::kTown) return {SpeechColumns(edition), 0};
   for (const BoxRow& r : kBoxes)
     if (r.box == box) return edition == 2 ? r.japan : r.usa;
   return {0, 0};

@@ -14,7 +14,7 @@ namespace ksdisc {
 // the edition's printer (8 pixels a one-byte character, 12 a two-byte
 // one) inside the box's frame; 0 is not measured.
 enum class DemoBox {
-  kSpeech,     // the text window in a portrait, camp or town box: pages of 3 lines
+  kSpeech,     // the text window in a portrait, camp or town box, beside the speaker's face: pages of 3 lines
   kQuestion,   // a scene's question: its answers, a line each
   kNotice,     // a scene's one-line notice
   kCaption,    // the first scene's place caption
@@ -23,6 +23,7 @@ enum class DemoBox {
   kTown,       // the town, shop, tavern and dojo screens' words: held to the speech box's columns
   kWord,       // a string-table entry, shown in many boxes: only its glyphs are checked
   kSubtitle,   // a movie subtitle cue, drawn by the subtitle drawer into its own box
+  kMenu,       // a list's rows (the town menu, the tavern's guests, the dojo's lists): each names its line
 };
 
 struct DemoBoxSize {

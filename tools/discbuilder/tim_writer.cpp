@@ -43,22 +43,27 @@ std::vector<std::uint8_t> EncodeTim8(int x, int y, int clutX, int clutY, int wid
 }
 
 std::vector<std::uint8_t> LabelledPicture(int x, int y, int clutX, int clutY, int width, int height,
-                                          const std::string& label) {
-  // Palette: 0..191 a blue-to-red ramp, 255 white.
+                                          const std::string& label, int bandTop, int bandBottom) {
+  // Palette: 0..191 a blue-to-red ramp, 254 the band, 255 white.
+  constexpr std::uint8_t kBand = 254, kWhite = 255;
   std::vector<std::uint16_t> clut(256, 0);
   for (int i = 0; i < 192; ++i) clut[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>((i * 31 / 191) | ((31 - i * 31 / 191) << 10));
-  clut[255] = 0x7FFF;
+  clut[kBand] = static_cast<std::uint16_t>(26 | 26 << 5 | 28 << 10);
+  clut[kWhite] = 0x7FFF;
   std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height);
   for (int ty = 0; ty < height; ++ty)
     for (int tx = 0; tx < width; ++tx) {
       const bool frame = tx < 4 || ty < 4 || tx >= width - 4 || ty >= height - 4;
-      texels[static_cast<std::size_t>(ty) * width + tx] = frame ? 255 : static_cast<std::uint8_t>(tx * 191 / width);
+      const bool band = ty >= bandTop && ty < bandBottom;
+      texels[static_cast<std::size_t>(ty) * width + tx] =
+          frame ? kWhite : band ? kBand : static_cast<std::uint8_t>(tx * 191 / width);
     }
-  // The label in the on-screen font, enlarged up to three times, centred.
+  // The label in the on-screen font, enlarged up to three times, centred
+  // above the frame's foot.
   const int advance = static_cast<int>(label.size()) * us::OSD_CHAR_ADVANCE;
   const int kScale = std::max(1, std::min(3, advance ? (width - 8) / advance : 1));
   const int textW = advance * kScale;
-  const int left = (width - textW) / 2, top = (height - us::OSD_GLYPH_ROWS * kScale) / 2;
+  const int left = (width - textW) / 2, top = height - 12 - us::OSD_GLYPH_ROWS * kScale;
   for (std::size_t c = 0; c < label.size(); ++c) {
     std::uint8_t rows[us::OSD_GLYPH_ROWS];
     us::PC_OsdGlyph(label[c], rows);
@@ -69,7 +74,7 @@ std::vector<std::uint8_t> LabelledPicture(int x, int y, int clutX, int clutY, in
           for (int dx = 0; dx < kScale; ++dx) {
             const int px = left + (static_cast<int>(c) * us::OSD_CHAR_ADVANCE + col) * kScale + dx;
             const int py = top + r * kScale + dy;
-            if (px >= 0 && px < width && py >= 0 && py < height) texels[static_cast<std::size_t>(py) * width + px] = 255;
+            if (px >= 0 && px < width && py >= 0 && py < height) texels[static_cast<std::size_t>(py) * width + px] = kWhite;
           }
       }
   }

@@ -15,8 +15,10 @@ std::vector<std::uint8_t> EncodeTim8(int x, int y, int clutX, int clutY, int wid
                                      const std::vector<std::uint16_t>& clut);
 
 // A full-screen test picture: a colour ramp in a frame with `label` written
-// large across it, so that whoever sees it knows what it stands for.
+// large along its foot, so that whoever sees it knows what it stands for,
+// and a plain pale band across rows bandTop .. bandBottom - 1, where a
+// screen's list stands over it (none when they are equal).
 std::vector<std::uint8_t> LabelledPicture(int x, int y, int clutX, int clutY, int width, int height,
-                                          const std::string& label);
+                                          const std::string& label, int bandTop = 0, int bandBottom = 0);
 
 }  // namespace ksdisc

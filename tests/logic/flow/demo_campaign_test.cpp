@@ -5,7 +5,8 @@
 // battles after it) and demo_finale.script (the demo's own late save,
 // loaded from the title: the last scene and battle, the last movies, the
 // ending pictures and the title after them), with what a player would check
-// on the way.
+// on the way; no text a road prints shows a message number, and its log
+// holds no warning about the demo's own data.
 // Lines marked "won:" or "lost:" belong to one road; the rest to both (the
 // lost road stops after the battle starts again).
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,13 +129,6 @@ std::string Describe(const UnitView& u) {
   return text;
 }
 
-// The screens of the town side: the town (both of its states), the shop,
-// the item screen and the tavern.
-bool OnTownSide() {
-  const u32 p = gState.primary;
-  return p == kTownState || p == 20 || p == kShopState || p == kCampItemState || p == kTavernState;
-}
-
 // A printed text with its string-table references put in, as a player
 // reads it.
 std::string Substituted(const std::string& text) {
@@ -152,27 +145,6 @@ std::string Substituted(const std::string& text) {
     i = end - 1;
   }
   return out;
-}
-
-// Whether a text shows a message number, "644:0" (a message missing from
-// its file prints so), in one-byte or full-width digits.
-bool ShowsMessageNumber(const std::string& text) {
-  std::string plain;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const u8 c = static_cast<u8>(text[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-      const int code = i + 1 < text.size() ? c << 8 | static_cast<u8>(text[i + 1]) : 0;
-      plain += code >= 0x824F && code <= 0x8258 ? static_cast<char>('0' + code - 0x824F) : code == 0x8146 ? ':' : '?';
-      ++i;
-    } else {
-      plain += static_cast<char>(c);
-    }
-  }
-  for (size_t colon = plain.find(':'); colon != std::string::npos; colon = plain.find(':', colon + 1))
-    if (colon > 0 && std::isdigit(static_cast<u8>(plain[colon - 1])) && colon + 1 < plain.size() &&
-        std::isdigit(static_cast<u8>(plain[colon + 1])))
-      return true;
-  return false;
 }
 
 class Campaign {
@@ -262,6 +234,13 @@ class Campaign {
 
   // The messages the speech check has seen.
   std::size_t SpokenCount() const { return spoken_.size(); }
+  // The texts printed or typed on the road that showed a message number
+  // ("644:0" stands for a message the disc lacks), a line each.
+  std::string Numbered() const {
+    std::string out;
+    for (const std::string& t : numbered_) out += t + "\n";
+    return out;
+  }
 
  private:
   // Past the "end" of the innermost loop, which is left.
@@ -384,8 +363,9 @@ class Campaign {
       }
       return -1;
     }
-    // Texts of the town side seen so far (printed lines and messages typed
-    // into its boxes), and those of them that showed a message number.
+    // Texts seen so far (printed lines and messages typed into text
+    // windows, on every screen), and those of them that showed a message
+    // number.
     if (what == "screentexts") return static_cast<long>(screenTexts_);
     if (what == "numbered") {
       for (const std::string& t : numbered_) std::fprintf(stderr, "[campaign] %s shows a message number: %s\n", where_.c_str(), t.c_str());
@@ -407,7 +387,7 @@ class Campaign {
     if (reading && TextWindowOpen() && (h_.frame() & 1) == 0) h_.Press(PAD_CIRCLE);
     const u32 before = gState.primary;
     h_.RunFrames(1);
-    ReadTownSideTexts();
+    ReadPrintedTexts();
     CheckSpeech();
     // KS_CAMPAIGN_SHOT_KIND=K: a picture 60 frames after an object of kind K
     // first shows.
@@ -451,9 +431,9 @@ class Campaign {
     }
   }
 
-  // The texts the town side printed in the last frame and the messages its
-  // text windows type, each counted once.
-  void ReadTownSideTexts() {
+  // The texts printed in the last frame and the messages text windows type,
+  // on every screen of the road, each counted once.
+  void ReadPrintedTexts() {
     const auto& calls = h_.calls();
     if (callsSeen_ > calls.size()) callsSeen_ = 0;  // the harness cleared its record
     std::vector<std::string> texts;
@@ -463,7 +443,6 @@ class Campaign {
       const size_t open = c.find('"'), close = c.rfind('"');
       if (open != std::string::npos && close > open) texts.push_back(Substituted(c.substr(open + 1, close - open - 1)));
     }
-    if (!OnTownSide()) return;
     for (const GameObject& o : ObjectPool) {
       if (o.kind != KIND_TEXT_WINDOW) continue;
       const int message = ObjectView<TextWindow>(const_cast<GameObject*>(&o))->messageNumber;
@@ -472,7 +451,7 @@ class Campaign {
     }
     for (const std::string& t : texts) {
       ++screenTexts_;
-      if (ShowsMessageNumber(t)) numbered_.push_back(t);
+      if (ksdisc::ShowsMessageNumber(t)) numbered_.push_back(t);
     }
   }
 
@@ -655,8 +634,38 @@ struct CampaignSaveFolder : savetest::SaveFolder {
   CampaignSaveFolder() { std::filesystem::create_directories(dir()); }
 };
 
+// The lines of a log that warn of the demo's own data: a sprite sheet's
+// block that ends short of the sheet, a scene file whose scripts are not
+// its cast's.
+std::string DemoDataWarnings(const std::string& log) {
+  std::istringstream in(log);
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if ((line.rfind("[decoder] ", 0) == 0 && line.find(" short of the sheet") != std::string::npos) ||
+        (line.rfind("[scene] ", 0) == 0 && line.find(" actor scripts for a cast of ") != std::string::npos))
+      out += line + "\n";
+  return out;
+}
+
 class DemoCampaign : public ::testing::Test {
  protected:
+  // Plays a road of a script from the boot, its log kept (and then given
+  // to standard error): no text on the way shows a message number and the
+  // log has no warning about the demo's data. Answers the messages the
+  // speech check saw.
+  std::size_t Play(const std::string& road, const std::string& script) {
+    testing::internal::CaptureStderr();
+    h.Reset();
+    h.Enter(10);  // the opening movies, as the boot leaves them
+    Campaign c(h, road, folder.file());
+    c.Run(script);
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::fputs(log.c_str(), stderr);
+    EXPECT_EQ(c.Numbered(), "") << "texts of the road that show a message number";
+    EXPECT_EQ(DemoDataWarnings(log), "") << "the log warns of the demo's data";
+    return c.SpokenCount();
+  }
+
   CampaignSaveFolder folder;  // before the harness: the boot resolves the save folder
   // The movies carry a few frames each, enough to be skipped or to end.
   ScreenHarness h{kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa, 8};
@@ -666,11 +675,7 @@ class DemoCampaign : public ::testing::Test {
 // ends each turn until the leader falls; on to map 12, whose guards it
 // strikes from their sides as they come, and the travel map of scene 13.
 TEST_F(DemoCampaign, PlaysTheWonRoadThroughThePadFromTheTitle) {
-  h.Reset();
-  h.Enter(10);  // the opening movies, as the boot leaves them
-  Campaign c(h, "won", folder.file());
-  c.Run(ScriptPath());
-  EXPECT_GE(c.SpokenCount(), 20u) << "the speech check saw the road's messages";
+  EXPECT_GE(Play("won", ScriptPath()), 20u) << "the speech check saw the road's messages";
 }
 
 // The lost road: the hero, whose fall loses map 10, meets the enemy leader
@@ -680,12 +685,7 @@ TEST_F(DemoCampaign, PlaysTheWonRoadThroughThePadFromTheTitle) {
 // the map again, as it was on its first turn.
 class DemoDefeat : public DemoCampaign {};
 
-TEST_F(DemoDefeat, PlaysTheLostRoadThroughThePadFromTheTitle) {
-  h.Reset();
-  h.Enter(10);
-  Campaign c(h, "lost", folder.file());
-  c.Run(ScriptPath());
-}
+TEST_F(DemoDefeat, PlaysTheLostRoadThroughThePadFromTheTitle) { Play("lost", ScriptPath()); }
 
 class DemoFinale : public DemoCampaign {};
 
@@ -696,10 +696,7 @@ class DemoFinale : public DemoCampaign {};
 TEST_F(DemoFinale, PlaysFromTheShippedLateSaveToTheEndingAndBackToTheTitle) {
   const std::vector<u8> shipped = DemoSaveFileBytes();
   kstest::WriteFile(folder.file(), std::string(shipped.begin(), shipped.end()));
-  h.Reset();
-  h.Enter(10);
-  Campaign c(h, "won", folder.file());
-  c.Run(ScriptPath("demo_finale.script"));
+  Play("won", ScriptPath("demo_finale.script"));
 }
 
 }  // namespace

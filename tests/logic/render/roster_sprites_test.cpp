@@ -10,6 +10,7 @@
 
 #include "base/edition.h"
 #include "host/gpu/libgpu.h"
+#include "logic/core/disc_loader.h"
 #include "logic/core/initial_data.h"
 #include "logic/render/roster_sprites.h"
 #include "logic/flow/story_router.h"
@@ -127,9 +128,21 @@ TEST(KS_EDITION_NAME(RosterSprites), SheetDecodeOfALoadedSlotOnly) {
   EXPECT_EQ(d->blockBytes, 16u);
 }
 
+// The sheet the game's sliced decoder makes of line-up entry j's block:
+// true when it fills the whole sheet (a block that ends short leaves the
+// rest blank) with the demo's marks, the set's number in its first and
+// last byte.
+bool DecodesWholeSheet(int j, int set) {
+  StartSpriteSheetDecode(j + 2);
+  for (int frame = 0; frame < 1000 && gDecoderObject.kind == KIND_DECODER; ++frame)
+    RunSlicedPictureDecoder(&gDecoderObject);
+  return gDecoderObject.kind == 0 && gWorkBuffer[0] == set && gWorkBuffer[SHEET_BYTES - 1] == set;
+}
+
 // The whole load from the demo disc's group files 100 and 101: each group
 // file once, the pictures in their slots, the blocks from the map's area,
-// and video memory outside the slots as it was.
+// each a whole sheet for the decoder, and video memory outside the slots as
+// it was.
 TEST(KS_EDITION_NAME(RosterSprites), LoadsTheDemoGroupsFromTheDisc) {
   for (u8 map : {10, 39}) {
     SCOPED_TRACE("map " + std::to_string(map));
@@ -148,12 +161,13 @@ TEST(KS_EDITION_NAME(RosterSprites), LoadsTheDemoGroupsFromTheDisc) {
     // Group 0 first: set 2 takes slot 0; then group 1: sets 7 and 12.
     EXPECT_EQ((std::vector<s16>(gLineupSlot, gLineupSlot + 4)), (std::vector<s16>{1, -1, 0, 2}));
     EXPECT_EQ(gSlotSheetData[0], gLoadBuffer + area);
-    EXPECT_EQ(gSlotSheetData[0][4], 2);
-    EXPECT_EQ(gSlotSheetData[2][4], 12);
     EXPECT_EQ(StampAt(LineupSlotRects[0]), 0x8000 | 7);
     EXPECT_EQ(StampAt(LineupSlotRects[2]), 0x8000 | 2);
     EXPECT_EQ(StampAt(LineupSlotRects[3]), 0x8000 | 12);
     EXPECT_EQ(PixelAt(strip), 0x4321) << "the strips beside the slots come back";
+    EXPECT_TRUE(DecodesWholeSheet(0, 7));
+    EXPECT_TRUE(DecodesWholeSheet(2, 2));
+    EXPECT_TRUE(DecodesWholeSheet(3, 12));
   }
 }
 

@@ -74,7 +74,7 @@ TEST(KS_EDITION_NAME(SceneRoad), TheFirstSceneAsksThenTheRouterPlaysTheNextMovie
   EXPECT_TRUE(Made(h, "OpenTextBox(52,0,170,240,54,40,93,0,2)"));
   EXPECT_EQ(gState.messageTable, gMessageTable.entry);
   // The first line, broken to the edition's speech box.
-  const std::string first = kJapanese ? "Aren: We made it to\nthe square. \n-synthetic-"
+  const std::string first = kJapanese ? "Aren: We made it \nto the square. \n-synthetic-"
                                       : "Aren: We made it to the \nsquare. -synthetic-";
   EXPECT_EQ(std::string(gMessageTable.entry[1]), (kJapanese ? kssjis::FullWidth(first) : first) + "\n");
   h.RunFrames(1);  // the box takes the focus; an answer before that is dropped

@@ -1,7 +1,9 @@
 // The demo's texts against their boxes and the editions' fonts: every demo
-// text passes; a planted text that runs past its box, shows more lines than
-// it, or has a character without a glyph stops ks-mkdisc --demo before it
-// writes anything, naming the text, the line and the character.
+// text passes; a planted text that runs past its box (a speech line past
+// the speaker's face among them), shows more lines than it, has a character
+// without a glyph, shows a message number, begins a line with a space or
+// leaves a list's row blank stops ks-mkdisc --demo before it writes
+// anything, naming the text, the line and the character.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,18 +22,27 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
     SCOPED_TRACE(edition);
     std::string err;
     EXPECT_TRUE(ksdisc::CheckDemoTexts(edition, {}, &err)) << err;
-    // The check reads what the disc carries: the scenes' and battles'
-    // message files, the captions and the cues (the Japanese movie has none).
-    int scene = 0, battle = 0, captions = 0, cues = 0;
+    // The check reads what the disc carries: the scenes', battles' and
+    // dojo's message files, the captions, the lists the town screens print
+    // and the cues (the Japanese movie has none).
+    int scene = 0, battle = 0, dojo = 0, captions = 0, townMenus = 0, menus = 0, cues = 0;
     for (const ksdisc::DemoText& t : ksdisc::DemoTexts(edition)) {
       scene += t.name.rfind("disc file 351,", 0) == 0;
       battle += t.name.rfind("disc file 610,", 0) == 0;
+      dojo += t.name.rfind("disc file 645,", 0) == 0;
       captions += t.box == ksdisc::DemoBox::kCaption || t.box == ksdisc::DemoBox::kDaysCaption;
+      townMenus += t.name.rfind("town menu list ", 0) == 0;
+      menus += t.box == ksdisc::DemoBox::kMenu;
       cues += t.box == ksdisc::DemoBox::kSubtitle;
     }
     EXPECT_EQ(scene, 7);
     EXPECT_EQ(battle, 36);
+    EXPECT_EQ(dojo, 99);
     EXPECT_EQ(captions, 2);
+    EXPECT_EQ(townMenus, 8);
+    // The town menus, the tavern's menu and its 13 lists of people, the
+    // dojo's three lists; the Japanese town-name boxes of the ten town rows.
+    EXPECT_EQ(menus, 8 + 1 + 13 + 3 + (edition == 2 ? 10 : 0));
     EXPECT_EQ(cues, edition == 1 ? 3 : 0);
   }
 }
@@ -46,7 +57,8 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
     entries += t.name.rfind("string-table entry ", 0) == 0;
   }
   ASSERT_FALSE(name1.empty());
-  const std::string a26(26, 'A'), a19 = kssjis::FullWidth(std::string(19, 'A'));
+  const std::string a26(26, 'A'), a18 = kssjis::FullWidth(std::string(18, 'A'));
+  const std::string entry70 = "#70";  // a place the town menu lists: a name in both editions
   struct Case {
     const char* what;
     int edition;
@@ -55,7 +67,8 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
     std::string fault;  // a part of the failure; empty: the text passes
   } cases[] = {
       {"a full speech line", 1, ksdisc::DemoBox::kSpeech, a26 + "\n" + a26, ""},
-      {"one character more", 1, ksdisc::DemoBox::kSpeech, a26 + "\nA" + a26, "line 2 runs past its box: 27 characters, 26 fit"},
+      {"one character more", 1, ksdisc::DemoBox::kSpeech, a26 + "\nB" + a26,
+       "line 2 runs past its box: 27 characters, 26 fit; character 27, 'A' (0x41), is the first past it"},
       {"codes take no column", 1, ksdisc::DemoBox::kSpeech, "$S2" + a26 + "$W$T30$F", ""},
       {"a name takes its own length", 1, ksdisc::DemoBox::kSpeech,
        "#1" + std::string(26 - name1.size(), 'B'), ""},
@@ -70,13 +83,30 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
        "#4294967296 names no string-table entry"},
       {"a bracket is the solid block", 1, ksdisc::DemoBox::kNotice, "Go (now)", "character '(' (0x28) has no glyph"},
       {"one line too many", 1, ksdisc::DemoBox::kQuestion, "Yes\nNo\nMaybe", "3 lines, its box shows 2"},
-      {"a full Japanese line", 2, ksdisc::DemoBox::kSpeech, a19, ""},
-      {"a Japanese line that would wrap", 2, ksdisc::DemoBox::kSpeech, a19 + kssjis::FullWidth("A"),
-       "20 characters, 19 fit"},
-      {"bare letters are the Japanese codes", 2, ksdisc::DemoBox::kSpeech, "S1" + a19 + "WF", ""},
+      // The bottom box's face covers the Japanese window's last column.
+      {"a full Japanese line", 2, ksdisc::DemoBox::kSpeech, a18, ""},
+      {"a Japanese line under the face", 2, ksdisc::DemoBox::kSpeech, a18 + kssjis::FullWidth("B"),
+       "19 characters, 18 fit; character 19, full-width 'B' (0x8261), is the first past it"},
+      {"bare letters are the Japanese codes", 2, ksdisc::DemoBox::kSpeech, "S1" + a18 + "WF", ""},
       {"a one-byte character the Japanese printer skips", 2, ksdisc::DemoBox::kSpeech, "\x82\x60" "a",
        "character 'a' (0x61) has no glyph"},
       {"full-width punctuation has glyphs", 2, ksdisc::DemoBox::kSpeech, kssjis::FullWidth("(A): B. C? D!"), ""},
+      // Words, not what stands for them.
+      {"a message number", 1, ksdisc::DemoBox::kTown, "645:16$W", "line 1 shows a message number (\"645:16$W\")"},
+      {"a full-width message number", 2, ksdisc::DemoBox::kTown, kssjis::FullWidth("645:1") + "F",
+       "line 1 shows a message number"},
+      {"a time is not one", 1, ksdisc::DemoBox::kWord, "L20  20:00", ""},
+      {"a line that begins with a space", 1, ksdisc::DemoBox::kSpeech, "You got 14\n experience points.",
+       "line 2: character 1 is a space"},
+      {"a full-width one", 2, ksdisc::DemoBox::kSpeech, kssjis::FullWidth("ONE\n TWO"), "line 2: character 1 is a space"},
+      {"a member's name put in first", 1, ksdisc::DemoBox::kTown, "#32 has no room", ""},
+      // Every row of a list names its line.
+      {"a list of places", 2, ksdisc::DemoBox::kMenu, "#63\n#64\n#65\n" + entry70 + "\n#66", ""},
+      {"a row naming an empty entry", 2, ksdisc::DemoBox::kMenu, "#63\n#99\n#66",
+       "line 2 names string-table entry 99, which is empty"},
+      {"a blank row", 1, ksdisc::DemoBox::kMenu, "Shop\n \nLeave", "line 2 is blank"},
+      {"an entry's rows are lines", 1, ksdisc::DemoBox::kMenu, "#77\n" + std::string(21, 'C'),
+       "line 6 runs past its box: 21 characters, 20 fit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,6 +150,13 @@ TEST(DemoTextCheck, MkdiscStopsOnAPlantedTextThatDoesNotFit) {
        "(speech box, USA/Asia edition): line 1 runs past its box: 39 characters, 26 fit"},
       {"second.txt", "speech", "Aren: It fits.\nBel: The second line does not fit.\n", "japan",
        "(speech box, Japanese edition): line 2 runs past its box"},
+      {"face.txt", "speech", "BEL: THE OTHERS ARE\n", "japan",
+       "(speech box, Japanese edition): line 1 runs past its box: 19 characters, 18 fit; character 19, "
+       "full-width 'E' (0x8264), is the first past it"},
+      {"number.txt", "town", "645:0\n", "usa", "(town box, USA/Asia edition): line 1 shows a message number"},
+      {"blank.txt", "menu", "Shop\n\nLeave\n", "japan", "(menu box, Japanese edition): line 2 is blank"},
+      {"days.txt", "days-caption", "SYNTHETIC\nDAYS\n", "japan",
+       "(days-caption box, Japanese edition): line 1 runs past its box: 9 characters, 8 fit"},
       {"bracket.txt", "speech", "Aren: A bracket (here).\n", "usa",
        "(speech box, USA/Asia edition): line 1: character '(' (0x28) has no glyph"},
       {"amp.txt", "notice", "Salt & pepper\n", "japan", "(notice box, Japanese edition): line 1: character '&' (0x26)"},
