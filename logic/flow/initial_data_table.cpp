@@ -57,6 +57,8 @@ static const ks::InitialDataGlobal kGlobals[] = {
     {"SfxTable", SfxTable, sizeof SfxTable},
     {"XaTrackTable", XaTrackTable, sizeof XaTrackTable},
     {"gStringTable", gStringTableText, sizeof gStringTableText},
+    {"gSpellDescriptions", gSpellDescriptionText, sizeof gSpellDescriptionText},
+    {"gItemDescriptions", gItemDescriptionText, sizeof gItemDescriptionText},
     {"KromExtraGlyphs", KromExtraGlyphs, sizeof KromExtraGlyphs},
     {"SceneSpriteRows", SceneSpriteRows, sizeof SceneSpriteRows},
     {"gSceneCaptions", gSceneCaptions, sizeof gSceneCaptions},
@@ -90,6 +92,7 @@ void FinishInitialData() {
   std::memcpy(gLoadBuffer + kLoadBufferUiCopyAt, gUiTextures, sizeof gUiTextures);
   BuildDiscFileTable();
   SetUpStringTable();
+  SetUpDescriptions();
   BuildSceneAnimSets();
   BuildUnitAnimSets();
 }

@@ -24,6 +24,15 @@ constexpr std::array<const char*, N> EmptyTexts() {
   return t;
 }
 
+// An entry points at its loaded text when that is not empty.
+template <std::size_t N>
+void PointAtLoaded(std::array<const char*, N>& table, char (&texts)[N][DESCRIPTION_TEXT_SIZE]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    texts[i][DESCRIPTION_TEXT_SIZE - 1] = '\0';
+    if (texts[i][0]) table[i] = texts[i];
+  }
+}
+
 }  // namespace
 
 std::array<const char*, SPELL_NAME_COUNT> gSpellDescriptions = EmptyTexts<SPELL_NAME_COUNT>();
@@ -31,6 +40,14 @@ std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions = EmptyTexts<ITE
 std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions2 = EmptyTexts<ITEM_NAME_SJIS_COUNT>();
 std::array<const char*, STRING_TABLE_SIZE> gStringTable = EmptyTexts<STRING_TABLE_SIZE>();
 char gStringTableText[STRING_TEXT_ENTRIES][STRING_TEXT_SIZE];
+
+char gSpellDescriptionText[SPELL_NAME_COUNT][DESCRIPTION_TEXT_SIZE];
+char gItemDescriptionText[ITEM_NAME_SJIS_COUNT][DESCRIPTION_TEXT_SIZE];
+
+void SetUpDescriptions() {
+  PointAtLoaded(gSpellDescriptions, gSpellDescriptionText);
+  PointAtLoaded(gItemDescriptions, gItemDescriptionText);
+}
 
 void SetUpStringTable() {
   for (int i = 0; i < STRING_TEXT_ENTRIES; ++i) {

@@ -45,10 +45,16 @@ extern s8 gItemStatBonus[ITEM_STAT_BONUS_COUNT];
 extern u8 gItemSpell[ITEM_SPELL_COUNT];
 // The spell of an item; 0 for an item outside the table.
 int ItemSpellOf(int item);
-// Spell descriptions and one-line item descriptions: every entry the empty
-// text until their screens are built; a language pack may point them elsewhere.
+// Spell descriptions and one-line item descriptions, which the pickers'
+// description box shows: entries point at their texts of the initial data
+// (gSpellDescriptionText, gItemDescriptionText, fixed-width records; an
+// empty record, or no record, is the empty text); a language pack may point
+// them elsewhere.
 extern std::array<const char*, SPELL_NAME_COUNT> gSpellDescriptions;
 extern std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions;
+inline constexpr int DESCRIPTION_TEXT_SIZE = 64;  // one stored description, zero-padded
+extern char gSpellDescriptionText[SPELL_NAME_COUNT][DESCRIPTION_TEXT_SIZE];
+extern char gItemDescriptionText[ITEM_NAME_SJIS_COUNT][DESCRIPTION_TEXT_SIZE];
 // Item descriptions with line breaks. Default until the text tables are
 // built: every entry is the empty text.
 extern std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions2;
@@ -60,5 +66,8 @@ extern std::array<const char*, STRING_TABLE_SIZE> gStringTable;
 extern char gStringTableText[STRING_TEXT_ENTRIES][STRING_TEXT_SIZE];
 // Points gStringTable at the loaded texts (each record ended within its width).
 void SetUpStringTable();
+// Points gSpellDescriptions and gItemDescriptions at the loaded texts that
+// are not empty (each ended within its width); the others stay as they are.
+void SetUpDescriptions();
 
 }  // namespace KS_EDITION_NS

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/sjis_text.h"
 #include "logic/text/builtin_font.h"
 #include "tools/discbuilder/demo_town_text.h"
 #include "tools/discbuilder/le_bytes.h"
@@ -86,6 +87,23 @@ void PutOrnateCorner(std::vector<std::uint8_t>& sheet, const OrnateCorner& k) {
     }
 }
 
+// Two 3 x 5 letters in one 8 x 9 cell (columns 1..3 and 5..7, rows 3..7,
+// on the capitals' baseline): a four-letter word across two caption cells.
+ks::FontGlyph SmallLetterPair(const char* pair) {
+  struct Small {
+    char c;
+    std::uint8_t rows[5];  // bit 2 the left column
+  };
+  static constexpr Small kSmall[] = {{'I', {7, 2, 2, 2, 7}}, {'T', {7, 2, 2, 2, 2}}, {'E', {7, 4, 6, 4, 7}},
+                                     {'M', {5, 7, 7, 5, 5}}};
+  ks::FontGlyph g{};
+  for (int k = 0; k < 2; ++k)
+    for (const Small& s : kSmall)
+      if (s.c == pair[k])
+        for (int r = 0; r < 5; ++r) g[static_cast<std::size_t>(3 + r)] |= static_cast<std::uint8_t>(s.rows[r] << (k ? 0 : 4));
+  return g;
+}
+
 int TextRgb(int r, int g, int b) { return r | g << 5 | b << 10; }
 
 // Full-width Shift-JIS form of upper-case letters, digits, space and "\n".
@@ -130,9 +148,15 @@ std::vector<std::uint8_t> DemoFontSheet() {
   for (const OrnateCorner& k : kOrnateCorners) PutOrnateCorner(sheet, k);
   for (int d = 0; d < 10; ++d) PutCell(sheet, 0xB4 + d, ks::kBuiltinFontGlyphs[static_cast<std::size_t>(2 + d)], kInkText, 0);
   PutCell(sheet, 0xBE, ks::kBuiltinFontGlyphs[101], kInkText, 0);
-  const char* captions = "EXAGMVRNLUK";
+  // The status windows' two-cell captions: EX (experience), NX (what the
+  // next level needs), AG (the fourth statistic), ITEM over the equipment,
+  // and the one-cell slot letters W, H and B (weapon, head, body).
+  const char* captions = "EXNXAG  WHB";
   for (int k = 0; captions[k]; ++k)
-    PutCell(sheet, 0xD1 + k, ks::kBuiltinFontGlyphs[static_cast<std::size_t>(68 + captions[k] - 'A')], kInkText, 0);
+    if (captions[k] != ' ')
+      PutCell(sheet, 0xD1 + k, ks::kBuiltinFontGlyphs[static_cast<std::size_t>(68 + captions[k] - 'A')], kInkText, 0);
+  PutCell(sheet, 0xD7, SmallLetterPair("IT"), kInkText, 0);
+  PutCell(sheet, 0xD8, SmallLetterPair("EM"), kInkText, 0);
   return sheet;
 }
 
@@ -164,7 +188,17 @@ void PatchDemoTextFiles(std::vector<DemoFile>* files) {
 }
 
 void DemoTextRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes) {
-  if (id == "gStringTable") {
+  if (id == "gSpellDescriptions" || id == "gItemDescriptions") {
+    // What the pickers' description box says of spell or item n (none of 0).
+    constexpr std::size_t kWidth = 64;
+    const char* what = id == "gSpellDescriptions" ? "Spell" : "Item";
+    for (std::size_t n = 1; n < bytes->size() / kWidth; ++n) {
+      char text[kWidth];
+      std::snprintf(text, sizeof text, "%s %02zu of the demo.", what, n);
+      const std::string s = edition == 2 ? kssjis::FullWidth(text) : text;
+      std::memcpy(bytes->data() + n * kWidth, s.data(), std::min(s.size(), kWidth - 1));
+    }
+  } else if (id == "gStringTable") {
     constexpr std::size_t kWidth = 64;
     for (std::size_t i = 0; i < bytes->size() / kWidth; ++i) {
       const std::string s = StringEntry(static_cast<int>(i), edition);

@@ -18,8 +18,9 @@ std::vector<std::uint8_t> DemoFontSheet();
 // Puts the font sheet into the interface-pages file and the window colours
 // into the colour tables of `files`.
 void PatchDemoTextFiles(std::vector<DemoFile>* files);
-// Fills the demo data file's string table, extra glyphs and the preset
-// windows' sprite rows; other ids are left alone.
+// Fills the demo data file's string table, the spells' and items'
+// descriptions, extra glyphs and the preset windows' sprite rows; other ids
+// are left alone.
 void DemoTextRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes);
 
 }  // namespace ksdisc

@@ -237,6 +237,12 @@ std::vector<DemoText> DemoTexts(int edition) {
   const std::vector<std::uint8_t> strings = Record("gStringTable", edition);
   for (std::size_t n = 0; n * kStringWidth < strings.size(); ++n)
     texts.push_back({"string-table entry " + std::to_string(n), DemoBox::kWord, Entry(strings, kStringWidth, n)});
+  for (const char* table : {"gSpellDescriptions", "gItemDescriptions"}) {
+    const std::vector<std::uint8_t> descriptions = Record(table, edition);
+    for (std::size_t n = 0; n * kStringWidth < descriptions.size(); ++n)
+      texts.push_back({std::string(table) + " entry " + std::to_string(n), DemoBox::kDescription,
+                       Entry(descriptions, kStringWidth, n)});
+  }
   for (const auto& [name, text] : edition == 2 ? jp::DemoMenus() : us::DemoMenus())
     texts.push_back({name, DemoBox::kMenu, text});
   int k = 0;

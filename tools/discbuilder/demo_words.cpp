@@ -19,7 +19,8 @@ struct BoxRow {
 // own wrap where it comes first): the notice and question box is 240 wide
 // with text from pixel 16 (one-byte) or 12 (two-byte) and a wrap at 25; the
 // battle's name in the system menu's box of 320 (Japanese 296) with a wrap
-// at 34 (30). The captions' boxes have the ornate frame, whose lines run 10
+// at 34 (30); the pickers' description box, 288 wide with one line of text
+// from pixel 12. The captions' boxes have the ornate frame, whose lines run 10
 // pixels inside the box's right and 12 inside its bottom: boxes 184 x 100 and
 // 200 x 81 (Japanese 144 x 100 and 136 x 63) with text from (24, 24) and
 // (20, 24), lines 3 and 2 pixels apart, 9 (Japanese 15) rows high; so the
@@ -42,6 +43,7 @@ constexpr BoxRow kBoxes[] = {
     {DemoBox::kWord, "word", {0, 0}, {0, 0}},
     {DemoBox::kSubtitle, "subtitle", {0, 0}, {0, 0}},
     {DemoBox::kMenu, "menu", {20, 0}, {6, 0}},
+    {DemoBox::kDescription, "description", {33, 1}, {22, 1}},
 };
 
 // A line beside a portrait: the bottom portrait box's window starts at

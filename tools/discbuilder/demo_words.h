@@ -24,6 +24,7 @@ enum class DemoBox {
   kWord,       // a string-table entry, shown in many boxes: only its glyphs are checked
   kSubtitle,   // a movie subtitle cue, drawn by the subtitle drawer into its own box
   kMenu,       // a list's rows (the town menu, the tavern's guests, the dojo's lists): each names its line
+  kDescription,  // a spell's or item's line in the pickers' description box
 };
 
 struct DemoBoxSize {

@@ -30,9 +30,9 @@ void Usage() {
           "            (default: usa and japan; each movie's first N frames, 1..160, default all;\n"
           "            every demo text, and the ASCII text in PATH, is checked against its box\n"
           "            (speech, question, notice, caption, days-caption, stage-name, town,\n"
-          "            word, subtitle, menu) and the edition's fonts first; a text that does not\n"
-          "            fit, has a character without a glyph or does not read as words stops it,\n"
-          "            named)\n");
+          "            word, subtitle, menu, description) and the edition's fonts first; a text\n"
+          "            that does not fit, has a character without a glyph or does not read as\n"
+          "            words stops it, named)\n");
 }
 
 // A whole decimal argument within [lo, hi].

@@ -195,6 +195,24 @@ TEST_F(Pickers, TheDescriptionFollowsTheHighlightedEntry) {
   EXPECT_EQ(recomposes(), 3);
 }
 
+// The descriptions come with the data file: a loaded text is what the
+// pickers describe (a record that fills its width read only that far), an
+// empty record keeps what the table had.
+TEST_F(Pickers, TheDataFilesDescriptionsAreTheOnesDescribed) {
+  static const char kEarlier[] = "EARLIER";
+  std::memset(gSpellDescriptionText, 0, sizeof gSpellDescriptionText);
+  std::memset(gItemDescriptionText, 0, sizeof gItemDescriptionText);
+  std::strcpy(gSpellDescriptionText[3], "Spell 03 of the disc.");
+  std::memset(gSpellDescriptionText[4], 'A', DESCRIPTION_TEXT_SIZE);
+  std::strcpy(gItemDescriptionText[81], "Item 81 of the disc.");
+  gSpellDescriptions[5] = kEarlier;
+  SetUpDescriptions();
+  EXPECT_STREQ(gSpellDescriptions[3], "Spell 03 of the disc.");
+  EXPECT_EQ(std::strlen(gSpellDescriptions[4]), static_cast<std::size_t>(DESCRIPTION_TEXT_SIZE - 1));
+  EXPECT_EQ(gSpellDescriptions[5], kEarlier);
+  EXPECT_STREQ(gItemDescriptions[81], "Item 81 of the disc.");
+}
+
 TEST_F(Pickers, ItemsPastTheTablesAreNeitherNamedNorUsable) {
   u->carriedItems[0] = 120;
   GameObject* picker = Spawn(KIND_ITEM_PICKER);
