@@ -88,14 +88,20 @@ std::vector<std::uint8_t> GroupFile(int group, int blocks, std::size_t blockByte
   return f;
 }
 
+// A sheet block padded to whole words and at least `bytes`, its first word
+// its new length.
+void PadSheetBlock(std::vector<std::uint8_t>* block, std::size_t bytes) {
+  block->resize(std::max(bytes, (block->size() + 3) & ~std::size_t{3}), 0);
+  PutLe32(block->data(), static_cast<std::uint32_t>(block->size()));
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> DemoSheetBlock(int set, std::size_t bytes) {
   std::vector<std::uint8_t> sheet(kDemoSheetBytes, 0);
   sheet.front() = sheet.back() = static_cast<std::uint8_t>(set);
   std::vector<std::uint8_t> block = LzBlock(EncodeSheetLz(sheet));
-  block.resize(std::max(bytes, (block.size() + 3) & ~std::size_t{3}), 0);
-  PutLe32(block.data(), static_cast<std::uint32_t>(block.size()));
+  PadSheetBlock(&block, bytes);
   return block;
 }
 
@@ -109,13 +115,22 @@ std::vector<std::uint8_t> BuildSpriteGroupFile(int group, int blocks, std::size_
 std::vector<StageFile> DemoStoryFiles() {
   std::vector<StageFile> files;
   // Sprite groups 0 and 1 (disc files 100 and 101), each set's sheet block
-  // a whole sheet, all of one length.
-  std::size_t blockBytes = 0;
-  for (int set = 1; set <= 2 * kSetsPerGroup; ++set) blockBytes = std::max(blockBytes, DemoSheetBlock(set).size());
+  // a whole sheet, all of one length; both editions' discs have the same
+  // ones: encoded once per run.
+  static const std::vector<std::vector<std::uint8_t>> blocks = [] {
+    std::vector<std::vector<std::uint8_t>> b;
+    std::size_t longest = 0;
+    for (int set = 1; set <= 2 * kSetsPerGroup; ++set) {
+      b.push_back(DemoSheetBlock(set));
+      longest = std::max(longest, b.back().size());
+    }
+    for (std::vector<std::uint8_t>& block : b) PadSheetBlock(&block, longest);
+    return b;
+  }();
   for (int g = 0; g < 2; ++g)
-    files.push_back({100 + g, GroupFile(g, kSetsPerGroup, blockBytes,
-                                        [blockBytes](int set, std::uint8_t* block) {
-                                          const std::vector<std::uint8_t> b = DemoSheetBlock(set, blockBytes);
+    files.push_back({100 + g, GroupFile(g, kSetsPerGroup, blocks[0].size(),
+                                        [](int set, std::uint8_t* block) {
+                                          const std::vector<std::uint8_t>& b = blocks[static_cast<std::size_t>(set - 1)];
                                           std::copy(b.begin(), b.end(), block);
                                         }),
                      kLoadBuffer});
