@@ -94,9 +94,9 @@ std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h) {
   // while the movie plays).
   if (us::MovieTable[DemoMovieTableRow(row)].endMode == kConfirmAtEnd) {
     const int scale = h / 120 > 1 ? h / 120 : 1;
-    const std::uint8_t ink[3] = {250, 240, 170};
+    const std::uint8_t ink[3] = {250, 250, 250};
     DemoPictureWords(&rgb, w, h, "CIRCLE OR CROSS GOES ON", w / 2, h - 40 * scale, scale, ink);
-    DemoPictureWords(&rgb, w, h, "KEY D OR S", w / 2, h - 26 * scale, scale, ink);
+    DemoPictureWords(&rgb, w, h, "KEYS D OR S", w / 2, h - 26 * scale, scale, ink);
   }
   return rgb;
 }
