@@ -78,13 +78,15 @@ void RunReaction(UnitMapObject* u, s16 sound, u8 anim, u16 effect) {
   effectDone = 1;
 }
 
-// States 5 and 19: stagger until the spell's effect has ended.
+// States 5 and 19: stagger until the spell's effect has ended. The caster
+// cleared effectDone before it started the effect and posted the reaction,
+// so the word is left as it is: an effect that could not run, or that ended
+// before this first frame, has already written its end there.
 void RunSpellReaction(UnitMapObject* u, bool fallen) {
   if (u->step2 == 0) {
     ClearOwnCommand(u);
     if (fallen) RecordUnitDefeat(u);
     u->animIndex = ANIM_STAGGER;
-    effectDone = 0;
     SetSubStep(u, 1);
     return;
   }
@@ -237,12 +239,13 @@ void RunDefeat(UnitMapObject* u) {
   }
 }
 
+// State 13: the defeat effect's end (kept in effectDone as for states 5
+// and 19), a short linger, then the unit leaves the map.
 void RunSpellDefeat(UnitMapObject* u) {
   SpriteObject* s = SpriteOf(u);
   switch (u->step2) {
     case 0:
       RecordUnitDefeat(u);
-      effectDone = 0;
       u->animIndex = ANIM_STAGGER;
       SetSubStep(u, 1);
       return;

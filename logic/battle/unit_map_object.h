@@ -22,9 +22,11 @@
 //   cast (8)          effectDone 1 for one frame when the cast animation
 //                     ends, then 2 (the release point)
 //   hit (1), no damage (2)          effectDone 1 when the reaction ends
-//   spell hit (13), spell defeat (12), character spell defeat (24): the unit
-//                     clears effectDone and waits for the spell's effect to
-//                     set 1
+//   spell hit (13), spell defeat (12), character spell defeat (24): the
+//                     caster clears effectDone before it starts the spell's
+//                     effect and posts the code; the unit only reads the
+//                     word, so an effect that ended (or never ran) before
+//                     the unit's first frame still ends its wait
 //   defeat (3)        removal once the vanish (131) has set effectDone
 //   character defeat (23, 24) -> the farewell: effectDone 1 and unitSignal 1
 //                     when the unit has left, stays down or was replaced
@@ -33,7 +35,9 @@
 //                     until the cell's argument is set to 0
 //   brace (31)        returns to idle once gState.castFlag is 0
 //   talk (32)         ShowUnitTalk; mapEventBytes[24] 1 when it is over
-//   level-up (21), struck (28), remove (22): no handshake word
+//   level-up (21)     the unit's glow (380) sets effectDone 1 when it ends,
+//                     at once when it cannot run
+//   struck (28), remove (22): no handshake word
 // Code 25 is read only when the object spawns: the unit appears hidden.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include "logic/stage/stage_grids.h"
 #include "logic/core/object_views.h"
 #include "logic/core/effect_handshake.h"
+#include "logic/effects/effect_common.h"
 #include "logic/stage/mesh_heights.h"
 #include "logic/stage/scene_helpers.h"
 
@@ -14,9 +15,13 @@ void RunDoneSignal(GameObject* o) {
 }
 
 void RunSpawnRelay197(GameObject* o) {
-  LinkedEffect* glow = ObjectView<LinkedEffect>(SpawnAt(o, KIND_CAST_SPARKLE_GLOW));
-  glow->mode = 1;
-  glow->link = ObjectView<LinkedEffect>(o)->link;
+  // The glow ends the handshake; one that cannot run ends it at once.
+  GameObject* child = SpawnHandshakeChild(o, KIND_CAST_SPARKLE_GLOW, &effectDone, u32{1});
+  if (!IsDummyObject(child)) {
+    LinkedEffect* glow = ObjectView<LinkedEffect>(child);
+    glow->mode = 1;
+    glow->link = ObjectView<LinkedEffect>(o)->link;
+  }
   o->kind = 0;
 }
 

@@ -28,6 +28,10 @@ constexpr int kStreakAcceleration = 8;
 constexpr int kStreakLastRadius = 1151;
 constexpr int kStreakWidth = 16;  // of a turn of 4096
 constexpr int kConvergeFrames = 256;
+// Kind 725's steps after its first call: started on a stale end of the
+// handshake (waiting for the word to leave 1), or armed (ends on a 1).
+constexpr u16 kSparkleStale = 1;
+constexpr u16 kSparkleArmed = 2;
 constexpr int kConvergeSpread = 512;
 constexpr int kPillarFadeFrames = 12;
 constexpr int kFlickerEnd = 256;
@@ -298,8 +302,10 @@ void RunSparkleUntilDone(GameObject* o) {
       s->z = link->z;
     }
     s->countdown = 3;
-    effectDone = 0;  // a stale 1 must not end it
-    s->step = 1;
+    // It only reads the word: a command may be waiting on it too. A 1 left
+    // from an earlier end must not end it, so a start on 1 waits for the
+    // word to be cleared first.
+    s->step = effectDone == 1 ? kSparkleStale : kSparkleArmed;
   }
   s->countdown = static_cast<s16>(s->countdown - 1);
   if (s->countdown <= 0) {
@@ -309,10 +315,10 @@ void RunSparkleUntilDone(GameObject* o) {
     }
     s->countdown = static_cast<s16>((ConsoleRand() >> 2) % 3);
   }
-  if (effectDone == 1) {
-    effectDone = 0;
+  if (effectDone != 1)
+    s->step = kSparkleArmed;
+  else if (s->step == kSparkleArmed)
     Free(o);
-  }
 }
 
 }  // namespace KS_EDITION_NS

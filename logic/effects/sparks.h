@@ -2,7 +2,8 @@
 // flying out from a centre, sparks easing toward a point, motes, embers,
 // light pillars, flickering squares. The parent spawns one (SpawnObject or
 // SpawnAt), fills the fields below and forgets it; the piece moves, draws
-// itself every frame and frees itself. Only kind 725 touches effectDone.
+// itself every frame and frees itself. Only kind 725 reads effectDone, and
+// none writes it.
 //
 // Spawner fields (views Spark and MovingPiece; unnamed fields stay zero):
 //   273 StreakSpark    target = the burst's centre; `variant` 0 (additive,
@@ -21,6 +22,9 @@
 //   700 LightPillar    position.
 //   728 FlickerSquare  position.
 //   725 SparkleUntilDone LinkedEffect::link (the object it sparkles at).
+//                      Ends on the first 1 of effectDone it reads after a
+//                      value other than 1 (a 1 it starts on is an end that
+//                      came before it); it never writes the word.
 #pragma once
 
 #include "base/edition.h"

@@ -20,6 +20,7 @@
 #include "logic/effects/hit_effects.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
+#include "tests/logic/battle/unit_test_support.h"
 #include "tests/logic/combat/combat_fixture.h"
 #include "tools/battlefixture/battle_fixture.h"
 
@@ -453,6 +454,93 @@ TEST(KS_EDITION_NAME(MagicAction), SpawnersOfTheCommand) {
   actionDone = 0;
   EXPECT_TRUE(IsDummyObject(SpawnMagicAction(0, 0, 0, 2, 2)));
   EXPECT_EQ(actionDone, 99) << "a command that can never run is over at once";
+}
+
+// ---- every spell against a unit that stays, falls, or is a party character --
+
+// The running magic action, at the top of the pool.
+const MagicAction* RunningMagic() {
+  GameObject* top = &ObjectPool[OBJECT_POOL_SIZE - 1];
+  return top->kind == KIND_MAGIC_ACTION ? ObjectView<MagicAction>(top) : nullptr;
+}
+
+// Every free slot taken by a plain sprite object; the slots it took.
+std::vector<GameObject*> FillPool() {
+  std::vector<GameObject*> taken;
+  for (int i = FIRST_SPAWN_SLOT; i < OBJECT_POOL_SIZE; ++i)
+    if (ObjectPool[i].kind == 0) {
+      ObjectPool[i].kind = KIND_SPRITE_OBJECT;
+      taken.push_back(&ObjectPool[i]);
+    }
+  return taken;
+}
+
+// Every spell 1..71 cast by an enemy on a unit of the party's side with its
+// unit map object, as the battle runs it: a unit that stays standing, a unit
+// that falls and a party character that falls (their reactions, states 5,
+// 13 and 19), the pool free or full on the one frame the magic action starts
+// the target's effect. A full pool loses that effect, which ends the wait at
+// once, a frame before the unit takes its reaction: the end must be kept.
+// Whatever the pool holds, the command ends, a hit unit is idle again and a
+// fallen one has left the map. Spells that hurt no one are cast on the
+// standing unit only.
+TEST(KS_EDITION_NAME(SpellReactions), EveryCommandEndsWhateverThePoolHeldForTheTargetsEffect) {
+  constexpr int kLimit = 3000;  // a cast takes a few hundred frames
+  struct Target {
+    const char* what;
+    const char* lines;
+    bool falls;
+  };
+  const Target targets[] = {
+      {"a standing unit", "", false},
+      {"a falling unit", "unit 2 healthRatio=100\n", true},
+      {"a falling party character", "unit 2 healthRatio=100 characterId=32\n", true},
+  };
+  int runs = 0, stuck = 0;
+  for (int spell = 1; spell <= 71; ++spell) {
+    const bool hurts = SpellCategoryOf(spell) == 0;
+    for (const Target& t : targets) {
+      if (t.falls && !hurts) continue;
+      for (const bool full : {false, true}) {
+        const std::string what = "spell " + std::to_string(spell) + " on " + t.what + (full ? ", the pool full" : "");
+        UnitWorld w;
+        ASSERT_TRUE(w.Load(std::string("anim 4\n0@1 0 0@2\nstate mapNum=10\nunit 1 side=2 mp=99\nunit 2 side=1\n") +
+                           t.lines))
+            << w.Error();
+        if (!t.falls) {
+          // Far above any spell's level, past any caster's strike: it loses
+          // a hundredth of its health. (Set once its object has made it.)
+          w.f.Unit(2)->level = 99;
+          w.f.Unit(2)->defenceRating = 30000;
+        }
+        // One target whatever the spell's area: the unit aimed at.
+        SpellRecords[spell].targetKind = 0;
+        Cast(w.f, 0, 0, 0, 2, spell);
+        ++runs;
+        int frames = 0;
+        for (; frames < kLimit && actionDone != 99; ++frames) {
+          const MagicAction* a = RunningMagic();
+          const bool applies = full && a && a->step == 9 && a->step2 == 0 && a->counter == 1;
+          const std::vector<GameObject*> fillers = applies ? FillPool() : std::vector<GameObject*>{};
+          w.Run();
+          for (GameObject* o : fillers)
+            if (o->kind == KIND_SPRITE_OBJECT) o->kind = 0;
+        }
+        w.Run(10);  // the reaction's last frames
+        stuck += actionDone != 99;
+        EXPECT_EQ(actionDone, 99) << what << ": the command still waits after " << frames << " frames (target state "
+                                  << w.State(2) << ", effectDone " << effectDone << ", unitSignal "
+                                  << gState.unitSignal << ")";
+        if (t.falls) {
+          EXPECT_TRUE(w.Gone(2)) << what << ": the unit never leaves (state " << w.State(2) << ")";
+          EXPECT_EQ(w.UnitOn(0, 2), 0) << what;
+        } else {
+          EXPECT_EQ(w.State(2), UNIT_IDLE) << what;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(stuck, 0) << "of " << runs << " runs";
 }
 
 }  // namespace

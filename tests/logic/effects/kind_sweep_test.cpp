@@ -13,8 +13,11 @@
 //     frame drawing nothing) comes to rest under pressure too, once the
 //     pressure is lifted at the end of its unhindered life: nothing is left
 //     waiting for a child that never ran, nor orphaned for ever;
-//   - an effect that ends the effect handshake unhindered ends it under
-//     pressure too (a command may rightly give up a cast it has no room for).
+//   - a kind that carries the effect handshake (an effect, a relay or a
+//     signal of any family: its unhindered run ends it and posts no unit
+//     request) ends it under pressure too. A command (a run that posts a
+//     unit request) is left out: it may rightly give up a cast it has no
+//     room for.
 // A kind that does not come to rest within its life cap (one that runs until
 // something else ends it) is held to the first two only, under pressure for
 // a few dozen frames; found idle unhindered (only itself live, nothing
@@ -37,7 +40,6 @@
 #include "logic/core/game_object.h"
 #include "logic/effects/effect_common.h"
 #include "logic/core/effect_handshake.h"
-#include "logic/effects/effect_kinds.h"
 #include "logic/effects/gathering_orbs.h"
 #include "logic/effects/lifted_units.h"
 #include "logic/effects/light_bands.h"
@@ -110,6 +112,7 @@ struct Outcome {
   int restedAt = -1;  // the first frame with nothing of it left and nothing drawn
   bool idle = false;  // stopped early: only the kind itself left, drawing nothing
   bool handshake = false;
+  bool posted = false;  // it posted a unit request: a command
   int peakOwn = 0;        // most slots its objects held at once
   bool children = false;  // it spawned a kind of 2 and above
   std::string spareKept;  // who kept the spare object, where, when
@@ -277,6 +280,7 @@ Outcome RunCase(const Case& c) {
     if (out.idle) break;
   }
   if (out.restedAt < 0) out.leftover = "live kinds" + LiveKinds();
+  out.posted = !fixture.TileWrites().empty();
   out.peakOwn = gWatch.peakOwn;
   out.children = gWatch.children;
   gRunListener = gWatch.runChained;
@@ -289,16 +293,6 @@ Outcome RunCase(const Case& c) {
 
 void CheckNoSpareKept(const Case& c, const Outcome& o) {
   EXPECT_TRUE(o.spareKept.empty()) << Describe(c) << ": " << o.spareKept;
-}
-
-// The effect families' kinds: the ones that carry the effect handshake.
-bool IsEffectKind(int kind) {
-  static const ObjectKindArray effects = [] {
-    ObjectKindArray t{};
-    AddEffectKinds(t);
-    return t;
-  }();
-  return effects[static_cast<std::size_t>(kind)] != nullptr;
 }
 
 void SweepKind(int kind) {
@@ -326,7 +320,9 @@ void SweepKind(int kind) {
     if (!rests) continue;
     EXPECT_GT(o.restedAt, 0) << Describe(c) << ": not at rest " << c.frameLimit << " frames on (unhindered: frame "
                              << base.restedAt << "); " << o.leftover;
-    if (base.handshake && IsEffectKind(kind)) {
+    // Whichever family or table registers the kind: a relay among the
+    // flow's kinds hands the handshake on as an effect does.
+    if (base.handshake && !base.posted) {
       EXPECT_TRUE(o.handshake) << Describe(c) << ": the handshake never ends (unhindered it does)";
     }
   }

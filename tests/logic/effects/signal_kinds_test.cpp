@@ -43,6 +43,16 @@ TEST(KS_EDITION_NAME(SignalKinds), TheGlowRelayHandsItsLinkOn) {
   EXPECT_EQ(ObjectView<LinkedEffect>(glow)->link, f.Unit(1)->spriteObject);
   EXPECT_EQ(glow->x, 300);
   EXPECT_EQ(glow->z, 40);
+
+  // The glow carries the handshake: lost to a full pool, it ends the wait.
+  glow->kind = 0;
+  for (int i = FIRST_SPAWN_SLOT; i < OBJECT_POOL_SIZE; ++i)
+    if (ObjectPool[i].kind == 0) ObjectPool[i].kind = KIND_SPRITE_OBJECT;
+  relay->kind = KIND_GLOW_RELAY;
+  effectDone = 0;
+  RunSpawnRelay197(relay);
+  EXPECT_EQ(relay->kind, 0);
+  EXPECT_EQ(effectDone, 1u);
 }
 
 // Kind 682 on a mesh of its own: face 1 of three tiles in column 20 rises,

@@ -93,22 +93,35 @@ TEST(KS_EDITION_NAME(EffectParticles), StreakSlicesRunFromRadius160To1168InEvery
   }
 }
 
+// It only reads the handshake word, which a command may be waiting on: an
+// end left from before it started does not end it, the next one does, and
+// the word stays as the end wrote it.
 TEST(KS_EDITION_NAME(EffectParticles), SparkleIgnoresAStaleDoneAndEndsOnTheNextOne) {
   EffectRunOptions o = EffectScene::Kind(KIND_SPARKLE_UNTIL_DONE);
   o.linkUnit = 1;
-  o.dones = {{1, 1}, {9, 1}};  // one left from before it started, one for it
+  o.dones = {{1, 1}, {5, 0}, {9, 1}};  // one left from before it started, a command's clear, an end
   EffectScene s(o);
   s.Run(8);
   EXPECT_FALSE(s.Runner().Ended());
-  EXPECT_EQ(s.Frame(1).done, 0u) << "it cancels the stale signal";
+  EXPECT_EQ(s.Frame(1).done, 1u) << "the stale end is left as it is";
   s.Run();
   EXPECT_TRUE(s.Runner().Ended());
-  EXPECT_EQ(s.Frame(9).done, 0u) << "and consumes its own";
+  EXPECT_EQ(s.Frame(9).done, 1u) << "the end is kept for whoever else waits";
   // Three streaks on its third frame; they have no handler yet and leave at once.
   const std::vector<int> streaks = s.FramesWith("spawn " + std::to_string(KIND_STREAK_TO_POINT));
   ASSERT_GE(streaks.size(), 3u);
   EXPECT_EQ(streaks[0], 3);
   EXPECT_EQ(streaks[2], 3);
+}
+
+TEST(KS_EDITION_NAME(EffectParticles), SparkleStartedOnAStaleDoneWaitsForTheWordToBeCleared) {
+  EffectRunOptions o = EffectScene::Kind(KIND_SPARKLE_UNTIL_DONE);
+  o.linkUnit = 1;
+  o.dones = {{1, 1}};
+  EffectScene s(o);
+  s.Run(60);
+  EXPECT_FALSE(s.Runner().Ended());
+  EXPECT_EQ(s.Frame(60).done, 1u);
 }
 
 TEST(KS_EDITION_NAME(EffectParticles), ConvergeEmitterThrowsFourSparksEveryOtherFrame) {

@@ -133,7 +133,7 @@ TEST(KsFx, EffectOptionsSpawnStepAndSignal) {
   EXPECT_TRUE(Has(FrameLine(lines, 5), " hidden 0 "));
   lines = RunFx("effect " + one + " 725 --link 1 --done 4:1 --frames 5", &status);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "frame 4 end"), lines.end());
-  EXPECT_TRUE(Has(FrameLine(lines, 4), " done 0 "));
+  EXPECT_TRUE(Has(FrameLine(lines, 4), " done 1 ")) << "the sparkle reads the signal, never clears it";
   lines = RunFx("effect " + one + " 132 --free 0 --frames 2", &status);
   EXPECT_TRUE(Has(FrameLine(lines, 1), " quads 0 ")) << "no room for the emitter";
   EXPECT_TRUE(Has(FrameLine(lines, 2), " quads 2 ")) << "the copies are drawn through the spare object";
