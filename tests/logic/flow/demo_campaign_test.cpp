@@ -28,6 +28,7 @@
 
 #include "host/gpu/libgpu.h"
 #include "host/gpu/ppm_write.h"
+#include "host/start/kernel.h"
 #include "host/start/pad.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/battle_units.h"
@@ -36,6 +37,7 @@
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/stage/battle_maps.h"
+#include "logic/stage/battle_words.h"
 #include "logic/stage/range_grids.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/text/messages.h"
@@ -179,6 +181,7 @@ class Campaign {
     struct Loop {
       size_t body;
       long roundsLeft;
+      long rounds;  // the rounds it may take
       std::string value;
       long until;
       bool once = false;  // an "if" block: its lines run once, or not at all
@@ -190,11 +193,12 @@ class Campaign {
       words >> command;
       where_ = file + ":" + std::to_string(lines[pc].number) + " (" + road_ + ")";
       if (command == "loop") {
-        Loop l{pc + 1, 0, "", 0};
+        Loop l{pc + 1, 0, 0, "", 0};
         if (!(words >> l.roundsLeft >> l.value >> l.until)) {
           ADD_FAILURE() << where_ << ": expected loop ROUNDS VALUE N";
           return;
         }
+        l.rounds = l.roundsLeft;
         loops.push_back(l);
         if (Value(l.value) == l.until) SkipLoop(lines, &pc, &loops);
         continue;
@@ -206,7 +210,7 @@ class Campaign {
           ADD_FAILURE() << where_ << ": expected if VALUE OP N";
           return;
         }
-        loops.push_back({pc + 1, 1, value, n, true});
+        loops.push_back({pc + 1, 1, 1, value, n, true});
         if (!Holds(Value(value), op, n)) SkipLoop(lines, &pc, &loops);
         continue;
       }
@@ -217,10 +221,11 @@ class Campaign {
         }
         Loop& l = loops.back();
         if (l.once || Value(l.value) == l.until) {
+          if (!l.once) NoteWait("loop", l.value, l.until, l.rounds, l.rounds - l.roundsLeft + 1);
           loops.pop_back();
         } else if (--l.roundsLeft <= 0) {
           ADD_FAILURE() << where_ << ": " << l.value << " is " << Value(l.value) << ", not " << l.until
-                        << ", after the loop's rounds";
+                        << ", after the loop's " << l.rounds << " rounds (road frame " << h_.frame() << ")";
           return;
         } else {
           pc = l.body - 1;
@@ -387,6 +392,7 @@ class Campaign {
     if (reading && TextWindowOpen() && (h_.frame() & 1) == 0) h_.Press(PAD_CIRCLE);
     const u32 before = gState.primary;
     h_.RunFrames(1);
+    SeedBattlePhase();
     ReadPrintedTexts();
     CheckSpeech();
     // KS_CAMPAIGN_SHOT_KIND=K: a picture 60 frames after an object of kind K
@@ -484,16 +490,30 @@ class Campaign {
     std::string buttons;
     if (command == "tap" && !(words >> buttons)) buttons = "?";
     if ((command == "until" || command == "read" || command == "tap") && words >> a >> n >> limit) {
+      const int start = h_.frame();
       for (long i = 0; i < limit; ++i) {
         if (command == "tap" && i % 8 == 0) h_.Press(Buttons(buttons));
         Frame(command == "read");
-        if (Value(a) == n) return true;
+        if (Value(a) == n) {
+          NoteWait(command, a, n, limit, i + 1);
+          return true;
+        }
       }
-      ADD_FAILURE() << where_ << ": " << a << " is " << Value(a) << ", not " << n << ", after " << limit
-                    << " frames (primary " << gState.primary << ", focus " << focusWindow << ", input locked "
-                    << gInputLocked << ", busy " << uiBusy << ", event " << int(battleEventBusy) << "; live kinds "
-                    << LiveKinds() << ")";
+      ADD_FAILURE() << where_ << ": " << a << " is " << Value(a) << ", not " << n << ", after waiting "
+                    << h_.frame() - start << " frames, the wait's limit (road frames " << start << " to "
+                    << h_.frame() << "; primary " << gState.primary << ", focus " << focusWindow
+                    << ", input locked " << gInputLocked << ", busy " << uiBusy << ", event "
+                    << int(battleEventBusy) << "; live kinds " << LiveKinds() << ")";
       return false;
+    }
+    // "battleseed N": from here on, each phase of a story battle (each
+    // turn's player phase and enemy phase), each command started in it and
+    // what follows each line spoken in it start the random sequence from
+    // N, so frames gained or lost before (a longer line, a wait that took
+    // longer, a later press) leave the battle's course as it was.
+    if (command == "battleseed" && words >> n) {
+      battleSeed_ = n;
+      return true;
     }
     if (command == "print") {
       while (words >> a) {
@@ -599,6 +619,33 @@ class Campaign {
     return false;
   }
 
+  // At the end of the frame a story battle's phase began (its turn number
+  // or enemyPhase changed), a command started (actionDone became 0) or a
+  // line spoken in it closed: the random sequence from the battle seed.
+  void SeedBattlePhase() {
+    const long phase = InStoryBattle() ? gState.turnNumber * 2L + (enemyPhase ? 1 : 0) : -1;
+    const bool speaking = TextWindowOpen();
+    const bool lineRead = spoke_ && !speaking;
+    const bool commandStarted = actionDone == 0 && lastAction_ != 0;
+    if (battleSeed_ >= 0 && phase >= 0 && (phase != battlePhase_ || lineRead || commandStarted))
+      PC_SetRandSeed(static_cast<u32>(battleSeed_));
+    battlePhase_ = phase;
+    spoke_ = speaking;
+    lastAction_ = actionDone;
+  }
+
+  // KS_CAMPAIGN_WAITS=FILE: a line per wait that ended, appended to FILE,
+  // "WHERE COMMAND VALUE N LIMIT FRAMES": the frames it needed (for a loop
+  // the rounds), for setting the limits from shifted runs.
+  void NoteWait(const std::string& command, const std::string& value, long n, long limit, long frames) const {
+    const char* path = getenv("KS_CAMPAIGN_WAITS");
+    if (!path) return;
+    if (FILE* f = std::fopen(path, "a")) {
+      std::fprintf(f, "%s %s %s %ld %ld %ld\n", where_.c_str(), command.c_str(), value.c_str(), n, limit, frames);
+      std::fclose(f);
+    }
+  }
+
   ScreenHarness& h_;
   std::string road_;
   std::string saveFile_;
@@ -615,6 +662,10 @@ class Campaign {
   };
   std::vector<ShotWatch> watches_;
   int shotKindFrames_ = 0;
+  long battleSeed_ = -1;   // -1: no seed, the random sequence as the road leaves it
+  long battlePhase_ = -1;  // turn x 2 + enemyPhase of the story battle under way
+  bool spoke_ = false;     // a text window was open at the end of the last frame
+  s32 lastAction_ = -1;    // actionDone at the end of the last frame
   size_t callsSeen_ = 0;
   std::set<std::string> typedMessages_;
   size_t screenTexts_ = 0;
