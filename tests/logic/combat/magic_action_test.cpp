@@ -1,7 +1,8 @@
 // The magic command on small battle fixtures: the targets it collects, the
 // caster's turn, the sound words and the spell's name, each category's
 // action on its targets and the effect it starts there, the waits of the
-// handshake, and its ends when a spell, an effect or the pool gives out.
+// handshake, and its ends when a spell, an effect or the pool gives out;
+// every spell against units whose reactions wait for its effect.
 #include "logic/combat/magic_action.h"
 
 #include <gtest/gtest.h>
@@ -518,15 +519,18 @@ TEST(KS_EDITION_NAME(SpellReactions), EveryCommandEndsWhateverThePoolHeldForTheT
         Cast(w.f, 0, 0, 0, 2, spell);
         ++runs;
         int frames = 0;
+        bool filled = false;
         for (; frames < kLimit && actionDone != 99; ++frames) {
           const MagicAction* a = RunningMagic();
           const bool applies = full && a && a->step == 9 && a->step2 == 0 && a->counter == 1;
+          filled |= applies;
           const std::vector<GameObject*> fillers = applies ? FillPool() : std::vector<GameObject*>{};
           w.Run();
           for (GameObject* o : fillers)
             if (o->kind == KIND_SPRITE_OBJECT) o->kind = 0;
         }
         w.Run(10);  // the reaction's last frames
+        EXPECT_EQ(filled, full) << what << ": the frame the target's effect starts was never met";
         stuck += actionDone != 99;
         EXPECT_EQ(actionDone, 99) << what << ": the command still waits after " << frames << " frames (target state "
                                   << w.State(2) << ", effectDone " << effectDone << ", unitSignal "
