@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "logic/units/strike.h"
+#include "logic/combat/hit_amounts.h"
 #include "tools/battlefixture/battle_fixture.h"
 
 using namespace us;

@@ -10,7 +10,7 @@
 #include "logic/battle/battle_entry.h"
 #include "logic/stage/battle_maps.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"

@@ -6,7 +6,7 @@
 #include "logic/stage/deployment.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 #include "logic/battle/unit_talk.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"

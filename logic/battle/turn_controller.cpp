@@ -8,7 +8,7 @@
 #include "logic/stage/battle_objects.h"
 #include "logic/battle/stage_events.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 #include "logic/battle/unit_talk.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/combat/attack_action.h"
@@ -33,9 +33,6 @@
 
 namespace KS_EDITION_NS {
 
-u8 enemyPhase;
-u8 battleEventBusy;
-u8 gridShown;
 s32 turnUnitIndex;
 SavedCameraPose savedCameraPose;
 s16 savedViewRows;

@@ -3,7 +3,7 @@
 // talk a map event asks of a unit (code 32).
 #include <iterator>
 
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 #include "logic/battle/unit_object_states.h"
 #include "logic/battle/unit_talk.h"
 #include "logic/units/unit_types.h"

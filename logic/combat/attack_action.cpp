@@ -11,6 +11,7 @@
 #include "logic/stage/range_grids.h"
 #include "logic/combat/range_markers.h"
 #include "logic/units/strike.h"
+#include "logic/combat/hit_amounts.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 #include "logic/core/effect_handshake.h"

@@ -2,7 +2,7 @@
 
 #include "host/balance/tactical_mode.h"
 #include "host/balance/tier_hooks.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 

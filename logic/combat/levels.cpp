@@ -1,5 +1,6 @@
 #include "logic/combat/levels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/balance/tactical_mode.h"
@@ -8,7 +9,8 @@
 #include "host/start/kernel.h"
 #include "logic/units/party_roster.h"
 #include "logic/units/spell_list.h"
-#include "logic/combat/experience.h"
+#include "logic/units/unit_types.h"
+#include "logic/units/experience.h"
 #include "logic/text/number_text.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
@@ -86,6 +88,31 @@ void ApplyLevelUp(BattleUnit* unit) {
   if (hp == 0 && unit->healthRatio != 0) hp = 1;
   shown[0] = static_cast<s16>(hp);
   unit->expPercent = static_cast<u16>((unit->level - 1) * 100 + PercentToNextLevel(unit->experience, unit->level));
+}
+
+void RefreshRosterUnit(int member) {
+  const PartyMember* m = RosterMember(member);
+  if (!m) return;
+  BattleUnit& u = gBattleUnits[member];
+  u.id = static_cast<u8>(member);
+  u.side = 1;
+  u.experience = m->experience;
+  u.level = static_cast<u8>(LevelFromExperience(m->experience));
+  const int type = MemberClassType(member, u.level);
+  const UnitTypeRow& row = UnitTypeOf(type);
+  u.unitType = static_cast<s16>(type);
+  u.characterId = row.characterId;
+  u.unitTag = row.unitTag;
+  u.unitCategory = row.unitCategory;
+  for (int i = 0; i < 3; ++i) u.equipment[i] = m->equipment[i];
+  u.carriedItems[0] = m->carriedItems[0];
+  u.carriedItems[1] = m->carriedItems[1];
+  u.dropItem = 0;
+  std::copy(std::begin(m->growth), std::end(m->growth), u.growth);
+  u.mp = u.maxMp = static_cast<s16>(PartyMagicPoints(&u));
+  BuildSpellList(&u);
+  u.healthRatio = UNIT_FULL_HEALTH;
+  ApplyLevelUp(&u);
 }
 
 int LevelFromExperience(const BigNumber& experience) {

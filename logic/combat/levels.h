@@ -35,6 +35,9 @@ int PartyMagicPoints(const BattleUnit* unit);
 
 // Recomputes the ratings, level, shown statistics and expPercent.
 void ApplyLevelUp(BattleUnit* unit);
+// Rebuilds battle unit record m from roster member m (1..12) for the status
+// screens; other ids do nothing.
+void RefreshRosterUnit(int member);
 // A side-1 unit's new maxMp (at most 99), then four new growth values 80..119
 // for every unit (four ConsoleRand draws).
 void RerollGrowth(BattleUnit* unit);

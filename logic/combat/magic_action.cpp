@@ -16,6 +16,7 @@
 #include "logic/combat/range_markers.h"
 #include "logic/units/spells.h"
 #include "logic/units/strike.h"
+#include "logic/combat/hit_amounts.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/effect_common.h"

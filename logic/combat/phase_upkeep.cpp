@@ -7,7 +7,7 @@
 #include "logic/stage/battle_words.h"
 #include "logic/stage/battle_maps.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 #include "logic/units/unit_types.h"
 #include "logic/combat/action_helpers.h"
 #include "logic/core/battle_units.h"

@@ -5,15 +5,12 @@
 
 #include "logic/stage/stage_grids.h"
 #include "logic/stage/range_grids.h"
-#include "logic/combat/tile_list.h"
+#include "logic/stage/tile_list.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
 #include "logic/render/arc_line.h"
 
 namespace KS_EDITION_NS {
-
-u8 gEnemyThreatGridBuffer[30 * 65];
-u8* const EnemyThreatGrid = gEnemyThreatGridBuffer + TILE_MAP_COLUMNS;
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "base/edition.h"
 #include "base/types.h"
+#include "logic/stage/highlight_layers.h"
 
 namespace KS_EDITION_NS {
 
@@ -24,10 +25,7 @@ void MarkTilesWithin(int row, int column, int n, int layer);
 // Clears the layer, writes 255 on the centre and marks four shooting lines.
 void MarkCrossLines(int row, int column, int length, int layer);
 
-// One byte per tile, laid out as a range layer but without a frame; 1 on
-// every tile some enemy can reach or hit this turn.
-extern u8 gEnemyThreatGridBuffer[30 * 65];
-extern u8* const EnemyThreatGrid;
+// Fills EnemyThreatGrid (logic/stage/highlight_layers.h).
 void MarkEnemyThreatArea();
 
 }  // namespace KS_EDITION_NS

@@ -108,16 +108,4 @@ GameObject* FindSpriteObjectByTag(int tag);
 int IsPartyCharacter(const BattleUnit* unit);   // 0 or 1; depends on gState.mapNum
 int IsFlaggedUnitType(const BattleUnit* unit);  // 0 or 1
 
-// A unit frame's {u, v, w, h} texture rectangle inside a unit sprite sheet.
-struct UnitFrameRect {
-  u8 u, v, w, h;
-};
-inline constexpr int UNIT_FRAME_RECTS = 35;
-inline constexpr int UNIT_FRAME_RECTS_ALT = 25;
-inline constexpr int UNIT_FRAME_RECTS_WIDE = 10;
-extern std::array<UnitFrameRect, UNIT_FRAME_RECTS> gUnitFrameRects;      // frames 0..34
-extern std::array<UnitFrameRect, UNIT_FRAME_RECTS_ALT> gUnitFrameRectsAlt;  // class frames: 48 x 48 cells, 5 a row
-extern std::array<UnitFrameRect, UNIT_FRAME_RECTS_WIDE> gUnitWideFrameRects;  // 96 x 48 cells, 2 a row
-
-
 }  // namespace KS_EDITION_NS

@@ -7,6 +7,7 @@
 #include "host/start/pad.h"
 #include "logic/render/graphics_loads.h"
 #include "logic/units/party_roster.h"
+#include "logic/stage/deployment.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/battle/unit_setup.h"
 #include "logic/core/battle_units.h"

@@ -17,8 +17,6 @@
 
 namespace KS_EDITION_NS {
 
-FrameStepListener gFrameStepListener;
-
 namespace {
 
 constexpr int kAmbientShade = 56;

@@ -11,7 +11,7 @@
 #include "logic/battle/stage_conditions.h"
 #include "logic/battle/stage_events.h"
 #include "logic/battle/terrain_window.h"
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 #include "logic/battle/unit_talk.h"
 #include "logic/combat/ai_signals.h"
 #include "logic/combat/enemy_ai.h"

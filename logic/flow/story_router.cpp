@@ -5,7 +5,7 @@
 #include "host/start/pad.h"
 #include "logic/units/party_roster.h"
 #include "logic/battle/unit_setup.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"

@@ -5,6 +5,8 @@
 // page columns into the words the drawers use.
 #pragma once
 
+#include <array>
+
 #include "base/edition.h"
 #include "base/types.h"
 
@@ -50,5 +52,16 @@ struct GameObject;
 // Texture rectangle of the unit frame a sprite object shows (its spriteId,
 // and for frames from 35 on its graphics slot's pages).
 void GetUnitSpriteRect(const GameObject* sprite, s32* u, s32* v, s32* w, s32* h);
+
+// A unit frame's {u, v, w, h} texture rectangle inside a unit sprite sheet.
+struct UnitFrameRect {
+  u8 u, v, w, h;
+};
+inline constexpr int UNIT_FRAME_RECTS = 35;
+inline constexpr int UNIT_FRAME_RECTS_ALT = 25;
+inline constexpr int UNIT_FRAME_RECTS_WIDE = 10;
+extern std::array<UnitFrameRect, UNIT_FRAME_RECTS> gUnitFrameRects;      // frames 0..34
+extern std::array<UnitFrameRect, UNIT_FRAME_RECTS_ALT> gUnitFrameRectsAlt;  // class frames: 48 x 48 cells, 5 a row
+extern std::array<UnitFrameRect, UNIT_FRAME_RECTS_WIDE> gUnitWideFrameRects;  // 96 x 48 cells, 2 a row
 
 }  // namespace KS_EDITION_NS

@@ -10,6 +10,7 @@
 #include "logic/core/disc_loader.h"
 #include "logic/core/game_state.h"
 #include "logic/core/ui_textures.h"
+#include "logic/saves/battle_save.h"
 #include "logic/saves/save_areas.h"
 #include "logic/sound/sound_driver.h"
 

@@ -5,14 +5,10 @@
 
 #include <cstddef>
 
+#include "logic/units/save_file.h"
 #include "logic/core/disc_loader.h"
 
 namespace KS_EDITION_NS {
-
-// The three areas, set by the boot state.
-extern u8* gSaveBlock;
-extern u8* gBattleBlock;
-extern u8* gSaveDirectory;
 
 inline constexpr std::size_t SAVE_BLOCK_AT = 20480;       // gSaveBlock, 768 bytes
 inline constexpr std::size_t BATTLE_RECORD_AT = 24576;    // gBattleBlock: the BattleSaveRecord
@@ -23,7 +19,7 @@ inline constexpr std::size_t CARD_SLOT_BUFFER_AT = 53760;
 
 inline constexpr std::size_t SAVE_BLOCK_BYTES = 768;
 inline constexpr std::size_t SAVE_DIRECTORY_BYTES = 128;
-inline constexpr std::size_t BATTLE_RECORD_BYTES = 6480;  // sizeof(BattleSaveRecord), checked in save_file.cpp
+inline constexpr std::size_t BATTLE_RECORD_BYTES = 6480;  // sizeof(BattleSaveRecord), checked below
 inline constexpr std::size_t CARD_BUFFER_BYTES = 5888;    // the largest block write
 
 namespace save_areas_detail {
@@ -44,6 +40,7 @@ constexpr bool AreasFitApart() {
   return true;
 }
 }  // namespace save_areas_detail
+static_assert(sizeof(BattleSaveRecord) == BATTLE_RECORD_BYTES);
 static_assert(save_areas_detail::AreasFitApart(), "save work areas overlap or leave the work buffer");
 
 // Points the three areas at their places: the boot state's first step, and

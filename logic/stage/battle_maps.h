@@ -35,18 +35,9 @@ extern u8 ExpBaseTable[44];  // writable: Tactical Mode patches an entry
 extern const u8 SpriteRowIndex[44];
 extern const std::array<std::array<s16, 20>, 44> DefeatValueTable;  // by line-up slot
 
-// Starts the map's battle music in states 23 and 31, or where the map's
-// flag asks for it; otherwise the scene's music keeps playing.
-void StartBattleMusic();
-// Stops all sound and starts the battle music of `map` (the turn
-// controller calls it again during the battle).
-void PlayBattleMusic(int map);
 // The first present unit 1..39 whose characterId equals the key,
 // or null; the number of present units whose unitTag does.
 BattleUnit* FindUnitById(int key);
 int CountUnitsWithTag(int key);
-// Null when the in-battle resume record can be used on its map; else the
-// field that is refused, with its value in *value.
-const char* ResumeRecordFault(int* value);
 
 }  // namespace KS_EDITION_NS

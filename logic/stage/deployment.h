@@ -55,10 +55,11 @@ extern u8 PlacementLists[PLACEMENT_MAPS];
 
 // The line-up of gState.mapNum, and who of the party takes part.
 void LoadStageLineup();
-// Enemies, then party members, in list order.
-void DeployStageUnits();
-// A member who joins during the battle: deployed on maps above 5, or when
-// present.
-void DeployMemberIfPresent(int member, int row, int column, int facing);
+// Whether the party's listed members take part whatever the roster says (maps
+// above 5).
+bool MembersJoinAnyway();
+// Shifts the line-up's party types by each member's class tier and copies
+// the party and story-sprite slots into the sheet line-up.
+void ApplyClassTierSprites();
 
 }  // namespace KS_EDITION_NS

@@ -14,4 +14,9 @@ extern u8* gAreaLayer;
 extern u8* gMoveLayer;
 extern u8* gThreatLayer;
 
+// One byte per tile, laid out as a range layer but without a frame; 1 on
+// every tile some enemy can reach or hit this turn (MarkEnemyThreatArea).
+extern u8 gEnemyThreatGridBuffer[30 * 65];
+extern u8* const EnemyThreatGrid;
+
 }  // namespace KS_EDITION_NS

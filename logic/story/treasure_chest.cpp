@@ -4,7 +4,7 @@
 #include "host/start/pad.h"
 #include "logic/stage/deployment.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 #include "logic/stage/highlight_layers.h"
 #include "logic/combat/item_messages.h"
 #include "logic/core/display_buffers.h"

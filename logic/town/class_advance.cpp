@@ -8,6 +8,7 @@
 #include "host/lang/langpack.h"
 #include "host/start/pad.h"
 #include "logic/units/party_roster.h"
+#include "logic/combat/levels.h"
 #include "logic/render/unit_sprites.h"
 #include "logic/units/unit_types.h"
 #include "logic/core/battle_units.h"

@@ -5,6 +5,7 @@
 
 #include "host/start/pad.h"
 #include "logic/units/party_roster.h"
+#include "logic/combat/levels.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/core/service_trace.h"

@@ -6,6 +6,7 @@
 
 #include "host/start/pad.h"
 #include "logic/units/party_roster.h"
+#include "logic/combat/levels.h"
 #include "logic/render/unit_sprites.h"
 #include "logic/core/game_state.h"
 #include "logic/sound/sound_loaders.h"

@@ -88,12 +88,4 @@ int MemberSpriteTier(const PartyMember& m);
 // reached, else the base class.
 int MemberClassType(int member, int level);
 
-// Rebuilds battle unit record m from roster member m (1..12) for the status
-// screens; other ids do nothing.
-void RefreshRosterUnit(int member);
-
-// Shifts the line-up's party types by each member's class tier and copies
-// the party and story-sprite slots into the sheet line-up.
-void ApplyClassTierSprites();
-
 }  // namespace KS_EDITION_NS

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "base/edition.h"
@@ -168,8 +169,28 @@ struct SavedMapObjects {
   u32 cameraYaw;
   u8 debugMode;
 };
+
+// Where the story stands, as the game record, the in-battle block and the
+// restored copy all keep it under the same names.
+template <class To, class From>
+void CopyStoryProgress(To& to, const From& from) {
+  static_assert(sizeof(To::mapEventBytes) <= sizeof(From::mapEventBytes));
+  to.destinationScene = from.destinationScene;
+  to.townIndex = from.townIndex;
+  to.destination = from.destination;
+  to.frameCounter = from.frameCounter;
+  to.chapter = from.chapter;
+  to.section = from.section;
+  std::memcpy(to.mapEventBytes, from.mapEventBytes, sizeof to.mapEventBytes);
+}
 static_assert(offsetof(SavedMapObjects, destinationScene) == 100, "the object records are the first 100 bytes");
 extern SavedMapObjects gSavedMapObjects;
+
+// The save code's three work areas, which the boot state points into the
+// work buffer (logic/saves/save_areas.h).
+extern u8* gSaveBlock;
+extern u8* gBattleBlock;
+extern u8* gSaveDirectory;
 
 // The work areas gSaveDirectory and gBattleBlock as their records.
 SaveDirectory* DirectoryArea();
@@ -195,9 +216,6 @@ void PackStoryBlock(const GameState& state, const PartyMember* roster, u8* block
 const u8* BattleStartBlock();
 void KeepBattleStartBlock();
 
-// The live battle into *gBattleBlock, before an in-battle save; at most 20
-// chests, 10 boxes and 10 kind-591 objects are recorded.
-void PackBattleBlock();
 // After an in-battle load: roster and units back, the rest into gSavedMapObjects.
 void UnpackBattleBlock();
 // The 5,888-byte block form of a record (check word not set) and back; the

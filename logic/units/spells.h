@@ -1,5 +1,5 @@
-// The spell tables and the amount a damage or healing spell deals to one
-// target. Both tables are writable copies of their start-up values: the
+// The spell tables (the amount a damage or healing spell deals to one target
+// is logic/combat/hit_amounts.h's). Both tables are writable copies of their start-up values: the
 // balance values patch them in place.
 #pragma once
 
@@ -53,11 +53,5 @@ s16 HitSoundOf(int spell);
 
 // The spell or usable item of the action under way.
 extern s16 currentSpell;
-
-// Health a spell of currentSpell removes from (category 0) or restores to
-// (category 1) `target`, 0 for any other category or a spell outside the
-// tables. Does not change the target; adds the caster's award to
-// gState.combatWork.
-s32 ComputeSpellAmount(const BattleUnit* caster, const BattleUnit* target);
 
 }  // namespace KS_EDITION_NS

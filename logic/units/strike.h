@@ -1,7 +1,6 @@
-// Weapon strikes: whether a strike lands, how much health it takes, the
-// status it may inflict and the experience it earns. ConsoleRand is the only
-// source of chance: one draw for the evade roll (none when the strike cannot
-// miss), then one per status attempt.
+// Weapon strikes' tables: the class divisors, equipment bonuses, terrain
+// defence and evasion, and the direction a strike comes from. The strike
+// itself (logic/combat/hit_amounts.h) reads them.
 #pragma once
 
 #include <array>
@@ -33,14 +32,5 @@ int LevelGapOf(int gap);               // min(3 x gap, 240), gap >= 0
 // Where the strike comes from, as the target faces.
 enum StrikeDirection : int { STRIKE_FRONT = 0, STRIKE_SIDE = 1, STRIKE_BACK = 2 };
 StrikeDirection AttackDirection(int facing, int strikerRow, int strikerColumn, int targetRow, int targetColumn);
-
-// Damage of one strike of `striker` on `target` in health units, 0 for a miss
-// or a guarded target. Does not change the target's health; clears its
-// guard, may inflict a status and sets gState.combatWork for a side-1
-// striker.
-s32 ComputeDamage(BattleUnit* striker, BattleUnit* target);
-
-// Kind 0 the counter status (poisonCounter), kind 1 bind.
-void RollStatusEffect(const BattleUnit* striker, BattleUnit* target, int kind);
 
 }  // namespace KS_EDITION_NS

@@ -1,6 +1,7 @@
 // scripts/check-layers on small trees of its own: a tree that keeps the order
 // passes, and each kind of upward include is caught with its file and line;
-// the --pairs mode names the folders that include each other.
+// so is a source that defines what a header of another folder declares, but
+// for the hooks. The --pairs mode names the folders that include each other.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +35,13 @@ constexpr char kMap[] =
     "| header | included from | why |\n"
     "|---|---|---|\n"
     "| `logic/core/game_state.h` | `host/start`, `host/present` | the pad reads the frame-rate mode |\n"
-    "<!-- end layer-exceptions -->\n";
+    "<!-- end layer-exceptions -->\n"
+    "<!-- layer-hooks -->\n"
+    "| header | defined in | why |\n"
+    "|---|---|---|\n"
+    "| `logic/core/text_calls.h` | `logic/story`, `logic/battle` | windows opened below the text |\n"
+    "| `logic/core/game_object.h`: `ObjectKindTable` | `logic/flow` | every subsystem's kinds |\n"
+    "<!-- end layer-hooks -->\n";
 
 // A tree whose includes all run down the order, the listed exception among them.
 void WriteOrderedTree(const kstest::TempDir& t) {
@@ -45,14 +52,36 @@ void WriteOrderedTree(const kstest::TempDir& t) {
                     "#include \"host/platform/platform.h\"\n#include \"logic/core/game_state.h\"\n");
   kstest::WriteFile(t / "host/start/pad.cpp", "#include \"host/present/present.h\"\n#include \"logic/core/game_state.h\"\n");
   kstest::WriteFile(t / "logic/core/game_state.h", "#include \"base/types.h\"\n");
-  kstest::WriteFile(t / "logic/stage/stage_grids.h", "#include \"logic/core/game_state.h\"\n");
+  // Declarations, and their code beside them or in the hooks' folders.
+  kstest::WriteFile(t / "logic/core/game_object.h",
+                    "namespace KS_EDITION_NS {\nextern ObjectKindArray ObjectKindTable;\nvoid ClearObjects();\n"
+                    "extern void (*gRunLoadingScreen)();\n}  // namespace KS_EDITION_NS\n");
+  kstest::WriteFile(t / "logic/core/game_object.cpp",
+                    "namespace KS_EDITION_NS {\nvoid ClearObjects() {\n  // { in a comment\n}\n}  // namespace KS_EDITION_NS\n");
+  kstest::WriteFile(t / "logic/core/text_calls.h",
+                    "namespace KS_EDITION_NS {\nvoid OpenWindow(int windowId,\n                int line);\n}\n");
+  kstest::WriteFile(t / "logic/stage/stage_grids.h",
+                    "#include \"logic/core/game_state.h\"\nnamespace KS_EDITION_NS {\nstruct Grid {\n  void Clear();\n};\n"
+                    "extern u8* const gTileUnitMap;\nvoid BuildTileGrids();\nu8* RangeLayer(int id);\n}\n");
+  kstest::WriteFile(t / "logic/stage/stage_grids.cpp",
+                    "#include \"logic/stage/stage_grids.h\"\nnamespace KS_EDITION_NS {\nu8 gCells[64];\n"
+                    "u8* const gTileUnitMap = gCells;\nvoid BuildTileGrids() {}\nu8* RangeLayer(int id) { return gCells + id; }\n"
+                    "void Grid::Clear() {}\n}  // namespace KS_EDITION_NS\n");
   kstest::WriteFile(t / "logic/sound/driver.h", "#include \"logic/core/game_state.h\"\n");
   kstest::WriteFile(t / "logic/render/view.h", "#include \"logic/stage/stage_grids.h\"\n");
   kstest::WriteFile(t / "logic/story/events.cpp", "#include \"logic/render/view.h\"\n");
   kstest::WriteFile(t / "logic/battle/entry.cpp",
                     "#include \"logic/sound/driver.h\"\n#include \"logic/story/events.h\"\n#include \"local.h\"\n");
   kstest::WriteFile(t / "logic/town/camp.cpp", "#include \"logic/battle/entry.h\"\n");
-  kstest::WriteFile(t / "logic/flow/main_loop.cpp", "#include \"logic/battle/entry.h\"\n");
+  kstest::WriteFile(t / "logic/flow/main_loop.cpp",
+                    "#include \"logic/battle/entry.h\"\nnamespace KS_EDITION_NS {\n"
+                    "void (*gRunLoadingScreen)() = RunLoadingScreen;\n"
+                    "constinit ObjectKindArray ObjectKindTable = BuildKindTable();\n}\n");
+  // The same names kept to a file or to a namespace of their own.
+  kstest::WriteFile(t / "logic/battle/helpers.cpp",
+                    "namespace KS_EDITION_NS {\nnamespace {\nvoid BuildTileGrids() {}\n}  // namespace\n"
+                    "static u8* RangeLayer(int id) { return nullptr; }\nnamespace grids {\nvoid ClearObjects() {}\n}\n"
+                    "void OpenWindow(int windowId, int line) {}\n}\n");
   kstest::WriteFile(t / "pc/menu/overlay.cpp", "#include \"host/start/pad.h\"\n#include \"logic/flow/main_loop.h\"\n");
   kstest::WriteFile(t / "editions/main.cpp",
                     "#include \"logic/flow/main_loop.h\"\n#include \"pc/menu/overlay.h\"\n#include <gtest/gtest.h>\n");
@@ -121,6 +150,47 @@ TEST(CheckLayers, NamesTheFileLineAndIncludeThatRunsUpward) {
   }
 }
 
+TEST(CheckLayers, NamesASourceThatDefinesAnotherFoldersHeader) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* expected;  // the line the check must print
+    const char* header = nullptr;  // a header the case adds, and its text
+    const char* headerText = nullptr;
+  };
+  const Case cases[] = {
+      // The stage's grid code left in the battle folder: a function and a
+      // variable of the stage's header.
+      {"logic/battle/grids.cpp",
+       "#include \"logic/stage/stage_grids.h\"\nnamespace KS_EDITION_NS {\n\nvoid BuildTileGrids() {\n}\n}\n",
+       "logic/battle/grids.cpp:4: defines BuildTileGrids, which logic/stage/stage_grids.h declares"},
+      {"logic/render/cells.cpp", "namespace KS_EDITION_NS {\nu8* const gTileUnitMap = nullptr;\n}\n",
+       "logic/render/cells.cpp:2: defines gTileUnitMap, which logic/stage/stage_grids.h declares"},
+      {"logic/battle/layers.cpp", "namespace KS_EDITION_NS {\nu8*\nRangeLayer(int id)\n{\n  return nullptr;\n}\n}\n",
+       "logic/battle/layers.cpp:2: defines RangeLayer, which logic/stage/stage_grids.h declares"},
+      // A hook header's calls defined in a folder its row does not name, and
+      // a row that names only some of its header's declarations.
+      {"logic/flow/windows.cpp", "namespace KS_EDITION_NS {\nvoid OpenWindow(int windowId, int line) {}\n}\n",
+       "logic/flow/windows.cpp:2: defines OpenWindow, which logic/core/text_calls.h declares"},
+      {"logic/flow/objects.cpp", "namespace KS_EDITION_NS {\nvoid ClearObjects() {}\n}\n",
+       "logic/flow/objects.cpp:2: defines ClearObjects, which logic/core/game_object.h declares"},
+      // The console library's folders are held to the same rule.
+      {"host/present/draw.cpp", "namespace KS_EDITION_NS {\nvoid DrawSync(int mode) {}\n}\n",
+       "host/present/draw.cpp:2: defines DrawSync, which host/start/draw.h declares", "host/start/draw.h",
+       "namespace KS_EDITION_NS {\nvoid DrawSync(int mode);\n}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    kstest::TempDir t;
+    WriteOrderedTree(t);
+    if (c.header) kstest::WriteFile(t / c.header, c.headerText);
+    kstest::WriteFile(t / c.file, c.text);
+    std::string out;
+    EXPECT_EQ(Check(t, &out), 1) << out;
+    EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+  }
+}
+
 TEST(CheckLayers, RefusesAMapThatDoesNotMatchTheTree) {
   struct Case {
     const char* from;
@@ -131,6 +201,7 @@ TEST(CheckLayers, RefusesAMapThatDoesNotMatchTheTree) {
       {"game_state.h`", "game_flags.h`", "lists logic/core/game_flags.h as an exception, but there is no such file"},
       {"`logic/town/`", "`logic/shops/`", "lists logic/shops/ in the layer order, but there is no such folder"},
       {"`logic/town/`", "`logic/sound/`", "lists logic/sound/ twice in the layer order"},
+      {"text_calls.h` |", "window_calls.h` |", "lists logic/core/window_calls.h as a hook header, but there is no such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -42,7 +42,7 @@
 #include "logic/combat/magic_action.h"
 #include "logic/combat/phase_upkeep.h"
 #include "logic/units/spells.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"

@@ -3,7 +3,7 @@
 
 #include "base/edition.h"
 #include "host/start/card.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/core/game_state.h"
 #include "logic/units/save_file.h"
 #include "tools/discbuilder/demo_saves.h"

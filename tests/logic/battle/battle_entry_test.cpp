@@ -16,7 +16,7 @@
 #include "logic/units/party_roster.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 #include "logic/render/unit_sprites.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/initial_data.h"

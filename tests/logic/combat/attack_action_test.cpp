@@ -13,7 +13,7 @@
 #include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/combat/examine_action.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/core/stash_values.h"
 #include "logic/effects/spell_use_start.h"
 #include "logic/render/battle_camera.h"

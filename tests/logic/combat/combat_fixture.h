@@ -9,7 +9,7 @@
 #include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/units/spells.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/edition.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/text/number_text.h"
 
 namespace KS_EDITION_NS {

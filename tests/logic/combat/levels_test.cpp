@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "logic/units/party_roster.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/combat/levels.h"
 #include "logic/units/spells.h"
+#include "logic/combat/hit_amounts.h"
 #include "logic/core/service_trace.h"
 #include "tests/logic/combat/combat_fixture.h"
 

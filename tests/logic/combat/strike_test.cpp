@@ -4,8 +4,9 @@
 
 #include "host/balance/tier_hooks.h"
 #include "logic/combat/awards.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/units/strike.h"
+#include "logic/combat/hit_amounts.h"
 #include "tests/logic/combat/combat_fixture.h"
 
 namespace KS_EDITION_NS {

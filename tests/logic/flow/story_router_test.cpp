@@ -10,7 +10,7 @@
 #include "base/edition.h"
 #include "host/start/pad.h"
 #include "logic/units/party_roster.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/core/game_state.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/service_trace.h"

@@ -11,7 +11,7 @@
 #include "host/start/pad.h"
 #include "logic/stage/battle_maps.h"
 #include "logic/battle/turn_controller.h"
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
 #include "logic/core/effect_handshake.h"

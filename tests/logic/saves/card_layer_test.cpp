@@ -20,6 +20,7 @@
 #include "logic/units/party_roster.h"
 #include "logic/core/game_state.h"
 #include "host/start/card.h"
+#include "logic/saves/battle_save.h"
 #include "logic/saves/card_layer.h"
 #include "logic/saves/save_dump.h"
 #include "tests/logic/saves/save_fixture.h"

@@ -8,12 +8,13 @@
 
 #include "base/edition.h"
 #include "logic/units/party_roster.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/units/save_file.h"
+#include "logic/saves/battle_save.h"
 #include "tests/logic/saves/save_fixture.h"
 
 namespace KS_EDITION_NS {

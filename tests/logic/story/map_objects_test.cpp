@@ -15,6 +15,7 @@
 #include "logic/render/map_camera.h"
 #include "logic/saves/save_areas.h"
 #include "logic/units/save_file.h"
+#include "logic/saves/battle_save.h"
 #include "logic/story/map_objects.h"
 #include "logic/story/push_objects.h"
 #include "tests/logic/render/ot_capture.h"

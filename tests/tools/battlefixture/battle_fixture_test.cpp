@@ -8,7 +8,7 @@
 #include "host/start/kernel.h"
 #include "logic/battle/battle_entry.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/units/spells.h"
 #include "logic/core/game_state.h"
 #include "logic/render/battle_camera.h"

@@ -7,7 +7,7 @@
 #include "logic/battle/battle_entry.h"
 #include "logic/stage/battle_objects.h"
 #include "logic/stage/stage_grids.h"
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 #include "logic/core/game_state.h"
 #include "logic/core/object_views.h"
 #include "logic/core/effect_handshake.h"

@@ -23,4 +23,11 @@ BattleUnit* CreateUnitFromType(int slot, int row, int column, int level, int sid
 // the pool is full (the unit keeps no object).
 bool SpawnUnitObject(BattleUnit* unit);
 
+// The placement lists of gState.mapNum: enemies, then party members, in list
+// order.
+void DeployStageUnits();
+// A member who joins during the battle: deployed on maps above 5, or when
+// present.
+void DeployMemberIfPresent(int member, int row, int column, int facing);
+
 }  // namespace KS_EDITION_NS

@@ -18,8 +18,8 @@ namespace {
 constexpr int kColourRowBytes = 32;  // 16 colours
 constexpr int kColourRowsFixed = 108;
 constexpr int kColourRowsLoaded = 208;
-constexpr int kCellWords = 4;
-constexpr int kCellRows = 16;
+constexpr int kSheetCellWords = 4;
+constexpr int kSheetCellRows = 16;
 
 // A disc file read into its table row's buffer; null when it cannot be read.
 u8* ReadFile(int file, std::size_t* bytes) {
@@ -145,16 +145,16 @@ void UploadFontArea(const u8* file, std::size_t bytes) {
   // The 4 x 16-word cells are dealt out in reading order, 16 to a row.
   int cell = 0;
   auto move = [&](int x, int y) {
-    RECT src = {static_cast<s16>(704 + kCellWords * (cell % 16)), static_cast<s16>(kCellRows * (cell / 16)),
-                kCellWords, kCellRows};
+    RECT src = {static_cast<s16>(704 + kSheetCellWords * (cell % 16)), static_cast<s16>(kSheetCellRows * (cell / 16)),
+                kSheetCellWords, kSheetCellRows};
     MoveImage(&src, x, y);
     ++cell;
   };
   for (int x : {700, 764})
-    for (int k = 0; k < 9; ++k) move(x, 352 + kCellRows * k);
+    for (int k = 0; k < 9; ++k) move(x, 352 + kSheetCellRows * k);
   for (int top : {0, 256})
     for (int x : {828, 892, 956, 1020})
-      for (int k = 0; k < 15; ++k) move(x, top + kCellRows * k);
+      for (int k = 0; k < 15; ++k) move(x, top + kSheetCellRows * k);
 }
 
 void LoadFontArea() {

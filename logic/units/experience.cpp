@@ -1,4 +1,4 @@
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 
 #include <array>
 

@@ -1,9 +1,11 @@
 #include "logic/stage/highlight_layers.h"
 
 #include "logic/stage/stage_grids.h"
-#include "logic/combat/range_markers.h"
 
 namespace KS_EDITION_NS {
+
+u8 gEnemyThreatGridBuffer[30 * 65];
+u8* const EnemyThreatGrid = gEnemyThreatGridBuffer + TILE_MAP_COLUMNS;
 
 u8* gRangeLayer = RangeLayer(0);
 u8* gAreaLayer = RangeLayer(1);

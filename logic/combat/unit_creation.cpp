@@ -1,4 +1,4 @@
-#include "logic/units/unit_creation.h"
+#include "logic/combat/unit_creation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "logic/units/party_roster.h"
 #include "logic/units/spell_list.h"
 #include "logic/units/unit_types.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/combat/levels.h"
 #include "logic/stage/range_grids.h"
 #include "logic/core/battle_units.h"
@@ -166,6 +166,26 @@ BattleUnit* CreateUnitFromType(int slot, int row, int column, int level, int sid
 
 bool SpawnUnitObject(BattleUnit* unit) {
   return AttachMapObject(unit, unit->side, unit->savedRow, unit->savedColumn);
+}
+
+void DeployStageUnits() {
+  const u8 map = gState.mapNum;
+  if (map >= PLACEMENT_MAPS || (PlacementLists[map] & (HAS_ENEMY_LIST | HAS_PARTY_LIST)) !=
+                                   (HAS_ENEMY_LIST | HAS_PARTY_LIST))
+    return;
+  for (const EnemyPlacement& e : EnemyPlacementTable[map]) {
+    if (e.slot == 0) break;
+    CreateUnitFromType(e.slot, e.row, e.column, e.level, 2, e.facing, e.aiMode, e.expShift, e.aiWakeCount);
+  }
+  for (const PartyPlacement& p : PartyPlacementTable[map]) {
+    if (p.member == PARTY_PLACEMENT_END) break;
+    DeployMemberIfPresent(p.member, p.row, p.column, p.facing);
+  }
+}
+
+void DeployMemberIfPresent(int member, int row, int column, int facing) {
+  const PartyMember* m = RosterMember(member);
+  if (m && (MembersJoinAnyway() || m->present)) DeployPartyUnit(member, row, column, facing);
 }
 
 }  // namespace KS_EDITION_NS

@@ -7,11 +7,9 @@
 #include <cstring>
 
 #include "host/lang/langpack.h"
-#include "logic/combat/experience.h"
+#include "logic/units/experience.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
-#include "logic/render/map_camera.h"
-#include "logic/saves/save_areas.h"
 
 namespace KS_EDITION_NS {
 
@@ -21,31 +19,13 @@ u8* gSaveDirectory;
 
 // Records are copied byte for byte into little-endian blocks.
 static_assert(std::endian::native == std::endian::little);
-static_assert(sizeof(BattleSaveRecord) == BATTLE_RECORD_BYTES);
 
 namespace {
 
-constexpr u16 KIND_CHEST = 40;
-constexpr u16 KIND_STACKING_BOX = 46;
-constexpr u16 KIND_PUSH_BLOCK = 591;
 constexpr int MAX_CAPTION_LEVEL = 50;
 constexpr u32 FRAMES_PER_HOUR = 216000;
 constexpr u32 FRAMES_PER_MINUTE = 3600;
 constexpr u32 HOURS_SHOWN_MAX = 999;
-
-// Where the story stands, as the game record, the in-battle block and the
-// restored copy all keep it under the same names.
-template <class To, class From>
-void CopyStoryProgress(To& to, const From& from) {
-  static_assert(sizeof(To::mapEventBytes) <= sizeof(From::mapEventBytes));
-  to.destinationScene = from.destinationScene;
-  to.townIndex = from.townIndex;
-  to.destination = from.destination;
-  to.frameCounter = from.frameCounter;
-  to.chapter = from.chapter;
-  to.section = from.section;
-  std::memcpy(to.mapEventBytes, from.mapEventBytes, sizeof to.mapEventBytes);
-}
 
 void PutLe16(u8* p, u32 v) {
   p[0] = static_cast<u8>(v);
@@ -156,59 +136,6 @@ const u8* BattleStartBlock() { return gBattleStartBlock; }
 void KeepBattleStartBlock() { std::memcpy(gBattleStartBlock, gSaveBlock, sizeof gBattleStartBlock); }
 
 // ---- in-battle save ----------------------------------------------------------
-
-void PackBattleBlock() {
-  BattleSaveRecord* r = BattleRecordArea();
-  std::memcpy(r->roster, PartyRoster, sizeof PartyRoster);
-  for (BattleUnit& u : gBattleUnits) {
-    if (u.id == 0 || !u.spriteObject) continue;
-    u.savedColumn = static_cast<u8>(static_cast<u16>(u.spriteObject->x) >> 8);
-    u.savedRow = static_cast<u8>(static_cast<u16>(u.spriteObject->z) >> 8);
-  }
-  std::memcpy(r->units, gBattleUnits, sizeof gBattleUnits);
-
-  BattleSaveTail& t = r->tail;
-  CopyStoryProgress(t, gState);
-  t.turnNumber = gState.turnNumber;
-  t.mapNum = gState.mapNum;
-  std::memcpy(t.itemStore, gState.itemTable, sizeof t.itemStore);
-  t.gold = gState.gold;
-  t.battleZoom = gState.zoomChoice;
-  t.lastMemberId = gState.conditionPage;
-  t.soundMode = gState.soundMode;
-  t.cameraMode = gState.cameraMode;
-  t.textSpeed = gState.textSpeed;
-  std::memcpy(t.defeatTally, DefeatTally, sizeof t.defeatTally);
-  std::memcpy(t.battleTable, BattleTable, sizeof t.battleTable);
-  t.cursorColumn = static_cast<u8>(mapCursorX);
-  t.cursorRow = static_cast<u8>(mapCursorZ);
-  t.cameraPitch = MapCamera.camRot.vx;
-  t.cameraYaw = MapCamera.camRot.vy;
-  t.debugMode = static_cast<u8>(gState.debugMode);
-
-  for (auto& c : t.chests) c[0] = UNUSED_OBJECT_ROW;
-  for (auto& b : t.boxes) b[0] = UNUSED_OBJECT_ROW;
-  for (auto& b : t.blocks) b[0] = UNUSED_OBJECT_ROW;
-  // Each group keeps as many objects as it has records; a map that holds more
-  // loses the rest rather than overwrite the records after the group.
-  int chests = 0, boxes = 0, blocks = 0;
-  for (const GameObject& o : ObjectPool) {
-    const u8 row = static_cast<u8>(static_cast<u16>(o.z) >> 8);
-    const u8 column = static_cast<u8>(static_cast<u16>(o.x) >> 8);
-    if (o.kind == KIND_CHEST && chests < SAVED_CHESTS) {
-      u8* c = t.chests[chests++];
-      c[0] = row;
-      c[1] = column;
-      c[2] = static_cast<u8>(o.param);
-    } else if (o.kind == KIND_STACKING_BOX && boxes < SAVED_BOXES) {
-      t.boxes[boxes][0] = row;
-      t.boxes[boxes++][1] = column;
-    } else if (o.kind == KIND_PUSH_BLOCK && blocks < SAVED_BLOCKS) {
-      t.blocks[blocks][0] = row;
-      t.blocks[blocks++][1] = column;
-    }
-  }
-}
 
 void UnpackBattleBlock() {
   const BattleSaveRecord* r = BattleRecordArea();

@@ -52,17 +52,17 @@ int RootOfSquares(s64 a, s64 b) {
   return SquareRoot0(static_cast<int>(std::min<s64>(sum, INT32_MAX)));
 }
 
-struct Aim {
+struct PoseAim {
   s16 yaw;
   s16 pitch;
   s32 distance;
 };
 
-Aim AimOf(const GameObject* o) {
+PoseAim PoseAimOf(const GameObject* o) {
   const CameraAim* a = ObjectView<CameraAim>(o);
   const int dx = a->aimX - a->x, dy = a->aimY - a->y, dz = a->aimZ - a->z;
   const int h = RootOfSquares(dx, dz);
-  Aim out;
+  PoseAim out;
   out.yaw = Low16(ratan2(dz, dx) + 3072);
   out.pitch = Low16(-ratan2(dy, h));
   out.distance = Low16(RootOfSquares(h, dy) >> 3);
@@ -119,7 +119,7 @@ void EaseLookAt(int x, int y, int z, int shift) {
 void AimCamera(const GameObject* o) {
   const CameraAim* a = ObjectView<CameraAim>(o);
   SetLookAt(a->aimX, a->aimY, a->aimZ);
-  const Aim aim = AimOf(o);
+  const PoseAim aim = PoseAimOf(o);
   MapCamera.camRot.vy = aim.yaw;
   MapCamera.camRot.vx = aim.pitch;
   MapCamera.camZoom.vz = aim.distance;
@@ -128,7 +128,7 @@ void AimCamera(const GameObject* o) {
 void EaseAimCamera(const GameObject* o) {
   const CameraAim* a = ObjectView<CameraAim>(o);
   EaseLookAt(a->aimX, a->aimY, a->aimZ, 2);
-  const Aim aim = AimOf(o);
+  const PoseAim aim = PoseAimOf(o);
   s16& yaw = MapCamera.camRot.vy;
   yaw = Low16(yaw + (Low16(aim.yaw - yaw) >> 2));
   s16& pitch = MapCamera.camRot.vx;

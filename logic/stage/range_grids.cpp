@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "logic/stage/stage_grids.h"
-#include "logic/combat/tile_list.h"
+#include "logic/stage/tile_list.h"
 #include "logic/core/battle_units.h"
 
 namespace KS_EDITION_NS {

@@ -1,7 +1,5 @@
 #include "logic/units/spells.h"
 
-#include "logic/combat/awards.h"
-#include "logic/core/battle_units.h"
 
 namespace KS_EDITION_NS {
 
@@ -195,37 +193,6 @@ constexpr std::array<T, N> Copy(const T (&from)[N]) {
   return to;
 }
 
-s32 DamageAmount(const BattleUnit* caster, const BattleUnit* target, int gap) {
-  int d = 10 - 2 * gap;
-  if (gap > 0 && d <= 0) d = 1;
-  s16 d16 = static_cast<s16>(d);
-  switch (target->magicClass) {
-    case 1: d16 = static_cast<s16>(d16 + (d16 >> 1)); break;
-    case 2: d16 = static_cast<s16>(d16 + (d16 >> 2)); break;
-    case 4: d16 = static_cast<s16>(d16 - (d16 >> 2)); break;
-    case 5: d16 = static_cast<s16>(d16 - (d16 >> 1)); break;
-    default: break;
-  }
-  if (d16 <= 0) d16 = 1;
-  s32 raw = caster->attackRating - target->defenceRating + 100000 / d16;
-  if (raw <= 0) raw = 100;
-  s32 amount = target->healthRatio - raw < 100 ? target->healthRatio : raw;
-  if (caster->side == 1 && target->side != 1 && amount != 0) AwardSpellDamage(target, amount);
-  return amount;
-}
-
-s32 HealingAmount(const BattleUnit* caster, const BattleUnit* target, int gap) {
-  s32 missing = UNIT_FULL_HEALTH - target->healthRatio;
-  s32 amount = missing;
-  if (gap < 0) {
-    s32 a = UNIT_FULL_HEALTH + 500 * gap;
-    if (a < 500) a = 500;
-    amount = a + target->healthRatio <= UNIT_FULL_HEALTH ? a : missing;
-  }
-  if (caster->side == 1 && target->side == 1 && amount != 0) AwardHealing(target, amount, target->healthRatio);
-  return amount;
-}
-
 }  // namespace
 
 std::array<SpellRecord, SPELL_RECORDS> SpellRecords = Copy(kStartSpellRecords);
@@ -236,15 +203,5 @@ s16 currentSpell = 0;
 
 s16 CastSoundOf(int spell) { return spell >= 0 && spell < SPELL_SOUNDS ? CastSound[spell] : 0; }
 s16 HitSoundOf(int spell) { return spell >= 0 && spell < SPELL_SOUNDS ? HitSound[spell] : 0; }
-
-s32 ComputeSpellAmount(const BattleUnit* caster, const BattleUnit* target) {
-  if (currentSpell < 0 || currentSpell >= SPELL_EFFECT_RECORDS) return 0;
-  int gap = static_cast<s8>(SpellRecords[currentSpell].level - target->level);
-  switch (SpellEffectTable[currentSpell].category) {
-    case SPELL_DAMAGE: return DamageAmount(caster, target, gap);
-    case SPELL_HEALING: return HealingAmount(caster, target, gap);
-    default: return 0;
-  }
-}
 
 }  // namespace KS_EDITION_NS

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/balance/tactical_mode.h"
 #include "host/start/kernel.h"
-#include "logic/units/spell_list.h"
 #include "logic/units/unit_types.h"
-#include "logic/combat/experience.h"
-#include "logic/combat/levels.h"
-#include "logic/core/battle_units.h"
+#include "logic/units/experience.h"
 #include "logic/core/game_state.h"
 #include "logic/core/service_trace.h"
-#include "logic/stage/deployment.h"
 
 namespace KS_EDITION_NS {
 
@@ -32,28 +27,6 @@ BigNumber ExperienceOfLevel(int level) {
 }
 
 void SetGrowth(u16* growth) { std::fill(growth, growth + 4, u16{100}); }
-
-// How far a line-up type of the member moves for the class changes taken:
-// the shifts after the first and the second change, on path A and path B.
-int TierShift(const PartyMember& m, int firstA, int secondA, int firstB, int secondB) {
-  if (!m.advFirst) return 0;
-  if (m.pathB) return m.advSecond ? secondB : firstB;
-  return m.advSecond ? secondA : firstA;
-}
-
-// The member whose story sprites a line-up type 151..274 names, or 0.
-int StorySpriteMember(int t) {
-  struct Range {
-    s16 first, last;
-    u8 member;
-  };
-  static constexpr Range kRanges[] = {{151, 153, 1},  {154, 156, 3},  {157, 183, 4},  {184, 186, 5},
-                                      {187, 212, 2},  {213, 214, 6},  {215, 216, 7},  {217, 242, 8},
-                                      {243, 244, 9},  {245, 246, 10}, {247, 272, 11}, {273, 274, 12}};
-  for (const Range& r : kRanges)
-    if (t >= r.first && t <= r.last) return r.member;
-  return 0;
-}
 
 }  // namespace
 
@@ -139,48 +112,6 @@ int MemberClassType(int member, int level) {
   if (!m) return 0;
   const int tier = m->advSecond && level >= 20 ? 2 : m->advFirst && level >= 10 ? 1 : 0;
   return ClassChangeTable[member][m->pathB ? 1 : 0][tier];
-}
-
-void RefreshRosterUnit(int member) {
-  const PartyMember* m = RosterMember(member);
-  if (!m) return;
-  BattleUnit& u = gBattleUnits[member];
-  u.id = static_cast<u8>(member);
-  u.side = 1;
-  u.experience = m->experience;
-  u.level = static_cast<u8>(LevelFromExperience(m->experience));
-  const int type = MemberClassType(member, u.level);
-  const UnitTypeRow& row = UnitTypeOf(type);
-  u.unitType = static_cast<s16>(type);
-  u.characterId = row.characterId;
-  u.unitTag = row.unitTag;
-  u.unitCategory = row.unitCategory;
-  for (int i = 0; i < 3; ++i) u.equipment[i] = m->equipment[i];
-  u.carriedItems[0] = m->carriedItems[0];
-  u.carriedItems[1] = m->carriedItems[1];
-  u.dropItem = 0;
-  std::copy(std::begin(m->growth), std::end(m->growth), u.growth);
-  u.mp = u.maxMp = static_cast<s16>(PartyMagicPoints(&u));
-  BuildSpellList(&u);
-  u.healthRatio = UNIT_FULL_HEALTH;
-  ApplyLevelUp(&u);
-}
-
-void ApplyClassTierSprites() {
-  TraceService("ApplyClassTierSprites", {});
-  for (int s = 0; s < LINEUP_SLOTS; ++s) {
-    s16& t = gLineupTypes[s];
-    if (t >= 151 && t <= 274) {
-      if (const int id = StorySpriteMember(t)) t = static_cast<s16>(t + TierShift(PartyRoster[id], 6, 18, 12, 24));
-    } else if (t >= 1 && t <= PARTY_TYPE_LAST) {
-      const int id = (t - 1) % PARTY_MEMBER_COUNT + 1;
-      t = static_cast<s16>(t + TierShift(PartyRoster[id], 12, 36, 24, 48));
-    }
-  }
-  for (int s = 0; s < LINEUP_SLOTS; ++s) {
-    const s16 t = gLineupTypes[s];
-    if ((t >= 151 && t <= 300) || t <= PARTY_TYPE_LAST) gLineupSprites[s] = t;
-  }
 }
 
 }  // namespace KS_EDITION_NS
