@@ -116,12 +116,11 @@ void SkipDigits(const std::string& s, std::size_t* at) {
 }
 
 // The characters of one line as the edition's window printers take them:
-// codes passed over, string-table entries put in (the number of each empty
-// entry the line names goes to *empty); *fault (when given) names a "#N"
-// that names no entry.
+// codes passed over, string-table entries put in. *fault (when given) says
+// what is wrong with the first "#N" that names no entry or an empty one,
+// after the line's name.
 std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, const std::vector<std::uint8_t>& strings,
-                                        std::vector<std::size_t>* empty = nullptr, int depth = 0,
-                                        std::string* fault = nullptr) {
+                                        std::string* fault = nullptr, int depth = 0) {
   std::vector<unsigned> out;
   const bool japanese = edition == 2;
   for (std::size_t at = 0; at < line.size();) {
@@ -137,13 +136,17 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, co
       // A number of more than nine digits names no entry (read whole, it saturates).
       std::size_t n = end > at ? std::strtoul(line.substr(at, end - at).c_str(), nullptr, 10) : 0;
       if (end - at > 9) n = ~std::size_t{0};
-      if (n >= strings.size() / kStringWidth && fault && fault->empty())
-        *fault = "#" + line.substr(at, end - at) + " names no string-table entry (it holds " +
-                 std::to_string(strings.size() / kStringWidth) + ")";
+      const std::string entry = Entry(strings, kStringWidth, n);
+      if (fault && fault->empty()) {
+        if (n >= strings.size() / kStringWidth)
+          *fault = ": #" + line.substr(at, end - at) + " names no string-table entry (it holds " +
+                   std::to_string(strings.size() / kStringWidth) + ")";
+        else if (entry.empty())
+          *fault = " names string-table entry " + std::to_string(n) + ", which is empty: it prints nothing";
+      }
       at = end;
-      if (depth == 0 && empty && Entry(strings, kStringWidth, n).empty()) empty->push_back(n);
       if (depth == 0)
-        for (unsigned ch : PrintedCharacters(Entry(strings, kStringWidth, n), edition, strings, nullptr, 1)) out.push_back(ch);
+        for (unsigned ch : PrintedCharacters(entry, edition, strings, nullptr, 1)) out.push_back(ch);
       continue;
     }
     if (c == '#') ++at;  // "##" prints one "#"
@@ -265,12 +268,9 @@ std::string CheckDemoText(const DemoText& t, int edition) {
   int printed = 0;  // lines as printed: a string-table entry's own breaks start more
   for (const std::string& text : lines) {
     const std::string first = Where(t, edition) + ": line " + std::to_string(printed + 1);
-    std::vector<std::size_t> empty;
     std::string fault;
-    const std::vector<unsigned> chars = PrintedCharacters(text, edition, strings[edition == 2 ? 2 : 1], &empty, 0, &fault);
-    if (!fault.empty()) return first + ": " + fault;
-    if (!empty.empty())
-      return first + " names string-table entry " + std::to_string(empty.front()) + ", which is empty: it prints nothing";
+    const std::vector<unsigned> chars = PrintedCharacters(text, edition, strings[edition == 2 ? 2 : 1], &fault);
+    if (!fault.empty()) return first + fault;
     if (BeginsWithSpace(text, chars)) return first + ": character 1 is a space: the line begins with one";
     if (ShowsMessageNumber(text)) return first + " shows a message number (\"" + text + "\"), not words";
     std::vector<unsigned> row;
