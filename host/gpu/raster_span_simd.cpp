@@ -80,25 +80,28 @@ s32 PC_RasterSimdBest() {
   return kRasterSimdPortable;
 }
 
+s32 PC_RasterSimdFromSetting(const char* v) {
+  const s32 best = PC_RasterSimdBest();
+  // Unset or empty: the best, and nothing said.
+  if (!v || !*v) return best;
+  s32 level = best;
+  if (!std::strcmp(v, "0") || !std::strcmp(v, "portable") || !std::strcmp(v, "off")) {
+    level = kRasterSimdPortable;
+  } else if (!std::strcmp(v, "sse4.1") || !std::strcmp(v, "sse41")) {
+    level = kRasterSimdSse41 < best ? kRasterSimdSse41 : best;
+  } else if (std::strcmp(v, "avx2") != 0) {
+    fprintf(stderr, "[raster] KS_RASTER_SIMD=%s not known (portable, sse4.1, avx2); using %s\n", v, LevelName(best));
+  }
+  // Only a chosen level is reported; the automatic choice stays quiet.
+  fprintf(stderr, "[raster] span loops: %s (KS_RASTER_SIMD)\n", LevelName(level));
+  return level;
+}
+
 s32 PC_RasterSimdLevel() {
   s32 level = gSimdLevel.load(std::memory_order_relaxed);
   if (level >= 0) return level;
-  const s32 best = PC_RasterSimdBest();
-  level = best;
-  const char* v = ks::EnvValue("KS_RASTER_SIMD");
-  if (v && *v) {  // empty: the best, as unset
-    if (!std::strcmp(v, "0") || !std::strcmp(v, "portable") || !std::strcmp(v, "off")) {
-      level = kRasterSimdPortable;
-    } else if (!std::strcmp(v, "sse4.1") || !std::strcmp(v, "sse41")) {
-      level = kRasterSimdSse41 < best ? kRasterSimdSse41 : best;
-    } else if (std::strcmp(v, "avx2") != 0) {
-      fprintf(stderr, "[raster] KS_RASTER_SIMD=%s not known (portable, sse4.1, avx2); using %s\n", v,
-              LevelName(best));
-    }
-  }
+  level = PC_RasterSimdFromSetting(ks::EnvValue("KS_RASTER_SIMD"));
   gSimdLevel.store(level, std::memory_order_relaxed);
-  // Only a chosen level is reported; the automatic choice stays quiet.
-  if (v) fprintf(stderr, "[raster] span loops: %s (KS_RASTER_SIMD)\n", LevelName(level));
   return level;
 }
 

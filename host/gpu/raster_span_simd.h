@@ -21,6 +21,9 @@ s32 PC_RasterSimdBest();
 // to the best; reported on standard error) or the best, read on the first
 // call.
 s32 PC_RasterSimdLevel();
+// The level a KS_RASTER_SIMD value asks for, with its lines; unset or empty:
+// the best, silently.
+s32 PC_RasterSimdFromSetting(const char* value);
 // Forces a level (held to 0..best); returns the level now in use.
 s32 PC_SetRasterSimdLevel(s32 level);
 

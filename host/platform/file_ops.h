@@ -65,9 +65,11 @@ bool IsPlainFileOfOurs(const char* path);
 // Removes from `folder` the crash leftovers of the temporary files of the
 // player file `family` ("kestrune.ini", a save file's name): hidden names
 // that begin with "." + family + "." and hold ".tmp.", when they are plain
-// files of ours (IsPlainFileOfOurs). A link, a folder or another user's file
-// there is left alone, for the writer that meets it to refuse. A writer
-// calls it before making its own temporary file.
+// files of ours (IsPlainFileOfOurs) and the process whose id follows
+// ".tmp." no longer runs (or is this one). A link, a folder or another
+// user's file there is left alone, for the writer that meets it to refuse,
+// and so is the file of another live process, which may be writing it. A
+// writer calls it before making its own temporary file.
 void RemoveStaleTemporaries(const char* folder, const char* family);
 
 // True when `path` is a folder itself, not a link to one.

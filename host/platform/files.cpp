@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,15 +188,38 @@ bool IsPlainFileOfOurs(const char* path) {
   return lstat(path, &st) == 0 && !ForeignAt(path);
 }
 
+namespace {
+
+// Whether the temporary named `name` belongs to another process that still
+// runs: its writer is busy with it, and taking it away would fail that
+// writer's save. The process id follows ".tmp."; our own process's are
+// leftovers (its writers call the clean-up with none of theirs open), and so
+// are those of ended processes. An id that a new process took over keeps
+// its file until that one ends too: a leftover kept a while, nothing lost.
+bool WriterStillRuns(const char* tmpMark) {
+  const char* digits = tmpMark + 5;  // past ".tmp."
+  long pid = 0;
+  const char* p = digits;
+  for (; *p >= '0' && *p <= '9' && pid <= 1L << 30; ++p) pid = pid * 10 + (*p - '0');
+  if (p == digits || (*p != '\0' && *p != '.') || pid <= 0 || pid > 1L << 30) return false;
+  if (pid == static_cast<long>(getpid())) return false;
+  // The file is this user's, so its writer was too: a process we may not
+  // signal is another user's, one that took the ended writer's id.
+  return kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+}  // namespace
+
 void RemoveStaleTemporaries(const char* folder, const char* family) {
   DIR* dir = opendir(folder);
   if (!dir) return;
   const std::size_t n = std::strlen(family);
   while (const dirent* e = readdir(dir)) {
     const char* name = e->d_name;
-    if (name[0] != '.' || std::strncmp(name + 1, family, n) != 0 || name[n + 1] != '.' ||
-        !std::strstr(name + n + 1, ".tmp."))
-      continue;
+    const char* tmpMark = name[0] == '.' && std::strncmp(name + 1, family, n) == 0 && name[n + 1] == '.'
+                              ? std::strstr(name + n + 1, ".tmp.")
+                              : nullptr;
+    if (!tmpMark || WriterStillRuns(tmpMark)) continue;
     char path[4096];
     const int len = std::snprintf(path, sizeof path, "%s/%s", folder, name);
     if (len > 0 && len < static_cast<int>(sizeof path) && IsPlainFileOfOurs(path)) FileUnlink(path);

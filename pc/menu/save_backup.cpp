@@ -223,6 +223,10 @@ s32 ValidateSaveCopy(const char* path, u8* directory, SaveFileLayout* layout, Ba
   return ok;
 }
 
+bool IsOwnLayout(const SaveFileLayout& l) {
+  return l.headerSize == kOwnLayout.headerSize && l.iconFlag == kOwnLayout.iconFlag;
+}
+
 const char* SaveLayoutName(const SaveFileLayout& l) {
   if (l.headerSize == kUsLayout.headerSize && l.iconFlag == kUsLayout.iconFlag) return "USA/Asia layout";
   if (l.headerSize == kJpLayout.headerSize && l.iconFlag == kJpLayout.iconFlag) return "Japanese layout";
@@ -452,8 +456,13 @@ s32 SaveBackupCreate(char* createdName, BackupFault* why) {
   if (lstat(live, &st) != 0) return BackupFileError(why, live, errno);
   if (S_ISLNK(st.st_mode)) return BackupFileError(why, live, ELOOP);
   if (!S_ISREG(st.st_mode)) return BackupFail(why, "file kind: %s is not a regular file", PC_SaveFileName());
-  // A backup that restore would refuse is not made.
+  // A backup that restore would refuse is not made: one larger than a save
+  // file, one whose blocks fail their checks, one of the other edition.
   if (st.st_size > BACKUP_SIZE_LIMIT) return TooLarge(why, live, static_cast<long long>(st.st_size));
+  u8 directory[DIRECTORY_BYTES];
+  SaveFileLayout layout{};
+  if (!ValidateSaveCopy(live, directory, &layout, why)) return 0;
+  if (!IsOwnLayout(layout)) return BackupFail(why, "other edition: the live file has the %s", SaveLayoutName(layout));
   if (platform::FileMakeDir(archive) != 0) return BackupFileError(why, archive, errno);
   // Made just now, or there before: a link put in its place meanwhile is
   // refused all the same.
@@ -497,8 +506,7 @@ s32 SaveBackupRestore(const char* name, BackupFault* why) {
   SaveFileLayout layout{};
   if (!CheckFolders(why) || !CheckBackupFile(path, why) || !ValidateSaveCopy(path, directory, &layout, why)) return 0;
   // Readable saves are never replaced by a file this edition cannot read.
-  if (layout.headerSize != kOwnLayout.headerSize || layout.iconFlag != kOwnLayout.iconFlag)
-    return BackupFail(why, "other edition: the backup has the %s", SaveLayoutName(layout));
+  if (!IsOwnLayout(layout)) return BackupFail(why, "other edition: the backup has the %s", SaveLayoutName(layout));
   BackupPathText folder;
   if (platform::FolderOf(live, folder, sizeof folder)) platform::RemoveStaleTemporaries(folder, PC_SaveFileName());
   return CopyDurably(path, live, BACKUP_SIZE_LIMIT, why);

@@ -133,14 +133,17 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, co
     if (c == '#' && !(!japanese && at + 1 < line.size() && line[at + 1] == '#')) {
       std::size_t end = ++at;
       SkipDigits(line, &end);
-      // A number of more than nine digits names no entry (read whole, it saturates).
-      std::size_t n = end > at ? std::strtoul(line.substr(at, end - at).c_str(), nullptr, 10) : 0;
-      if (end - at > 9) n = ~std::size_t{0};
+      // By value, as the printers read it: leading zeros count for nothing,
+      // and a number past the table stops growing (it names no entry).
+      const std::size_t entries = strings.size() / kStringWidth;
+      std::size_t n = 0;
+      for (std::size_t d = at; d < end; ++d)
+        if (n <= entries) n = n * 10 + static_cast<std::size_t>(line[d] - '0');
       const std::string entry = Entry(strings, kStringWidth, n);
       if (fault && fault->empty()) {
-        if (n >= strings.size() / kStringWidth)
+        if (n >= entries)
           *fault = ": #" + line.substr(at, end - at) + " names no string-table entry (it holds " +
-                   std::to_string(strings.size() / kStringWidth) + ")";
+                   std::to_string(entries) + ")";
         else if (entry.empty())
           *fault = " names string-table entry " + std::to_string(n) + ", which is empty: it prints nothing";
       }

@@ -1,6 +1,8 @@
 // The specialised span loops against a plain per-pixel reading of the rules:
 // random spans over random video memory must give identical pixels.
+#include <algorithm>
 #include <random>
+#include <string>
 
 #include "host/gpu/pixel.h"
 #include "host/gpu/raster.h"
@@ -44,6 +46,34 @@ TEST(KS_EDITION_NAME(Span), SpecialisedLoopsMatchThePlainRules) {
     ASSERT_EQ(PC_SetRasterSimdLevel(level), level);
     CheckRandomSpans(level);
     if (HasFatalFailure()) return;
+  }
+}
+
+// KS_RASTER_SIMD: a named level is used (held to the best) and reported in
+// one line, an unknown word takes the best with a line more, and unset or
+// empty takes the best silently.
+TEST(KS_EDITION_NAME(Span), TheSimdSettingChoosesAndReportsALevel) {
+  const s32 best = PC_RasterSimdBest();
+  const std::string bestName = best == kRasterSimdAvx2 ? "avx2" : best == kRasterSimdSse41 ? "sse4.1" : "portable";
+  const std::string sse = best >= kRasterSimdSse41 ? "sse4.1" : "portable";
+  struct Case {
+    const char* value;
+    s32 level;
+    std::string said;
+  } cases[] = {
+      {nullptr, best, ""},
+      {"", best, ""},
+      {"portable", kRasterSimdPortable, "[raster] span loops: portable (KS_RASTER_SIMD)\n"},
+      {"0", kRasterSimdPortable, "[raster] span loops: portable (KS_RASTER_SIMD)\n"},
+      {"sse41", std::min<s32>(kRasterSimdSse41, best), "[raster] span loops: " + sse + " (KS_RASTER_SIMD)\n"},
+      {"avx2", best, "[raster] span loops: " + bestName + " (KS_RASTER_SIMD)\n"},
+      {"fast", best, "[raster] KS_RASTER_SIMD=fast not known (portable, sse4.1, avx2); using " + bestName +
+                         "\n[raster] span loops: " + bestName + " (KS_RASTER_SIMD)\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PC_RasterSimdFromSetting(c.value), c.level) << (c.value ? c.value : "unset");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << (c.value ? c.value : "unset");
   }
 }
 

@@ -15,6 +15,7 @@
 #include "base/edition.h"
 #include "host/start/config.h"
 #include "host/start/config_writer.h"
+#include "tests/support/other_process.h"
 #include "tests/support/test_support.h"
 #include "tools/common/file_faults.h"
 
@@ -360,7 +361,8 @@ TEST_F(Ini, TheNextWriteRemovesWhatAnEndedOneLeft) {
     }
     // Another run's name for what this one left.
     for (const std::string& n : Names())
-      if (n.starts_with(".kestrune.ini.tmp.")) std::filesystem::rename(dir / n, dir / ".kestrune.ini.tmp.999999");
+      if (n.starts_with(".kestrune.ini.tmp."))
+        std::filesystem::rename(dir / n, dir / (".kestrune.ini.tmp." + kstest::kEndedPid));
     ASSERT_EQ(PC_ConfigWriteKey("video", "KS_A", "3"), kConfigWritten) << k;
     EXPECT_EQ(Names(), std::vector<std::string>{"kestrune.ini"}) << "ended at " << k;
   }
@@ -370,10 +372,15 @@ TEST_F(Ini, TheNextWriteRemovesWhatAnEndedOneLeft) {
   std::filesystem::create_directory(dir / ".kestrune.ini.tmp.78");
   WriteFile(dir / ".other.ini.tmp.79", "x");
   WriteFile(dir / "kestrune.ini.tmp.80", "x");  // not hidden: no name of ours
-  WriteFile(dir / ".kestrune.ini.tmp.81", "x");
+  WriteFile(dir / (".kestrune.ini.tmp." + kstest::kEndedPid), "x");
+  // Another running process's temporary is its writer's, not a leftover.
+  kstest::OtherProcess writer;
+  WriteFile(dir / (".kestrune.ini.tmp." + writer.pid()), "x");
   ASSERT_EQ(PC_ConfigWriteKey("video", "KS_A", "4"), kConfigWritten);
-  EXPECT_EQ(Names(), (std::vector<std::string>{".kestrune.ini.tmp.77", ".kestrune.ini.tmp.78", ".other.ini.tmp.79",
-                                               "kestrune.ini", "kestrune.ini.tmp.80"}));
+  std::vector<std::string> kept = {".kestrune.ini.tmp.77", ".kestrune.ini.tmp.78", ".kestrune.ini.tmp." + writer.pid(),
+                                   ".other.ini.tmp.79", "kestrune.ini", "kestrune.ini.tmp.80"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(), kept);
   EXPECT_EQ(ReadFile(outside / "theirs"), "x");
 }
 

@@ -24,6 +24,7 @@
 #include "logic/saves/card_layer.h"
 #include "logic/saves/save_dump.h"
 #include "tests/logic/saves/save_fixture.h"
+#include "tests/support/other_process.h"
 #include "tools/common/file_faults.h"
 
 #define CardLayer KS_EDITION_NAME(CardLayer)
@@ -298,15 +299,22 @@ TEST_F(CardLayer, AFileLargerThanACardFileIsLeftAlone) {
 }
 
 // A card write first removes the leftovers of the save file's earlier
-// temporary files that are plain files of ours; nothing else goes.
+// temporary files that are plain files of ours, of this process or of one
+// that ended; nothing else goes: not the one another running process is
+// writing.
 TEST_F(CardLayer, AWriteRemovesOnlyPlainLeftoversOfOurs) {
   SaveStory(0, 1, 100);
   const std::string dir = folder.dir(), name = savetest::SaveFileName();
   kstest::TempDir outside;
+  kstest::OtherProcess writer;
   WriteFile(outside / "theirs", "x");
-  const std::vector<std::string> gone = {"." + name + ".tmp.999999.0", "." + name + ".tmp.999998",
-                                         "." + name + ".20240506-070809.tmp.7"};
+  const std::string ended = kstest::kEndedPid, self = std::to_string(static_cast<long>(getpid()));
+  const std::vector<std::string> gone = {"." + name + ".tmp." + ended + ".0", "." + name + ".tmp." + self + ".3",
+                                         "." + name + ".tmp.999999999999999999999",
+                                         "." + name + ".20240506-070809.tmp." + ended};
   for (const std::string& n : gone) WriteFile(dir + "/" + n, "half a save");
+  const std::string busy = "." + name + ".tmp." + writer.pid() + ".0";
+  WriteFile(dir + "/" + busy, "being written");
   std::filesystem::create_symlink(outside / "theirs", dir + "/." + name + ".tmp.5.0");
   std::filesystem::create_hard_link(outside / "theirs", dir + "/." + name + ".tmp.6.0");
   WriteFile(dir + "/.OTHER-FILE.tmp.1.0", "x");
@@ -314,9 +322,11 @@ TEST_F(CardLayer, AWriteRemovesOnlyPlainLeftoversOfOurs) {
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"." + name + ".tmp.5.0", "." + name + ".tmp.6.0", ".OTHER-FILE.tmp.1.0",
-                                            name}));
+  std::vector<std::string> kept = {"." + name + ".tmp.5.0", "." + name + ".tmp.6.0", busy, ".OTHER-FILE.tmp.1.0", name};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(left, kept);
   EXPECT_EQ(ReadFile(outside / "theirs"), "x");
+  EXPECT_EQ(ReadFile(dir + "/" + busy), "being written");
 }
 
 TEST_F(CardLayer, FailedWriteInAReadOnlyFolderKeepsTheFile) {

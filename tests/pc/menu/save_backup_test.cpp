@@ -20,6 +20,7 @@
 #include "host/platform/clock.h"
 #include "pc/menu/save_backup.h"
 #include "tests/logic/saves/save_fixture.h"
+#include "tests/support/other_process.h"
 #include "tests/support/test_support.h"
 #include "tools/common/file_faults.h"
 #include "tools/discbuilder/demo_saves.h"
@@ -229,7 +230,8 @@ TEST_F(SaveBackupCreate_, WithoutALiveRegularFileNothingIsMade) {
 
 TEST_F(SaveBackupCreate_, CrashLeftoversAreRemovedAndNeverListed) {
   std::filesystem::create_directories(Archive());
-  const std::string stale[] = {"." + kSave + ".20200101-000000.tmp.4242", "." + kSave + ".tmp.7"};
+  const std::string stale[] = {"." + kSave + ".20200101-000000.tmp." + kstest::kEndedPid,
+                               "." + kSave + ".tmp." + kstest::kEndedPid};
   for (const std::string& s : stale) {
     WriteFile(Archive() + "/" + s, "half");
     WriteFile(Saves() + "/" + s, "half");
@@ -312,7 +314,8 @@ TEST_F(SaveBackupList_, ManyBackupsAllListedNewestFirst) {
 }
 
 // The backups restore refuses, and the damage it may overlook: the live
-// file is replaced only by a whole save of this edition's layout.
+// file is replaced only by a whole save of this edition's layout. A live
+// file that restore would refuse is not backed up, for the same reason.
 TEST_F(SaveBackupRestore_, EveryDamageOfAUsedBlockIsRefused) {
   const std::string other = ReadFile(deploy / ("saves/" + kOtherSave));
   const std::size_t slot2 = At(SlotOffset(1)), slot3 = At(SlotOffset(2)), battleSlot = At(SlotOffset(BATTLE_SLOT));
@@ -332,6 +335,8 @@ TEST_F(SaveBackupRestore_, EveryDamageOfAUsedBlockIsRefused) {
        "cut short: the file ends inside the directory"},
       {"not a save file", Flipped(demo, 1), "header: not a save file"},
       {"three bytes", demo.substr(0, 3), "header: not a save file"},
+      {"one byte", demo.substr(0, 1), "header: not a save file"},
+      {"no bytes", "", "header: not a save file"},
       {"in-battle story block damaged", Flipped(demo, battleSlot + 10), "in-battle save: check word differs"},
       {"battle block damaged", Flipped(demo, battle + 3000), "in-battle save: check word differs"},
       {"cut inside the battle block", demo.substr(0, battle + 1000),
@@ -353,6 +358,19 @@ TEST_F(SaveBackupRestore_, EveryDamageOfAUsedBlockIsRefused) {
     if (!c.reason.empty()) EXPECT_EQ(std::string(why.reason), c.reason) << c.what;
     EXPECT_EQ(ReadFile(Live()), c.reason.empty() ? c.bytes : demo) << c.what;
     EXPECT_TRUE(Hidden(Saves()).empty()) << c.what;
+
+    WriteFile(Live(), c.bytes);
+    std::filesystem::remove_all(Archive());
+    why = {};
+    char made[BACKUP_NAME_SIZE] = {};
+    EXPECT_EQ(SaveBackupCreate(made, &why), c.reason.empty() ? 1 : 0) << c.what;
+    std::string reason = c.reason;
+    if (reason.rfind("other edition", 0) == 0) reason.replace(reason.find("the backup"), 10, "the live file");
+    if (c.reason.empty())
+      EXPECT_EQ(ReadFile(Backup(made)), c.bytes) << c.what;
+    else
+      EXPECT_EQ(std::string(why.reason), reason) << c.what;
+    EXPECT_EQ(Listed().size(), c.reason.empty() ? 1u : 0u) << c.what;
   }
 }
 

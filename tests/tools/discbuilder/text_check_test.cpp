@@ -81,6 +81,11 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
        "line 2: #99999999999999999999 names no string-table entry"},
       {"a Japanese number past the int range", 2, ksdisc::DemoBox::kSpeech, "#4294967296",
        "#4294967296 names no string-table entry"},
+      // The printers read the value: leading zeros name the same entry.
+      {"a name with leading zeros", 1, ksdisc::DemoBox::kSpeech,
+       "#0000000001" + std::string(26 - name1.size(), 'B'), ""},
+      {"so does one past the table", 1, ksdisc::DemoBox::kSpeech, "#000000000000" + std::to_string(entries),
+       "#000000000000" + std::to_string(entries) + " names no string-table entry"},
       {"a bracket is the solid block", 1, ksdisc::DemoBox::kNotice, "Go (now)", "character '(' (0x28) has no glyph"},
       {"one line too many", 1, ksdisc::DemoBox::kQuestion, "Yes\nNo\nMaybe", "3 lines, its box shows 2"},
       // The bottom box's face covers the Japanese window's last column.
