@@ -59,8 +59,7 @@ struct GpuReplayReader {
 enum class GpuReplayStep {
   kFrame,   // a 'Z' record: the frame was drawn
   kEnd,     // end of the file, a short read or a corrupt size: the replay is complete
-  kFailed,  // unknown operation, a rectangle outside video memory or out of memory:
-            // the replay failed (already reported)
+  kFailed,  // unknown operation or out of memory: the replay failed (already reported)
 };
 
 // Reads and applies records up to and including the next frame mark, which

@@ -7,6 +7,13 @@ u64 PC_GpuTraceHash(const void* bytes, size_t count) {
   return h;
 }
 
+u32 PC_GpuTraceUploadBytes(const u8* header, u32 hlen) {
+  if (hlen < 8) return 0;
+  // RECT: x, y, w, h as little-endian i16.
+  const s32 w = static_cast<s16>(header[4] | (header[5] << 8)), h = static_cast<s16>(header[6] | (header[7] << 8));
+  return w > 0 && h > 0 ? static_cast<u32>(w) * static_cast<u32>(h) * 2 : 0;
+}
+
 bool PC_GpuTraceWriteMagic(FILE* file) { return fwrite(kGpuTraceMagic, 1, 4, file) == 4; }
 
 static bool WriteU32(FILE* file, u32 v) {

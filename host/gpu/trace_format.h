@@ -12,7 +12,8 @@
 inline constexpr char kGpuTraceMagic[4] = {'K', 'S', 'T', '1'};
 // Headers are at most 64 bytes (a RECT or a primitive kind in practice).
 inline constexpr u32 kGpuTraceMaxHeader = 64;
-// No legitimate payload is larger than an upload of the whole video memory.
+// No payload is larger than an upload of the whole video memory, but for an
+// upload of more than fits (PC_GpuTraceUploadBytes).
 inline constexpr u32 kGpuTraceMaxPayload = 1024 * 512 * 2;
 
 // Operation letters.
@@ -32,6 +33,10 @@ u64 PC_GpuTraceHash(const void* bytes, size_t count);
 bool PC_GpuTraceWriteMagic(FILE* file);
 // Writes one record; false when any part of it could not be written.
 bool PC_GpuTraceWriteRecord(FILE* file, u8 op, const void* header, u32 hlen, const void* payload, u32 plen);
+
+// The payload the recorder writes for an 'L' record of this header: w x h x 2
+// bytes of its rectangle when w and h are above 0, else 0.
+u32 PC_GpuTraceUploadBytes(const u8* header, u32 hlen);
 
 // Little-endian u32 at p.
 inline u32 PC_GpuTraceU32(const u8* p) {

@@ -3,6 +3,7 @@
 // after every frame, and one line sums the whole replay up.
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -97,35 +98,29 @@ void DrawListedFrame(GpuReplayReader* r) {
   DrawOTag(&link);
 }
 
-// Every rectangle the recorder writes lies in video memory whole; one that
-// does not is no recorded call, and used it could reach past the memory (a
-// destination near the int range's end overflows its coordinates). It is
-// refused with one line, which ends the replay.
-bool InsideVram(const GpuReplayReader* r, u8 op, const char* what, s64 x, s64 y, s64 w, s64 h) {
-  if (x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= kVramWidth && y + h <= kVramHeight) return true;
-  fprintf(stderr,
-          "[replay] '%c' record in frame %u: its %s %lld,%lld %lldx%lld lies outside video memory (%dx%d) -- "
-          "trace refused\n",
-          op, r->frames + 1, what, static_cast<long long>(x), static_cast<long long>(y), static_cast<long long>(w),
-          static_cast<long long>(h), kVramWidth, kVramHeight);
-  return false;
+// Grows the payload buffer to hold at least n bytes; false when memory ran out.
+bool ReservePayload(GpuReplayReader* r, u64 n) {
+  if (n <= r->payloadCapacity) return true;
+  const u64 capacity = n * 2 + 4096;
+  u8* grown = static_cast<u8*>(realloc(r->payload, capacity));
+  if (!grown) return false;
+  r->payload = grown;
+  r->payloadCapacity = capacity;
+  return true;
 }
 
-bool InsideVram(const GpuReplayReader* r, u8 op, const char* what, const RECT& rect) {
-  return InsideVram(r, op, what, rect.x, rect.y, rect.w, rect.h);
-}
-
+// The records go to the calls as the recorder saw them: a rectangle that
+// reaches past video memory, a move's destination anywhere in the int range
+// and any drawing area are clipped by the calls themselves, as in the game.
 // Records shorter than their operation uses are never written by the
-// recorder; they are skipped, like an 'E' of the wrong size. False when the
-// record was refused.
-bool Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
+// recorder; they are skipped, like an 'E' of the wrong size.
+void Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
   const u8* h = r->header;
   const u8* p = r->payload;
   switch (op) {
     case kTraceClear:
       if (hlen >= sizeof(RECT) && plen >= 3) {
         const RECT rect = ReadAs<RECT>(h);
-        if (!InsideVram(r, op, "rectangle", rect)) return false;
         ClearImage(&rect, p[0], p[1], p[2]);
         r->changed = true;
       }
@@ -133,7 +128,6 @@ bool Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
     case kTraceDrawEnv:
       if (plen == sizeof(DRAWENV)) {
         DRAWENV env = ReadAs<DRAWENV>(p);
-        if (!InsideVram(r, op, "drawing area", env.clip)) return false;
         PutDrawEnv(&env);
       }
       break;
@@ -141,7 +135,6 @@ bool Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
       if (hlen >= sizeof(RECT)) {
         const RECT rect = ReadAs<RECT>(h);
         if (rect.w > 0 && rect.h > 0 && static_cast<u64>(rect.w) * static_cast<u64>(rect.h) * 2 <= plen) {
-          if (!InsideVram(r, op, "rectangle", rect)) return false;
           LoadImage(&rect, reinterpret_cast<u32*>(r->payload));
           r->changed = true;
         }
@@ -150,14 +143,41 @@ bool Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
     case kTraceMove:
       if (hlen >= sizeof(RECT) && plen >= 8) {
         const RECT rect = ReadAs<RECT>(h);
-        const s32 x = ReadAs<s32>(p), y = ReadAs<s32>(p + 4);
-        if (!InsideVram(r, op, "source", rect) || !InsideVram(r, op, "destination", x, y, rect.w, rect.h))
-          return false;
-        MoveImage(&rect, x, y);
+        MoveImage(&rect, ReadAs<s32>(p), ReadAs<s32>(p + 4));
         r->changed = true;
       }
       break;
     default: break;
+  }
+}
+
+// An upload larger than video memory, its payload over 1 MiB: read a row
+// at a time, keeping only the part inside video memory (1 MiB at most),
+// which is uploaded as the live call copies it. False on a short read or
+// when memory ran out, which end the replay as any short read does.
+bool ApplyLargeUpload(GpuReplayReader* r) {
+  const RECT rect = ReadAs<RECT>(r->header);
+  const s32 x = rect.x, y = rect.y, w = rect.w, h = rect.h;
+  const s32 c0 = std::max(0, -x), c1 = std::min(w, kVramWidth - x);
+  const s32 r0 = std::max(0, -y), r1 = std::min(h, kVramHeight - y);
+  const s32 keptW = std::max(0, c1 - c0), keptH = std::max(0, r1 - r0);
+  const u64 rowBytes = static_cast<u64>(w) * 2, keptRowBytes = static_cast<u64>(keptW) * 2;
+  const u64 keptBytes = keptRowBytes * static_cast<u64>(keptH);
+  Unpoison(r->payload, r->payloadCapacity);
+  if (!ReservePayload(r, keptBytes + rowBytes)) return false;
+  u8* row = r->payload + keptBytes;
+  for (s32 i = 0; i < h; i++) {
+    if (!ReadExact(r->file, row, rowBytes)) return false;
+    if (i >= r0 && i < r1 && keptW > 0) {
+      std::memcpy(r->payload + static_cast<u64>(i - r0) * keptRowBytes, row + static_cast<u64>(c0) * 2, keptRowBytes);
+    }
+  }
+  Poison(r->payload + keptBytes, r->payloadCapacity - keptBytes);
+  if (keptBytes > 0) {
+    const RECT inside = {static_cast<s16>(x + c0), static_cast<s16>(y + r0), static_cast<s16>(keptW),
+                         static_cast<s16>(keptH)};
+    LoadImage(&inside, reinterpret_cast<u32*>(r->payload));
+    r->changed = true;
   }
   return true;
 }
@@ -181,18 +201,17 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
     if (!ReadExact(r->file, r->header, hlen)) return GpuReplayStep::kEnd;
     if (!ReadU32(r->file, &plen)) return GpuReplayStep::kEnd;
     if (plen > kGpuTraceMaxPayload) {
-      // Larger than an upload of the whole video memory: no recorder wrote it.
+      // Larger than an upload of the whole video memory: only an upload of
+      // more than fits, its payload its rectangle's size, is a recorded call.
+      if (op == kTraceLoad && plen == PC_GpuTraceUploadBytes(r->header, hlen)) {
+        if (!ApplyLargeUpload(r)) return GpuReplayStep::kEnd;
+        continue;
+      }
       fprintf(stderr, "[replay] corrupt payload size %u\n", plen);
       return GpuReplayStep::kEnd;
     }
     Unpoison(r->payload, r->payloadCapacity);
-    if (plen > r->payloadCapacity) {
-      const u64 capacity = static_cast<u64>(plen) * 2 + 4096;
-      u8* grown = static_cast<u8*>(realloc(r->payload, capacity));
-      if (!grown) return GpuReplayStep::kEnd;
-      r->payload = grown;
-      r->payloadCapacity = capacity;
-    }
+    if (!ReservePayload(r, plen)) return GpuReplayStep::kEnd;
     if (!ReadExact(r->file, r->payload, plen)) return GpuReplayStep::kEnd;
     Poison(r->payload + plen, r->payloadCapacity - plen);
 
@@ -201,7 +220,7 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
       case kTraceDrawEnv:
       case kTraceLoad:
       case kTraceMove:
-        if (!Apply(r, static_cast<u8>(op), hlen, plen)) return GpuReplayStep::kFailed;
+        Apply(r, static_cast<u8>(op), hlen, plen);
         break;
       case kTracePrim:
         // The header is not used: the primitive's own kind byte decides.

@@ -49,13 +49,17 @@ int StoreImage(const RECT* rect, u32* pixels) {
 int MoveImage(const RECT* rect, int x, int y) {
   const s32 dest[2] = {x, y};
   PC_GpuTraceWrite('M', rect, sizeof *rect, dest, sizeof dest);
+  // Only the columns and rows whose source and destination both lie inside
+  // are visited, worked out in 64 bits: a destination anywhere in the int
+  // range cannot overflow, and pixels that land nowhere cost nothing.
+  const s64 sx = rect->x, sy = rect->y, dx = x, dy = y;
+  const s64 c0 = std::max({s64{0}, -sx, -dx}), c1 = std::min<s64>({rect->w, kVramWidth - sx, kVramWidth - dx});
+  const s64 r0 = std::max({s64{0}, -sy, -dy}), r1 = std::min<s64>({rect->h, kVramHeight - sy, kVramHeight - dy});
   // In place and in increasing order, as the console does: an overlapping move
   // reads pixels that it has already written.
-  for (int row = 0; row < rect->h; row++) {
-    for (int col = 0; col < rect->w; col++) {
-      const int sx = rect->x + col, sy = rect->y + row, dx = x + col, dy = y + row;
-      if (Inside(sx, sy) && Inside(dx, dy)) gVram[dy * kVramWidth + dx] = gVram[sy * kVramWidth + sx];
-    }
+  for (s64 row = r0; row < r1; row++) {
+    const s64 from = (sy + row) * kVramWidth + sx, to = (dy + row) * kVramWidth + dx;
+    for (s64 col = c0; col < c1; col++) gVram[to + col] = gVram[from + col];
   }
   PC_HiresMirrorRect(x, y, rect->w, rect->h);
   return 0;

@@ -55,7 +55,9 @@ bool ReadRaw(FILE* f, RawRecord* r) {
   if (hlen && fread(r->header.data(), 1, hlen, f) != hlen) return false;
   if (fread(len, 1, 4, f) != 4) return false;
   const u32 plen = PC_GpuTraceU32(len);
-  if (plen > kGpuTraceMaxPayload) return false;
+  // Over 1 MiB only an upload of more than video memory holds (as the replay reads it).
+  if (plen > kGpuTraceMaxPayload && !(r->op == kTraceLoad && plen == PC_GpuTraceUploadBytes(r->header.data(), hlen)))
+    return false;
   r->payload.resize(plen);
   return !plen || fread(r->payload.data(), 1, plen, f) == plen;
 }

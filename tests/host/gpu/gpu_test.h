@@ -38,6 +38,10 @@ struct HiresBlock {
   u16 At(s32 scale, s32 x, s32 y) const { return pixels[static_cast<size_t>(y) * 1024 * scale + x]; }
 };
 
+inline RECT Rect(int x, int y, int w, int h) {
+  return {static_cast<s16>(x), static_cast<s16>(y), static_cast<s16>(w), static_cast<s16>(h)};
+}
+
 inline u16& Vram(int x, int y) { return gVram[y * kVramWidth + x]; }
 
 }  // namespace gputest

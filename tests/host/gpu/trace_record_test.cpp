@@ -1,6 +1,9 @@
 // Recording GPU traces from the graphics calls and the walker.
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "host/gpu/pixel.h"
@@ -118,6 +121,187 @@ TEST_F(KS_EDITION_NAME(TraceRecord), RecordsEveryCallAndReplaysToTheSameVideoMem
   EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 24), "REPLAY frames=2 combined");
   EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), gVram));
 }
+
+// Live calls whose rectangles, move destinations or drawing areas reach
+// past video memory, recorded and then replayed from the state a replaying
+// process starts in: every frame's hashes (video memory and the
+// high-resolution memory) are the live run's.
+std::vector<std::pair<u64, u64>> gFrameHashes;
+
+std::pair<u64, u64> MemoryHashes() {
+  size_t size = 0;
+  const u16* hires = PC_GetHiresVram(&size);
+  return {PC_GpuTraceHash(gVram, sizeof gVram), hires ? PC_GpuTraceHash(hires, size) : 0};
+}
+
+// Ends a live frame drawing `prims` in order, and keeps its hashes.
+void EndFrame(std::initializer_list<void*> prims = {}) {
+  OtToken ot;
+  ClearOTag(&ot, 1);
+  for (auto p = prims.end(); p != prims.begin();) AddPrim(&ot, *--p);
+  DrawOTag(&ot);
+  gFrameHashes.push_back(MemoryHashes());
+}
+
+// An upload of w x h pixels numbered from `first`, so each names its origin.
+void Upload(int x, int y, int w, int h, u16 first = 1) {
+  std::vector<u16> px(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < px.size(); i++) px[i] = static_cast<u16>(first + i * 3);
+  const RECT r = Rect(x, y, w, h);
+  LoadImage(&r, reinterpret_cast<u32*>(px.data()));
+}
+
+void Clear(int x, int y, int w, int h, u8 shade) {
+  const RECT r = Rect(x, y, w, h);
+  ClearImage(&r, shade, static_cast<u8>(255 - shade), 40);
+}
+
+void Move(int x, int y, int w, int h, s32 toX, s32 toY) {
+  const RECT r = Rect(x, y, w, h);
+  MoveImage(&r, toX, toY);
+}
+
+// A drawing area and two primitives reaching past it on every side.
+void DrawIn(int x, int y, int w, int h) {
+  DRAWENV env;
+  SetDefDrawEnv(&env, x, y, w, h);
+  PutDrawEnv(&env);
+  TILE tile{};
+  SetTile(&tile);
+  tile.x0 = -40, tile.y0 = -40, tile.w = 1000, tile.h = 600, tile.r0 = 200, tile.b0 = 90;
+  POLY_F4 quad{};
+  SetPolyF4(&quad);
+  quad.g0 = 255;
+  quad.x0 = -300, quad.y0 = -200, quad.x1 = 1200, quad.y1 = -100;
+  quad.x2 = -100, quad.y2 = 700, quad.x3 = 1300, quad.y3 = 600;
+  EndFrame({&tile, &quad});
+}
+
+constexpr s32 kMax = 2147483647, kMin = -2147483647 - 1;
+
+struct EdgeCase {
+  const char* name;
+  int frames;
+  void (*calls)();  // the live calls, EndFrame after each frame
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+const EdgeCase kEdgeCases[] = {
+    {"ClearPastEachEdge", 3,
+     [] {
+       Clear(0, 0, 32767, 32767, 10);  // the whole memory
+       Clear(1000, 500, 40, 30, 20);
+       Clear(-10, -5, 20, 20, 30);
+       EndFrame();
+       Clear(1020, 100, 10, 4, 40);
+       Clear(100, 510, 4, 10, 50);
+       Clear(-32768, -32768, 32767, 32767, 60);  // ends at -1: nothing
+       Clear(0, 0, -1, 4, 70);
+       Clear(2000, 600, 4, 4, 80);
+       Clear(32767, 32767, 32767, 32767, 90);
+       EndFrame();
+       EndFrame();  // nothing changed
+     }},
+    {"LoadPastEachEdge", 3,
+     [] {
+       Upload(1000, 500, 64, 32);
+       Upload(-3, -2, 8, 4, 7);
+       Upload(1022, 10, 4, 2, 9);
+       Upload(10, 510, 2, 4, 11);
+       Upload(-32768, -32768, 4, 4, 13);
+       Upload(32767, 32767, 2, 2, 15);
+       EndFrame();
+       // Larger than video memory (more than 1 MiB of pixels), past all four edges.
+       Upload(-8, -8, 1040, 530, 17);
+       EndFrame();
+       Upload(1000, 0, 32767, 17, 19);
+       EndFrame();
+     }},
+    {"MovePastEachEdge", 4,
+     [] {
+       Upload(0, 0, 1024, 512);
+       EndFrame();
+       Move(1020, 0, 8, 4, 0, 0);       // from past the right edge
+       Move(-4, -4, 8, 8, 100, 100);    // from above and left
+       Move(0, 508, 4, 8, 200, 0);      // from past the bottom
+       Move(0, 0, 4, 4, 0, 509);        // to past the bottom
+       Move(8, 8, 4, 4, 1022, 5);       // to past the right edge
+       Move(8, 8, 4, 4, -2, -3);        // to above and left
+       Move(0, 0, 4, 1, 1, 0);          // overlapping: copies what it moved
+       Move(0, 0, 32767, 32767, 3, 2);  // the largest rectangle
+       Move(-32768, -32768, 32767, 32767, 0, 0);
+       Move(0, 0, -4, 4, 50, 50);
+       EndFrame();
+       Move(0, 0, 4, 4, kMax, kMax);
+       Move(0, 0, 4, 4, kMax, 0);
+       Move(0, 0, 4, 4, 0, kMax);
+       Move(0, 0, 4, 4, kMin, kMin);
+       Move(0, 0, 4, 4, kMin, 0);
+       Move(0, 0, 4, 4, kMin + 1, kMax);
+       Move(-32768, -32768, 32767, 32767, kMax, kMin);
+       Move(0, 0, 32767, 32767, kMax - 1, kMax - 1);
+       EndFrame();
+       Move(16, 16, 4, 4, 1021, 509);  // the records after them still play
+       EndFrame();
+     }},
+    {"DrawingAreaPastEachEdge", 7,
+     [] {
+       DrawIn(0, 300, 320, 240);  // past the bottom
+       DrawIn(900, 0, 200, 100);  // past the right edge
+       DrawIn(-50, -50, 100, 100);
+       DrawIn(0, 0, 32767, 32767);
+       DrawIn(-32768, -32768, 32767, 32767);
+       DrawIn(32767, 32767, 32767, 32767);
+       DrawIn(10, 10, -5, -5);
+     }},
+};
+
+class KS_EDITION_NAME(TraceEdges) : public testing::TestWithParam<std::tuple<EdgeCase, int>> {};
+
+TEST_P(KS_EDITION_NAME(TraceEdges), ReplayGivesTheLiveFramesHashes) {
+  const EdgeCase& c = std::get<0>(GetParam());
+  PC_SetInternalScale(std::get<1>(GetParam()));
+  kstest::TempDir dir;
+  const std::string path = dir / "t.kst";
+  kstest::ScopedEnv record("KS_GPU_RECORD", path.c_str());
+  kstest::ScopedEnv frames("KS_GPU_RECORD_FRAMES", std::to_string(c.frames).c_str());
+  testing::internal::CaptureStderr();
+  PC_GpuTraceArm();
+  c.calls();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(gFrameHashes.size(), static_cast<size_t>(c.frames));
+  ASSERT_NE(err.find("recording complete"), std::string::npos) << err;
+
+  const std::vector<std::pair<u64, u64>> live = gFrameHashes;
+  std::memset(gVram, 0, sizeof gVram);
+  if (gHiresVram) std::memset(gHiresVram, 0, kHiresPixels * sizeof(u16));
+  gDrawEnv = DRAWENV{};
+  gDrawMode = GpuDrawMode{};
+  FILE* f = fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  fseek(f, 4, SEEK_SET);
+  GpuReplayReader reader{};
+  reader.file = f;
+  PC_GpuTraceBeginReplay();
+  std::vector<std::pair<u64, u64>> replayed;
+  GpuReplayStep step;
+  while ((step = PC_GpuReplayNextFrame(&reader)) == GpuReplayStep::kFrame) {
+    PC_GpuReplayHashFrame(&reader, true);
+    replayed.emplace_back(reader.vramHash, reader.hiresHash);
+  }
+  PC_GpuReplayRelease(&reader);
+  fclose(f);
+  EXPECT_EQ(step, GpuReplayStep::kEnd);
+  EXPECT_EQ(replayed, live);
+}
+
+KS_INSTANTIATE_TEST_SUITE_P(Cases, KS_EDITION_NAME(TraceEdges),
+                            testing::Combine(testing::ValuesIn(kEdgeCases), testing::Values(1, 2)),
+                            [](const testing::TestParamInfo<std::tuple<EdgeCase, int>>& info) {
+                              return std::string(std::get<0>(info.param).name) + "AtScale" +
+                                     std::to_string(std::get<1>(info.param));
+                            });
 
 class KS_EDITION_NAME(TraceBudget) : public testing::TestWithParam<const char*> {};
 

@@ -52,10 +52,6 @@ u64 ZeroFrames(u32 frames, bool hashHiresAtScaleOne) {
   return c;
 }
 
-RECT Rect(int x, int y, int w, int h) {
-  return {static_cast<s16>(x), static_cast<s16>(y), static_cast<s16>(w), static_cast<s16>(h)};
-}
-
 TraceBytes TwoFrames() {
   const RECT r = Rect(0, 0, 4, 4);
   const u8 grey[3] = {128, 128, 128};
@@ -63,12 +59,6 @@ TraceBytes TwoFrames() {
   t.Record(kTraceClear, &r, 8, grey, 3).Frame();
   t.Frame();
   return t;
-}
-
-// Two frames, then a move from `from` to (x, y).
-std::string OutsideMove(const RECT& from, s32 x, s32 y) {
-  const s32 to[2] = {x, y};
-  return TwoFrames().Record(kTraceMove, &from, 8, to, 8).Frame().bytes();
 }
 
 struct BrokenCase {
@@ -140,38 +130,23 @@ KS_INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"PayloadClaimsMoreThanTheFileHas",
                    [] { return TwoFrames().Raw("P").U32(0).U32(kGpuTraceMaxPayload).Raw("xyz").bytes(); }, 0, 2,
                    ""},
-        // A rectangle outside video memory is no recorded call: refused
-        // before use, and with it the trace.
-        BrokenCase{"MoveToTheEndOfTheIntRange", [] { return OutsideMove(Rect(0, 0, 4, 4), 2147483647, 0); }, 2, -1,
-                   "[replay] 'M' record in frame 3: its destination 2147483647,0 4x4 lies outside video memory "
-                   "(1024x512) -- trace refused\n"},
-        BrokenCase{"MoveBelowTheMemory", [] { return OutsideMove(Rect(0, 0, 4, 4), 0, 509); }, 2, -1,
-                   "its destination 0,509 4x4 lies outside"},
-        BrokenCase{"MoveFromPastTheRightEdge", [] { return OutsideMove(Rect(1022, 0, 4, 1), 0, 0); }, 2, -1,
-                   "its source 1022,0 4x1 lies outside"},
-        BrokenCase{"MoveFromANegativeRow", [] { return OutsideMove(Rect(0, -1, 1, 1), 0, 0); }, 2, -1,
-                   "its source 0,-1 1x1 lies outside"},
-        BrokenCase{"LoadPastTheRightEdge",
+        // Over 1 MiB only an upload larger than video memory, its payload
+        // its rectangle's size: any other size ends the replay, as does a
+        // short read in the middle of one.
+        BrokenCase{"LargeUploadOfTheWrongSize",
                    [] {
-                     const RECT r = Rect(1023, 0, 2, 1);
-                     const u16 px[2] = {1, 2};
-                     return TwoFrames().Record(kTraceLoad, &r, 8, px, 4).Frame().bytes();
+                     const RECT r = Rect(0, 0, 1024, 600);
+                     return TwoFrames().Raw("L").U32(8).Raw(std::string(reinterpret_cast<const char*>(&r), 8))
+                         .U32(1024 * 600 * 2 + 2).bytes();
                    },
-                   2, -1, "'L' record in frame 3: its rectangle 1023,0 2x1 lies outside"},
-        BrokenCase{"ClearOfANegativeWidth",
+                   0, 2, "[replay] corrupt payload size 1228802\n"},
+        BrokenCase{"LargeUploadCutShort",
                    [] {
-                     const RECT r = Rect(0, 0, -1, 4);
-                     const u8 grey[3] = {1, 2, 3};
-                     return TwoFrames().Record(kTraceClear, &r, 8, grey, 3).Frame().bytes();
+                     const RECT r = Rect(0, 0, 1024, 600);
+                     return TwoFrames().Raw("L").U32(8).Raw(std::string(reinterpret_cast<const char*>(&r), 8))
+                         .U32(1024 * 600 * 2).Raw(std::string(1024 * 2 * 3 + 5, 'x')).bytes();
                    },
-                   2, -1, "its rectangle 0,0 -1x4 lies outside"},
-        BrokenCase{"DrawingAreaPastTheBottom",
-                   [] {
-                     DRAWENV env;
-                     SetDefDrawEnv(&env, 0, 300, 320, 240);
-                     return TwoFrames().Record(kTraceDrawEnv, nullptr, 0, &env, sizeof env).Frame().bytes();
-                   },
-                   2, -1, "'E' record in frame 3: its drawing area 0,300 320x240 lies outside"}),
+                   0, 2, ""}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(KS_EDITION_NAME(TraceReplay), MagicOnlyGivesTheBasis) {
@@ -265,7 +240,7 @@ TEST(KS_EDITION_NAME(TraceReplay), RecordsReachTheGraphicsCalls) {
   front = back;
   front.x0 = 12, front.r0 = 255, front.b0 = 0;
   TraceBytes t;
-  t.Record(kTraceLoad, &all, 8, full.data(), kGpuTraceMaxPayload);  // the largest record there is
+  t.Record(kTraceLoad, &all, 8, full.data(), kGpuTraceMaxPayload);  // the whole video memory
   t.Record(kTraceDrawEnv, nullptr, 0, &env, sizeof env - 1);        // wrong size: skipped
   t.Record(kTraceClear, &fill, 8, red, 3).Record(kTraceMove, &from, 8, to, 8);
   t.Prim(back).Prim(front).Frame();

@@ -87,7 +87,16 @@ KS_INSTANTIATE_TEST_SUITE_P(
         // Source partly outside: those pixels are skipped, the destination keeps its value.
         MoveCase{{-2, 0, 4, 1}, 2, 0, {1, 2, 3, 4, 1, 2}},
         // Destination partly outside.
-        MoveCase{{0, 0, 4, 1}, -2, 0, {3, 4, 3, 4, 5, 0}}));
+        MoveCase{{0, 0, 4, 1}, -2, 0, {3, 4, 3, 4, 5, 0}},
+        // The widest source: only the columns that land inside are moved.
+        MoveCase{{0, 0, 32767, 1}, 1, 0, {1, 1, 1, 1, 1, 1}},
+        MoveCase{{-32768, 0, 32767, 1}, 32767, 0, {1, 2, 3, 4, 5, 0}},
+        // Destinations at the ends of the int range land nowhere.
+        MoveCase{{0, 0, 4, 1}, 2147483647, 2147483647, {1, 2, 3, 4, 5, 0}},
+        MoveCase{{0, 0, 4, 1}, 2147483647, 0, {1, 2, 3, 4, 5, 0}},
+        MoveCase{{0, 0, 4, 2}, 0, 2147483647, {1, 2, 3, 4, 5, 0}},
+        MoveCase{{0, 0, 4, 1}, -2147483647 - 1, -2147483647 - 1, {1, 2, 3, 4, 5, 0}},
+        MoveCase{{0, 0, 4, 2}, -2147483647, 2147483647, {1, 2, 3, 4, 5, 0}}));
 
 TEST(KS_EDITION_NAME(VramTransfer), ClearImageReducesTheColourAndClips) {
   const RECT r = {-2, 510, 4, 8};

@@ -13,6 +13,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
+#include "tests/host/gpu/trace_test.h"
 #include "tests/support/test_support.h"
 #include "tools/tracegen/trace_cut.h"
 #include "tools/tracegen/trace_gen.h"
@@ -40,13 +41,36 @@ u64 HashAfter(const std::string& path, int frames) {
   return PC_GpuTraceHash(gVram, sizeof gVram);
 }
 
+// Records the recorder writes for calls past video memory: uploads larger
+// than it (over 1 MiB), fills and moves past its edges and the int range.
+std::string EdgeTrace() {
+  kstest::TraceBytes t;
+  auto upload = [&t](s16 x, s16 y, s16 w, s16 h) {
+    std::vector<u16> px(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < px.size(); i++) px[i] = static_cast<u16>(i * 5 + 1);
+    const RECT r = {x, y, w, h};
+    t.Record(kTraceLoad, &r, 8, px.data(), static_cast<u32>(px.size() * 2));
+  };
+  const RECT fill = {1000, 500, 40, 30}, from = {-4, -4, 64, 64};
+  const u8 grey[3] = {90, 90, 90};
+  const s32 far[2] = {2147483647, 2147483647}, near[2] = {1000, 490};
+  upload(-8, -8, 1040, 530);
+  t.Frame();
+  t.Record(kTraceClear, &fill, 8, grey, 3).Record(kTraceMove, &from, 8, far, 8).Frame();
+  upload(1000, 0, 32767, 17);
+  t.Frame();
+  t.Record(kTraceMove, &from, 8, near, 8).Frame();
+  return t.bytes();
+}
+
 TEST(TraceCut, TheCutEndsWithTheVideoMemoryOfTheWholeTrace) {
   kstest::TempDir dir;
   struct Source {
     const char* name;
     std::string bytes;
   };
-  const Source sources[] = {{"small", kstrace::MakeSmallTrace()}, {"battle", kstrace::MakeBattleTrace(6)}};
+  const Source sources[] = {
+      {"small", kstrace::MakeSmallTrace()}, {"battle", kstrace::MakeBattleTrace(6)}, {"edges", EdgeTrace()}};
   for (const Source& s : sources) {
     const std::string whole = dir / (std::string(s.name) + ".kst");
     kstest::WriteFile(whole, s.bytes);
