@@ -1,9 +1,12 @@
 #include "host/sound/ss_audio.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "host/platform/verbose.h"
 
 #include "host/sound/al_backend.h"
 #include "host/sound/seq_slots.h"
@@ -49,6 +52,54 @@ void VoicesReport(FILE* log, s32 active) {
   fflush(log);
 }
 
+// Standard error, held in a file while the audio libraries open a device.
+// Without any device OpenAL Soft and ALSA under it report each backend and
+// card they tried, a run of lines the player can do nothing about; they are
+// kept back and one line says the game goes on without sound (KS_VERBOSE
+// lets them through). A device that opens passes on whatever they wrote.
+struct HeldStderr {
+  std::FILE* held = nullptr;
+  int saved = -1;  // the real standard error while held
+};
+
+HeldStderr HoldStderr() {
+  HeldStderr h;
+  std::fflush(stderr);
+  h.held = std::tmpfile();
+  if (!h.held) return h;  // nowhere to hold it: the lines go out as they come
+  h.saved = dup(STDERR_FILENO);
+  if (h.saved >= 0 && dup2(fileno(h.held), STDERR_FILENO) >= 0) return h;
+  if (h.saved >= 0) close(h.saved);
+  h.saved = -1;
+  return h;
+}
+
+// Gives standard error back, with what was written meanwhile when `pass`.
+void ReleaseStderr(HeldStderr& h, bool pass) {
+  if (h.saved >= 0) {
+    std::fflush(stderr);
+    dup2(h.saved, STDERR_FILENO);
+    close(h.saved);
+    if (pass) {
+      std::rewind(h.held);
+      char block[4096];
+      for (std::size_t n; (n = std::fread(block, 1, sizeof block, h.held)) > 0;) std::fwrite(block, 1, n, stderr);
+      std::fflush(stderr);
+    }
+  }
+  if (h.held) std::fclose(h.held);
+}
+
+ALCdevice* OpenDevice(const PC_AlBackend& al) {
+  HeldStderr h = HoldStderr();
+  ALCdevice* device = al.openDevice(nullptr);
+  ReleaseStderr(h, device || PC_Verbose());
+  if (!device)
+    std::fprintf(stderr, "[sound] no audio device could be opened -- the game goes on without sound%s\n",
+                 PC_Verbose() ? "" : " (KS_VERBOSE=1 shows the audio library's messages)");
+  return device;
+}
+
 }  // namespace
 
 void SsInit() {
@@ -60,7 +111,7 @@ void SsInit() {
   // a context, or opened through other calls, is closed first.
   if (gAlDevice && (!gAlContext || gAlOpenedBy != &al)) PC_SsClose();
   if (!gAlDevice) {
-    gAlDevice = al.openDevice(nullptr);
+    gAlDevice = OpenDevice(al);
     if (!gAlDevice) return;  // no device: the library runs without sound
     gAlOpenedBy = &al;
     // Every way out of the program (the quit dialog, the window's close,

@@ -101,7 +101,7 @@ std::vector<std::uint8_t> DemoBattleMessageFile(int map, int edition) {
   std::vector<std::string> messages = {"Synthetic map " + m};
   for (int n = 1; n <= 12; ++n) messages.push_back("Synthetic message " + std::to_string(n));
   for (int n = 13; n <= 35; ++n) messages.push_back("Synthetic talk line " + std::to_string(n) + "\nof map " + m + ".");
-  std::vector<std::uint8_t> bytes = SpeechMessageFile(messages, edition);
+  std::vector<std::uint8_t> bytes = SpeechMessageFile(messages, edition, {1});  // the first is the battle's name
   bytes.resize((bytes.size() + 2047) / 2048 * 2048, 0);
   return bytes;
 }

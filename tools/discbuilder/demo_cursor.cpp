@@ -19,6 +19,8 @@ constexpr int kCompassFirst = 58;    // 58..62 in the second row
 constexpr int kCompassSprites = 5;
 constexpr int kCursorMarkerPalette = kDemoCursorPalette;  // yellows
 constexpr int kCompassPalette = 0;   // a red one
+constexpr int kPagingArrow = 65;     // after the compass in the second row
+constexpr int kPagingArrowU = kCompassSprites * kCursorCell;
 
 // Colour index 0..15 (0 transparent) of texel (x, y) of a cell: a frame
 // three texels thick, its outer texels the brightest, with solid corners
@@ -41,6 +43,22 @@ int CompassTexel(int sprite, int x, int y) {
   return inside ? (sprite == 1 ? 15 : 10) : 0;
 }
 
+// The status view's paging arrow, pointing right (the left one is drawn
+// mirrored): a triangle from a base four texels in to its tip, outlined. The
+// view draws it 20 to 26 pixels wide over the status window's left edge and
+// the menu's right one; the texels left clear keep the windows' first and
+// last letters clear of it.
+int PagingArrowTexel(int, int x, int y) {
+  constexpr int kBase = 4, kTip = 14, kHalf = 13;  // half-heights in half texels
+  const auto inside = [](int tx, int ty) {
+    const int dy = std::abs(2 * ty - 15);
+    return tx >= kBase && tx < kTip && dy * (kTip - kBase) <= kHalf * (kTip - tx);
+  };
+  if (!inside(x, y)) return 0;
+  const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+  return edge ? 15 : 9;
+}
+
 void PaintCell(std::vector<std::uint8_t>* page, int u0, int v0, int (*texel)(int, int, int), int which) {
   for (int y = 0; y < kCursorCell; ++y)
     for (int x = 0; x < kCursorCell; x += 2) {
@@ -55,6 +73,7 @@ void PaintCell(std::vector<std::uint8_t>* page, int u0, int v0, int (*texel)(int
 void PaintDemoCursor(std::vector<std::uint8_t>* page) {
   for (int f = 0; f < kMarkerFrames; ++f) PaintCell(page, f * kCursorCell, 0, CursorMarkerTexel, f);
   for (int s = 0; s < kCompassSprites; ++s) PaintCell(page, s * kCursorCell, kCursorCell, CompassTexel, s);
+  PaintCell(page, kPagingArrowU, kCursorCell, PagingArrowTexel, 0);
 }
 
 void DemoCursorSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
@@ -72,6 +91,7 @@ void DemoCursorSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
   };
   for (int f = 0; f < kMarkerFrames; ++f) row(kMarkerFirst + f, f * kCursorCell, 0, kCursorMarkerPalette);
   for (int s = 0; s < kCompassSprites; ++s) row(kCompassFirst + s, s * kCursorCell, kCursorCell, kCompassPalette);
+  row(kPagingArrow, kPagingArrowU, kCursorCell, kCursorMarkerPalette);
 }
 
 }  // namespace ksdisc

@@ -1,8 +1,9 @@
 // The demo discs' map-cursor pictures (synthetic): the marker's six frames
 // (sprites 46..51: a thick yellow frame with solid corners that brightens
-// frame by frame) and the
-// compass (58: a disc; 59..62: its four marks), painted into the top-left
-// corner of each stage-type page, and their sprite-table rows.
+// frame by frame), the compass (58: a disc; 59..62: its four marks) and the
+// status view's paging arrow (65: a yellow triangle pointing right, its
+// base four texels in), painted into the top-left corner of each stage-type
+// page, and their sprite-table rows.
 #pragma once
 
 #include <cstdint>

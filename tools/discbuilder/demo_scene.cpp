@@ -183,7 +183,9 @@ std::vector<std::string> Lines(int file) {
   }
 }
 
-std::vector<std::uint8_t> SceneMessages(int file, int edition) { return SpeechMessageFile(Lines(file), edition); }
+std::vector<std::uint8_t> SceneMessages(int file, int edition) {
+  return SpeechMessageFile(Lines(file), edition, file == 351 ? std::vector<int>{4} : file == 400 ? std::vector<int>{3} : std::vector<int>{});
+}
 
 }  // namespace
 

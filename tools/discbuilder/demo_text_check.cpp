@@ -38,8 +38,8 @@ constexpr MessageFileRow kMessageFiles[] = {
     {610, 1, DemoBox::kStageName}, {611, 0, DemoBox::kSpeech}, {611, 1, DemoBox::kStageName},
     {612, 0, DemoBox::kSpeech}, {612, 1, DemoBox::kStageName}, {643, 0, DemoBox::kSpeech},
     {643, 1, DemoBox::kStageName},
-    // the town, shop, tavern and dojo screens
-    {644, 0, DemoBox::kTown}, {267, 0, DemoBox::kTown}, {268, 0, DemoBox::kTown}, {645, 0, DemoBox::kTown},
+    // the town, tavern and dojo screens' speakers; the shop's words
+    {644, 0, DemoBox::kSpeech}, {267, 0, DemoBox::kTown}, {268, 0, DemoBox::kSpeech}, {645, 0, DemoBox::kSpeech},
 };
 
 DemoBox BoxOf(int row, int message) {
@@ -175,9 +175,13 @@ bool IsSpace(unsigned c) { return c == ' ' || c == kWideSpace; }
 // A line whose own text starts with a space where words follow: what a
 // break left behind at the wrong end. (A name put in at its start, such as
 // entry 32's, which the screens fill with a member's name, counts as words.)
-bool BeginsWithSpace(const std::string& line, const std::vector<unsigned>& chars) {
-  const bool space = (!line.empty() && line[0] == ' ') || line.rfind("\x81\x40", 0) == 0;
-  return space && std::any_of(chars.begin(), chars.end(), [](unsigned c) { return !IsSpace(c); });
+// In a box whose face covers a line's first `lead` columns, the text starts
+// after them.
+bool BeginsWithSpace(const std::string& line, const std::vector<unsigned>& chars, std::size_t lead) {
+  const bool space = lead ? chars.size() > lead && IsSpace(chars[lead])
+                          : (!line.empty() && line[0] == ' ') || line.rfind("\x81\x40", 0) == 0;
+  return space && std::any_of(chars.begin() + static_cast<std::ptrdiff_t>(std::min(lead, chars.size())), chars.end(),
+                              [](unsigned c) { return !IsSpace(c); });
 }
 
 std::string CheckSubtitle(const DemoText& t, int edition) {
@@ -274,7 +278,9 @@ std::string CheckDemoText(const DemoText& t, int edition) {
     std::string fault;
     const std::vector<unsigned> chars = PrintedCharacters(text, edition, strings[edition == 2 ? 2 : 1], &fault);
     if (!fault.empty()) return first + fault;
-    if (BeginsWithSpace(text, chars)) return first + ": character 1 is a space: the line begins with one";
+    const std::size_t lead = static_cast<std::size_t>(size.lead);
+    if (BeginsWithSpace(text, chars, lead))
+      return first + ": character " + std::to_string(lead + 1) + " is a space: the line begins with one";
     if (ShowsMessageNumber(text)) return first + " shows a message number (\"" + text + "\"), not words";
     std::vector<unsigned> row;
     for (std::size_t k = 0; k <= chars.size(); ++k) {
@@ -285,6 +291,10 @@ std::string CheckDemoText(const DemoText& t, int edition) {
       const std::string line = Where(t, edition) + ": line " + std::to_string(++printed);
       for (unsigned c : row)
         if (!glyph(c)) return line + ": character " + CharName(c) + " has no glyph in the edition's font";
+      for (std::size_t c = 0; c < lead && c < row.size(); ++c)
+        if (!IsSpace(row[c]))
+          return line + ": character " + std::to_string(c + 1) + ", " + CharName(row[c]) +
+                 ", lies under the top box's face: the line starts " + std::to_string(lead) + " column(s) in";
       if (t.box == DemoBox::kMenu && std::all_of(row.begin(), row.end(), IsSpace))
         return line + " is blank: the row names nothing";
       if (size.columns && static_cast<int>(row.size()) > size.columns)

@@ -27,12 +27,13 @@ struct DemoText {
 // the movie subtitles, as the demo disc, data file and cue folder carry them.
 std::vector<DemoText> DemoTexts(int edition);
 // Empty when the text reads as words where the edition prints it: every
-// line fits its box (a speech line beside the speaker's face), every
-// character has a glyph there, every "#N" names a string-table entry that is
-// not empty, no line begins with a space or shows a message number
-// ("645:1", what stands for a missing message) and no row of a list is
-// blank; else what is wrong, naming the text, its line and the character
-// (or the "#N").
+// line fits its box (a speech line between the top box's face and the
+// bottom box's: it starts clear of the one and ends before the other),
+// every character has a glyph there, every "#N" names a string-table entry
+// that is not empty, no line's words begin with a space, no line shows a
+// message number ("645:1", what stands for a missing message) and no row of
+// a list is blank; else what is wrong, naming the text, its line and the
+// character (or the "#N").
 std::string CheckDemoText(const DemoText& text, int edition);
 // Whether a text shows a message number: a file's three digits, a colon
 // and a line's digits ("645:1"), in one-byte or full-width characters.

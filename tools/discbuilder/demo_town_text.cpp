@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/sjis_text.h"
+#include "tools/discbuilder/demo_words.h"
 
 namespace ksdisc {
 
@@ -162,18 +163,19 @@ constexpr ShopLine kShop[] = {
     {64, "Kept as it was.", "KEPT"},
 };
 
-// The Japanese edition's page code is its bare F; the other edition's "$W"
-// also takes the line feed after it.
+// Each sentence's rows laid in the speech box (clear of the speakers'
+// faces). The Japanese edition's page code is its bare F; the other
+// edition's "$W" also takes the line feed after it.
 std::string PagedSpeech(const Said* said, std::size_t count, int line, int pages, bool jp) {
+  const auto rows = [&](int n) { return said[static_cast<std::size_t>(n) % count]; };
   if (jp) {
-    std::string text = DemoWideText(said[static_cast<std::size_t>(line) % count].jp);
+    std::string text = DemoWideText(SpeechLines(rows(line).jp, 2));
     for (int i = 0; i < pages; ++i) text += "F";
     return text;
   }
-  if (pages == 0) return said[static_cast<std::size_t>(line) % count].us;
+  if (pages == 0) return SpeechLines(rows(line).us, 1);
   std::string text;
-  for (int p = 0; p < pages; ++p)
-    text += std::string(p ? "\n" : "") + said[static_cast<std::size_t>(line + p) % count].us + "$W";
+  for (int p = 0; p < pages; ++p) text += std::string(p ? "\n" : "") + SpeechLines(rows(line + p).us, 1) + "$W";
   return text;
 }
 

@@ -143,7 +143,7 @@ std::string DemoDojoLine(int edition, int line) {
   const std::string words = said ? kDojoSaid[line] : "Master: Train well.";  // lines the dojo never shows
   // Broken to the speech box; the Japanese text window signals at its bare
   // F code, the other's "$W" waits for a press too.
-  const std::string text = EditionWords(FitLines(words, DemoBoxSizeOf(DemoBox::kTown, edition).columns), edition);
+  const std::string text = EditionWords(SpeechLines(words, edition), edition);
   return text + (paged ? (edition == 2 ? "F" : "$W") : "");
 }
 

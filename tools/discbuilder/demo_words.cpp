@@ -25,9 +25,10 @@ struct BoxRow {
 // 200 x 81 (Japanese 144 x 100 and 136 x 63) with text from (24, 24) and
 // (20, 24), lines 3 and 2 pixels apart, 9 (Japanese 15) rows high; so the
 // Japanese days caption takes one line of 8. The speech box's columns are
-// the text window's own, less those the bottom portrait box's face covers
-// (below), and the town side's texts are held to them (its townsfolk and
-// tavern guests speak in text windows; the shop's own boxes are not
+// the text window's own, less those the bottom portrait box's face covers,
+// and its lines start right of the top boxes' faces (below); the townsfolk,
+// tavern guests and the dojo's master speak in such text windows too, and
+// the shop's words are held to the same columns (its own boxes are not
 // measured here). A list's rows are held to the printer's wrap (20) and,
 // in the Japanese edition, to its widest list box's six full-width letters
 // (the dojo's trial offer; the demo keeps its own Japanese words to five,
@@ -53,16 +54,43 @@ constexpr BoxRow kBoxes[] = {
 // fewer than the Japanese window's 19 (the last would run under the face).
 constexpr int kBottomBoxX = 12, kBottomTextX = 12, kBottomFaceX = 246;
 
+// The top boxes have their face at the left, 47 pixels wide: a scene's box
+// at screen x 12 with its face from x 26 and its text 64 pixels in (Japanese
+// 60), a town screen's box at x 4 with its face from x 28 and its text 80
+// pixels in (Japanese 68). The Japanese text starts at x 72 in both, under
+// the face's last pixels, so a line there starts a column in (a full-width
+// space): as far right of the face as the bottom box's lines are of its
+// frame. The other edition's text starts clear of the face.
+struct TopBox {
+  int boxX, faceX, textX, textXJapanese;
+};
+constexpr TopBox kTopBoxes[] = {{12, 26, 64, 60}, {4, 28, 80, 68}};
+constexpr int kFaceWidth = 47;
+
+int CharWidth(int edition) { return edition == 2 ? 12 : 8; }
+
 int SpeechColumns(int edition) {
   const int window = edition == 2 ? jp::DemoSpeechColumns() : us::DemoSpeechColumns();
-  const int besideFace = (kBottomFaceX - kBottomBoxX - kBottomTextX) / (edition == 2 ? 12 : 8);
+  const int besideFace = (kBottomFaceX - kBottomBoxX - kBottomTextX) / CharWidth(edition);
   return window < besideFace ? window : besideFace;
+}
+
+// The columns the top boxes' faces cover at a line's start.
+int SpeechLead(int edition) {
+  int lead = 0;
+  for (const TopBox& b : kTopBoxes) {
+    const int covered = b.faceX + kFaceWidth - (b.boxX + (edition == 2 ? b.textXJapanese : b.textX));
+    const int columns = covered > 0 ? (covered + CharWidth(edition) - 1) / CharWidth(edition) : 0;
+    if (columns > lead) lead = columns;
+  }
+  return lead;
 }
 
 }  // namespace
 
 DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition) {
-  if (box == DemoBox::kSpeech || box == DemoBox::kTown) return {SpeechColumns(edition), 0};
+  if (box == DemoBox::kSpeech) return {SpeechColumns(edition), 0, SpeechLead(edition)};
+  if (box == DemoBox::kTown) return {SpeechColumns(edition), 0};
   for (const BoxRow& r : kBoxes)
     if (r.box == box) return edition == 2 ? r.japan : r.usa;
   return {0, 0};
@@ -129,10 +157,22 @@ std::string FitLines(const std::string& text, int columns) {
   return out;
 }
 
-std::vector<std::uint8_t> SpeechMessageFile(const std::vector<std::string>& messages, int edition) {
-  const int columns = DemoBoxSizeOf(DemoBox::kSpeech, edition).columns;
+std::string SpeechLines(const std::string& text, int edition) {
+  const DemoBoxSize size = DemoBoxSizeOf(DemoBox::kSpeech, edition);
+  const std::string lead(static_cast<std::size_t>(size.lead), ' ');
+  std::string out = lead;
+  for (char c : FitLines(text, size.columns - size.lead)) out += c == '\n' ? "\n" + lead : std::string(1, c);
+  return out;
+}
+
+std::vector<std::uint8_t> SpeechMessageFile(const std::vector<std::string>& messages, int edition,
+                                            const std::vector<int>& ownBoxes) {
   std::vector<std::string> lines;
-  for (const std::string& m : messages) lines.push_back(EditionWords(FitLines(m, columns), edition));
+  for (std::size_t m = 0; m < messages.size(); ++m) {
+    bool own = false;
+    for (int n : ownBoxes) own = own || n == static_cast<int>(m + 1);
+    lines.push_back(EditionWords(own ? messages[m] : SpeechLines(messages[m], edition), edition));
+  }
   return BuildMessageFile(lines);
 }
 

@@ -14,13 +14,14 @@ namespace ksdisc {
 // the edition's printer (8 pixels a one-byte character, 12 a two-byte
 // one) inside the box's frame; 0 is not measured.
 enum class DemoBox {
-  kSpeech,     // the text window in a portrait, camp or town box, beside the speaker's face: pages of 3 lines
+  kSpeech,     // the text window in a portrait, camp or town box, beside the speaker's face (at the top box's
+               // left, the bottom box's right; a line may show in either): pages of 3 lines
   kQuestion,   // a scene's question: its answers, a line each
   kNotice,     // a scene's one-line notice
   kCaption,    // the first scene's place caption
   kDaysCaption,  // the caption of the last scene
   kStageName,  // a battle's name (message 0), in the intro's box and the system menu's condition box
-  kTown,       // the town, shop, tavern and dojo screens' words: held to the speech box's columns
+  kTown,       // the shop's words, printed into its own box: held to the speech box's columns
   kWord,       // a string-table entry, shown in many boxes: only its glyphs are checked
   kSubtitle,   // a movie subtitle cue, drawn by the subtitle drawer into its own box
   kMenu,       // a list's rows (the town menu, the tavern's guests, the dojo's lists): each names its line
@@ -29,6 +30,7 @@ enum class DemoBox {
 
 struct DemoBoxSize {
   int columns, lines;
+  int lead = 0;  // columns at each line's start that a face covers: they print blank
 };
 DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition);
 const char* DemoBoxName(DemoBox box);
@@ -44,8 +46,14 @@ std::string EditionWords(const std::string& ascii, int edition);
 // it prints blank) so that the text takes as long to print as unbroken; a
 // word longer than a line stays whole (the text check names it).
 std::string FitLines(const std::string& text, int columns);
+// A speech text for an edition's speech box, still in ASCII: broken to the
+// columns clear of both boxes' faces, each line started the lead's spaces in.
+std::string SpeechLines(const std::string& text, int edition);
 // A message file of speech lines for an edition: each message in the
-// edition's form, broken to its speech box.
-std::vector<std::uint8_t> SpeechMessageFile(const std::vector<std::string>& messages, int edition);
+// edition's form, broken to its speech box; the messages numbered (from 1)
+// in `ownBoxes` (a question's answers, a notice, a battle's name) are shown
+// in boxes of their own and kept as they are.
+std::vector<std::uint8_t> SpeechMessageFile(const std::vector<std::string>& messages, int edition,
+                                            const std::vector<int>& ownBoxes = {});
 
 }  // namespace ksdisc

@@ -1,6 +1,7 @@
 #include "tests/host/sound/al_fake.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace KS_EDITION_NS {
 
@@ -13,6 +14,7 @@ char gFakeContext;
 
 ALCdevice* OpenDevice(const ALCchar* name) {
   gAlFake.calls.push_back(name ? "openDevice(named)" : "openDevice");
+  std::fputs(gAlFake.openWrites.c_str(), stderr);
   return gAlFake.openFails ? nullptr : reinterpret_cast<ALCdevice*>(&gFakeDevice);
 }
 

@@ -15,6 +15,7 @@ namespace KS_EDITION_NS {
 
 struct AlFake {
   bool openFails = false;
+  std::string openWrites;  // what the library writes on standard error while it opens the device
   bool contextFails = false;
   int queueLimit = -1;  // buffers the source accepts at most (-1: any number)
   ALCcontext* current = nullptr;

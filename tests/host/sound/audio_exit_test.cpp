@@ -1,7 +1,9 @@
 // Every way out of the program closes the sound device, through OpenAL Soft
 // itself with its wave writer as the device: the quit dialog, Escape, the
 // window's close and a fatal dialog each leave a WAV file whose RIFF and data
-// sizes are filled in, and OpenAL Soft reports no device left open.
+// sizes are filled in, and OpenAL Soft reports no device left open. A device
+// that cannot open (a wave file nowhere, an ALSA device that does not exist)
+// is one line on standard error, not the libraries' own.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -53,9 +55,11 @@ class AudioExit : public ::testing::Test {
 
   std::string Wav(int n) const { return folder_ + "/out" + std::to_string(n) + ".wav"; }
   // The wave writer's file for the next device opened.
-  void WriteInto(int n) const {
+  void WriteInto(int n) const { Configure(n, "[wave]\nfile=" + Wav(n) + "\n"); }
+  // OpenAL Soft's configuration for the next device opened.
+  void Configure(int n, const std::string& text) const {
     const std::string conf = folder_ + "/alsoft" + std::to_string(n) + ".conf";
-    kstest::WriteFile(conf, "[wave]\nfile=" + Wav(n) + "\n");
+    kstest::WriteFile(conf, text);
     setenv("ALSOFT_CONF", conf.c_str(), 1);
   }
 
@@ -148,6 +152,32 @@ TEST_F(AudioExit, EveryExitPathLeavesAWholeWaveFile) {
     while (at + 8 <= b.size() && b.compare(at, 4, "data") != 0) at += 8 + Le32(b, at + 4);
     ASSERT_LE(at + 8, b.size()) << c.name << ": no data chunk";
     EXPECT_EQ(Le32(b, at + 4), b.size() - at - 8) << c.name;
+  }
+}
+
+TEST_F(AudioExit, ADeviceThatCannotOpenIsOneLine) {
+  struct Case {
+    const char* driver;
+    std::string conf;
+  } cases[] = {
+      {"wave", "[wave]\nfile=" + folder_ + "/no such folder/out.wav\n"},
+      {"alsa", "[alsa]\ndevice=ks-no-such-device\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    setenv("ALSOFT_DRIVERS", c.driver, 1);
+    Configure(n++, c.conf);
+    unsetenv("KS_VERBOSE");
+    EXPECT_EXIT(
+        {
+          gAlBackend = &PC_AL_OPENAL;
+          SsInit();
+          std::_Exit(gAlDevice ? 3 : 0);
+        },
+        testing::ExitedWithCode(0),
+        testing::StrEq("[sound] no audio device could be opened -- the game goes on without sound (KS_VERBOSE=1 shows "
+                       "the audio library's messages)\n"))
+        << c.driver;
   }
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -80,6 +81,41 @@ TEST(KS_EDITION_NAME(SsAudio), WithoutADeviceNothingElseHappens) {
   AudioUpdate();  // still runs: the mixer finds no context and renders nothing
   EXPECT_EQ(gAlFake.Count("bufferData"), 0);
   EXPECT_EQ(gSpuMixer.masterR, 0.0f);
+}
+
+// What the audio library writes while it fails to open a device is held
+// back and one line says the game goes on without sound; a device that
+// opens passes the library's lines on as they were, and so does KS_VERBOSE
+// (each case in a child of its own: the switch is read once).
+TEST(KS_EDITION_NAME(SsAudio), NoDeviceIsOneLineInPlaceOfTheLibrarysOwn) {
+  const std::string library =
+      "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\n"
+      "AL lib: (EE) ALCplaybackAlsa_open: Could not open playback device 'default': No such file or directory\n";
+  const std::string said = "[sound] no audio device could be opened -- the game goes on without sound";
+  struct Case {
+    const char* what;
+    bool opens, verbose;
+    std::string stderrText;
+  } cases[] = {
+      {"no device", false, false, said + " (KS_VERBOSE=1 shows the audio library's messages)\n"},
+      {"a device", true, false, library},
+      {"no device, verbose", false, true, library + said + "\n"},
+      {"a device, verbose", true, true, library},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          if (c.verbose) setenv("KS_VERBOSE", "1", 1);
+          else unsetenv("KS_VERBOSE");
+          InstallAlFake(false);
+          gAlFake.openFails = !c.opens;
+          gAlFake.openWrites = library;
+          SsInit();
+          std::_Exit(gAlDevice ? 0 : 1);
+        },
+        testing::ExitedWithCode(c.opens ? 0 : 1), testing::StrEq(c.stderrText))
+        << c.what;
+  }
 }
 
 TEST(KS_EDITION_NAME(SsAudio), MasterVolumeSetsListenerAndMixer) {

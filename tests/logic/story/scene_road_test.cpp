@@ -73,8 +73,9 @@ TEST(KS_EDITION_NAME(SceneRoad), TheFirstSceneAsksThenTheRouterPlaysTheNextMovie
   EXPECT_TRUE(Made(h, "OpenTextWindow(2,2,256)"));
   EXPECT_TRUE(Made(h, "OpenTextBox(52,0,170,240,54,40,93,0,2)"));
   EXPECT_EQ(gState.messageTable, gMessageTable.entry);
-  // The first line, broken to the edition's speech box.
-  const std::string first = kJapanese ? "Aren: We made it \nto the square. \n-synthetic-"
+  // The first line, broken to the edition's speech box (a Japanese line
+  // starts a full-width space in, clear of the top box's face).
+  const std::string first = kJapanese ? " Aren: We made it \n to the square. \n -synthetic-"
                                       : "Aren: We made it to the \nsquare. -synthetic-";
   EXPECT_EQ(std::string(gMessageTable.entry[1]), (kJapanese ? kssjis::FullWidth(first) : first) + "\n");
   h.RunFrames(1);  // the box takes the focus; an answer before that is dropped

@@ -1,13 +1,17 @@
 // The demo font sheet draws every window frame style whole: a box of each
 // style, laid out as the box writer lays it out, shows one closed outline of
-// frame ink, the window's background inside it, and no cell left blank.
+// frame ink, the window's background inside it, and no cell left blank. The
+// status view's paging arrows, drawn from the demo's arrow where the view
+// draws them, leave the status window's captions and the menu's words clear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/discbuilder/demo_cursor.h"
 #include "tools/discbuilder/demo_text.h"
 
 namespace {
@@ -124,6 +128,42 @@ TEST(DemoFrames, EveryFrameStyleIsOneClosedOutlineWithNoBlankCell) {
       for (int x = o.left + 1; x < o.right; ++x)
         if (y > o.top + 8 && y < o.bottom - 8 && x > o.left + 8 && x < o.right - 8)
           EXPECT_EQ(px[y][x], 0) << s.name << ": inside at " << x << "," << y;
+  }
+}
+
+// The view draws sprite 65 at (p + 30, 126 - p)..(10 - p, p + 146), mirrored,
+// on the left and (290 - p, 126 - p)..(p + 310, p + 146) on the right, p
+// pulsing from -3 to 3. Beside them: the status window (screen x 14) has its
+// captions ("HP", "MP", "EX", "NX", ...) in its third and fourth 8-pixel
+// cells, ink from x 31; the menu's words ("SPELL", "ITEMS") end at x 290.
+TEST(DemoFrames, ThePagingArrowsLeaveTheLettersBesideThemClear) {
+  constexpr int kArrow = 65, kCaptionInk = 31, kMenuInkEnd = 290;
+  std::vector<std::uint8_t> page(256 * 128, 0), rects(4 * 400, 0), pages(2 * 400, 0);
+  ksdisc::PaintDemoCursor(&page);
+  ksdisc::DemoCursorSpriteRows("SpriteRect", &rects);
+  ksdisc::DemoCursorSpriteRows("gSpriteTpageIndex", &pages);
+  ASSERT_EQ(pages[2 * kArrow], 6) << "the arrow is read from the stage-type page it is painted in";
+  const int u = rects[4 * kArrow], v = rects[4 * kArrow + 1], w = rects[4 * kArrow + 2] + 1,
+            h = rects[4 * kArrow + 3] + 1;
+  // The texel columns with ink, counted from the arrow's base side (u).
+  int first = w, last = -1;
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t b = page[static_cast<size_t>(v + y) * 128 + (u + x) / 2];
+      if (((u + x) % 2 ? b >> 4 : b & 15) == 0) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+  ASSERT_LE(first, last) << "the arrow has ink";
+  for (int p = -3; p <= 3; ++p) {
+    // Texel column t spans [x0 + t * (x1 - x0) / w, x0 + (t + 1) * (x1 - x0) / w).
+    const double leftX0 = p + 30, leftX1 = 10 - p, rightX0 = 290 - p, rightX1 = p + 310;
+    const double leftInkRight = leftX0 + first * (leftX1 - leftX0) / w;  // mirrored: the base is on the right
+    const double rightInkLeft = rightX0 + first * (rightX1 - rightX0) / w;
+    EXPECT_LE(leftInkRight, kCaptionInk) << "p " << p << ": the left arrow over the captions";
+    EXPECT_GE(rightInkLeft, kMenuInkEnd + 1) << "p " << p << ": the right arrow over the menu's words";
+    EXPECT_GT(leftX0 + (last + 1) * (leftX1 - leftX0) / w, 0) << "p " << p << ": the left arrow off the screen";
+    EXPECT_LT(rightX0 + (last + 1) * (rightX1 - rightX0) / w, 320) << "p " << p << ": the right arrow off the screen";
   }
 }
 

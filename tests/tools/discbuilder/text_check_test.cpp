@@ -1,6 +1,7 @@
 // The demo's texts against their boxes and the editions' fonts: every demo
 // text passes; a planted text that runs past its box (a speech line past
-// the speaker's face among them), shows more lines than it, has a character
+// the bottom speaker's face, or under the top one's, among them), shows
+// more lines than it, has a character
 // without a glyph, shows a message number, begins a line with a space or
 // leaves a list's row blank stops ks-mkdisc --demo before it writes
 // anything, naming the text, the line and the character.
@@ -57,7 +58,8 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
     entries += t.name.rfind("string-table entry ", 0) == 0;
   }
   ASSERT_FALSE(name1.empty());
-  const std::string a26(26, 'A'), a18 = kssjis::FullWidth(std::string(18, 'A'));
+  const std::string a26(26, 'A'), a17 = kssjis::FullWidth(std::string(17, 'A'));
+  const std::string wide = kssjis::FullWidth(" ");  // a Japanese line's first column, under the top box's face
   const std::string entry70 = "#70";  // a place the town menu lists: a name in both editions
   struct Case {
     const char* what;
@@ -88,18 +90,22 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
        "#000000000000" + std::to_string(entries) + " names no string-table entry"},
       {"a bracket is the solid block", 1, ksdisc::DemoBox::kNotice, "Go (now)", "character '(' (0x28) has no glyph"},
       {"one line too many", 1, ksdisc::DemoBox::kQuestion, "Yes\nNo\nMaybe", "3 lines, its box shows 2"},
-      // The bottom box's face covers the Japanese window's last column.
-      {"a full Japanese line", 2, ksdisc::DemoBox::kSpeech, a18, ""},
-      {"a Japanese line under the face", 2, ksdisc::DemoBox::kSpeech, kssjis::FullWidth("BEL: THE OTHERS ARE"),
-       "19 characters, 18 fit; character 19, full-width 'E' (0x8264), is the first past it"},
+      // The bottom box's face covers the Japanese window's last column, the
+      // top box's its first.
+      {"a full Japanese line", 2, ksdisc::DemoBox::kSpeech, wide + a17, ""},
+      {"a Japanese line under the face", 2, ksdisc::DemoBox::kSpeech, kssjis::FullWidth(" BEL: THE OTHERS AR"),
+       "19 characters, 18 fit; character 19, full-width 'R' (0x8271), is the first past it"},
+      {"a Japanese line under the top box's face", 2, ksdisc::DemoBox::kSpeech,
+       kssjis::FullWidth(" MASTER: WELCOME\nTO THE DOJO"),
+       "line 2: character 1, full-width 'T' (0x8273), lies under the top box's face: the line starts 1 column(s) in"},
       {"the days caption's one Japanese line", 2, ksdisc::DemoBox::kDaysCaption, kssjis::FullWidth("LATER ON"), ""},
       {"a wider one", 2, ksdisc::DemoBox::kDaysCaption, kssjis::FullWidth("SYNTHETIC"),
        "9 characters, 8 fit; character 9, full-width 'C' (0x8262)"},
       {"a second one", 2, ksdisc::DemoBox::kDaysCaption, kssjis::FullWidth("LATER\nON"), "2 lines, its box shows 1"},
-      {"bare letters are the Japanese codes", 2, ksdisc::DemoBox::kSpeech, "S1" + a18 + "WF", ""},
+      {"bare letters are the Japanese codes", 2, ksdisc::DemoBox::kSpeech, "S1" + wide + a17 + "WF", ""},
       {"a one-byte character the Japanese printer skips", 2, ksdisc::DemoBox::kSpeech, "\x82\x60" "a",
        "character 'a' (0x61) has no glyph"},
-      {"full-width punctuation has glyphs", 2, ksdisc::DemoBox::kSpeech, kssjis::FullWidth("(A): B. C? D!"), ""},
+      {"full-width punctuation has glyphs", 2, ksdisc::DemoBox::kSpeech, kssjis::FullWidth(" (A): B. C? D!"), ""},
       // Words, not what stands for them.
       {"a message number", 1, ksdisc::DemoBox::kTown, "645:16$W", "line 1 shows a message number (\"645:16$W\")"},
       {"a full-width message number", 2, ksdisc::DemoBox::kTown, kssjis::FullWidth("645:1") + "F",
@@ -107,7 +113,8 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
       {"a time is not one", 1, ksdisc::DemoBox::kWord, "L20  20:00", ""},
       {"a line that begins with a space", 1, ksdisc::DemoBox::kSpeech, "You got 14\n experience points.",
        "line 2: character 1 is a space"},
-      {"a full-width one", 2, ksdisc::DemoBox::kSpeech, kssjis::FullWidth("ONE\n TWO"), "line 2: character 1 is a space"},
+      {"a full-width one", 2, ksdisc::DemoBox::kSpeech, kssjis::FullWidth(" ONE\n  TWO"),
+       "line 2: character 2 is a space"},
       {"a member's name put in first", 1, ksdisc::DemoBox::kTown, "#32 has no room", ""},
       // Every row of a list names its line.
       {"a list of places", 2, ksdisc::DemoBox::kMenu, "#63\n#64\n#65\n" + entry70 + "\n#66", ""},
@@ -157,7 +164,7 @@ TEST(DemoTextCheck, MkdiscStopsOnAPlantedTextThatDoesNotFit) {
   } cases[] = {
       {"long.txt", "speech", "Aren: We made it to the square at last.\n", "usa",
        "(speech box, USA/Asia edition): line 1 runs past its box: 39 characters, 26 fit"},
-      {"second.txt", "speech", "Aren: It fits.\nBel: The second line does not fit.\n", "japan",
+      {"second.txt", "speech", " Aren: It fits.\n Bel: The second line does not fit.\n", "japan",
        "(speech box, Japanese edition): line 2 runs past its box"},
       {"number.txt", "town", "645:0\n", "usa", "(town box, USA/Asia edition): line 1 shows a message number"},
       {"blank.txt", "menu", "Shop\n\nLeave\n", "japan", "(menu box, Japanese edition): line 2 is blank"},
