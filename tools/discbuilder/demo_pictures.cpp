@@ -172,10 +172,12 @@ std::vector<PictureLine> MiddleLetters(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::vector<PictureLine> TopStripLetters(const std::string& text, int rows) {
-  const bool large = rows >= 7 * 2 + ShadowOffset(2) && static_cast<int>(text.size()) * 12 <= kWidth - 8;
-  PictureLine line{text, kWidth / 2, 0, large ? 2 : 1, rows >= 8 ? Ink::kShadowed : Ink::kPlaque};
+std::vector<PictureLine> TopStripLetters(const std::string& text, int rows, bool footLabel) {
+  const std::string words = footLabel ? text : text + " - " + SyntheticLabel().text;
+  const bool large = rows >= 7 * 2 + ShadowOffset(2) && static_cast<int>(words.size()) * 12 <= kWidth - 8;
+  PictureLine line{words, kWidth / 2, 0, large ? 2 : 1, rows >= 8 ? Ink::kShadowed : Ink::kPlaque};
   line.top = (rows - PictureLineRect(line).h) / 2;
+  if (!footLabel) return {line};
   return {line, SyntheticLabel()};
 }
 

@@ -45,8 +45,9 @@ PictureLine SyntheticLabel();
 std::vector<PictureLine> MiddleLetters(const std::vector<std::string>& lines);
 // One line in the strip above a screen's windows, `rows` rows high (7 or
 // more): at twice the size with its shadow from 16 rows on, with its shadow
-// from 8, on a plaque in 7; the label at the foot.
-std::vector<PictureLine> TopStripLetters(const std::string& text, int rows);
+// from 8, on a plaque in 7; the label at the foot, or, on a screen whose
+// windows leave no room there, after the words in the strip.
+std::vector<PictureLine> TopStripLetters(const std::string& text, int rows, bool footLabel = true);
 
 // A picture file's lettering, as its builder draws it.
 struct PictureLettering {

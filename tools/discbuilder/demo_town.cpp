@@ -27,20 +27,19 @@ constexpr const char* kShopNames[kDemoShopPictures] = {
     "THE GREEN DOOR", "HIGH SHELF",     "THE LAST NAIL", "BELL AND BLADE", "THE OLD CHEST",
 };
 
-// The rows above the screens' windows: the town menu stands from row 10 on;
-// the shop's and the item screen's message box glides down to rest from
-// row 7 on.
+// The rows above the screens' windows: the town menu (and the camp's status
+// page) stands from row 10 on; the shop's and the item screen's message box
+// glides down to rest from row 7 on. Their lists' scroll arrows reach the
+// foot: the label stands in the strip with the name.
 constexpr int kStreetStripRows = 10;
 constexpr int kShopStripRows = 7;
 
 std::vector<PictureLine> StreetLetters(int row) {
   return TopStripLetters(DemoTownRowName(row) + " - A SYNTHETIC TOWN", kStreetStripRows);
 }
-std::vector<PictureLine> ShopLetters(int shop) {
-  return TopStripLetters(std::string(kShopNames[shop]) + " - SYNTHETIC GOODS", kShopStripRows);
-}
+std::vector<PictureLine> ShopLetters(int shop) { return TopStripLetters(kShopNames[shop], kShopStripRows, false); }
 std::vector<PictureLine> ItemScreenLetters() {
-  return TopStripLetters("ITEMS - PICTURE " + std::to_string(kDemoItemScreenPicture), kShopStripRows);
+  return TopStripLetters("ITEMS " + std::to_string(kDemoItemScreenPicture), kShopStripRows, false);
 }
 
 }  // namespace

@@ -162,6 +162,18 @@ DemoScreen TownStreets(const std::vector<std::uint8_t>& spriteRects) {
   return s;
 }
 
+// The scroll arrows a list shows at its top and bottom edges while more of
+// it lies above or below (shop_screen.cpp ScrollList; shop_icons.cpp
+// DrawScrollArrow: centred on the edge, up to 7 + 3 pixels each way), for a
+// list of `box`'s size resting within `rest`.
+void AddScrollArrows(DemoScreen* s, const std::string& list, const ScreenRect& rest, const ScreenBox& box) {
+  constexpr int kReach = 7 + 3;
+  const int left = rest.x + box.width / 2 - kReach, wide = rest.w - box.width + 2 * kReach + 1;
+  const int high = rest.h - box.height + 2 * kReach + 1;
+  Add(s, list + "'s up arrow (sprite 344)", {left, rest.y - kReach, wide, high});
+  Add(s, list + "'s down arrow (sprite 344)", {left, rest.y + box.height - kReach, wide, high});
+}
+
 // The windows the shop and the item screen share (shop_screen.cpp,
 // shop_trade.cpp, camp_items.cpp).
 void AddShopWindows(DemoScreen* s, const std::vector<std::uint8_t>& spriteRects) {
@@ -184,12 +196,17 @@ void AddShopWindows(DemoScreen* s, const std::vector<std::uint8_t>& spriteRects)
   Add(s, "the face box aside (window 62)", Rest({240, 168, 64, 63}, kFromAboveLeft));
   // OpenCategoryBox: at (110, 110), three or four lines.
   Add(s, "the category box (window 57)", {110, 110, CATEGORY_BOX_WIDTH, 90});
-  // OpenMemberItems, OpenDepotList: at (10, 90).
+  // OpenMemberItems, OpenDepotList: at (10, 90); the depot list scrolls.
   Add(s, "a member's items (window 63)", {10, 90, 200, 108});
-  Add(s, "the depot list (window 64)", {10, 90, 200, 136});
-  // OpenMemberList: at (10, 90) and (90, 90).
-  Add(s, "the member list (window 59)", {10, 90, 96, 136});
-  Add(s, "the member list beside (window 59)", {90, 90, 96, 136});
+  const ScreenBox depot{10, 90, 200, 136};
+  Add(s, "the depot list (window 64)", Rest(depot));
+  AddScrollArrows(s, "the depot list", Rest(depot), depot);
+  // OpenMemberList: at (10, 90) and (90, 90); it scrolls.
+  for (const ScreenBox& members : {ScreenBox{10, 90, 96, 136}, ScreenBox{90, 90, 96, 136}}) {
+    const std::string name = members.x == 10 ? "the member list" : "the member list beside";
+    Add(s, name + " (window 59)", Rest(members));
+    AddScrollArrows(s, name, Rest(members), members);
+  }
 }
 
 DemoScreen Shops(const std::vector<std::uint8_t>& spriteRects) {
@@ -199,7 +216,9 @@ DemoScreen Shops(const std::vector<std::uint8_t>& spriteRects) {
   // the left edge; the stock list at (10, 90), back from the left edge.
   Add(&s, "the shop menu (window 56)", {110, 110, 72, 72});
   Add(&s, "the shop menu aside (window 56)", Rest({12, 90, 72, 72}, kFromLeft));
-  Add(&s, "the stock list (window 58)", Rest({10, 90, kJapanese ? 200 : 208, 136}, kFromLeft));
+  const ScreenBox stock{10, 90, kJapanese ? 200 : 208, 136};
+  Add(&s, "the stock list (window 58)", Rest(stock, kFromLeft));
+  AddScrollArrows(&s, "the stock list", Rest(stock, kFromLeft), stock);
   return s;
 }
 

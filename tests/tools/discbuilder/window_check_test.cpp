@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,16 @@ TEST(DemoWindowCheck, EveryPicturesLetteringLiesClearOfItsScreensWindows) {
     }
     EXPECT_EQ(screens, 10);
     EXPECT_GT(windows, 100);
-    int pictures = 0;
-    for (const PictureWords& w : ksdisc::DemoLettering(edition)) pictures += w.text.rfind("SYNTHETIC TEST DATA", 0) == 0;
-    EXPECT_EQ(pictures, 1 + 3 + 10 + 10 + 1 + 25 + 10 + 1) << "every picture keeps its synthetic label";
+    // The title, the save screen, the endings, the towns, the shops, the
+    // item screen, the travel maps, the taverns and the dojo: every one says
+    // it is synthetic.
+    std::set<int> pictures, labelled;
+    for (const PictureWords& w : ksdisc::DemoLettering(edition)) {
+      pictures.insert(w.file);
+      if (w.text.find("SYNTHETIC") != std::string::npos) labelled.insert(w.file);
+    }
+    EXPECT_EQ(pictures.size(), 1u + 1 + 3 + 10 + 10 + 1 + 25 + 10 + 1);
+    EXPECT_EQ(labelled, pictures);
   }
 }
 
@@ -55,11 +63,13 @@ TEST(DemoWindowCheck, NamesThePictureTheWordsAndTheWindowOverLettering) {
   } cases[] = {
       {"a box planted over the shop's sign", 1,
        {{"the shop", 356, 365, {5}, {{"a planted box", {100, 0, 40, 20}}}}}, 0, {},
-       "picture 356: \"ANVIL AND OAK - SYNTHETIC GOODS\" at "},
+       "picture 356: \"ANVIL AND OAK - SYNTHETIC TEST DATA - NOT THE GAME\" at (9, 0) 301 x 7 lies under"},
       {"the planted box names itself and the screen", 2,
        {{"the shop", 356, 365, {5}, {{"a planted box", {100, 0, 40, 20}}}}}, 0, {},
        "lies under a planted box of the shop at (100, 0) 40 x 20, Japanese edition"},
-      {"a box beside the sign", 1, {{"the shop", 356, 365, {5}, {{"a planted box", {0, 8, 40, 20}}}}}, 0, {}, ""},
+      {"a box below the sign", 1, {{"the shop", 356, 365, {5}, {{"a planted box", {0, 7, 40, 20}}}}}, 0, {}, ""},
+      {"the label at the foot under a list's scroll arrow", 1, {}, 356, {ksdisc::SyntheticLabel()},
+       "lies under the depot list's down arrow (sprite 344) of the shop at (100, 216) 21 x 21"},
       {"a box over one town's lettering only", 1,
        {{"the town", 340, 349, {7}, {{"a planted box", {0, 0, 320, 10}, 345}}}}, 0, {}, "picture 345: "},
       {"a box over the label of a picture shown alone", 2,
