@@ -9,6 +9,11 @@
 
 namespace KS_EDITION_NS {
 
+// A window's rectangle on screen: its top-left corner and its size.
+struct ScreenBox {
+  int x, y, width, height;
+};
+
 // Builds the framed box of window 50-70 (and of id + 1 when it is wider than
 // one sprite: 240 pixels, 248 ornate) with its text place at (textX, textY)
 // of video memory, `width` x `height`; boxStyle 0 plain, 1 ornate, others

@@ -50,14 +50,6 @@ void StartClosing(int windowId) {
   if ((pendingWindowAnswer >> 8) == (windowId & 0xFF)) pendingWindowAnswer = WindowAnswer = 0;
 }
 
-struct Preset {
-  s8 id;
-  s16 x, y;
-  bool owned;
-};
-constexpr Preset kPresets[] = {{0, 350, 90, false}, {1, 350, 90, false},  {2, 102, 184, false}, {3, 140, 120, true},
-                               {4, 10, 16, false},  {26, 10, 16, false},  {29, 102, 184, false}, {30, 10, 16, false},
-                               {31, 102, 175, false}, {32, 14, 56, false}};
 
 void SetCorners(ListWindow* w, int W, int H) {
   w->corners[kTopLeft][0] = w->corners[kBottomLeft][0] = static_cast<s16>(-W);
@@ -274,8 +266,8 @@ void Steer(ListWindow* w) {
 }
 
 void Draw(ListWindow* w) {
-  w->x = static_cast<s16>(w->x + ((w->targetX - w->x) >> 2));
-  w->y = static_cast<s16>(w->y + ((w->targetY - w->y) >> 2));
+  w->x = GlideStep(w->x, w->targetX);
+  w->y = GlideStep(w->y, w->targetY);
   if (!gPrimBuffer || !w->frameSprite) return;
   OtToken* ot = gPrimBuffer->ot;
   const auto& c = w->corners;
@@ -339,7 +331,7 @@ void OpenWindow(int windowId, int openStyle, int blendMode, int depthBias, int n
   w->noWrap = static_cast<u8>(noWrap);
   w->animCounter = static_cast<u8>(palette);
   w->line = static_cast<u8>(line);
-  for (const Preset& p : kPresets)
+  for (const WindowPreset& p : WINDOW_PRESETS)
     if (p.id == id) {
       w->x = p.x, w->y = p.y;
       if (p.owned) o->kind = KIND_OWNED_WINDOW;

@@ -43,6 +43,28 @@ extern u16 gWindowLineCount;
 extern s16 gWindowPosX[LAST_BOX_WINDOW + 1];
 extern s16 gWindowPosY[LAST_BOX_WINDOW + 1];
 
+// The windows below the box windows that open at a place of their own: their
+// top-left on screen (the size is their sprite's; 1 is the shop's member
+// panel, 2 the unit panel, 32 the status window); an owned one (3, the
+// dojo's member picture) is composed by its owner.
+struct WindowPreset {
+  s8 id;
+  s16 x, y;
+  bool owned;
+};
+inline constexpr WindowPreset WINDOW_PRESETS[] = {
+    {0, 350, 90, false},   {1, 350, 90, false},   {2, 102, 184, false}, {3, 140, 120, true},  {4, 10, 16, false},
+    {26, 10, 16, false},   {29, 102, 184, false}, {30, 10, 16, false},  {31, 102, 175, false}, {32, 14, 56, false}};
+
+// One frame of a window's glide towards its target (MoveWindow): a quarter
+// of the way, rounded down. Gliding down or right it stops when less than
+// four pixels are left, up to WINDOW_GLIDE_SHORTFALL short of the target;
+// up or left it comes to the target itself.
+constexpr s16 GlideStep(s16 at, s16 target) { return static_cast<s16>(at + ((target - at) >> 2)); }
+inline constexpr int WINDOW_GLIDE_SHORTFALL = 3;
+static_assert(GlideStep(0, 4) == 1 && GlideStep(0, WINDOW_GLIDE_SHORTFALL) == 0 && GlideStep(4, 0) == 3 &&
+              GlideStep(1, 0) == 0);
+
 // The window object (kinds 4, 5 and 408): it shows a video-memory rectangle
 // (sprite 657 + id) through frameSprite, opens and closes with an animation
 // of `openStyle`, glides to its target and, while its id is in focusWindow,

@@ -80,8 +80,8 @@ void SourceList(GameObject* o) {
   ShopScreen* s = ShopView(o);
   s->memberRedraw = 1;
   s->memberTop = static_cast<s8>(gShopListMemory.sourceTop);
-  MoveWindow(SHOP_MESSAGE_BOX, 4, 10);
-  MoveWindow(SHOP_MESSAGE_FRAME, 252, 10);
+  MoveWindow(SHOP_MESSAGE_BOX, SHOP_MESSAGE_PLACE.x, SHOP_MESSAGE_PLACE.y);
+  MoveWindow(SHOP_MESSAGE_FRAME, SHOP_MESSAGE_FRAME_X, SHOP_MESSAGE_PLACE.y);
   gCampTransfer.fromDepot = 0;
   gCampTransfer.fromEquipped = 0;
   ShowLine(45);

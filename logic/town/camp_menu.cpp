@@ -43,7 +43,7 @@ const char* CampListText() {
 void OpenCampList() {
   gWindowLinePitch = 17;
   gWindowCursorTop = 10;
-  OpenTextBox(CAMP_WINDOW, 256, 0, 104, 126, 10, 16, 0, 6);
+  OpenTextBox(CAMP_WINDOW, 256, 0, CAMP_BOX.width, CAMP_BOX.height, CAMP_BOX.x, CAMP_BOX.y, 0, 6);
   PrintWindowText(260, 11, 10, 2, 0, CampListText());
   OpenWindowAt(CAMP_WINDOW, campLine);
   focusWindow = CAMP_WINDOW;

@@ -16,12 +16,15 @@
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 #include "base/types.h"
 
 namespace KS_EDITION_NS {
 
 inline constexpr u16 KIND_CAMP_MENU = 598;
 inline constexpr int CAMP_WINDOW = 52;
+// The list's box on screen.
+inline constexpr ScreenBox CAMP_BOX = {10, 16, 104, 126};
 
 extern u8 campLine;        // remembered 0-based line of the camp list
 extern u8 campNextState;   // the state entered when the exit fade ends

@@ -55,8 +55,8 @@ enum AdvanceStep : u16 {
 };
 
 constexpr int kMemberPictureSprite = 660;
-constexpr int kMemberPictureWindow = 3;
-constexpr int kStatsWindow = 2;
+constexpr int kMemberPictureWindow = DOJO_MEMBER_PICTURE_WINDOW;
+constexpr int kStatsWindow = DOJO_STATS_WINDOW;
 constexpr int kSpecialWeaponNeeded = 18;
 constexpr int kSpecialItemNeeded = 81;
 constexpr int kSpecialWeapon = 84, kSpecialHead = 82, kSpecialBody = 83;

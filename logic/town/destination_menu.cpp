@@ -43,8 +43,7 @@ constexpr u16 kDestMusicFadeOut = 32;
 constexpr int kDestLinePitch = 18;
 constexpr int kDestFirstTextY = 11;
 constexpr int kDestRightX = kJapanese ? 180 : 124;  // the boxes on the right of the map
-constexpr int kDestLeftX = 10;
-constexpr int kDestMovingY = 16;
+constexpr int kDestLeftX = DESTINATION_LEFT_X;
 constexpr int kDestBoxWidth = kJapanese ? 120 : 176;
 constexpr int kDestColumns = kJapanese ? 10 : 20;
 constexpr int kDestMaxLines = 7;
@@ -149,9 +148,13 @@ int DestNameCount(const char* text) { return text ? static_cast<int>(std::count(
 
 DestinationMenu* DestView(GameObject* o) { return ObjectView<DestinationMenu>(o); }
 
+ScreenBox PlaceListBox(const SceneList& l) {
+  return {l.right ? kDestRightX : kDestLeftX, l.y, kDestBoxWidth, kDestLinePitch * l.lines + kDestLinePitch};
+}
+
 void OpenPlaceList(const SceneList& l) {
-  const int x = l.right ? kDestRightX : kDestLeftX;
-  OpenTextBox(DESTINATION_WINDOW, 0, 0, kDestBoxWidth, kDestLinePitch * l.lines + kDestLinePitch, x, l.y, 0, l.lines);
+  const ScreenBox b = PlaceListBox(l);
+  OpenTextBox(DESTINATION_WINDOW, 0, 0, b.width, b.height, b.x, b.y, 0, l.lines);
   int line = 0;
   for (const DestNameGroup& g : l.groups) {
     if (!g.text) break;
@@ -168,8 +171,8 @@ void DrawDestinationMarker() {
   const int d = gState.destination;
   const int cx = d < DESTINATION_MARKERS ? DestinationMarkerTable[d].x : 0;
   const int cy = d < DESTINATION_MARKERS ? DestinationMarkerTable[d].y : 0;
-  const s16 x = static_cast<s16>(cx - 15), y = static_cast<s16>(cy - 15);
-  const s16 right = static_cast<s16>(cx + 15), bottom = static_cast<s16>(cy + 15);
+  const s16 x = static_cast<s16>(cx - DESTINATION_MARKER_HALF), y = static_cast<s16>(cy - DESTINATION_MARKER_HALF);
+  const s16 right = static_cast<s16>(cx + DESTINATION_MARKER_HALF), bottom = static_cast<s16>(cy + DESTINATION_MARKER_HALF);
   TraceService("DrawDestinationMarker", {DESTINATION_MARKER_SPRITE, x, y, right, bottom});
   if (!gPrimBuffer) return;
   // A record drawn through and left free.
@@ -193,7 +196,7 @@ void DestListStep(GameObject* o) {
   } else {
     const int line = WindowLine(DESTINATION_WINDOW);
     gState.destination = static_cast<u8>(l->base + line - 1);
-    if (l->moving) MoveWindow(DESTINATION_WINDOW, line <= 3 ? kDestRightX : kDestLeftX, kDestMovingY);
+    if (l->moving) MoveWindow(DESTINATION_WINDOW, line <= 3 ? kDestRightX : kDestLeftX, DESTINATION_MOVED_Y);
     if (WindowAnswer >> 8 == DESTINATION_WINDOW) {
       const int answer = WindowAnswer & 0xFF;
       if (answer == kCancel) {
@@ -219,6 +222,13 @@ void DestListStep(GameObject* o) {
 }
 
 }  // namespace
+
+bool PlaceListOf(int destinationScene, PlaceList* list) {
+  const SceneList* l = DestListOf(destinationScene);
+  if (!l) return false;
+  *list = {PlaceListBox(*l), l->base, l->lines, l->moving};
+  return true;
+}
 
 int DestinationPicture(int destinationScene) {
   for (const ScenePicture& p : kScenePictures)

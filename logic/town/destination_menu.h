@@ -13,6 +13,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 
@@ -34,6 +35,21 @@ extern u8 destinationExitState;
 
 // The map picture of a scene code (a disc file), 0 when the scene has none.
 int DestinationPicture(int destinationScene);
+
+// A scene's place list as it opens: its box, the place of its first line
+// and its line count; a list that `moves` jumps to the top of the left edge
+// (DESTINATION_LEFT_X, DESTINATION_MOVED_Y) while the cursor is on line 4 or
+// below. False for a scene without a list.
+struct PlaceList {
+  ScreenBox box;
+  int base, lines;
+  bool moves;
+};
+bool PlaceListOf(int destinationScene, PlaceList* list);
+inline constexpr int DESTINATION_LEFT_X = 10;  // the boxes at the left of the map
+inline constexpr int DESTINATION_MOVED_Y = 16;
+// The marker is a 30 x 30 sprite centred on its point.
+inline constexpr int DESTINATION_MARKER_HALF = 15;
 
 // Kind 579.
 struct DestinationMenu {

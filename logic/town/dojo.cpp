@@ -55,7 +55,7 @@ constexpr int kCheckItemOffset = 6;
 constexpr int kReturnCheckFallback = 75;  // the check item when no trial item is carried
 constexpr int kTrialFallbackItem = 69;
 constexpr int kFarewellFrames = kJapanese ? 60 : 10;
-constexpr int kDojoListX = 110, kDojoListY = 110;
+constexpr int kDojoListX = DOJO_LIST_X, kDojoListY = DOJO_LIST_Y;
 constexpr u16 kDojoFadeMusic = 32;
 
 // Where the picture pages go: (x, y, width, height) in video memory, from a

@@ -29,6 +29,10 @@ inline constexpr int DOJO_PORTRAIT_FRAME = 62;
 inline constexpr int DOJO_PICTURE_FRAME = 63;
 inline constexpr int DOJO_CLASS_WINDOW = 64;
 inline constexpr int DOJO_PORTRAIT_SLOTS = 62;
+inline constexpr int DOJO_STATS_WINDOW = 2;           // the member's unit panel, a window of its own place
+inline constexpr int DOJO_MEMBER_PICTURE_WINDOW = 3;  // the member's picture, in the picture frame
+// The main list and the trial offer stand here; the guidance topics beside.
+inline constexpr int DOJO_LIST_X = 110, DOJO_LIST_Y = 110;
 inline constexpr int DOJO_MEMBER_ROWS = 7;
 inline constexpr int FIRST_TRIAL_ITEM = 70;  // 70..75; map item - 70, check item item + 6
 inline constexpr int LAST_TRIAL_ITEM = 75;

@@ -37,7 +37,6 @@ namespace {
 enum OpeningStep : u16 { kShopFirstFrame = 0, kShopOpening = 1, kShopGreeting = 2, kShopMenu = 3, kShopSources = 50 };
 
 constexpr int kShopkeeperSlot = 25;  // the town's second person
-constexpr int kMessageBoxX = 4, kMessageFrameX = 252, kMessageY = 10;
 constexpr int kHiddenBox = -400;
 constexpr int kGoldDelay = 49;
 constexpr int kOpeningFrames = 29;
@@ -70,7 +69,9 @@ void PrintFullWidth(int x, int y, int wrap, int spacing, int colour, const char*
 
 bool InShop() { return gState.primary == SHOP_STATE; }
 
-void OpenMessageBox() { OpenTextBox(SHOP_MESSAGE_BOX, 0, 0, 312, 90, kHiddenBox, kHiddenBox, 1, 0); }
+void OpenMessageBox() {
+  OpenTextBox(SHOP_MESSAGE_BOX, 0, 0, SHOP_MESSAGE_PLACE.width, SHOP_MESSAGE_PLACE.height, kHiddenBox, kHiddenBox, 1, 0);
+}
 
 void OpenMessageWindows() {
   OpenMessageBox();
@@ -116,8 +117,8 @@ void ShopOpening(GameObject* o) {
 
 void ShopGreeting(GameObject* o) {
   OpenMessageWindows();
-  MoveWindow(SHOP_MESSAGE_BOX, kMessageBoxX, kMessageY);
-  MoveWindow(SHOP_MESSAGE_FRAME, kMessageFrameX, kMessageY);
+  MoveWindow(SHOP_MESSAGE_BOX, SHOP_MESSAGE_PLACE.x, SHOP_MESSAGE_PLACE.y);
+  MoveWindow(SHOP_MESSAGE_FRAME, SHOP_MESSAGE_FRAME_X, SHOP_MESSAGE_PLACE.y);
   OpenPortraitBox(static_cast<s16>(gState.spriteSlots[kShopkeeperSlot]), PANEL_TOP);
   ShowLine(1);
   SetScreenStep(o, kShopMenu);

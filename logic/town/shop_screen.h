@@ -13,6 +13,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 
@@ -40,6 +41,9 @@ enum ShopWindow : int {
   SHOP_MEMBER_ITEMS = 63,
   SHOP_DEPOT_LIST = 64,
 };
+// The message box across the top, windows 52 and (from x 252 on) 53.
+inline constexpr ScreenBox SHOP_MESSAGE_PLACE = {4, 10, 312, 90};
+inline constexpr int SHOP_MESSAGE_FRAME_X = 252;
 
 // Kind 406, its fields in this order.
 struct ShopScreen {

@@ -18,8 +18,6 @@ constexpr int kShopWindow = 52;
 constexpr int kPanelTextY[2] = {0, 100};
 constexpr int kPanelHiddenBoxY[2] = {-390, 540};
 constexpr s16 kFollowOffset[2][2] = {{-100, -24}, {116, -24}};
-constexpr int kBoxWidth = 312;
-constexpr int kBoxHeight = 90;
 constexpr int kBoxLayout = 3;
 
 int BoxWindow(int position) { return position ? BOTTOM_PANEL_BOX : TOP_PANEL_BOX; }
@@ -42,7 +40,7 @@ GameObject* FindBoxWindow(int windowId) {
 GameObject* OpenPortraitBox(s16 spriteId, u8 position) {
   TraceService("OpenPortraitBox", {spriteId, position});
   const int pos = position ? 1 : 0;
-  OpenTextBox(BoxWindow(pos), 0, kPanelTextY[pos], kBoxWidth, kBoxHeight, PANEL_BOX_X, kPanelHiddenBoxY[pos], 1, 0);
+  OpenTextBox(BoxWindow(pos), 0, kPanelTextY[pos], PANEL_WIDTH, PANEL_HEIGHT, PANEL_BOX_X, kPanelHiddenBoxY[pos], 1, 0);
 
   // One portrait per panel: a second speaker takes over the first one's object.
   Portrait* p = TakeBoxFace(pos);
@@ -69,11 +67,11 @@ void ShowMessage(s16 line, u8 box) {
 
 void OpenSpeechPanel(int position) {
   if (position == PANEL_TOP) {
-    OpenTextBox(TOP_PANEL_BOX, 0, 0, 312, 90, PANEL_BOX_X, -390, 1, 0);
+    OpenTextBox(TOP_PANEL_BOX, 0, 0, PANEL_WIDTH, PANEL_HEIGHT, PANEL_BOX_X, -390, 1, 0);
     OpenWindowEx(TOP_PANEL_BOX, 0, 1, 50, 0, 0);
     OpenWindowEx(TOP_PANEL_FRAME, 0, 1, 50, 0, 0);
   } else {
-    OpenTextBox(BOTTOM_PANEL_BOX, 0, 100, 312, 90, PANEL_BOX_X, 540, 1, 0);
+    OpenTextBox(BOTTOM_PANEL_BOX, 0, 100, PANEL_WIDTH, PANEL_HEIGHT, PANEL_BOX_X, 540, 1, 0);
     OpenWindowEx(BOTTOM_PANEL_BOX, 0, 1, 50, 0, 0);
     OpenWindowEx(BOTTOM_PANEL_FRAME, 0, 1, 50, 0, 0);
   }

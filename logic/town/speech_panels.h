@@ -22,6 +22,9 @@ inline constexpr int BOTTOM_PANEL_BOX = 67;
 inline constexpr int BOTTOM_PANEL_FRAME = 68;
 inline constexpr int PANEL_BOX_X = 4;
 inline constexpr int PANEL_FRAME_X = 252;
+// A panel's size: its box window and, from PANEL_FRAME_X on, its frame window.
+inline constexpr int PANEL_WIDTH = 312;
+inline constexpr int PANEL_HEIGHT = 90;
 // Screen y of both windows of a panel.
 inline constexpr int PANEL_SHOWN_Y = 75;
 inline constexpr int TOP_PANEL_PAIRED_Y_TOWN = 44;  // while the town menu (state 7) runs

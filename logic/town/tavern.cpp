@@ -25,7 +25,7 @@ enum TavernMenuStep : u16 { kTavernOpen = 0, kTavernMenu = 1, kTavernPeople = 2,
 
 constexpr int kTavernFirstPicture = 366;
 constexpr int kTavernWaitFrames = 30;
-constexpr int kTavernMenuX = 116, kTavernMenuY = 93;
+constexpr int kTavernMenuX = TAVERN_MENU_PLACE.x, kTavernMenuY = TAVERN_MENU_PLACE.y;
 constexpr int kTavernParkedX = -180, kTavernParkedY = 20;
 constexpr int kPeopleX = 124, kPeopleParkedY = 266;
 constexpr int kTavernExitX = kJapanese ? -100 : -120;
@@ -218,7 +218,8 @@ void StepGift(GameObject* o, const Gift& g) {
       if (!gState.textWindowFlags[0]) return;
       // A full depot count takes no more; the box still says what was given.
       DepotAdd(g.item);
-      OpenTextBox(TAVERN_GIFT_WINDOW, 0, 150, 240, 36, 40, 160, 0, 0);
+      OpenTextBox(TAVERN_GIFT_WINDOW, 0, 150, TAVERN_GIFT_PLACE.width, TAVERN_GIFT_PLACE.height, TAVERN_GIFT_PLACE.x,
+                  TAVERN_GIFT_PLACE.y, 0, 0);
       PrintWindowText(12, 160, 25, 2, 0, MessageText(g.boxLine));
       OpenWindowDefault(TAVERN_GIFT_WINDOW);
       t->phase = 2;
@@ -236,10 +237,10 @@ void StepGift(GameObject* o, const Gift& g) {
 
 void OpenTavernMenu() {
   if (kJapanese) {
-    OpenTextBox(TAVERN_MENU_WINDOW, 0, 200, 88, 54, 366, kTavernMenuY, 0, 2);
+    OpenTextBox(TAVERN_MENU_WINDOW, 0, 200, TAVERN_MENU_PLACE.width, TAVERN_MENU_PLACE.height, 366, kTavernMenuY, 0, 2);
     PrintWindowText(12, 211, 10, 3, 0, TavernMenuText());
   } else {
-    OpenTextBox(TAVERN_MENU_WINDOW, 0, 200, 104, 54, 366, kTavernMenuY, 0, 2);
+    OpenTextBox(TAVERN_MENU_WINDOW, 0, 200, TAVERN_MENU_PLACE.width, TAVERN_MENU_PLACE.height, 366, kTavernMenuY, 0, 2);
     PrintWindowText(12, 211, 20, 3, 0, TavernMenuText());
   }
   OpenWindowDefault(TAVERN_MENU_WINDOW);
@@ -247,17 +248,21 @@ void OpenTavernMenu() {
   focusWindow = TAVERN_MENU_WINDOW;
 }
 
+ScreenBox PeopleBox(const TavernRow& row) {
+  return {kPeopleX, row.listY, kJapanese ? 72 : 104, 18 * row.lines + 18};
+}
+
 void OpenPeopleList(const TavernRow& row) {
-  const int height = 18 * row.lines + 18;
+  const ScreenBox b = PeopleBox(row);
   if (kJapanese) {
-    OpenTextBox(TAVERN_PEOPLE_WINDOW, 416, 0, 72, height, 424, row.boxY, 0, row.lines);
+    OpenTextBox(TAVERN_PEOPLE_WINDOW, 416, 0, b.width, b.height, 424, row.boxY, 0, row.lines);
     PrintWindowText(420, 10, 10, 3, 0, row.people);
   } else {
-    OpenTextBox(TAVERN_PEOPLE_WINDOW, 368, 0, 104, height, 424, row.boxY, 0, row.lines);
+    OpenTextBox(TAVERN_PEOPLE_WINDOW, 368, 0, b.width, b.height, 424, row.boxY, 0, row.lines);
     PrintWindowText(372, 10, 20, 3, 0, row.people);
   }
   OpenWindowAt(TAVERN_PEOPLE_WINDOW, gState.townMenuState[0]);
-  MoveWindow(TAVERN_PEOPLE_WINDOW, kPeopleX, row.listY);
+  MoveWindow(TAVERN_PEOPLE_WINDOW, b.x, b.y);
 }
 
 bool AnyTalkLeft(const TavernScreen* t) {
@@ -269,7 +274,7 @@ void MenuAnswer(GameObject* o, const TavernRow& row) {
   if (WindowAnswer >> 8 != TAVERN_MENU_WINDOW) return;
   const int line = WindowAnswer & 0xFF;
   if (line == 1) {  // "Talk to"
-    MoveWindow(TAVERN_MENU_WINDOW, 20, 20);
+    MoveWindow(TAVERN_MENU_WINDOW, TAVERN_MENU_TALKING_PLACE.x, TAVERN_MENU_TALKING_PLACE.y);
     OpenPeopleList(row);
     focusWindow = TAVERN_PEOPLE_WINDOW;
     t->phase = 0;
@@ -388,6 +393,8 @@ void LeaveTavern(GameObject* o) {
 }  // namespace
 
 const char* TavernPeopleText(int set) { return set >= 0 && set < TAVERN_COUNT ? kTaverns[set].people : nullptr; }
+
+ScreenBox TavernPeopleBox(int set) { return PeopleBox(kTaverns[std::clamp(set, 0, TAVERN_COUNT - 1)]); }
 
 // "Talk to", "Leave bar".
 const char* TavernMenuText() {

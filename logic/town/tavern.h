@@ -12,6 +12,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 
@@ -21,6 +22,15 @@ inline constexpr int TAVERN_PEOPLE_WINDOW = 57;
 inline constexpr int TAVERN_GIFT_WINDOW = 60;
 inline constexpr int TAVERN_MESSAGE_FILE = 268;
 inline constexpr int TAVERN_COUNT = 13;
+
+// Where the tavern's windows stand: the menu, the menu while the people list
+// is open beside it, and the gift's box.
+inline constexpr ScreenBox TAVERN_MENU_PLACE = {116, 93, kJapanese ? 88 : 104, 54};
+inline constexpr ScreenBox TAVERN_MENU_TALKING_PLACE = {20, 20, TAVERN_MENU_PLACE.width, TAVERN_MENU_PLACE.height};
+inline constexpr ScreenBox TAVERN_GIFT_PLACE = {40, 160, 240, 36};
+// The people list of tavern `set` (a larger value reads as the last) where it
+// comes to rest.
+ScreenBox TavernPeopleBox(int set);
 
 // Kind 576.
 struct TavernScreen {

@@ -47,6 +47,7 @@ constexpr u16 kMusicFadeOut = 32;
 constexpr int kMenuAwayX = kJapanese ? -150 : -200;
 constexpr int kMenuX = 10;
 constexpr int kMenuY = 10;
+constexpr int kMenuWidth = kJapanese ? 104 : 176;
 
 constexpr int ClampedTown(int townIndex) { return std::clamp(townIndex, 0, LAST_TOWN); }
 
@@ -230,17 +231,18 @@ void StepTalk(GameObject* o, const Talk& talk) {
 
 void OpenTownName() {
   const TownName& n = kTownNames[TownRow(gState.townIndex)];
-  OpenTextBox(TOWN_NAME_WINDOW, 256, 200, n.width, 36, n.x, 16, 0, 0);
+  const ScreenBox b = TownNameBox(TownRow(gState.townIndex));
+  OpenTextBox(TOWN_NAME_WINDOW, 256, 200, b.width, b.height, b.x, b.y, 0, 0);
   PrintWindowText(264, 211, 20, 2, 0, n.text);
   OpenWindowEx(TOWN_NAME_WINDOW, 0, 1, 100, 0, 0);
 }
 
 void OpenMenuList(const MenuList& list) {
   if (kJapanese) {
-    OpenTextBox(TOWN_MENU_WINDOW, 400, 0, 104, list.boxHeight, kMenuX, kMenuY, 0, list.lines);
+    OpenTextBox(TOWN_MENU_WINDOW, 400, 0, kMenuWidth, list.boxHeight, kMenuX, kMenuY, 0, list.lines);
     PrintWindowText(404, 11, 10, 2, 0, list.text);
   } else {
-    OpenTextBox(TOWN_MENU_WINDOW, 328, 0, 176, list.boxHeight, kMenuX, kMenuY, 0, list.lines);
+    OpenTextBox(TOWN_MENU_WINDOW, 328, 0, kMenuWidth, list.boxHeight, kMenuX, kMenuY, 0, list.lines);
     PrintWindowText(328, 11, 20, 2, 0, list.text);
   }
   // The camp menu's list-window defaults (pitch 17, cursor top 10) are
@@ -334,6 +336,16 @@ const char* TownMenuListText(int list) {
 }
 
 const char* TownNameText(int row) { return row >= 0 && row < TOWN_RECORD_ROWS ? kTownNames[row].text : nullptr; }
+
+ScreenBox TownMenuBox(int list) {
+  if (list < 1 || list >= static_cast<int>(std::size(kMenuLists))) return {};
+  return {kMenuX, kMenuY, kMenuWidth, kMenuLists[list].boxHeight};
+}
+
+ScreenBox TownNameBox(int row) {
+  if (row < 0 || row >= TOWN_RECORD_ROWS) return {};
+  return {kTownNames[row].x, 16, kTownNames[row].width, 36};
+}
 
 void PlayMusicTrack(int track, u16 word) {
   IssueSoundCommand(3);  // stop the music

@@ -11,6 +11,7 @@
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 #include "base/types.h"
 
 namespace KS_EDITION_NS {
@@ -37,6 +38,11 @@ int TownPicture(int townIndex);
 // the last.
 const char* TownMenuListText(int list);
 const char* TownNameText(int row);
+// Where those boxes stand: the town menu with list `list` (its top-left
+// also while it slides back from the left edge) and the town-name box of
+// town row `row`; an empty box past the last.
+ScreenBox TownMenuBox(int list);
+ScreenBox TownNameBox(int row);
 
 // Stops the music, loads the town's track and starts its sequence.
 void PlayTownMusic();

@@ -98,7 +98,7 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (DemoSoundFile& f : DemoSoundFiles()) add(f.row, std::move(f.bytes), f.buffer);
   add(275, PatternFile(275, 16), kLoadBuffer);  // font area
   // The save and load screens' picture: their slot lists stand over the band.
-  add(308, LabelledPicture(320, 256, 320, 496, 320, 240, "SYNTHETIC SAVE SCREEN 308", 96, 184), kLoadBuffer);
+  add(kDemoSaveScreenPicture, LabelledPicture(320, 256, 320, 496, 320, 240, kDemoSaveScreenLabel, 96, 184), kLoadBuffer);
   for (StageFile& f : DemoStageFiles()) add(f.row, std::move(f.bytes), f.buffer);  // battle stages, UI pages
   PatchDemoTextFiles(&files);  // font sheet, window colours
   for (StageFile& f : DemoStoryFiles()) add(f.row, std::move(f.bytes), f.buffer);

@@ -28,6 +28,11 @@ struct DemoFile {
 // The loader's buffer numbers a DemoFile names.
 inline constexpr std::int32_t kLoadBuffer = 1, kWorkBuffer = 2, kSceneBuffer = 3;
 
+// The save and load screens' picture (320 x 240, its label at the foot,
+// below the screens' boxes).
+inline constexpr int kDemoSaveScreenPicture = 308;
+inline constexpr const char* kDemoSaveScreenLabel = "SYNTHETIC SAVE SCREEN 308";
+
 // The files the boot chain reads up to the title screen, laid out for an
 // edition (1 USA/Asia, 2 Japan): the sound banks 0-2 (bank 1's body is
 // larger than one 90-sector chunk), the font area, the interface textures

@@ -85,12 +85,33 @@ void Letters(const std::string& text, int y, int scale, int centreX, PlotFn plot
   }
 }
 
-// One line of text with each font pixel `scale` texels square, centred at row y.
-void Write(std::vector<std::uint8_t>& px, const std::string& text, int y, int scale, int colour, bool shadow,
-           int centreX = kWidth / 2) {
-  Letters(text, y, scale, centreX, [&](int x, int ty, bool isShadow) {
-    if (!isShadow || shadow) Plot(px, x, ty, isShadow ? kShadow : colour);
+// How far a shadow stands from its letter, down and right.
+int ShadowOffset(int scale) { return scale / 2 + 1; }
+
+// The letters' own rectangle, without shadow or plaque.
+ScreenRect LetterRect(const PictureLine& line) {
+  const int n = static_cast<int>(line.text.size()), s = line.scale;
+  return {(2 * line.centreX - n * 6 * s + s) / 2, line.top, n > 0 ? 6 * s * n - s : 0, 7 * s};
+}
+
+// The line drawn into the picture: its plaque or shadow, then its letters.
+void Write(std::vector<std::uint8_t>& px, const PictureLine& line) {
+  if (line.ink == Ink::kPlaque) {
+    const ScreenRect r = PictureLineRect(line);
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) Plot(px, x, y, kShadow);
+  }
+  const int colour = line.ink == Ink::kPlain ? kLabel : kLetter;
+  Letters(line.text, line.top, line.scale, line.centreX, [&](int x, int y, bool isShadow) {
+    if (!isShadow || line.ink == Ink::kShadowed) Plot(px, x, y, isShadow ? kShadow : colour);
   });
+}
+
+// A picture's palette entries of its lettering.
+void LetteringColours(std::vector<std::uint16_t>* clut) {
+  (*clut)[kShadow] = Colour(8, 8, 8);
+  (*clut)[kLetter] = Colour(248, 232, 160);
+  (*clut)[kLabel] = Colour(200, 200, 200);
 }
 
 }  // namespace
@@ -120,36 +141,62 @@ void DemoPictureWords(std::vector<std::uint8_t>* rgb, int w, int h, const std::s
   });
 }
 
-std::vector<std::uint8_t> DemoPicture(const std::vector<std::string>& lines, int hue, Lettering where) {
+bool Overlaps(const ScreenRect& a, const ScreenRect& b) {
+  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+         b.y < a.y + a.h;
+}
+
+ScreenRect PictureLineRect(const PictureLine& line) {
+  ScreenRect r = LetterRect(line);
+  if (line.ink == Ink::kShadowed) {
+    r.w += ShadowOffset(line.scale);
+    r.h += ShadowOffset(line.scale);
+  } else if (line.ink == Ink::kPlaque) {
+    r.x -= 1;
+    r.w += 2;
+  }
+  return r;
+}
+
+PictureLine SyntheticLabel() { return {"SYNTHETIC TEST DATA - NOT THE GAME", kWidth / 2, kHeight - 8, 1, Ink::kPlain}; }
+
+std::vector<PictureLine> MiddleLetters(const std::vector<std::string>& lines) {
+  const int n = static_cast<int>(lines.size());
+  std::vector<PictureLine> out;
+  for (int i = 0, y = (kHeight - n * (7 * 4 + 10)) / 2; i < n; ++i) {
+    const int scale = i == 0 ? 4 : 2;
+    out.push_back({lines[static_cast<std::size_t>(i)], kWidth / 2, y, scale, Ink::kShadowed});
+    y += 7 * scale + 10;
+  }
+  out.push_back(SyntheticLabel());
+  return out;
+}
+
+std::vector<PictureLine> TopStripLetters(const std::string& text, int rows, bool footLabel) {
+  const std::string words = footLabel ? text : text + " - " + SyntheticLabel().text;
+  const bool large = rows >= 7 * 2 + ShadowOffset(2) && static_cast<int>(words.size()) * 12 <= kWidth - 8;
+  PictureLine line{words, kWidth / 2, 0, large ? 2 : 1, rows >= 8 ? Ink::kShadowed : Ink::kPlaque};
+  line.top = (rows - PictureLineRect(line).h) / 2;
+  if (!footLabel) return {line};
+  return {line, SyntheticLabel()};
+}
+
+std::vector<std::uint8_t> DemoPicture(const std::vector<PictureLine>& lines, int hue) {
   std::vector<std::uint16_t> clut(256);
   for (int i = 0; i < 128; ++i) {
     const int a = 20 + i, b = 10 + i / 2, c = 40 + i / 3;
     clut[i] = hue == 0 ? Colour(b, c, a) : hue == 1 ? Colour(a, b, c) : Colour(c, a, b);
   }
-  clut[kShadow] = Colour(8, 8, 8);
-  clut[kLetter] = Colour(248, 232, 160);
-  clut[kLabel] = Colour(200, 200, 200);
+  LetteringColours(&clut);
 
   std::vector<std::uint8_t> px(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) px[static_cast<std::size_t>(y) * kWidth + x] = ((y / 2 + x / 16) & 127);
-  // The first line's scale, the column the lines are centred on, the top.
-  const int n = static_cast<int>(lines.size());
-  int scale = 4, centreX = kWidth / 2, y = (kHeight - n * (7 * scale + 10)) / 2;
-  if (where == Lettering::kTop) y = 20;
-  if (where == Lettering::kBottomLeft) scale = 1, centreX = 60, y = kHeight - 18 - n * 13;
-  if (where == Lettering::kBottomRight) scale = 3, centreX = 272, y = kHeight - 20 - n * (7 * scale + 6);
-  for (int i = 0; i < n; ++i) {
-    const int lineScale = i == 0 || scale == 1 ? scale : scale / 2;
-    Write(px, lines[static_cast<std::size_t>(i)], y, lineScale, kLetter, true, centreX);
-    y += 7 * lineScale + (where == Lettering::kMiddle || where == Lettering::kTop ? 10 : 6);
-  }
-  Write(px, "SYNTHETIC TEST DATA - NOT THE GAME", kHeight - 14, 1, kLabel, false);
+  for (const PictureLine& line : lines) Write(px, line);
   return Tim8File(320, 256, kWidth / 2, kHeight, px, clut);
 }
 
-std::vector<std::uint8_t> DemoPlacePicture(const std::string& name, const std::string& caption, PlaceScene scene,
-                                           int seed) {
+std::vector<std::uint8_t> DemoPlacePicture(PlaceScene scene, int seed, const std::vector<PictureLine>& lines) {
   // A sky of the seed's colours fading into its ground; then the scene.
   constexpr int kSky = 0, kGround = 64, kWall = 128, kRoof = 144, kWindow = 160, kWood = 176;
   const int r0 = 40 + seed * 53 % 120, g0 = 50 + seed * 31 % 110, b0 = 90 + seed * 71 % 120;
@@ -164,9 +211,7 @@ std::vector<std::uint8_t> DemoPlacePicture(const std::string& name, const std::s
     clut[kWindow + i] = Colour(250, 220 - i * 4, 120);
     clut[kWood + i] = Colour(110 + i * 4, 70 + i * 3, 40 + i * 2);
   }
-  clut[kShadow] = Colour(8, 8, 8);
-  clut[kLetter] = Colour(248, 232, 160);
-  clut[kLabel] = Colour(200, 200, 200);
+  LetteringColours(&clut);
 
   std::vector<std::uint8_t> px(static_cast<std::size_t>(kWidth) * kHeight);
   const int horizon = scene == PlaceScene::kStreet ? 200 : 150;
@@ -210,34 +255,22 @@ std::vector<std::uint8_t> DemoPlacePicture(const std::string& name, const std::s
       }
     }
   }
-  if (scene == PlaceScene::kShop) {
-    // The shop's lists cover all but the right of the lower half: the sign
-    // stands there, a word a line.
-    int y = 130;
-    for (std::size_t at = 0; at < name.size(); y += 20) {
-      const std::size_t space = name.find(' ', at);
-      Write(px, name.substr(at, space == std::string::npos ? std::string::npos : space - at), y, 2, kLetter, true, 266);
-      at = space == std::string::npos ? name.size() : space + 1;
-    }
-  } else if (scene == PlaceScene::kStreet) {
-    // On the ground below the houses: the town's menus stand at the top
-    // left, the Japanese edition's town-name box at the top right, its
-    // speech panel over the houses.
-    Write(px, name, horizon, 2, kLetter, true);
-    Write(px, caption, horizon + 16, 1, kLetter, true);
-  } else {
-    const int scale = static_cast<int>(name.size()) <= 12 ? 4 : 3;
-    Write(px, name, 10, scale, kLetter, true);
-    Write(px, caption, 10 + 7 * scale + 8, 2, kLetter, true);
-  }
-  Write(px, "SYNTHETIC TEST DATA - NOT THE GAME", kHeight - 14, 1, kLabel, false);
+  for (const PictureLine& line : lines) Write(px, line);
   return Tim8File(320, 256, kWidth / 2, kHeight, px, clut);
 }
 
-std::vector<StageFile> DemoPictureFiles(int edition) {
+std::vector<PictureLettering> DemoTitleLettering(int edition) {
+  // The title's boxes stand from row 58 down (the no-card question; its menu
+  // at 108): the name and the edition above them.
   const bool jp = edition == 2;
-  return {{kTitleFile, DemoPicture({"KESTRUNE", jp ? "DEMO TITLE - JP" : "DEMO TITLE - US"}, jp ? 1 : 0, Lettering::kTop),
-           kLoadBuffer}};
+  return {{kTitleFile,
+           {{"KESTRUNE", kWidth / 2, 8, 4, Ink::kShadowed},
+            {jp ? "DEMO TITLE - JP" : "DEMO TITLE - US", kWidth / 2, 42, 2, Ink::kShadowed},
+            SyntheticLabel()}}};
+}
+
+std::vector<StageFile> DemoPictureFiles(int edition) {
+  return {{kTitleFile, DemoPicture(DemoTitleLettering(edition)[0].lines, edition == 2 ? 1 : 0), kLoadBuffer}};
 }
 
 }  // namespace ksdisc

@@ -136,9 +136,9 @@ std::vector<StageFile> DemoStoryFiles() {
                      kLoadBuffer});
   // The ending pictures: 304 (the usual end), 397 and 398 (the other one),
   // full-screen like every picture the game shows over the whole display.
-  const std::pair<int, int> pictures[] = {{304, 0}, {397, 1}, {398, 2}};
-  for (const auto& [file, hue] : pictures)
-    files.push_back({file, DemoPicture({"THE END", "PICTURE " + std::to_string(file)}, hue), kLoadBuffer});
+  int hue = 0;
+  for (const PictureLettering& p : DemoEndingLettering())
+    files.push_back({p.file, DemoPicture(p.lines, hue++), kLoadBuffer});
   // The scene banks (sound-bank rows 3, 5, 7, 9-12): one silent sample each;
   // the bank loader names the header's buffer itself.
   constexpr std::uint32_t kSceneVagBytes = 64;
@@ -147,6 +147,12 @@ std::vector<StageFile> DemoStoryFiles() {
     files.push_back({header + 1, SyntheticVabBody(kSceneVagBytes, 1), kLoadBuffer});
   }
   return files;
+}
+
+std::vector<PictureLettering> DemoEndingLettering() {
+  std::vector<PictureLettering> out;
+  for (int file : {304, 397, 398}) out.push_back({file, MiddleLetters({"THE END", "PICTURE " + std::to_string(file)})});
+  return out;
 }
 
 bool DemoStoryRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes) {

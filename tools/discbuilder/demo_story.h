@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_stage.h"
 
 namespace ksdisc {
@@ -29,6 +30,8 @@ std::vector<std::uint8_t> DemoSheetBlock(int set, std::size_t bytes = 0);
 // 101; their blocks DemoSheetBlock's), the ending pictures 304, 397 and 398 (distinct 8-bit TIMs) and the
 // scene banks (files 33-34, 37-38, 41-42, 83-90).
 std::vector<StageFile> DemoStoryFiles();
+// The ending pictures' lettering: shown alone, their words in the middle.
+std::vector<PictureLettering> DemoEndingLettering();
 // Fills the story records of a demo data file (1 USA/Asia, 2 Japan); false
 // for any other record.
 bool DemoStoryRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes);

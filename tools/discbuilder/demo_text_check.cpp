@@ -12,6 +12,7 @@
 #include "tools/discbuilder/demo_movies.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_text.h"
+#include "tools/discbuilder/demo_window_check.h"
 
 namespace ksdisc {
 
@@ -318,7 +319,7 @@ bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string
     if (err) *err = fault;
     return false;
   }
-  return true;
+  return CheckDemoWindows(edition, {}, err);  // and the pictures' lettering clear of the windows
 }
 
 }  // namespace ksdisc

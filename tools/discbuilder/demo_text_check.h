@@ -38,8 +38,9 @@ std::string CheckDemoText(const DemoText& text, int edition);
 // Whether a text shows a message number: a file's three digits, a colon
 // and a line's digits ("645:1"), in one-byte or full-width characters.
 bool ShowsMessageNumber(const std::string& text);
-// Every text of `edition` and `extra` (each already in the edition's form);
-// false with the first fault in *err.
+// Every text of `edition` and `extra` (each already in the edition's form),
+// then the pictures' lettering against the screens' windows
+// (demo_window_check.h); false with the first fault in *err.
 bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string* err);
 
 }  // namespace ksdisc

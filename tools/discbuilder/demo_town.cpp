@@ -27,6 +27,21 @@ constexpr const char* kShopNames[kDemoShopPictures] = {
     "THE GREEN DOOR", "HIGH SHELF",     "THE LAST NAIL", "BELL AND BLADE", "THE OLD CHEST",
 };
 
+// The rows above the screens' windows: the town menu (and the camp's status
+// page) stands from row 10 on; the shop's and the item screen's message box
+// glides down to rest from row 7 on. Their lists' scroll arrows reach the
+// foot: the label stands in the strip with the name.
+constexpr int kStreetStripRows = 10;
+constexpr int kShopStripRows = 7;
+
+std::vector<PictureLine> StreetLetters(int row) {
+  return TopStripLetters(DemoTownRowName(row) + " - A SYNTHETIC TOWN", kStreetStripRows);
+}
+std::vector<PictureLine> ShopLetters(int shop) { return TopStripLetters(kShopNames[shop], kShopStripRows, false); }
+std::vector<PictureLine> ItemScreenLetters() {
+  return TopStripLetters("ITEMS " + std::to_string(kDemoItemScreenPicture), kShopStripRows, false);
+}
+
 }  // namespace
 
 // Stored complemented; lines end in CR LF; an empty line opens the next
@@ -57,18 +72,23 @@ std::vector<StageFile> DemoTownFiles(int edition) {
   files.push_back({kDemoTownMessageFile, DemoMessageFile("town messages", edition, DemoTownLine), kWorkBuffer});
   for (int row = 0; row < kDemoTownPictures; ++row) {
     const int file = kDemoTownPictureFirst + row;
-    files.push_back({file, DemoPlacePicture(DemoTownRowName(row), "A SYNTHETIC TOWN", PlaceScene::kStreet, row),
-                     kLoadBuffer});
+    files.push_back({file, DemoPlacePicture(PlaceScene::kStreet, row, StreetLetters(row)), kLoadBuffer});
   }
   files.push_back({kDemoShopMessageFile, DemoMessageFile("shop messages", edition, DemoShopLine), kWorkBuffer});
   for (int shop = 0; shop < kDemoShopPictures; ++shop) {
     const int file = kDemoShopPictureFirst + shop;
-    files.push_back({file, DemoPlacePicture(kShopNames[shop], "SYNTHETIC GOODS", PlaceScene::kShop, shop),
-                     kLoadBuffer});
+    files.push_back({file, DemoPlacePicture(PlaceScene::kShop, shop, ShopLetters(shop)), kLoadBuffer});
   }
-  files.push_back({kDemoItemScreenPicture,
-                   DemoPicture({"ITEMS", "PICTURE " + std::to_string(kDemoItemScreenPicture)}, 1), kLoadBuffer});
+  files.push_back({kDemoItemScreenPicture, DemoPicture(ItemScreenLetters(), 1), kLoadBuffer});
   return files;
+}
+
+std::vector<PictureLettering> DemoTownLettering() {
+  std::vector<PictureLettering> out;
+  for (int row = 0; row < kDemoTownPictures; ++row) out.push_back({kDemoTownPictureFirst + row, StreetLetters(row)});
+  for (int shop = 0; shop < kDemoShopPictures; ++shop) out.push_back({kDemoShopPictureFirst + shop, ShopLetters(shop)});
+  out.push_back({kDemoItemScreenPicture, ItemScreenLetters()});
+  return out;
 }
 
 bool DemoPictureStaysNative(int row) {

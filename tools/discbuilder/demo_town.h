@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_stage.h"
 
 namespace ksdisc {
@@ -38,6 +39,9 @@ std::vector<std::uint8_t> DemoMessageFile(const char* what, int edition, std::st
 
 // The town's and the shop's files.
 std::vector<StageFile> DemoTownFiles(int edition);
+// The lettering of the town, shop and item screen pictures: each place's
+// name in the strip above its screen's windows, the label at the foot.
+std::vector<PictureLettering> DemoTownLettering();
 
 // The town and shop pictures stay out of the demo HD pack: the title and
 // stage pictures already show the replacement, and every demo deployment

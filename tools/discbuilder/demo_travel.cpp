@@ -115,6 +115,23 @@ std::vector<std::uint8_t> DojoPortraits() {
   return EncodeTim4Pages(px);
 }
 
+// The rows above the screens' windows: the camp's status page may open a
+// spell list from row 10 on, its menu and the place lists stand lower; the
+// tavern's and the dojo's top speech panel glides down to rest from row 7
+// on.
+constexpr int kTravelStripRows = 10;
+constexpr int kPanelStripRows = 7;
+
+std::vector<PictureLine> TravelMapLetters(int file) {
+  return TopStripLetters("TRAVEL MAP - PICTURE " + std::to_string(file), kTravelStripRows);
+}
+std::vector<PictureLine> TavernLetters(int file) {
+  return TopStripLetters(DemoTownRowName(file - kTavernFirst) + " TAVERN - A SYNTHETIC INN", kPanelStripRows);
+}
+std::vector<PictureLine> DojoLetters() {
+  return TopStripLetters("DOJO - PICTURE " + std::to_string(kDojoPicture), kPanelStripRows);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeTim4Pages(const std::vector<std::uint8_t>& pixels) {
@@ -152,17 +169,22 @@ std::vector<StageFile> DemoTravelFiles(int edition) {
   files.push_back({kDemoTavernMessageFile, DemoMessageFile("tavern messages", edition, DemoTavernLine), kTravelWorkBuffer});
   files.push_back({kDemoDojoMessageFile, DemoMessageFile("dojo messages", edition, DemoDojoLine), kTravelWorkBuffer});
   for (int file = kMapFirst; file <= kMapLast; ++file)
-    files.push_back({file, DemoPicture({"TRAVEL MAP", "PICTURE " + std::to_string(file)}, file % 3, Lettering::kBottomLeft),
-                     kTravelLoadBuffer});
+    files.push_back({file, DemoPicture(TravelMapLetters(file), file % 3), kTravelLoadBuffer});
   for (int file = kTavernFirst; file <= kTavernLast; ++file)
-    files.push_back({file,
-                     DemoPlacePicture(DemoTownRowName(file - kTavernFirst) + " TAVERN", "A SYNTHETIC INN",
-                                      PlaceScene::kTavern, file - kTavernFirst),
+    files.push_back({file, DemoPlacePicture(PlaceScene::kTavern, file - kTavernFirst, TavernLetters(file)),
                      kTravelLoadBuffer});
-  files.push_back({kDojoPicture, DemoPicture({"DOJO", "PICTURE 302"}, 2, Lettering::kBottomRight), kTravelLoadBuffer});
+  files.push_back({kDojoPicture, DemoPicture(DojoLetters(), 2), kTravelLoadBuffer});
   files.push_back({kDemoMemberPicturesFile, MemberPictures(), kTravelLoadBuffer});
   files.push_back({kDemoDojoPortraitsFile, DojoPortraits(), kTravelLoadBuffer});
   return files;
+}
+
+std::vector<PictureLettering> DemoTravelLettering() {
+  std::vector<PictureLettering> out;
+  for (int file = kMapFirst; file <= kMapLast; ++file) out.push_back({file, TravelMapLetters(file)});
+  for (int file = kTavernFirst; file <= kTavernLast; ++file) out.push_back({file, TavernLetters(file)});
+  out.push_back({kDojoPicture, DojoLetters()});
+  return out;
 }
 
 bool DemoTravelPictureStaysNative(int row) {

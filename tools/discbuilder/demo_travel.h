@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_stage.h"
 
 namespace ksdisc {
@@ -32,6 +33,9 @@ std::string DemoTavernLine(int edition, int line);
 std::string DemoDojoLine(int edition, int line);
 
 std::vector<StageFile> DemoTravelFiles(int edition);
+// The lettering of the travel maps, the taverns and the dojo: what each
+// shows in the strip above its screen's windows, the label at the foot.
+std::vector<PictureLettering> DemoTravelLettering();
 bool DemoTravelPictureStaysNative(int row);
 
 // A 4-bit TIM without a palette: `bytes` of pixel data in rows of 120

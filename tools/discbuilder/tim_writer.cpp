@@ -42,6 +42,17 @@ std::vector<std::uint8_t> EncodeTim8(int x, int y, int clutX, int clutY, int wid
   return out;
 }
 
+// The label in the on-screen font, enlarged up to three times, centred
+// above the frame's foot.
+void LabelPlace(int width, int height, const std::string& label, int place[4]) {
+  const int advance = static_cast<int>(label.size()) * us::OSD_CHAR_ADVANCE;
+  const int scale = std::max(1, std::min(3, advance ? (width - 8) / advance : 1));
+  place[0] = (width - advance * scale) / 2;
+  place[1] = height - 12 - us::OSD_GLYPH_ROWS * scale;
+  place[2] = advance * scale;
+  place[3] = us::OSD_GLYPH_ROWS * scale;
+}
+
 std::vector<std::uint8_t> LabelledPicture(int x, int y, int clutX, int clutY, int width, int height,
                                           const std::string& label, int bandTop, int bandBottom) {
   // Palette: 0..191 a blue-to-red ramp, 254 the band, 255 white.
@@ -58,12 +69,9 @@ std::vector<std::uint8_t> LabelledPicture(int x, int y, int clutX, int clutY, in
       texels[static_cast<std::size_t>(ty) * width + tx] =
           frame ? kWhite : band ? kBand : static_cast<std::uint8_t>(tx * 191 / width);
     }
-  // The label in the on-screen font, enlarged up to three times, centred
-  // above the frame's foot.
-  const int advance = static_cast<int>(label.size()) * us::OSD_CHAR_ADVANCE;
-  const int kScale = std::max(1, std::min(3, advance ? (width - 8) / advance : 1));
-  const int textW = advance * kScale;
-  const int left = (width - textW) / 2, top = height - 12 - us::OSD_GLYPH_ROWS * kScale;
+  int place[4];
+  LabelPlace(width, height, label, place);
+  const int left = place[0], top = place[1], kScale = place[3] / us::OSD_GLYPH_ROWS;
   for (std::size_t c = 0; c < label.size(); ++c) {
     std::uint8_t rows[us::OSD_GLYPH_ROWS];
     us::PC_OsdGlyph(label[c], rows);

@@ -20,5 +20,7 @@ std::vector<std::uint8_t> EncodeTim8(int x, int y, int clutX, int clutY, int wid
 // screen's list stands over it (none when they are equal).
 std::vector<std::uint8_t> LabelledPicture(int x, int y, int clutX, int clutY, int width, int height,
                                           const std::string& label, int bandTop = 0, int bandBottom = 0);
+// Where that label's letters stand in such a picture: left, top, width, height.
+void LabelPlace(int width, int height, const std::string& label, int place[4]);
 
 }  // namespace ksdisc

@@ -5,8 +5,9 @@
 // battles after it) and demo_finale.script (the demo's own late save,
 // loaded from the title: the last scene and battle, the last movies, the
 // ending pictures and the title after them), with what a player would check
-// on the way; no text a road prints shows a message number, and its log
-// holds no warning about the demo's own data.
+// on the way; no text a road prints shows a message number, every window
+// that comes to rest over a demo picture stands where the demo's lettering
+// check knows it, and its log holds no warning about the demo's own data.
 // Lines marked "won:" or "lost:" belong to one road; the rest to both (the
 // lost road stops after the battle starts again).
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@
 #include "tests/support/screen_harness.h"
 #include "tools/discbuilder/demo_saves.h"
 #include "tools/discbuilder/demo_text_check.h"
+#include "tools/discbuilder/demo_window_check.h"
 
 #define DemoCampaign KS_EDITION_NAME(DemoCampaign)
 #define DemoDefeat KS_EDITION_NAME(DemoDefeat)
@@ -395,6 +397,7 @@ class Campaign {
     SeedBattlePhase();
     ReadPrintedTexts();
     CheckSpeech();
+    CheckWindowPlaces();
     // KS_CAMPAIGN_SHOT_KIND=K: a picture 60 frames after an object of kind K
     // first shows.
     if (const char* k = getenv("KS_CAMPAIGN_SHOT_KIND"); k && shotKindFrames_ >= 0) {
@@ -416,6 +419,49 @@ class Campaign {
     if (getenv("KS_CAMPAIGN_TRACE") && gState.primary != before)
       std::fprintf(stderr, "[campaign] frame %d: primary %u -> %u (map %d, scene %d)\n", h_.frame(), before,
                    gState.primary, gState.mapNum, gState.scene);
+  }
+
+  // Every window at rest over a demo picture (and the travel map's marker)
+  // lies within a place the demo's window check knows for that picture's
+  // screen: the check's places are where the game puts its windows, so the
+  // lettering it keeps clear of them is clear on the screen.
+  void CheckWindowPlaces() {
+    const auto& calls = h_.calls();
+    if (windowCallsSeen_ > calls.size()) windowCallsSeen_ = 0;  // the harness cleared its record
+    std::vector<ksdisc::ScreenRect> shown;
+    for (; windowCallsSeen_ < calls.size(); ++windowCallsSeen_) {
+      const std::string& c = calls[windowCallsSeen_].text;
+      int a[5];
+      if (std::sscanf(c.c_str(), "LoadImageFile(%d", &a[0]) == 1) picture_ = a[0];
+      if (std::sscanf(c.c_str(), "DrawDestinationMarker(%d,%d,%d,%d,%d", &a[0], &a[1], &a[2], &a[3], &a[4]) == 5)
+        shown.push_back({a[1], a[2], a[3] - a[1] + 1, a[4] - a[2] + 1});
+    }
+    const ksdisc::DemoScreen* screen = nullptr;
+    for (const ksdisc::DemoScreen& s : screens_)
+      if (picture_ >= s.firstPicture && picture_ <= s.lastPicture &&
+          std::find(s.states.begin(), s.states.end(), static_cast<int>(gState.primary)) != s.states.end())
+        screen = &s;
+    if (!screen) return;
+    for (const GameObject& o : ObjectPool) {
+      if (o.kind != KIND_LIST_WINDOW && o.kind != KIND_OWNED_WINDOW) continue;
+      const ListWindow* w = ObjectView<ListWindow>(const_cast<GameObject*>(&o));
+      // At rest: its glide moves it no further.
+      const bool resting = w->step == 2 && GlideStep(w->x, w->targetX) == w->x && GlideStep(w->y, w->targetY) == w->y;
+      if (resting) shown.push_back({w->x - w->halfWidth, w->y - w->halfHeight, 2 * w->halfWidth, 2 * w->halfHeight});
+    }
+    for (const ksdisc::ScreenRect& r : shown) {
+      if (!ksdisc::Overlaps(r, {0, 0, 320, 240})) continue;
+      const bool known = std::any_of(screen->windows.begin(), screen->windows.end(), [&](const ksdisc::ScreenWindow& k) {
+        return (k.picture == 0 || k.picture == picture_) && r.x >= k.rect.x && r.y >= k.rect.y &&
+               r.x + r.w <= k.rect.x + k.rect.w && r.y + r.h <= k.rect.y + k.rect.h;
+      });
+      const std::string place = std::to_string(picture_) + " " + std::to_string(r.x) + "," + std::to_string(r.y) +
+                                " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+      if (!known && strayPlaces_.insert(place).second)
+        ADD_FAILURE() << where_ << ": a window at rest over picture " << picture_ << " (" << screen->name << ") at ("
+                      << r.x << ", " << r.y << ") " << r.w << " x " << r.h
+                      << " stands where the demo's window check knows none";
+    }
   }
 
   // No speech line is cut: every message a text window opens on the road
@@ -662,6 +708,10 @@ class Campaign {
   };
   std::vector<ShotWatch> watches_;
   int shotKindFrames_ = 0;
+  const std::vector<ksdisc::DemoScreen> screens_ = ksdisc::DemoScreens(kJapanese ? 2 : 1);
+  long picture_ = -1;  // the last picture file loaded
+  size_t windowCallsSeen_ = 0;
+  std::set<std::string> strayPlaces_;  // each named once
   long battleSeed_ = -1;   // -1: no seed, the random sequence as the road leaves it
   long battlePhase_ = -1;  // turn x 2 + enemyPhase of the story battle under way
   bool spoke_ = false;     // a text window was open at the end of the last frame

@@ -1,0 +1,71 @@
+// The demo pictures' lettering against the windows the game opens over them:
+// every screen that shows a demo picture over the whole display knows where
+// its windows, panels, faces and sprites come to rest on any of its pages
+// (from the game's own code, demo_windows_edition.cpp), and every picture
+// builder says where it draws letters. ks-mkdisc --demo stops on lettering
+// that lies under a window or runs off its picture, naming the picture, the
+// words and the window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/demo_pictures.h"
+
+namespace ksdisc {
+
+// A window of a screen where it comes to rest: what a failure names, and
+// the rectangle it may cover there (a window that glides to its place down
+// or right may stop a few pixels short of it: the rectangle takes them in).
+// `picture` 0: on every picture of the screen; else on that one only.
+struct ScreenWindow {
+  std::string name;
+  ScreenRect rect;
+  int picture = 0;
+};
+
+// A screen of the game that shows demo pictures firstPicture..lastPicture
+// over the whole display, the primary states it runs in, and every place
+// its windows come to rest on any of its pages.
+struct DemoScreen {
+  std::string name;
+  int firstPicture, lastPicture;
+  std::vector<int> states;
+  std::vector<ScreenWindow> windows;
+};
+
+// The screens of an edition (1 USA/Asia, 2 Japan).
+std::vector<DemoScreen> DemoScreens(int edition);
+
+// A line of a picture's lettering: its file, its words and what they cover.
+struct PictureWords {
+  int file;
+  std::string text;
+  ScreenRect rect;
+};
+// Every demo picture's lettering in an edition, as the builders draw it.
+std::vector<PictureWords> DemoLettering(int edition);
+
+// Empty when every line of `words` lies on its picture, clear of every
+// window of every screen of `screens` that shows it, and every picture
+// with lettering is shown by a screen of `screens`; else the first fault,
+// naming the picture, the words and the window.
+std::string CheckLettering(const std::vector<DemoScreen>& screens, const std::vector<PictureWords>& words,
+                           int edition);
+// The edition's own screens, with `extra` windows added to the screen of
+// the same name (or as screens of their own), against its lettering; false
+// with the fault in *err.
+bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::string* err);
+
+}  // namespace ksdisc
+
+// One edition's side (demo_windows_edition.cpp): its screens, as its own
+// code places their windows (the preset windows as large as their sprites
+// in the demo's data).
+namespace us {
+std::vector<ksdisc::DemoScreen> DemoScreens();
+}  // namespace us
+namespace jp {
+std::vector<ksdisc::DemoScreen> DemoScreens();
+}  // namespace jp
