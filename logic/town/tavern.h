@@ -12,6 +12,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 
@@ -43,6 +44,10 @@ enum TavernMore : u8 { TAVERN_MORE_LEAVE, TAVERN_MORE_GIFT, TAVERN_MORE_BARTENDE
 static_assert(IsObjectView<TavernScreen>());
 
 void RunTavern(GameObject* o);
+
+// The boxes of the menu and of the people list (the Japanese ones narrower).
+inline constexpr TextBoxPlace TAVERN_MENU_BOX = kJapanese ? TextBoxPlace{0, 88, 12} : TextBoxPlace{0, 104, 12};
+inline constexpr TextBoxPlace TAVERN_PEOPLE_BOX = kJapanese ? TextBoxPlace{416, 72, 420} : TextBoxPlace{368, 104, 372};
 
 // The people list of tavern `set` (0..TAVERN_COUNT - 1, string-table
 // references, a line each) and the tavern's menu; null for another set.

@@ -230,19 +230,16 @@ void StepTalk(GameObject* o, const Talk& talk) {
 
 void OpenTownName() {
   const TownName& n = kTownNames[TownRow(gState.townIndex)];
-  OpenTextBox(TOWN_NAME_WINDOW, 256, 200, n.width, 36, n.x, 16, 0, 0);
-  PrintWindowText(264, 211, 20, 2, 0, n.text);
+  const TextBoxPlace box = TownNameBox(TownRow(gState.townIndex));
+  OpenTextBox(TOWN_NAME_WINDOW, box.textX, 200, box.width, 36, n.x, 16, 0, 0);
+  PrintWindowText(box.printX, 211, 20, 2, 0, n.text);
   OpenWindowEx(TOWN_NAME_WINDOW, 0, 1, 100, 0, 0);
 }
 
 void OpenMenuList(const MenuList& list) {
-  if (kJapanese) {
-    OpenTextBox(TOWN_MENU_WINDOW, 400, 0, 104, list.boxHeight, kMenuX, kMenuY, 0, list.lines);
-    PrintWindowText(404, 11, 10, 2, 0, list.text);
-  } else {
-    OpenTextBox(TOWN_MENU_WINDOW, 328, 0, 176, list.boxHeight, kMenuX, kMenuY, 0, list.lines);
-    PrintWindowText(328, 11, 20, 2, 0, list.text);
-  }
+  const TextBoxPlace& box = TOWN_MENU_BOX;
+  OpenTextBox(TOWN_MENU_WINDOW, box.textX, 0, box.width, list.boxHeight, kMenuX, kMenuY, 0, list.lines);
+  PrintWindowText(box.printX, 11, kJapanese ? 10 : 20, 2, 0, list.text);
   // The camp menu's list-window defaults (pitch 17, cursor top 10) are
   // still in force and match the 17-pixel lines of the print.
   OpenWindowAt(TOWN_MENU_WINDOW, gState.townMenuState[0]);
@@ -334,6 +331,8 @@ const char* TownMenuListText(int list) {
 }
 
 const char* TownNameText(int row) { return row >= 0 && row < TOWN_RECORD_ROWS ? kTownNames[row].text : nullptr; }
+
+TextBoxPlace TownNameBox(int row) { return {256, kTownNames[row >= 0 && row < TOWN_RECORD_ROWS ? row : 0].width, 264}; }
 
 void PlayMusicTrack(int track, u16 word) {
   IssueSoundCommand(3);  // stop the music

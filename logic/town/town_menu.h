@@ -11,6 +11,7 @@
 
 #include "base/edition.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 #include "base/types.h"
 
 namespace KS_EDITION_NS {
@@ -37,6 +38,10 @@ int TownPicture(int townIndex);
 // the last.
 const char* TownMenuListText(int list);
 const char* TownNameText(int row);
+// The boxes they are printed in: the town menu's, and the town-name box of
+// town row `row` (its width by the row; row 0's for another).
+inline constexpr TextBoxPlace TOWN_MENU_BOX = kJapanese ? TextBoxPlace{400, 104, 404} : TextBoxPlace{328, 176, 328};
+TextBoxPlace TownNameBox(int row);
 
 // Stops the music, loads the town's track and starts its sequence.
 void PlayTownMusic();
