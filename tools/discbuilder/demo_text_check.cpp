@@ -10,6 +10,7 @@
 #include "host/start/initial_data_format.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_movies.h"
+#include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_text.h"
 
@@ -305,7 +306,9 @@ bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string
     if (err) *err = fault;
     return false;
   }
-  return true;
+  const std::string names = CheckDemoNames(edition);
+  if (err && !names.empty()) *err = names;
+  return names.empty();
 }
 
 }  // namespace ksdisc
