@@ -132,7 +132,8 @@ void OpenSpellList(Picker* p) {
   for (int k = 0; k < n; ++k) {
     BoundedText name("", 1);
     const int spell = u->spells[k];
-    PrintWindowText(SPELL_LIST_BOX.printX, firstY + 17 * k, 20, 0, Affordable(u, spell) ? 0 : 1, SpellName(spell, &name));
+    PrintWindowText(SPELL_LIST_BOX.printX, firstY + 17 * k, 20, 0, Affordable(u, spell) ? 0 : 1,
+                    SpellName(spell, &name));
   }
   OpenWindowDefault(kList);
   focusWindow = kList;

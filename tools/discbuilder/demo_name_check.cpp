@@ -29,7 +29,6 @@ constexpr NameTable kNameTables[] = {
     {"gCharacterNames", 7}, {"gUnitTypeNames", 11}, {"gShopMemberNames", 13}, {"gStringTable", 64},
     {"UnitTypeRows", 15},  // a unit type's row: its character, then its tag
 };
-constexpr std::size_t kTypeRowBytes = 15;
 constexpr int kDepotEntry = 13;            // the member list's depot line
 constexpr int kLastNameEntry = 31;         // the string table's names: members, depot, classes
 constexpr int kPanelLevel = 99;            // the widest level a panel shows
@@ -163,11 +162,16 @@ std::string LoadNameTables(const NameEdition& e, int edition, const std::vector<
   return "";
 }
 
-int EntryCount(const std::vector<std::uint8_t>& record, std::size_t width) { return static_cast<int>(record.size() / width); }
+std::size_t NameWidth(const std::string& id) {
+  for (const NameTable& t : kNameTables)
+    if (id == t.id) return t.width;
+  return 1;
+}
 
 // The word an entry stands for; the string table's other entries (places,
 // menu words) stand for what they hold.
-std::string WordOf(const std::string& id, int n, int edition, const std::vector<std::uint8_t>& record, std::size_t width) {
+std::string WordOf(const std::string& id, int n, int edition, const std::vector<std::uint8_t>& record,
+                   std::size_t width) {
   const std::string word = DemoNameWord(id, n, edition);
   return !word.empty() || id != "gStringTable" ? word : PlainText(NameEntryText(record, width, n));
 }
@@ -183,19 +187,17 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
     while (std::string(kNameTables[k].id) != id) ++k;
     return records[k];
   };
-  const auto word = [&](const char* id, int n) {
-    for (const NameTable& t : kNameTables)
-      if (std::string(t.id) == id) return WordOf(id, n, edition, table(id), t.width);
-    return std::string();
-  };
+  const auto count = [&](const char* id) { return static_cast<int>(table(id).size() / NameWidth(id)); };
+  const auto word = [&](const char* id, int n) { return WordOf(id, n, edition, table(id), NameWidth(id)); };
   std::string fault;
-  const auto check = [&](const std::string& what, const std::string& w, const DrawnLine& line, const std::string& place) {
+  const auto check = [&](const std::string& what, const std::string& w, const DrawnLine& line,
+                         const std::string& place) {
     if (fault.empty()) fault = NameFault(what, w, line, place, edition);
     return fault.empty();
   };
 
   // The short item names in the status window's rows, three at a time.
-  const int items = EntryCount(table("gItemNames"), 13);
+  const int items = count("gItemNames");
   for (int n = 1; n < items; n += 3) {
     const std::vector<DrawnLine> rows = e.statusItems(n, n + 1 < items ? n + 1 : 0, n + 2 < items ? n + 2 : 0);
     for (int k = 0; k < 3 && n + k < items; ++k)
@@ -205,7 +207,7 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
   }
   // The full-width item names where they are narrowest: the shop's chosen
   // item and the item picker; then whole member-item lines with prices.
-  const int wideItems = EntryCount(table("gItemNamesSjis"), 17);
+  const int wideItems = count("gItemNamesSjis");
   for (int n = 1; n < wideItems; ++n) {
     const std::string what = EntryName("gItemNamesSjis", n), w = word("gItemNamesSjis", n);
     if (!check(what, w, e.itemName(e.chosenBox(), n), "the shop's chosen-item box") ||
@@ -223,18 +225,17 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
   // Spells in the spell list, classes in the dojo's offer.
   for (const auto& [id, box, place] : {std::tuple{"gSpellNames", e.spellBox(), "the spell list"},
                                        std::tuple{"gClassAdvancementNames", e.classBox(), "the dojo's class offer"}}) {
-    const std::size_t width = id == std::string("gSpellNames") ? 21 : 17;
-    for (int n = 1; n < EntryCount(table(id), width); ++n) {
-      const std::vector<DrawnLine> lines = e.print(box, NameEntryText(table(id), width, n));
+    for (int n = 1; n < count(id); ++n) {
+      const std::vector<DrawnLine> lines = e.print(box, NameEntryText(table(id), NameWidth(id), n));
       if (!check(EntryName(id, n), word(id, n), lines.empty() ? DrawnLine{} : lines[0], place)) return fault;
     }
   }
   // Characters and unit types on the status window's name line.
-  for (int n = 1; n < EntryCount(table("gCharacterNames"), 7); ++n)
+  for (int n = 1; n < count("gCharacterNames"); ++n)
     if (!check(EntryName("gCharacterNames", n), word("gCharacterNames", n), e.statusName(n, 0),
                "the status window's name line"))
       return fault;
-  const int types = EntryCount(table("gUnitTypeNames"), 11);
+  const int types = count("gUnitTypeNames");
   for (int n = 1; n < types; ++n)
     if (!check(EntryName("gUnitTypeNames", n), word("gUnitTypeNames", n), e.statusName(0, n),
                "the status window's name line"))
@@ -258,9 +259,10 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
   // Every unit type the demo defines names its class where its panels show
   // it: after its character's name, when it has one.
   const std::vector<std::uint8_t>& typeRows = table("UnitTypeRows");
-  for (std::size_t t = 1; (t + 1) * kTypeRowBytes <= typeRows.size(); ++t) {
-    const std::uint8_t* row = typeRows.data() + t * kTypeRowBytes;
-    if (std::all_of(row, row + kTypeRowBytes, [](std::uint8_t b) { return b == 0; })) continue;
+  const std::size_t rowBytes = NameWidth("UnitTypeRows");
+  for (std::size_t t = 1; (t + 1) * rowBytes <= typeRows.size(); ++t) {
+    const std::uint8_t* row = typeRows.data() + t * rowBytes;
+    if (std::all_of(row, row + rowBytes, [](std::uint8_t b) { return b == 0; })) continue;
     const std::string type = "unit type " + std::to_string(t), tag = std::to_string(row[1]);
     const std::string at = " (" + std::string(NamesEditionName(edition)) + " edition)";
     if (row[1] >= types)
@@ -270,7 +272,8 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
     const std::string shown = Upper(Trimmed(e.statusName(row[0], row[1]).text));
     if (w.empty() || shown.size() < w.size() || shown.compare(shown.size() - w.size(), w.size(), Upper(w)) != 0)
       return type + at + " names no class in its panels: its tag, " + tag + ", names " +
-             Quoted(PlainText(NameEntryText(table("gUnitTypeNames"), 11, row[1]))) + "; the name line reads " +
+             Quoted(PlainText(NameEntryText(table("gUnitTypeNames"), NameWidth("gUnitTypeNames"), row[1]))) +
+             "; the name line reads " +
              Quoted(shown);
     if (!check(type, "", e.panelName(row[0], row[1], kPanelLevel), "a unit's panel")) return fault;
   }
@@ -293,14 +296,15 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
       std::string words = entry ? word("gStringTable", n) : "";
       do {
         const std::size_t cut = std::min(words.find('\n'), words.size());
-        expected.push_back({"line " + std::to_string(expected.size() + 1) + (entry ? ", " + EntryName("gStringTable", n) : ""),
-                            words.substr(0, cut)});
+        const std::string line = "line " + std::to_string(expected.size() + 1);
+        expected.push_back({entry ? line + ", " + EntryName("gStringTable", n) : line, words.substr(0, cut)});
         words.erase(0, cut + 1);
       } while (!words.empty());
     }
     const std::vector<DrawnLine> lines = e.print(l.box, l.text);
     for (std::size_t k = 0; k < expected.size(); ++k)
-      if (!check(expected[k].first, expected[k].second, k < lines.size() ? lines[k] : DrawnLine{}, l.name)) return fault;
+      if (!check(expected[k].first, expected[k].second, k < lines.size() ? lines[k] : DrawnLine{}, l.name))
+        return fault;
   }
   return "";
 }

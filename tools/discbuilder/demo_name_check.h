@@ -59,50 +59,40 @@ struct NameList {
 
 // One edition's side (demo_names_edition.cpp): its tables filled as its
 // start-up fills them, and its own printers, panels and list builders asked.
-namespace us {
-// Puts a data-file record into the edition's table of that id, as the
-// start-up does (the string table pointed at its texts).
-void DemoLoadNameRecord(const std::string& id, const std::vector<std::uint8_t>& bytes);
-// A text printed with PrintWindowText from the box's printer x, a line each.
-std::vector<ksdisc::DrawnLine> DemoPrintLines(const ksdisc::NameBox& box, const std::string& text);
-// Item `item`'s full-width name as PrintItemName prints it into `box`.
-ksdisc::DrawnLine DemoItemNameLine(const ksdisc::NameBox& box, int item);
-// The status window's three item rows for a unit's items, in the window's
-// order, each read after its slot letter; and the window's name line of a
-// unit of character `character` and tag `tag` (its type's name).
-std::vector<ksdisc::DrawnLine> DemoStatusItems(int first, int second, int third);
-ksdisc::DrawnLine DemoStatusNameLine(int character, int tag);
-// The name line of a unit's small panel (name, type name, level).
-ksdisc::DrawnLine DemoPanelNameLine(int character, int tag, int level);
-// The member list of members 1..12 and the depot, as the shop and the dojo
-// build and print it; member `member`'s five item lines with prices.
-std::vector<ksdisc::DrawnLine> DemoMemberList();
-std::vector<ksdisc::DrawnLine> DemoMemberItemLines(const int items[5]);
-// The boxes names are printed in: the spell list's, the class offer's, the
-// item picker's and the shop's chosen item's; and the lists of the town
-// screens with theirs.
-ksdisc::NameBox DemoSpellListBox();
-ksdisc::NameBox DemoClassBox();
-ksdisc::NameBox DemoItemPickerBox();
-ksdisc::NameBox DemoChosenItemBox();
-std::vector<ksdisc::NameList> DemoNameLists();
-// What glyph row `row` of the running game shows, each cell as the
-// character it draws (the campaign test reads the windows with it).
-std::string DemoGlyphRowText(int row);
-}  // namespace us
-namespace jp {
-void DemoLoadNameRecord(const std::string& id, const std::vector<std::uint8_t>& bytes);
-std::vector<ksdisc::DrawnLine> DemoPrintLines(const ksdisc::NameBox& box, const std::string& text);
-ksdisc::DrawnLine DemoItemNameLine(const ksdisc::NameBox& box, int item);
-std::vector<ksdisc::DrawnLine> DemoStatusItems(int first, int second, int third);
-ksdisc::DrawnLine DemoStatusNameLine(int character, int tag);
-ksdisc::DrawnLine DemoPanelNameLine(int character, int tag, int level);
-std::vector<ksdisc::DrawnLine> DemoMemberList();
-std::vector<ksdisc::DrawnLine> DemoMemberItemLines(const int items[5]);
-ksdisc::NameBox DemoSpellListBox();
-ksdisc::NameBox DemoClassBox();
-ksdisc::NameBox DemoItemPickerBox();
-ksdisc::NameBox DemoChosenItemBox();
-std::vector<ksdisc::NameList> DemoNameLists();
-std::string DemoGlyphRowText(int row);
-}  // namespace jp
+// DemoLoadNameRecord puts a data-file record into the edition's table of that
+// id, as the start-up does (the string table pointed at its texts).
+// DemoPrintLines prints a text with PrintWindowText from the box's printer x,
+// a line each; DemoItemNameLine an item's full-width name as PrintItemName
+// prints it into a box. DemoStatusItems gives the status window's three item
+// rows for a unit's items, in the window's order, each read after its slot
+// letter; DemoStatusNameLine the window's name line of a unit of a character
+// and a tag (its type's name); DemoPanelNameLine the name line of a unit's
+// small panel (name, type name, level). DemoMemberList is the member list of
+// members 1..12 and the depot as the shop and the dojo build and print it;
+// DemoMemberItemLines a member's five item lines with prices. The boxes names
+// are printed in: the spell list's, the class offer's, the item picker's and
+// the shop's chosen item's; DemoNameLists the town screens' lists with
+// theirs. DemoGlyphRowText is what glyph row `row` of the running game shows,
+// each cell as the character it draws (the campaign test reads the windows
+// with it).
+#define KS_DECLARE_DEMO_NAME_SIDE(ns)                                                                 \
+  namespace ns {                                                                                      \
+  void DemoLoadNameRecord(const std::string& id, const std::vector<std::uint8_t>& bytes);             \
+  std::vector<ksdisc::DrawnLine> DemoPrintLines(const ksdisc::NameBox& box, const std::string& text); \
+  ksdisc::DrawnLine DemoItemNameLine(const ksdisc::NameBox& box, int item);                           \
+  std::vector<ksdisc::DrawnLine> DemoStatusItems(int first, int second, int third);                   \
+  ksdisc::DrawnLine DemoStatusNameLine(int character, int tag);                                       \
+  ksdisc::DrawnLine DemoPanelNameLine(int character, int tag, int level);                             \
+  std::vector<ksdisc::DrawnLine> DemoMemberList();                                                    \
+  std::vector<ksdisc::DrawnLine> DemoMemberItemLines(const int items[5]);                             \
+  ksdisc::NameBox DemoSpellListBox();                                                                 \
+  ksdisc::NameBox DemoClassBox();                                                                     \
+  ksdisc::NameBox DemoItemPickerBox();                                                                \
+  ksdisc::NameBox DemoChosenItemBox();                                                                \
+  std::vector<ksdisc::NameList> DemoNameLists();                                                      \
+  std::string DemoGlyphRowText(int row);                                                              \
+  }
+
+KS_DECLARE_DEMO_NAME_SIDE(us)
+KS_DECLARE_DEMO_NAME_SIDE(jp)
+#undef KS_DECLARE_DEMO_NAME_SIDE

@@ -23,6 +23,7 @@
 #include "logic/town/tavern.h"
 #include "logic/town/town_menu.h"
 #include "logic/units/party_roster.h"
+#include "tools/common/member_items.h"
 #include "tools/discbuilder/demo_name_check.h"
 
 namespace KS_EDITION_NS {
@@ -33,7 +34,7 @@ constexpr int kPrintY = 11;       // the first line of a print, well inside vide
 constexpr int kLineStep = 17;     // a line and the line gap of 2 the lists are printed with
 constexpr int kFrameCell = 8;     // a frame's right-hand piece: the box's last 8 pixels
 constexpr u8 kRowBlank = 0x01;    // a glyph row's empty cell
-constexpr u8 kLabelColon = 0x60;  // the ':' after a slot letter (the other edition's window blanks it)
+constexpr u8 kLabelColon = 0x60;  // the ':' after a slot letter (the Japanese window blanks it)
 constexpr int kStatusItemRows[3] = {95, 97, 99};
 constexpr u8 kSlotLetters[3] = {0xD9, 0xDA, 0xDB};  // the rows' captions: W, H, B
 constexpr int kStatusNameRow = 104, kPanelNameRow = 83;
@@ -235,12 +236,7 @@ std::vector<ksdisc::DrawnLine> DemoMemberList() {
 std::vector<ksdisc::DrawnLine> DemoMemberItemLines(const int items[5]) {
   PartyMember& m = PartyRoster[1];
   const PartyMember kept = m;
-  m.present = 1;
-  m.equipment[SLOT_WEAPON] = static_cast<u8>(items[0]);
-  m.equipment[SLOT_HEAD] = static_cast<u8>(items[1]);
-  m.equipment[SLOT_BODY] = static_cast<u8>(items[2]);
-  m.carriedItems[0] = static_cast<u8>(items[3]);
-  m.carriedItems[1] = static_cast<u8>(items[4]);
+  PutMemberItems(&m, items);
   BuildMemberItemLines(1, 1);
   m = kept;
   const ksdisc::NameBox box = BoxOf(ITEM_LIST_BOX);
@@ -258,10 +254,12 @@ std::vector<ksdisc::NameList> DemoNameLists() {
     lists.push_back({"town menu list " + std::to_string(n), BoxOf(TOWN_MENU_BOX), text});
   // Only the Japanese edition shows the town's name in a box of its own.
   for (int row = 0; kJapanese && row < TOWN_RECORD_ROWS; ++row)
-    lists.push_back({"the town-name box of town row " + std::to_string(row), BoxOf(TownNameBox(row)), TownNameText(row)});
+    lists.push_back(
+        {"the town-name box of town row " + std::to_string(row), BoxOf(TownNameBox(row)), TownNameText(row)});
   lists.push_back({"the tavern's menu", BoxOf(TAVERN_MENU_BOX), TavernMenuText()});
   for (int set = 0; set < TAVERN_COUNT; ++set)
-    lists.push_back({"the people list of tavern " + std::to_string(set), BoxOf(TAVERN_PEOPLE_BOX), TavernPeopleText(set)});
+    lists.push_back(
+        {"the people list of tavern " + std::to_string(set), BoxOf(TAVERN_PEOPLE_BOX), TavernPeopleText(set)});
   for (int n = 0; const char* text = DojoListText(n); ++n)
     lists.push_back({"the dojo's list " + std::to_string(n), BoxOf(DojoListBox(n)), text});
   return lists;
