@@ -97,12 +97,8 @@ std::string PlainText(const std::string& bytes) {
       out += static_cast<char>(c);
       continue;
     }
-    const int code = c << 8 | static_cast<unsigned char>(bytes[++i]);
-    char shows = '?';
-    if (code >= 0x8281 && code <= 0x829A) shows = static_cast<char>('a' + code - 0x8281);
-    for (int a = 0x20; a < 0x7F && shows == '?'; ++a)
-      if (kssjis::FullWidthCode(static_cast<char>(a)) == code && a < 'a') shows = static_cast<char>(a);
-    out += shows;
+    const char shows = kssjis::FullWidthAscii(c << 8 | static_cast<unsigned char>(bytes[++i]));
+    out += shows ? shows : '?';
   }
   return out;
 }

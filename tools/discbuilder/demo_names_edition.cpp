@@ -65,14 +65,6 @@ char SlotCharacter(int slot) {
   return slot >= 0 && slot < 256 && shows[slot] ? shows[slot] : '?';
 }
 
-// A full-width code as the character it shows.
-char WideCharacter(int code) {
-  if (code >= 0x8281 && code <= 0x829A) return static_cast<char>('a' + code - 0x8281);
-  for (int c = 0x20; c < 0x7F; ++c)
-    if (c < 'a' && kssjis::FullWidthCode(static_cast<char>(c)) == code) return static_cast<char>(c);
-  return '?';
-}
-
 void FollowFontGlyph(int slot, int vx, int vy, const u16* words) {
   bool blank = true;
   for (int i = 0; i < ks::kGlyphRows * 2; ++i) blank = blank && words[i] == 0;
@@ -80,7 +72,8 @@ void FollowFontGlyph(int slot, int vx, int vy, const u16* words) {
 }
 
 void FollowKromGlyph(int code, int vx, int vy) {
-  gDrawn.push_back({vx, vy, 12, WideCharacter(code), code == 0x8140});
+  const char shows = kssjis::FullWidthAscii(code);
+  gDrawn.push_back({vx, vy, 12, shows ? shows : '?', code == 0x8140});
 }
 
 // The video-memory word where a box's text place begins (OpenTextBox's pages
