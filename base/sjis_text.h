@@ -36,6 +36,15 @@ inline int FullWidthCode(char c) {
   }
 }
 
+// The ASCII character a full-width code is the form of (small letters as
+// small letters); 0 for a code that is none.
+inline char FullWidthAscii(int code) {
+  if (code >= 0x8281 && code <= 0x829A) return static_cast<char>('a' + (code - 0x8281));
+  for (int c = 0x20; c < 'a'; ++c)
+    if (FullWidthCode(static_cast<char>(c)) == code) return static_cast<char>(c);
+  return 0;
+}
+
 // Each character's full-width form; line feeds stay; a character without
 // one becomes a full-width space.
 inline std::string FullWidth(const std::string& ascii) {

@@ -40,6 +40,13 @@ int WindowLine(int windowId);
 // The same for a window that is open (not opening or closing); else 0.
 int ActiveWindowLine(int windowId);
 
+// Where a screen prints a list into a box: the box's text place and width,
+// as OpenTextBox takes them, and the x its printer starts the lines at. The
+// tools that check a disc's words measure the list's lines against it.
+struct TextBoxPlace {
+  int textX, width, printX;
+};
+
 // Print into the boxes' text area: one-byte text ("\n" a new line, "#n" the
 // string-table entry n), and full-width Shift-JIS text.
 void PrintWindowText(int x, int y, int columns, int lineSpacing, int colour, const char* text);

@@ -92,7 +92,7 @@ bool FullList(const BattleUnit* u) {
 void PrintSpellPage(int page) {
   for (int k = 0; k < kFullListLines; ++k) {
     BoundedText name("", 1);
-    PrintWindowText(12, 60 + 17 * k, 20, 0, 0, SpellName(kFullListLines * page + k + 1, &name));
+    PrintWindowText(SPELL_LIST_BOX.printX, 60 + 17 * k, 20, 0, 0, SpellName(kFullListLines * page + k + 1, &name));
   }
 }
 
@@ -109,7 +109,7 @@ void OpenSpellList(Picker* p) {
     focusWindow = kList;
     gInputLocked = 1;
     gWindowCursorTop = 9;
-    OpenTextBox(kList, 0, 50, 144, 190, 70, 8, 0, kFullListLines);
+    OpenTextBox(kList, SPELL_LIST_BOX.textX, 50, SPELL_LIST_BOX.width, 190, 70, 8, 0, kFullListLines);
     PrintSpellPage(p->page);
     OpenWindowDefault(kList);
     return;
@@ -128,11 +128,12 @@ void OpenSpellList(Picker* p) {
     gWindowCursorTop = static_cast<s16>(((n - 1) >> 1) + 6);
     firstY = ((n - 1) >> 1) + 57;
   }
-  OpenTextBox(kList, 0, 50, 144, height, 70, 10 + 9 * (10 - n), 0, n);
+  OpenTextBox(kList, SPELL_LIST_BOX.textX, 50, SPELL_LIST_BOX.width, height, 70, 10 + 9 * (10 - n), 0, n);
   for (int k = 0; k < n; ++k) {
     BoundedText name("", 1);
     const int spell = u->spells[k];
-    PrintWindowText(12, firstY + 17 * k, 20, 0, Affordable(u, spell) ? 0 : 1, SpellName(spell, &name));
+    PrintWindowText(SPELL_LIST_BOX.printX, firstY + 17 * k, 20, 0, Affordable(u, spell) ? 0 : 1,
+                    SpellName(spell, &name));
   }
   OpenWindowDefault(kList);
   focusWindow = kList;
@@ -183,10 +184,10 @@ void RunItemPicker(GameObject* o) {
     CloseWindow(kTerrainWindow);
     gWindowLinePitch = 18;
     gWindowCursorTop = 9;
-    OpenTextBox(kList, 0, 50, 136, 54, 70, 93, 0, 2);
+    OpenTextBox(kList, ITEM_PICKER_BOX.textX, 50, ITEM_PICKER_BOX.width, 54, 70, 93, 0, 2);
     for (int i = 0; i < 2; ++i) {
       const int item = u->carriedItems[i];
-      PrintItemName(28, 60 + 18 * i, ItemSpellOf(item) == 0 ? 1 : 0, item);
+      PrintItemName(ITEM_PICKER_BOX.printX, 60 + 18 * i, ItemSpellOf(item) == 0 ? 1 : 0, item);
       SpawnItemIcon(item, 79, 103 + 18 * i, true);
     }
     OpenWindowDefault(kList);
@@ -239,7 +240,7 @@ void RunSpellPicker(GameObject* o) {
       const bool right = (gPadPressed & PAD_RIGHT) != 0;
       if (right && p->page < SPELL_PAGE_LAST) ++p->page;
       if (!right && p->page > 0) --p->page;
-      OpenTextBox(kList, 0, 50, 144, 190, 70, 8, 0, right ? 10 : 8);
+      OpenTextBox(kList, SPELL_LIST_BOX.textX, 50, SPELL_LIST_BOX.width, 190, 70, 8, 0, right ? 10 : 8);
       PrintSpellPage(p->page);
     }
     if (WindowAnswer == kCancel) {

@@ -13,6 +13,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 
@@ -23,6 +24,10 @@ inline constexpr u16 KIND_ITEM_PICKER = 573;
 inline constexpr s32 PICKER_CANCELLED = 1;
 inline constexpr s32 PICKER_CHOSEN = 2;
 inline constexpr int SPELL_PAGE_LAST = 6;  // full-list pages 0..6 of ten spells
+// The list boxes: the carried items (an icon beside each name) and the
+// spells (the status screen's spell list has the same box).
+inline constexpr TextBoxPlace ITEM_PICKER_BOX = {0, 136, 28};
+inline constexpr TextBoxPlace SPELL_LIST_BOX = {0, 144, 12};
 
 struct Picker {
   SVECTOR gtePos;

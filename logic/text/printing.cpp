@@ -16,6 +16,7 @@ u8 GlyphMap[GLYPH_MAP_SIZE];
 int gGlyphMapBuilt;
 KromExtraGlyph KromExtraGlyphs[KROM_EXTRA_COUNT];
 FontGlyphObserver gFontGlyphObserver;
+KromGlyphObserver gKromGlyphObserver;
 
 namespace {
 
@@ -207,6 +208,7 @@ int DrawKromGlyphHalf(int code, int vx, int vy, int colour, int half) {
   int first = 0, rows = kKromRows;
   if (kJapanese && half == 'U') rows = 8;
   if (kJapanese && half == 'D') first = 8, rows = 7;
+  if (gKromGlyphObserver) gKromGlyphObserver(code, vx, vy);
   UploadGlyph(words + first * 3, vx, vy, 3, rows);
   return 0;
 }

@@ -39,6 +39,10 @@ extern KromExtraGlyph KromExtraGlyphs[KROM_EXTRA_COUNT];
 // (its slot, place and 18 words); tools and tests follow printing with it.
 using FontGlyphObserver = void (*)(int slot, int vx, int vy, const u16* words);
 extern FontGlyphObserver gFontGlyphObserver;
+// The same for every two-byte glyph DrawKromGlyphHalf uploads: its code and
+// place (a code without a glyph uploads nothing and is not told).
+using KromGlyphObserver = void (*)(int code, int vx, int vy);
+extern KromGlyphObserver gKromGlyphObserver;
 
 // Builds the glyph map on first use (offering it and the font to the
 // language pack), then gives the slot of `ch`.

@@ -255,13 +255,13 @@ void ShowSpellListWindow(const BattleUnit* unit, int windowId) {
   gWindowLinePitch = 18;
   gWindowCursorTop = 9;
   const int n = CountSpells(unit);
-  OpenTextBox(windowId, 0, 50, 144, 18 * (n + 1), 70, 9 * (10 - n) + 10, 0, 0);
+  OpenTextBox(windowId, SPELL_LIST_BOX.textX, 50, SPELL_LIST_BOX.width, 18 * (n + 1), 70, 9 * (10 - n) + 10, 0, 0);
   for (int k = 0; k < n; ++k) {
     const int spell = unit->spells[k];
     char name[SPELL_NAME_SIZE + 1] = {};
     if (spell < SPELL_NAME_COUNT)
       for (int i = 0; i < SPELL_NAME_SIZE; ++i) name[i] = gSpellNames[spell][i];
-    PrintWindowText(12, 60 + 18 * k, 20, 0, 0, name);
+    PrintWindowText(SPELL_LIST_BOX.printX, 60 + 18 * k, 20, 0, 0, name);
   }
   OpenForSide(unit, windowId);
 }

@@ -73,9 +73,9 @@ int PictureColumn(int m) {
 }
 
 void OpenMemberList(const Dojo* d) {
-  OpenTextBox(DOJO_MEMBER_WINDOW, 412, 100, 96, 136, 420, 290, 0, dojoMemberRows);
+  OpenTextBox(DOJO_MEMBER_WINDOW, MEMBER_LIST_BOX.textX, 100, MEMBER_LIST_BOX.width, 136, 420, 290, 0, dojoMemberRows);
   BuildMemberNameLines(d->memberTop, dojoMemberRows);
-  PrintFullWidthText(420, 110, 19, 2, 0, gMemberNamesText);
+  PrintFullWidthText(MEMBER_LIST_BOX.printX, 110, 19, 2, 0, gMemberNamesText);
   OpenWindow(DOJO_MEMBER_WINDOW, 5, 1, 50, 1, 0, gState.townMenuState[1]);
   MoveWindow(DOJO_MEMBER_WINDOW, 8, 90);
 }
@@ -156,12 +156,11 @@ int OfferRow(int m) {
 
 void OpenOffer(int m) {
   const int row = OfferRow(m);
-  OpenTextBox(DOJO_CLASS_WINDOW, 256, 150, 120, 54, 358, 118, 0, 2);
+  OpenTextBox(DOJO_CLASS_WINDOW, DOJO_CLASS_BOX.textX, 150, DOJO_CLASS_BOX.width, 54, 358, 118, 0, 2);
   for (int c = 0; c < 2; ++c) {
     const int k = gAdvancementTable[m][row][c];
     const char* name = k > 0 && k < CLASS_NAME_COUNT ? gClassAdvancementNames[k] : "";
-    if (kJapanese) PrintWindowText(260, 160 + 18 * c, 10, 2, 0, name);
-    else PrintWindowText(256, 160 + 18 * c, 20, 2, 0, name);
+    PrintWindowText(DOJO_CLASS_BOX.printX, 160 + 18 * c, kJapanese ? 10 : 20, 2, 0, name);
   }
   OpenWindowDefault(DOJO_CLASS_WINDOW);
   MoveWindow(DOJO_CLASS_WINDOW, 8, 118);

@@ -110,20 +110,17 @@ int CarriedSlotWith(int first, int last) {
 void OpenMainList() {
   gWindowLinePitch = 17;
   gWindowCursorTop = 10;
-  OpenTextBox(DOJO_MAIN_WINDOW, 0, 90, kJapanese ? 88 : 112, 72, 410, kDojoListY, 0, 3);
-  PrintWindowText(12, 101, 10, 2, 0, MainListText());
+  const TextBoxPlace box = DojoListBox(0);
+  OpenTextBox(DOJO_MAIN_WINDOW, box.textX, 90, box.width, 72, 410, kDojoListY, 0, 3);
+  PrintWindowText(box.printX, 101, 10, 2, 0, MainListText());
   OpenWindowEx(DOJO_MAIN_WINDOW, 5, 1, 40, 0, 0);
   MoveWindow(DOJO_MAIN_WINDOW, kDojoListX, kDojoListY);
 }
 
 void OpenGuidanceList() {
-  if (kJapanese) {
-    OpenTextBox(DOJO_GUIDANCE_WINDOW, 100, 90, 72, 108, 400, 101, 0, 5);
-    PrintWindowText(112, 101, 10, 2, 0, GuidanceText());
-  } else {
-    OpenTextBox(DOJO_GUIDANCE_WINDOW, 128, 90, 88, 108, 400, 101, 0, 5);
-    PrintWindowText(136, 101, 10, 2, 0, GuidanceText());
-  }
+  const TextBoxPlace box = DojoListBox(1);
+  OpenTextBox(DOJO_GUIDANCE_WINDOW, box.textX, 90, box.width, 108, 400, 101, 0, 5);
+  PrintWindowText(box.printX, 101, 10, 2, 0, GuidanceText());
   OpenWindow(DOJO_GUIDANCE_WINDOW, 2, 1, 30, 0, 0, gState.townMenuState[0]);
   MoveWindow(DOJO_GUIDANCE_WINDOW, kJapanese ? 110 : 130, kDojoListY);
 }
@@ -131,8 +128,9 @@ void OpenGuidanceList() {
 void OpenTrialOffer() {
   gWindowLinePitch = 17;
   gWindowCursorTop = 10;
-  OpenTextBox(DOJO_TRIAL_WINDOW, 0, 90, kJapanese ? 96 : 104, 54, 406, kDojoListY, 0, 2);
-  PrintWindowText(12, 101, 10, 2, 0, TrialText());
+  const TextBoxPlace box = DojoListBox(2);
+  OpenTextBox(DOJO_TRIAL_WINDOW, box.textX, 90, box.width, 54, 406, kDojoListY, 0, 2);
+  PrintWindowText(box.printX, 101, 10, 2, 0, TrialText());
   OpenWindowEx(DOJO_TRIAL_WINDOW, 5, 1, 40, 0, 0);
   MoveWindow(DOJO_TRIAL_WINDOW, kDojoListX, kDojoListY);
   focusWindow = DOJO_TRIAL_WINDOW;
@@ -370,9 +368,9 @@ void DojoFrameTail(GameObject* o) {
   }
   if (d->listRedrawPhase == 1 || d->memberRedraw != 0) {
     if (d->listRedrawPhase == 0) d->memberRedraw = 0;
-    OpenTextBox(DOJO_MEMBER_WINDOW, 412, 100, 96, 136, 84, 250, 0, dojoMemberRows);
+    OpenTextBox(DOJO_MEMBER_WINDOW, MEMBER_LIST_BOX.textX, 100, MEMBER_LIST_BOX.width, 136, 84, 250, 0, dojoMemberRows);
     BuildMemberNameLines(d->memberTop, dojoMemberRows);
-    PrintFullWidthText(420, 110, 19, 2, 0, gMemberNamesText);
+    PrintFullWidthText(MEMBER_LIST_BOX.printX, 110, 19, 2, 0, gMemberNamesText);
     d->listRedrawPhase ^= 1;
   }
 }
@@ -385,6 +383,14 @@ const char* DojoListText(int list) {
     case 1: return GuidanceText();
     case 2: return TrialText();
     default: return nullptr;
+  }
+}
+
+TextBoxPlace DojoListBox(int list) {
+  switch (list) {
+    case 1: return kJapanese ? TextBoxPlace{100, 72, 112} : TextBoxPlace{128, 88, 136};
+    case 2: return {0, kJapanese ? 96 : 104, 12};
+    default: return {0, kJapanese ? 88 : 112, 12};
   }
 }
 

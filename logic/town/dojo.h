@@ -15,6 +15,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 
@@ -70,6 +71,10 @@ void RunDojo(GameObject* o);
 // offer (string-table references, or the Japanese edition's own words);
 // null for another.
 const char* DojoListText(int list);
+// The box list `list` is printed in (the main list's for another).
+TextBoxPlace DojoListBox(int list);
+// The box of the two classes an advancement offers (gClassAdvancementNames).
+inline constexpr TextBoxPlace DOJO_CLASS_BOX = {256, 120, kJapanese ? 260 : 256};
 
 // ---- class advancement (class_advance.cpp) ---------------------------------------
 

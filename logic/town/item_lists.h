@@ -15,6 +15,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/disc_loader.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 
@@ -79,6 +80,11 @@ void BuildMemberItemLines(int member, int showPrices);
 // `count` lines of gListMembers from entry `top` into gMemberNamesText, a
 // name and a newline each.
 void BuildMemberNameLines(int top, int count);
+// The member list's box (the shop's, the item screen's and the dojo's), and
+// that of the stock, depot and member-item lists; their texts are printed
+// full-width.
+inline constexpr TextBoxPlace MEMBER_LIST_BOX = {412, 96, 420};
+inline constexpr TextBoxPlace ITEM_LIST_BOX = {0, 200, 28};
 // gCompareText: the power difference of putting `item` on `member` (the
 // equip table decides whether it shows), or the blank text.
 void BuildEquipCompareText(int item, int member);

@@ -169,7 +169,7 @@ void ScrollFocusedList(ShopScreen* s) {
 
 void PrintMemberNames(const ShopScreen* s) {
   BuildMemberNameLines(s->memberTop, s->memberRows);
-  PrintFullWidth(420, 110, 19, 2, 0, gMemberNamesText);
+  PrintFullWidth(MEMBER_LIST_BOX.printX, 110, 19, 2, 0, gMemberNamesText);
 }
 
 void RedrawLists(ShopScreen* s) {
@@ -183,7 +183,7 @@ void RedrawLists(ShopScreen* s) {
   }
   if (s->memberRedraw) {
     s->memberRedraw = 0;
-    OpenTextBox(SHOP_MEMBER_LIST, 412, 100, 96, 136, 84, 250, 0, s->memberRows);
+    OpenTextBox(SHOP_MEMBER_LIST, MEMBER_LIST_BOX.textX, 100, MEMBER_LIST_BOX.width, 136, 84, 250, 0, s->memberRows);
     PrintMemberNames(s);
   }
 }
@@ -270,7 +270,7 @@ int AnswerOf(int window) {
 bool UpOrDownPressed() { return (gPadPressed & (PAD_UP | PAD_DOWN)) != 0; }
 
 void PrintListText() {
-  PrintFullWidth(28, 110, 19, 2, 0, gShopListText);
+  PrintFullWidth(ITEM_LIST_BOX.printX, 110, 19, 2, 0, gShopListText);
 }
 
 int StockEntry(const ShopScreen* s, int index) {
@@ -299,7 +299,7 @@ void PrintDepotText(const ShopScreen* s, int showPrices) {
 }
 
 void OpenMemberList(ShopScreen* s, int x, int y, int line) {
-  OpenTextBox(SHOP_MEMBER_LIST, 412, 100, 96, 136, x, y, 0, s->memberRows);
+  OpenTextBox(SHOP_MEMBER_LIST, MEMBER_LIST_BOX.textX, 100, MEMBER_LIST_BOX.width, 136, x, y, 0, s->memberRows);
   PrintMemberNames(s);
   SetListDefaults();
   OpenWindow(SHOP_MEMBER_LIST, 5, 1, 50, 1, 0, line);
@@ -342,12 +342,13 @@ void CompareOnMember(ShopScreen* s, int item) {
 void OpenPortraitFrame() { OpenTextBox(SHOP_PORTRAIT_FRAME, 400, 0, 64, 63, 210, 280, 0, 0); }
 
 void OpenChosenItem(ShopScreen* s, int item) {
-  OpenTextBox(SHOP_ITEM_NAME, 256, 200, 128, 36, 108, 188, 0, 0);
+  const TextBoxPlace& box = SHOP_ITEM_NAME_BOX;
+  OpenTextBox(SHOP_ITEM_NAME, box.textX, 200, box.width, 36, 108, 188, 0, 0);
   // The one-byte form prints at most 11 characters of the pack's name.
   if (OneByteLists()) {
-    PC_LangPrintItemName(272, 210, 0, gItemNamesSjis[item > 0 && item < ITEM_NAME_SJIS_COUNT ? item : 0], 11);
+    PC_LangPrintItemName(box.printX, 210, 0, gItemNamesSjis[item > 0 && item < ITEM_NAME_SJIS_COUNT ? item : 0], 11);
   } else {
-    PrintItemName(272, 210, 0, item);
+    PrintItemName(box.printX, 210, 0, item);
   }
   OpenWindowEx(SHOP_ITEM_NAME, 2, 1, 50, 1, 0);
   SpawnItemIcon(item, 116, 198, false);
@@ -382,7 +383,7 @@ void OpenCategoryBox(int x, int y, int height, int rows, int words) {
 }
 
 void OpenMemberItems(int member, int showPrices, int line) {
-  OpenTextBox(SHOP_MEMBER_ITEMS, 0, 100, 200, 108, 10, 390, 0, MEMBER_ITEM_LINES);
+  OpenTextBox(SHOP_MEMBER_ITEMS, ITEM_LIST_BOX.textX, 100, ITEM_LIST_BOX.width, 108, 10, 390, 0, MEMBER_ITEM_LINES);
   PrintMemberItems(member, showPrices);
   focusWindow = SHOP_MEMBER_ITEMS;
   gIconListWindow = SHOP_MEMBER_ITEMS;
@@ -408,7 +409,7 @@ int MemberItemChoice(ShopScreen* s, u8* rememberedLine) {
 void OpenDepotList(ShopScreen* s, const ListMemory& memory, int fromX, int showPrices, int prompt) {
   CloseFrom(SHOP_CATEGORIES, 325, 110);
   gState.townMenuState[5] = static_cast<u8>(memory.line);
-  OpenTextBox(SHOP_DEPOT_LIST, 0, 100, 200, 136, fromX, 240, 0, LIST_LINES);
+  OpenTextBox(SHOP_DEPOT_LIST, ITEM_LIST_BOX.textX, 100, ITEM_LIST_BOX.width, 136, fromX, 240, 0, LIST_LINES);
   PrintDepotText(s, showPrices);
   SetListDefaults();
   OpenWindow(SHOP_DEPOT_LIST, 5, 1, 50, 1, 0, gState.townMenuState[5]);

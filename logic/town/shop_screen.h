@@ -23,6 +23,8 @@ inline constexpr int SHOP_PICTURE_FIRST = 356;  // + the shop of the town
 inline constexpr int ITEM_SCREEN_PICTURE = 399;
 inline constexpr u32 SHOP_STATE = 5;
 inline constexpr u32 ITEM_SCREEN_STATE = 21;
+// The box of the item chosen in the shop (its full-width name).
+inline constexpr TextBoxPlace SHOP_ITEM_NAME_BOX = {256, 128, 272};
 
 // The screen's windows.
 enum ShopWindow : int {

@@ -113,7 +113,8 @@ void TradeStock(GameObject* o) {
   }
   if (o->step2 == 1) {
     gState.townMenuState[2] = static_cast<u8>(gShopListMemory.stockMemory[s->buyList].line);
-    OpenTextBox(SHOP_STOCK_LIST, 0, 100, OneByteLists() ? 208 : 200, 136, 84, 250, 0, s->stockRows);
+    OpenTextBox(SHOP_STOCK_LIST, ITEM_LIST_BOX.textX, 100, OneByteLists() ? 208 : ITEM_LIST_BOX.width, 136, 84, 250, 0,
+                s->stockRows);
     PrintStockText(s);
     SetListDefaults();
     OpenWindow(SHOP_STOCK_LIST, 5, 1, 50, 1, 0, gState.townMenuState[2]);
@@ -557,7 +558,7 @@ void SellDepot(GameObject* o) {
       if (answer != YES) return;
       const int item = ShopItem(s);
       if (DepotTake(item)) SellItem(item, false);
-      OpenTextBox(SHOP_DEPOT_LIST, 0, 100, 200, 136, 84, 250, 0, LIST_LINES);
+      OpenTextBox(SHOP_DEPOT_LIST, ITEM_LIST_BOX.textX, 100, ITEM_LIST_BOX.width, 136, 84, 250, 0, LIST_LINES);
       PrintDepotText(s, 1);
       ShowLine(43);
       CloseWindow(SHOP_YES_NO);

@@ -236,31 +236,23 @@ void StepGift(GameObject* o, const Gift& g) {
 // ---- the menus ----------------------------------------------------------------------
 
 void OpenTavernMenu() {
-  if (kJapanese) {
-    OpenTextBox(TAVERN_MENU_WINDOW, 0, 200, TAVERN_MENU_PLACE.width, TAVERN_MENU_PLACE.height, 366, kTavernMenuY, 0, 2);
-    PrintWindowText(12, 211, 10, 3, 0, TavernMenuText());
-  } else {
-    OpenTextBox(TAVERN_MENU_WINDOW, 0, 200, TAVERN_MENU_PLACE.width, TAVERN_MENU_PLACE.height, 366, kTavernMenuY, 0, 2);
-    PrintWindowText(12, 211, 20, 3, 0, TavernMenuText());
-  }
+  const TextBoxPlace& box = TAVERN_MENU_BOX;
+  OpenTextBox(TAVERN_MENU_WINDOW, box.textX, 200, box.width, TAVERN_MENU_PLACE.height, 366, kTavernMenuY, 0, 2);
+  PrintWindowText(box.printX, 211, kJapanese ? 10 : 20, 3, 0, TavernMenuText());
   OpenWindowDefault(TAVERN_MENU_WINDOW);
   MoveWindow(TAVERN_MENU_WINDOW, kTavernMenuX, kTavernMenuY);
   focusWindow = TAVERN_MENU_WINDOW;
 }
 
 ScreenBox PeopleBox(const TavernRow& row) {
-  return {kPeopleX, row.listY, kJapanese ? 72 : 104, 18 * row.lines + 18};
+  return {kPeopleX, row.listY, TAVERN_PEOPLE_BOX.width, 18 * row.lines + 18};
 }
 
 void OpenPeopleList(const TavernRow& row) {
   const ScreenBox b = PeopleBox(row);
-  if (kJapanese) {
-    OpenTextBox(TAVERN_PEOPLE_WINDOW, 416, 0, b.width, b.height, 424, row.boxY, 0, row.lines);
-    PrintWindowText(420, 10, 10, 3, 0, row.people);
-  } else {
-    OpenTextBox(TAVERN_PEOPLE_WINDOW, 368, 0, b.width, b.height, 424, row.boxY, 0, row.lines);
-    PrintWindowText(372, 10, 20, 3, 0, row.people);
-  }
+  const TextBoxPlace& box = TAVERN_PEOPLE_BOX;
+  OpenTextBox(TAVERN_PEOPLE_WINDOW, box.textX, 0, b.width, b.height, 424, row.boxY, 0, row.lines);
+  PrintWindowText(box.printX, 10, kJapanese ? 10 : 20, 3, 0, row.people);
   OpenWindowAt(TAVERN_PEOPLE_WINDOW, gState.townMenuState[0]);
   MoveWindow(TAVERN_PEOPLE_WINDOW, b.x, b.y);
 }

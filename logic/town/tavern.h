@@ -54,6 +54,10 @@ static_assert(IsObjectView<TavernScreen>());
 
 void RunTavern(GameObject* o);
 
+// The boxes of the menu and of the people list (the Japanese ones narrower).
+inline constexpr TextBoxPlace TAVERN_MENU_BOX = {0, TAVERN_MENU_PLACE.width, 12};
+inline constexpr TextBoxPlace TAVERN_PEOPLE_BOX = kJapanese ? TextBoxPlace{416, 72, 420} : TextBoxPlace{368, 104, 372};
+
 // The people list of tavern `set` (0..TAVERN_COUNT - 1, string-table
 // references, a line each) and the tavern's menu; null for another set.
 const char* TavernPeopleText(int set);

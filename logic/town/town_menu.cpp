@@ -47,7 +47,6 @@ constexpr u16 kMusicFadeOut = 32;
 constexpr int kMenuAwayX = kJapanese ? -150 : -200;
 constexpr int kMenuX = 10;
 constexpr int kMenuY = 10;
-constexpr int kMenuWidth = kJapanese ? 104 : 176;
 
 constexpr int ClampedTown(int townIndex) { return std::clamp(townIndex, 0, LAST_TOWN); }
 
@@ -232,19 +231,16 @@ void StepTalk(GameObject* o, const Talk& talk) {
 void OpenTownName() {
   const TownName& n = kTownNames[TownRow(gState.townIndex)];
   const ScreenBox b = TownNameBox(TownRow(gState.townIndex));
-  OpenTextBox(TOWN_NAME_WINDOW, 256, 200, b.width, b.height, b.x, b.y, 0, 0);
-  PrintWindowText(264, 211, 20, 2, 0, n.text);
+  const TextBoxPlace box = TownNamePrintBox(TownRow(gState.townIndex));
+  OpenTextBox(TOWN_NAME_WINDOW, box.textX, 200, b.width, b.height, b.x, b.y, 0, 0);
+  PrintWindowText(box.printX, 211, 20, 2, 0, n.text);
   OpenWindowEx(TOWN_NAME_WINDOW, 0, 1, 100, 0, 0);
 }
 
 void OpenMenuList(const MenuList& list) {
-  if (kJapanese) {
-    OpenTextBox(TOWN_MENU_WINDOW, 400, 0, kMenuWidth, list.boxHeight, kMenuX, kMenuY, 0, list.lines);
-    PrintWindowText(404, 11, 10, 2, 0, list.text);
-  } else {
-    OpenTextBox(TOWN_MENU_WINDOW, 328, 0, kMenuWidth, list.boxHeight, kMenuX, kMenuY, 0, list.lines);
-    PrintWindowText(328, 11, 20, 2, 0, list.text);
-  }
+  const TextBoxPlace& box = TOWN_MENU_BOX;
+  OpenTextBox(TOWN_MENU_WINDOW, box.textX, 0, box.width, list.boxHeight, kMenuX, kMenuY, 0, list.lines);
+  PrintWindowText(box.printX, 11, kJapanese ? 10 : 20, 2, 0, list.text);
   // The camp menu's list-window defaults (pitch 17, cursor top 10) are
   // still in force and match the 17-pixel lines of the print.
   OpenWindowAt(TOWN_MENU_WINDOW, gState.townMenuState[0]);
@@ -339,12 +335,16 @@ const char* TownNameText(int row) { return row >= 0 && row < TOWN_RECORD_ROWS ? 
 
 ScreenBox TownMenuBox(int list) {
   if (list < 1 || list >= static_cast<int>(std::size(kMenuLists))) return {};
-  return {kMenuX, kMenuY, kMenuWidth, kMenuLists[list].boxHeight};
+  return {kMenuX, kMenuY, TOWN_MENU_BOX.width, kMenuLists[list].boxHeight};
 }
 
 ScreenBox TownNameBox(int row) {
   if (row < 0 || row >= TOWN_RECORD_ROWS) return {};
   return {kTownNames[row].x, 16, kTownNames[row].width, 36};
+}
+
+TextBoxPlace TownNamePrintBox(int row) {
+  return {256, kTownNames[row >= 0 && row < TOWN_RECORD_ROWS ? row : 0].width, 264};
 }
 
 void PlayMusicTrack(int track, u16 word) {

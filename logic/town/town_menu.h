@@ -43,6 +43,10 @@ const char* TownNameText(int row);
 // town row `row`; an empty box past the last.
 ScreenBox TownMenuBox(int list);
 ScreenBox TownNameBox(int row);
+// The boxes they are printed in: the town menu's, and the town-name box of
+// town row `row` (its width by the row; row 0's for another).
+inline constexpr TextBoxPlace TOWN_MENU_BOX = kJapanese ? TextBoxPlace{400, 104, 404} : TextBoxPlace{328, 176, 328};
+TextBoxPlace TownNamePrintBox(int row);
 
 // Stops the music, loads the town's track and starts its sequence.
 void PlayTownMusic();

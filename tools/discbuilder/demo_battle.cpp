@@ -68,6 +68,11 @@ void PutLineup(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* va
   for (int s = 0; s < 20; ++s) PutLe16(bytes->data() + at + 2 * s, static_cast<std::uint16_t>(values[s]));
 }
 
+// An enemy type's tag, which names its class (an entry of the 86 unit-type
+// names) in its panels: the type itself up to 85, and above one of 78..85,
+// tags no rule of the game singles out.
+std::uint8_t EnemyTag(int type) { return static_cast<std::uint8_t>(type < 86 ? type : 78 + type % 8); }
+
 template <std::size_t N, std::size_t W>
 void PutList(std::vector<std::uint8_t>* bytes, int map, std::size_t rowsPerMap, const std::uint8_t (&rows)[N][W],
              std::uint8_t end) {
@@ -116,24 +121,23 @@ std::vector<StageFile> DemoBattleFiles(int edition) {
 void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   std::uint8_t* b = bytes->data();
   if (id == "UnitTypeRows" && bytes->size() >= 144 * kUnitTypeBytes) {
-    // The classes of members 1..12 keep the member; members with spells
-    // know their first. Enemies 61..143: one of the demo's categories.
-    for (int t = 13; t <= 60; ++t) {
-      std::uint8_t* r = b + t * kUnitTypeBytes;
-      std::memcpy(r, b + ((t - 1) % 12 + 1) * kUnitTypeBytes, kUnitTypeBytes);
-      std::memset(r + 8, 0, 7);
-    }
+    // Enemies 61..143: one of the demo's categories.
     for (int t = 61; t < 144; ++t) {
       std::uint8_t* r = b + t * kUnitTypeBytes;
-      const std::uint8_t row[kUnitTypeBytes] = {40, static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t % 14),
+      const std::uint8_t row[kUnitTypeBytes] = {40, EnemyTag(t), static_cast<std::uint8_t>(t % 14),
                                                 static_cast<std::uint8_t>(t % 7), static_cast<std::uint8_t>(t % 14),
                                                 1, 0, 1, 13, 46, 58, static_cast<std::uint8_t>(t % 5), 10, 0, 0};
       std::memcpy(r, row, kUnitTypeBytes);
     }
     for (const auto& row : kFixedTypes) std::memcpy(b + row[0] * kUnitTypeBytes, row + 1, kUnitTypeBytes);
+    // The classes of members 1..12 keep the member (its character, tag and
+    // kind, so its panels name it); members with spells know their first.
     for (int t = 13; t <= 60; ++t) {
       const int m = (t - 1) % 12 + 1;
-      b[t * kUnitTypeBytes + 13] = m == 1 || m == 4 || m == 5 || m == 10 || m == 11;
+      std::uint8_t* r = b + t * kUnitTypeBytes;
+      std::memcpy(r, b + m * kUnitTypeBytes, kUnitTypeBytes);
+      std::memset(r + 8, 0, 7);
+      r[13] = m == 1 || m == 4 || m == 5 || m == 10 || m == 11;
     }
     // Map 10's leader (line-up slot 3): its defeat wins that battle.
     b[kMap10Lineup[3] * kUnitTypeBytes] = kMap10Leader;

@@ -2,41 +2,54 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+
+#include "base/sjis_text.h"
 
 namespace ksdisc {
 
 namespace {
 
-// Fixed-width records of one-byte text: "<prefix><nn>" in every entry but 0.
-void OneByteNames(std::vector<std::uint8_t>* bytes, std::size_t width, const char* prefix) {
-  const std::size_t count = bytes->size() / width;
-  for (std::size_t i = 1; i < count; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%02zu", prefix, i);
-    std::memcpy(bytes->data() + i * width, name, std::min(std::strlen(name), width - 1));
+std::string Numbered(const char* prefix, int n) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%02d", prefix, n);
+  return text;
+}
+
+// A member's or character's name, as short as the Japanese member list's
+// four characters.
+std::string CharacterWord(int n, int edition) { return Numbered(edition == 2 ? "NM" : "NAME", n); }
+
+void PutBytes(std::vector<std::uint8_t>* bytes, std::size_t at, std::size_t room, const std::string& text) {
+  std::copy_n(text.begin(), std::min(text.size(), room), bytes->begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// Records of `width` bytes, the word of each entry ended by a 0 (or cut at
+// the record's last byte): one-byte text as it is, or its full-width form.
+void TextNames(std::vector<std::uint8_t>* bytes, std::size_t width, const std::string& id, int edition, bool wide) {
+  for (std::size_t i = 0; i < bytes->size() / width; ++i) {
+    const std::string word = DemoNameWord(id, static_cast<int>(i), edition);
+    PutBytes(bytes, i * width, (width - 1) & ~std::size_t{wide ? 1u : 0u}, wide ? DemoWideWord(word) : word);
   }
 }
 
-// The same in full-width Shift-JIS letters and digits (16 bytes of text).
-void FullWidthNames(std::vector<std::uint8_t>* bytes, std::size_t width, const char* prefix) {
-  const std::size_t count = bytes->size() / width;
-  for (std::size_t i = 1; i < count; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%02zu", prefix, i);
+// Japanese name records are font codes ended by 0xFF; codes below 154 are
+// the glyph codes themselves, so a word is written in the font's capitals
+// (68 + letter) and digits (2 + digit).
+void KanaNames(std::vector<std::uint8_t>* bytes, std::size_t width, const std::string& id) {
+  for (std::size_t i = 1; i < bytes->size() / width; ++i) {
+    const std::string word = DemoNameWord(id, static_cast<int>(i), 2);
     std::uint8_t* out = bytes->data() + i * width;
-    for (std::size_t c = 0; name[c] && 2 * c + 1 < width - 1; ++c) {
-      const char ch = name[c];
-      out[2 * c] = 0x82;
-      out[2 * c + 1] = static_cast<std::uint8_t>(ch >= '0' && ch <= '9' ? 0x4F + (ch - '0') : 0x60 + (ch - 'A'));
-    }
+    std::size_t c = 0;
+    for (; c < word.size() && c + 1 < width; ++c)
+      out[c] = static_cast<std::uint8_t>(word[c] >= '0' && word[c] <= '9' ? 2 + (word[c] - '0') : 68 + (word[c] - 'A'));
+    out[c] = 0xFF;
   }
 }
 
 // The full-width item names as the game stores them: every record's 16 text
 // bytes filled with full-width spaces behind the name (entry 0 all spaces).
-void PaddedItemNames(std::vector<std::uint8_t>* bytes, std::size_t width) {
-  FullWidthNames(bytes, width, "ITEM");
+void PaddedItemNames(std::vector<std::uint8_t>* bytes, std::size_t width, int edition) {
+  TextNames(bytes, width, "gItemNamesSjis", edition, true);
   const std::size_t count = bytes->size() / width;
   for (std::size_t i = 0; i < count; ++i) {
     std::uint8_t* out = bytes->data() + i * width;
@@ -45,53 +58,52 @@ void PaddedItemNames(std::vector<std::uint8_t>* bytes, std::size_t width) {
   }
 }
 
-// The shop's member names: "ＭＥＭ０１".. by member id, "Ｄｅｐｏｔ" at 13.
-void ShopMemberNames(std::vector<std::uint8_t>* bytes, std::size_t width) {
-  FullWidthNames(bytes, width, "MEM");
-  const std::size_t depot = 13 * width;
-  static const std::uint8_t kDepot[] = {0x82, 0x63, 0x82, 0x85, 0x82, 0x90, 0x82, 0x8F, 0x82, 0x94};
-  if (depot + width > bytes->size()) return;
-  std::fill(bytes->begin() + static_cast<std::ptrdiff_t>(depot), bytes->begin() + static_cast<std::ptrdiff_t>(depot + width), 0);
-  std::copy(std::begin(kDepot), std::end(kDepot), bytes->begin() + static_cast<std::ptrdiff_t>(depot));
-}
-
-// Japanese name records are kana codes ended by 0xFF; codes below 154 are
-// the glyph codes themselves, so "<prefix><nn>" is written in the font's
-// capitals (68 + letter) and digits (2 + digit).
-void KanaNames(std::vector<std::uint8_t>* bytes, std::size_t width, const char* prefix) {
-  const std::size_t count = bytes->size() / width;
-  for (std::size_t i = 1; i < count; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%02zu", prefix, i);
-    std::uint8_t* out = bytes->data() + i * width;
-    std::size_t c = 0;
-    for (; name[c] && c + 1 < width; ++c)
-      out[c] = static_cast<std::uint8_t>(name[c] >= '0' && name[c] <= '9' ? 2 + (name[c] - '0') : 68 + (name[c] - 'A'));
-    out[c] = 0xFF;
-  }
-}
-
 }  // namespace
 
+std::string DemoWideWord(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    const int code = c >= 'a' && c <= 'z' ? 0x8281 + (c - 'a') : kssjis::FullWidthCode(c);
+    if (code == 0) continue;
+    out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xff);
+  }
+  return out;
+}
+
+std::string DemoNameWord(const std::string& id, int entry, int edition) {
+  if (entry < 1) return "";
+  if (id == "gItemNames" || id == "gItemNamesSjis") return Numbered("ITEM", entry);
+  if (id == "gSpellNames") return Numbered("SPELL", entry);
+  if (id == "gUnitTypeNames") return Numbered("TYPE", entry);
+  if (id == "gClassAdvancementNames") return Numbered("CLASS", entry);
+  if (id == "gCharacterNames") return CharacterWord(entry, edition);
+  if (id == "gShopMemberNames") return entry == 13 ? "Depot" : entry < 13 ? CharacterWord(entry, edition) : "";
+  if (id == "gStringTable") {
+    if (entry <= 12) return CharacterWord(entry, edition);
+    // The Japanese 13 names the depot in the member list (four characters).
+    if (entry == 13) return edition == 2 ? "CART" : "YES";
+    if (entry == 14) return "NO";
+    if (entry <= 31) return Numbered("CLASS", entry - 14);
+  }
+  return "";
+}
+
 bool DemoNameRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes) {
+  const bool jp = edition == 2;
   if (id == "gItemNames") {
-    OneByteNames(bytes, 13, "ITEM");
+    if (jp) KanaNames(bytes, 13, id);
+    else TextNames(bytes, 13, id, edition, false);
   } else if (id == "gItemNamesSjis") {
-    PaddedItemNames(bytes, 17);
+    PaddedItemNames(bytes, 17, edition);
   } else if (id == "gShopMemberNames") {
-    ShopMemberNames(bytes, 13);
-  } else if (id == "gClassAdvancementNames") {
-    if (edition == 2) FullWidthNames(bytes, 17, "CLASS");
-    else OneByteNames(bytes, 17, "CLASS");
-  } else if (id == "gCharacterNames") {
-    if (edition == 2) KanaNames(bytes, 7, "NAME");
-    else OneByteNames(bytes, 7, "NAME");
-  } else if (id == "gUnitTypeNames") {
-    if (edition == 2) KanaNames(bytes, 11, "TYPE");
-    else OneByteNames(bytes, 11, "TYPE");
-  } else if (id == "gSpellNames") {
-    if (edition == 2) FullWidthNames(bytes, 21, "SPELL");
-    else OneByteNames(bytes, 21, "SPELL");
+    TextNames(bytes, 13, id, edition, true);
+  } else if (id == "gClassAdvancementNames" || id == "gSpellNames") {
+    TextNames(bytes, id == "gSpellNames" ? 21 : 17, id, edition, jp);
+  } else if (id == "gCharacterNames" || id == "gUnitTypeNames") {
+    const std::size_t width = id == "gCharacterNames" ? 7 : 11;
+    if (jp) KanaNames(bytes, width, id);
+    else TextNames(bytes, width, id, edition, false);
   } else if (id == "gItemStatBonus") {
     // Synthetic: item n adds n mod 7.
     for (std::size_t item = 1; item < bytes->size(); ++item) (*bytes)[item] = static_cast<std::uint8_t>(item % 7);

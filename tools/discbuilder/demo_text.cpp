@@ -6,6 +6,7 @@
 
 #include "base/sjis_text.h"
 #include "logic/text/builtin_font.h"
+#include "tools/discbuilder/demo_names.h"
 #include "tools/discbuilder/demo_town_text.h"
 #include "tools/discbuilder/le_bytes.h"
 
@@ -124,11 +125,9 @@ std::string FullWidth(const std::string& s) {
 // The string table's synthetic entries (empty where the edition has none).
 std::string StringEntry(int i, int edition) {
   if (std::string word; DemoTownWord(i, edition, &word)) return word;
-  char name[64] = "";  // as wide as a table entry: the five-line list is 34 bytes
-  if (i >= 1 && i <= 12) std::snprintf(name, sizeof name, "NAME%02d", i);
-  else if (i == 13 || i == 14) std::snprintf(name, sizeof name, "%s", i == 13 ? "YES" : "NO");
-  else if (i >= 15 && i <= 31) std::snprintf(name, sizeof name, "CLASS%02d", i);
-  else if (i == 32) std::snprintf(name, sizeof name, "  ");
+  // The members', the depot's and the classes' names; 32 stands for a
+  // member's name, which the screens put there.
+  const std::string name = i == 32 ? "  " : DemoNameWord("gStringTable", i, edition);
   if (edition != 2) return name;
   // The Japanese table: full-width words (entry 0 too).
   if (i == 0) return FullWidth("WORD00");

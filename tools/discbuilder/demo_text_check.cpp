@@ -10,6 +10,7 @@
 #include "host/start/initial_data_format.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_movies.h"
+#include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_window_check.h"
@@ -317,6 +318,11 @@ bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string
     const std::string fault = CheckDemoText(t, edition);
     if (fault.empty()) continue;
     if (err) *err = fault;
+    return false;
+  }
+  const std::string names = CheckDemoNames(edition);
+  if (!names.empty()) {
+    if (err) *err = names;
     return false;
   }
   return CheckDemoWindows(edition, {}, err);  // and the pictures' lettering clear of the windows

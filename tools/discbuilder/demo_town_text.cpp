@@ -11,8 +11,9 @@ namespace ksdisc {
 namespace {
 
 // {USA/Asia, Japanese}: the Japanese form at most five full-width letters a
-// line, as its narrowest boxes (the town-name box, the place list, the
-// tavern's guests) hold.
+// line, as its narrowest boxes (the town-name box, the place list) hold, and
+// the tavern's guests four, as its people list holds (the text check
+// measures each list in its box).
 struct Word {
   int entry;
   const char* us;
@@ -39,8 +40,8 @@ constexpr Word kWords[] = {
     {77, "Growth\n7 Powers\nHints\nLegend\nQuit", "GROW\nPOWER\nHINTS\nLORE\nQUIT"},
     {78, "Take trial\nForget it", "TRIAL\nLATER"},
     {79, "Talk to", "TALK"},        {80, "Leave bar", "LEAVE"},
-    {81, "Bartender", "HOST"},      {82, "Young man", "YOUTH"},    {83, "Man", "MAN"},
-    {84, "Woman", "WOMAN"},         {85, "Old man", "ELDER"},      {86, "Weird man", "LONER"},
+    {81, "Bartender", "HOST"},      {82, "Young man", "LAD"},      {83, "Man", "MAN"},
+    {84, "Woman", "DAME"},          {85, "Old man", "SAGE"},       {86, "Weird man", "ODD"},
     {87, "Quit", "QUIT"},
 };
 

@@ -32,7 +32,8 @@ void Usage() {
           "            (speech, question, notice, caption, days-caption, stage-name, town,\n"
           "            word, subtitle, menu, description) and the edition's fonts first; a text\n"
           "            that does not fit, has a character without a glyph or does not read as\n"
-          "            words stops it, named)\n");
+          "            words stops it, named; so does a name of the data file that does not read\n"
+          "            as its word where the game prints it or runs past its box's frame)\n");
 }
 
 // A whole decimal argument within [lo, hi].

@@ -12,6 +12,7 @@
 #include "logic/town/item_rules.h"
 #include "tools/common/deployed_disc.h"
 #include "tools/common/escaped_text.h"
+#include "tools/common/member_items.h"
 #include "tools/items/items_tool.h"
 
 namespace KS_EDITION_NS {
@@ -63,15 +64,7 @@ void PrintLines(const char* text, int lines) {
 
 void PrintText(const char* text) { std::printf("text %s\n", Hex(text, std::strlen(text) + 1).c_str()); }
 
-void PutMember(const int* items) {
-  PartyMember& m = PartyRoster[kMember];
-  m.present = 1;
-  m.equipment[SLOT_WEAPON] = static_cast<u8>(items[0]);
-  m.equipment[SLOT_HEAD] = static_cast<u8>(items[1]);
-  m.equipment[SLOT_BODY] = static_cast<u8>(items[2]);
-  m.carriedItems[0] = static_cast<u8>(items[3]);
-  m.carriedItems[1] = static_cast<u8>(items[4]);
-}
+void PutMember(const int* items) { PutMemberItems(&PartyRoster[kMember], items); }
 
 }  // namespace
 

@@ -223,8 +223,10 @@ TEST(KS_EDITION_NAME(Harness), DefaultServicesNeverLeaveAScreenWaiting) {
 // The demo data file's name tables and portraits, as the harness loads them.
 TEST(KS_EDITION_NAME(Harness), DemoDataCarriesLabelledPlaceholders) {
   ScreenHarness h;
-  EXPECT_STREQ(gItemNames[7], "ITEM07");
-  EXPECT_STREQ(gItemNames[138], "ITEM138");
+  // The Japanese records are the font's codes (capitals 68 + letter, digits
+  // 2 + digit) ended by 0xFF.
+  EXPECT_STREQ(gItemNames[7], kJapanese ? "\x4C\x57\x48\x50\x02\x09\xFF" : "ITEM07");
+  EXPECT_STREQ(gItemNames[138], kJapanese ? "\x4C\x57\x48\x50\x03\x05\x0A\xFF" : "ITEM138");
   // ＩＴＥＭ０７ padded with full-width spaces to 16 bytes; item 0 all spaces.
   EXPECT_STREQ(gItemNamesSjis[7], "\x82\x68\x82\x73\x82\x64\x82\x6C\x82\x4F\x82\x56\x81\x40\x81\x40");
   EXPECT_STREQ(gItemNamesSjis[0], "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40");

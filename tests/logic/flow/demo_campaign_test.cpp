@@ -1,8 +1,8 @@
 // The demo campaign played through the pad, in both editions, from the input
 // scripts beside this file: demo_campaign.script (the title, a new game, the
 // scenes, the map-10 battle (a healing, an attack spell, a level-up), the
-// results, the camp and a save to the card, the travel map and the towns and
-// battles after it) and demo_finale.script (the demo's own late save,
+// results, the camp (its Status and Items) and a save to the card, the
+// travel map and the towns and battles after it) and demo_finale.script (the demo's own late save,
 // loaded from the title: the last scene and battle, the last movies, the
 // ending pictures and the title after them), with what a player would check
 // on the way; no text a road prints shows a message number, every window
@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,7 @@
 #include "tests/host/start/pad_input.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
+#include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_saves.h"
 #include "tools/discbuilder/demo_text_check.h"
 #include "tools/discbuilder/demo_window_check.h"
@@ -309,6 +311,13 @@ class Campaign {
       if (m < 0 || m >= ROSTER_RECORDS) return -1;
       const u8* e = PartyRoster[m].equipment;
       return e[0] * 65536L + e[1] * 256L + e[2];
+    }
+    // A window's item row shows an item's name, "ITEM" and its number, in
+    // the edition's letters (not the other edition's codes read as its own).
+    if (what.compare(0, 9, "itemname:") == 0) {
+      const std::string row = DemoGlyphRowText(std::atoi(what.c_str() + 9));
+      const size_t at = row.find("ITEM");
+      return at != std::string::npos && at + 4 < row.size() && std::isdigit(static_cast<unsigned char>(row[at + 4]));
     }
     if (what.compare(0, 8, "spawned:") == 0) {  // objects of one kind seen appearing so far
       const long kind = std::atol(what.c_str() + 8);

@@ -12,6 +12,7 @@
 
 #include "base/sjis_text.h"
 #include "tests/support/test_support.h"
+#include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_text_check.h"
 
 namespace {
@@ -133,6 +134,69 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
       EXPECT_NE(fault.find("planted (" + std::string(ksdisc::DemoBoxName(c.box)) + " box"), std::string::npos) << fault;
       EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
     }
+  }
+}
+
+// A name table's entry in the Japanese name records' form: the font's
+// capitals and digits, ended by 0xFF.
+std::string KanaCodes(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) out += static_cast<char>(c >= '0' && c <= '9' ? 2 + (c - '0') : 68 + (c - 'A'));
+  return out + '\xFF';
+}
+
+// Every name reads as its word where the edition prints it, inside its
+// box's frame: a planted entry that does not stops the check, naming the
+// table, the entry and the place.
+TEST(DemoTextCheck, NamesReadAsTheirWordsInsideTheirBoxes) {
+  const std::string fw = "\x82\x60";  // the full-width 'A', a character the one-byte font shows as '?'
+  struct Case {
+    const char* what;
+    int edition;
+    ksdisc::PlantedName planted;
+    std::string fault;  // a part of the failure; empty: the names pass
+  } cases[] = {
+      {"the demo's names", 1, {"gItemNames", 7, "ITEM07"}, ""},
+      {"the Japanese demo's names", 2, {"gItemNames", 7, KanaCodes("ITEM07")}, ""},
+      // The Japanese records are font codes: ASCII shows other letters.
+      {"an ASCII item name in the Japanese edition", 2, {"gItemNames", 7, "ITEM07"},
+       "gItemNames entry 7 reads \"FQBJ??\" in the status window's item row (Japanese edition), not \"ITEM07\""},
+      {"a full-width one in the one-byte table", 1, {"gItemNames", 7, fw + "TEM07"},
+       "gItemNames entry 7 reads \"??TEM07\" in the status window's item row (USA/Asia edition)"},
+      {"a name over the status window's frame", 2, {"gItemNames", 7, KanaCodes("ITEM07ABCDEF")},
+       "the status window's item row (Japanese edition): gItemNames entry 7 (\"ITEM07ABCD\") ends at pixel 224, past "
+       "its box's frame, which begins at pixel 216"},
+      {"an ASCII spell name in the Japanese edition", 2, {"gSpellNames", 3, "SPELL03"},
+       "gSpellNames entry 3 reads \"\" in the spell list (Japanese edition), not \"SPELL03\""},
+      {"a spell name past the spell list's frame", 1, {"gSpellNames", 3, "SPELL03 FIRE STORM"},
+       "the spell list (USA/Asia edition): gSpellNames entry 3 (\"SPELL03 FIRE STORM\") ends at pixel 160, past its "
+       "box's frame, which begins at pixel 136"},
+      // The member list shows four characters of a Japanese name, and its
+      // depot line is string-table entry 13.
+      {"a Japanese member's name of six", 2, {"gStringTable", 1, kssjis::FullWidth("NAME01")},
+       "string-table entry 1 reads \"NAME\" in the member list (Japanese edition), not \"NM01\""},
+      {"the depot's line saying yes", 2, {"gStringTable", 13, kssjis::FullWidth("YES")},
+       "string-table entry 13 reads \"YES\" in the member list (Japanese edition), not \"CART\""},
+      {"a depot word of seven", 1, {"gShopMemberNames", 13, kssjis::FullWidth("STORAGE")},
+       "gShopMemberNames entry 13 reads \"STORAG\" in the member list (USA/Asia edition), not \"Depot\""},
+      {"a class named otherwise in the string table", 1, {"gStringTable", 15, "CLASS15"},
+       "string-table entry 15 reads \"CLASS15\" in a printed text (USA/Asia edition), not \"CLASS01\""},
+      {"a guest's name past the people list's frame", 2, {"gStringTable", 82, kssjis::FullWidth("YOUTH")},
+       "the people list of tavern 0 (Japanese edition): line 2, string-table entry 82 (\"YOUTH\") ends at pixel 72, "
+       "past its box's frame, which begins at pixel 64"},
+      {"the same name in the other edition's box", 1, {"gStringTable", 82, "YOUTH"}, ""},
+      // A unit type's tag names its class in gUnitTypeNames' 86 entries.
+      {"an enemy type whose tag is past the names", 2,
+       {"UnitTypeRows", 88, std::string("\x28\x58\x06\x04\x06\x01\x00\x01\x0d\x2e\x3a\x03\x0a\x00\x00", 15)},
+       "unit type 88 (Japanese edition) names no class in its panels: its tag, 88, is past the 86 entries of "
+       "gUnitTypeNames"},
+      {"a name in no table", 1, {"gNoNames", 1, "X"}, "no name table gNoNames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string fault = ksdisc::CheckDemoNames(c.edition, {c.planted});
+    if (c.fault.empty()) EXPECT_EQ(fault, "");
+    else EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
   }
 }
 
