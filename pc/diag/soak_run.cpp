@@ -16,9 +16,12 @@ namespace {
 
 constexpr u32 kSoakTitleState = 51;
 constexpr double kSoakStallMs = 300000.0;
-// After each battle the title's 1,500 idle fields (25 s) lead to the next
-// one: a minute without a battle means the attract loop broke.
-constexpr double kSoakBattleGapMs = 60000.0;
+// The attract mode's first battle comes about 25 s after the start; after
+// each battle the title, the attract movie and the title's 1,500 idle
+// fields take about 50 s before the next. Past a minute and two minutes,
+// more than twice that, the loop has broken.
+constexpr double kSoakFirstBattleMs = 60000.0;
+constexpr double kSoakBattleGapMs = 120000.0;
 constexpr double kSoakReportMs = 10000.0;
 constexpr int kSoakMaxSeconds = 7 * 24 * 3600;  // a week
 // Unmatched waiting carried from one check to the next: a second of fields.
@@ -101,7 +104,9 @@ int PC_SoakCheck() {
   if (behind > PC_SoakAllowance(elapsed) + Excused(s))
     EndSoakRun(1, "FAILED, the frames fell behind the field clock", fields, due);
   if (now - s.changedMs > kSoakStallMs) EndSoakRun(1, "FAILED, the primary state stopped changing", fields, due);
-  if (now - s.battleMs >= kSoakBattleGapMs) EndSoakRun(1, "FAILED, a minute passed without a battle", fields, due);
+  if (s.battles == 0 && elapsed >= kSoakFirstBattleMs)
+    EndSoakRun(1, "FAILED, no battle in the first minute", fields, due);
+  if (now - s.battleMs >= kSoakBattleGapMs) EndSoakRun(1, "FAILED, two minutes passed without a battle", fields, due);
   if (now - s.reportMs >= kSoakReportMs) {
     s.reportMs = now;
     fprintf(stderr,

@@ -1,6 +1,6 @@
 // The soak run's ends: on its clock when the loop keeps up, and early when the
 // frames fall behind the field clock, when the state stops changing, or when a
-// minute passes without a battle.
+// battle fails to come.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,8 +48,9 @@ s64 FakeWait() { return gWaitNs; }
   gVSync.count = 77;
   gState.primary = 51;
   for (int field = 0;; ++field) {
-    const int into = field - c.battleFrom;
-    const bool battle = c.battleFrom >= 0 && into >= 0 && (c.battleEvery ? into % c.battleEvery : into) < c.battleFields;
+    const int into = field - c.battleFrom;  // fields since the first battle began
+    const int inCycle = c.battleEvery ? into % c.battleEvery : into;
+    const bool battle = c.battleFrom >= 0 && into >= 0 && inCycle < c.battleFields;
     gState.primary = battle ? 27 : 51;
     PC_SmokeCheck();
     clock.AdvanceNs(c.fieldNs);
@@ -69,14 +70,14 @@ TEST(SoakRunTest, EndsOnItsClockOrAtTheFirstFault) {
       {"keeps up", 90, kField, 1500, 1300, 0, "SOAK: done: 539[0-9] fields in 90.0 s .* 1 battles, 1 titles"},
       {"a short run needs no battle", 20, kField, -1, 0, 0, "SOAK: done: .* 0 battles"},
       {"a fifth slower than the field clock", 90, kField * 6 / 5, 1500, 1300, 1, "fell behind the field clock"},
-      // A minute without a battle ends the run there, at its start or
-      // after a battle; the attract loop's 25 s of title between its
-      // battles never does.
+      // A first minute without a battle, or two minutes without one after
+      // a battle, end the run there; the attract loop itself (a minute's
+      // battle, then 50 s to the next) never does.
       {"a minute without a battle", 600, kField, -1, 0, 1,
-       "SOAK: FAILED, a minute passed without a battle: 359[0-9] fields in 60.0 s"},
-      {"a minute without a battle after one", 200, kField, 1500, 1300, 1,
-       "SOAK: FAILED, a minute passed without a battle: 639[0-9] fields in 106.[0-9] s .* 1 battles"},
-      {"the attract loop", 300, kField, 1500, 1300, 0, "SOAK: done: .* 6 battles, 6 titles", 0, -1, 0, false, 2800},
+       "SOAK: FAILED, no battle in the first minute: 359[0-9] fields in 60.0 s"},
+      {"two minutes without a battle after one", 300, kField, 1500, 1300, 1,
+       "SOAK: FAILED, two minutes passed without a battle: 99[0-9][0-9] fields in 166.[0-9] s .* 1 battles"},
+      {"the attract loop", 400, kField, 1500, 3600, 0, "SOAK: done: .* 4 battles, 3 titles", 0, -1, 0, false, 6600},
       {"stuck in the battle", 400, kField, 1500, 1000000, 1, "the primary state stopped changing"},
       // The machine's share: a fifth slower, all of it waiting for a CPU (a
       // loaded or one-core machine), is excused; the same without the wait,
