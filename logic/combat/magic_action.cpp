@@ -209,7 +209,7 @@ bool ChangeHealth(const BattleUnit* caster, BattleUnit* target, int sign) {
   return sign < 0 && target->shownStats[0] == 0;
 }
 
-void SpawnStatusDelay(const BattleUnit* target);
+bool SpawnStatusDelay(const BattleUnit* target);
 
 // Applies the spell's category to the unit on the served tile and starts
 // its effect there; unitSignal 1 unless a defeated party character's
@@ -245,12 +245,11 @@ void ApplyCategory(MagicAction* a, BattleUnit* target) {
       if (target->poisonCounter != 0) target->poisonCounter = 1;
       RollStatusEffect(caster, target, 0);
       // Taken when the counter is set after the roll, before the delay
-      // takes it back until the effect has played.
+      // takes it back until the effect has played. Without room for the
+      // delay, nor for the effect after it, nothing would set it again: it
+      // shows at once instead.
       const bool taken = target->poisonCounter != 0;
-      if (target->poisonCounter == 1) {
-        target->poisonCounter = 0;
-        SpawnStatusDelay(target);
-      }
+      if (target->poisonCounter == 1 && SpawnStatusDelay(target)) target->poisonCounter = 0;
       SpawnAwaitedEffect(taken ? fx.target : fx.defeat, row, column);
       return;
     }
@@ -379,11 +378,14 @@ void Close(GameObject* o, MagicAction* a) {
   }
 }
 
-void SpawnStatusDelay(const BattleUnit* target) {
-  GameObject* d = SpawnObject();
+// False when the pool is full and no delay runs.
+bool SpawnStatusDelay(const BattleUnit* target) {
+  GameObject* d = KeptObject(SpawnObject());
+  if (!d) return false;
   StatusDelay* v = ObjectView<StatusDelay>(d);
   v->kind = KIND_STATUS_DELAY;
   v->unitId = target->id;
+  return true;
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ static_assert(IsObjectView<PhaseUpkeep>());
 
 // Kind 7: the unit's id; after 69 frames the unit's counter status is set
 // (poisonCounter 1), unless its record has been freed or reused meanwhile.
+// When the pool has no room for it, the magic command sets the status at
+// once.
 struct StatusDelay {
   KS_OBJECT_HEAD;
   u8 counter;

@@ -10,12 +10,18 @@
 
 namespace KS_EDITION_NS {
 
-SoakRun gSoakRun = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0};
+SoakRun gSoakRun = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0};
 
 namespace {
 
 constexpr u32 kSoakTitleState = 51;
 constexpr double kSoakStallMs = 300000.0;
+// The attract mode's first battle comes about 25 s after the start; after
+// each battle the title, the attract movie and the title's 1,500 idle
+// fields take about 50 s before the next. Past a minute and two minutes,
+// more than twice that, the loop has broken.
+constexpr double kSoakFirstBattleMs = 60000.0;
+constexpr double kSoakBattleGapMs = 120000.0;
 constexpr double kSoakReportMs = 10000.0;
 constexpr int kSoakMaxSeconds = 7 * 24 * 3600;  // a week
 // Unmatched waiting carried from one check to the next: a second of fields.
@@ -66,7 +72,7 @@ int PC_SoakCheck() {
   if (s.seconds < 0) {
     s.seconds = ks::EnvInt("KS_SOAK", 0, kSoakMaxSeconds, 0);
     if (s.seconds) {
-      s.startMs = s.changedMs = s.reportMs = platform::MonotonicMs();
+      s.startMs = s.changedMs = s.reportMs = s.battleMs = platform::MonotonicMs();
       s.startField = gVSync.count;
       s.startWaitNs = s.lastWaitNs = platform::ThreadCpuWaitNs();
       s.waitBank = s.excused = 0;
@@ -87,6 +93,7 @@ int PC_SoakCheck() {
   const int battle = PC_IsBattleState();
   if (battle && !s.inBattle) ++s.battles;
   s.inBattle = battle;
+  if (battle) s.battleMs = now;
 
   const u32 fields = gVSync.count - s.startField;
   const u32 due = static_cast<u32>(elapsed / VSYNC_FIELD_MS);
@@ -97,16 +104,16 @@ int PC_SoakCheck() {
   if (behind > PC_SoakAllowance(elapsed) + Excused(s))
     EndSoakRun(1, "FAILED, the frames fell behind the field clock", fields, due);
   if (now - s.changedMs > kSoakStallMs) EndSoakRun(1, "FAILED, the primary state stopped changing", fields, due);
+  if (s.battles == 0 && elapsed >= kSoakFirstBattleMs)
+    EndSoakRun(1, "FAILED, no battle in the first minute", fields, due);
+  if (now - s.battleMs >= kSoakBattleGapMs) EndSoakRun(1, "FAILED, two minutes passed without a battle", fields, due);
   if (now - s.reportMs >= kSoakReportMs) {
     s.reportMs = now;
     fprintf(stderr,
             "SOAK: %.0f s: %u fields (field clock %u, %u lost waiting for a CPU), %u battles, %u titles, primary %u\n",
             elapsed / 1000.0, fields, due, Excused(s), s.battles, s.titles, primary);
   }
-  if (elapsed >= s.seconds * 1000.0) {
-    if (s.seconds >= 60 && s.battles == 0) EndSoakRun(1, "FAILED, no battle in the whole run", fields, due);
-    EndSoakRun(0, "done", fields, due);
-  }
+  if (elapsed >= s.seconds * 1000.0) EndSoakRun(0, "done", fields, due);
   return 1;
 }
 

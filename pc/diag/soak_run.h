@@ -21,6 +21,7 @@ struct SoakRun {
   u32 titles;         // entries into the title state
   u32 worstBehind;    // most fields behind the field clock seen
   int inBattle;
+  double battleMs;    // when a battle state was last seen
   s64 startWaitNs;    // the thread's time waiting for a CPU at the first check (-1: not known)
   s64 lastWaitNs;     // and at the previous check
   double waitBank;    // fields of recent waiting not yet matched by fields lost
@@ -44,8 +45,9 @@ u32 PC_SoakAllowance(double elapsedMs);
 // Called once a field (from the smoke test's check). Returns 1 while a soak
 // runs, so the smoke test's own ends stay off; ends the process when the
 // time is up (status 0), when the fields fall behind the field clock by more
-// than the allowance and the fields excused, when the primary state has not changed for 300 s, or
-// when a run of 60 s or more ends without a battle (status 1).
+// than the allowance and the fields excused, when the primary state has not changed for 300 s,
+// when the first minute passes without a battle, or two minutes after the last battle pass
+// without another (status 1).
 int PC_SoakCheck();
 
 }  // namespace KS_EDITION_NS

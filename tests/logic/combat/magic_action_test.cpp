@@ -476,15 +476,40 @@ std::vector<GameObject*> FillPool() {
   return taken;
 }
 
+// A status delay still waiting to set its unit's counter.
+bool DelayPending() {
+  for (const GameObject& o : ObjectPool)
+    if (o.kind == KIND_STATUS_DELAY) return true;
+  return false;
+}
+
+// What a spell leaves on its target.
+struct Statuses {
+  u8 counter, bound, guard;
+  s8 bonus0, bonus1;
+  bool operator==(const Statuses&) const = default;
+};
+
+Statuses StatusesOf(const BattleUnit* u) {
+  return {u->poisonCounter, u->bound, u->guard, u->levelBonus[0], u->levelBonus[1]};
+}
+
+std::string Describe(const Statuses& s) {
+  return "counter " + std::to_string(s.counter) + ", bound " + std::to_string(s.bound) + ", guard " +
+         std::to_string(s.guard) + ", bonuses " + std::to_string(s.bonus0) + "/" + std::to_string(s.bonus1);
+}
+
 // Every spell 1..71 cast by an enemy on a unit of the party's side with its
 // unit map object, as the battle runs it: a unit that stays standing, a unit
 // that falls and a party character that falls (their reactions, states 5,
-// 13 and 19), the pool free or full on the one frame the magic action starts
-// the target's effect. A full pool loses that effect, which ends the wait at
-// once, a frame before the unit takes its reaction: the end must be kept.
-// Whatever the pool holds, the command ends, a hit unit is idle again and a
-// fallen one has left the map. Spells that hurt no one are cast on the
-// standing unit only.
+// 13 and 19), the pool free or full on the one frame the magic action
+// applies the spell and starts the target's effect. A full pool loses that
+// effect, which ends the wait at once, a frame before the unit takes its
+// reaction: the end must be kept. Whatever the pool holds, the command ends,
+// a hit unit is idle again and a fallen one has left the map, and the
+// standing unit keeps the statuses the free pool's run gave it (a counter
+// status whose delay found no room included). Spells that hurt no one are
+// cast on the standing unit only.
 TEST(KS_EDITION_NAME(SpellReactions), EveryCommandEndsWhateverThePoolHeldForTheTargetsEffect) {
   constexpr int kLimit = 3000;  // a cast takes a few hundred frames
   struct Target {
@@ -497,18 +522,28 @@ TEST(KS_EDITION_NAME(SpellReactions), EveryCommandEndsWhateverThePoolHeldForTheT
       {"a falling unit", "unit 2 healthRatio=100\n", true},
       {"a falling party character", "unit 2 healthRatio=100 characterId=32\n", true},
   };
-  int runs = 0, stuck = 0;
+  int runs = 0, stuck = 0, rolled[2] = {0, 0};
   for (int spell = 1; spell <= 71; ++spell) {
-    const bool hurts = SpellCategoryOf(spell) == 0;
+    const int category = SpellCategoryOf(spell);
+    const bool hurts = category == 0;
+    // Counter status (3) and bind (4): the roll must grant them, or a lost
+    // status would go unseen.
+    const bool rolls = category == 3 || category == 4;
+    if (rolls) ++rolled[category - 3];
     for (const Target& t : targets) {
       if (t.falls && !hurts) continue;
+      Statuses unhindered{};
       for (const bool full : {false, true}) {
         const std::string what = "spell " + std::to_string(spell) + " on " + t.what + (full ? ", the pool full" : "");
         UnitWorld w;
         ASSERT_TRUE(w.Load(std::string("anim 4\n0@1 0 0@2\nstate mapNum=10\nunit 1 side=2 mp=99\nunit 2 side=1\n") +
                            t.lines))
             << w.Error();
-        if (!t.falls) {
+        if (rolls) {
+          // 98 levels below the caster: every roll takes.
+          w.f.Unit(1)->level = 99;
+          w.f.Unit(2)->level = 1;
+        } else if (!t.falls) {
           // Far above any spell's level, past any caster's strike: it loses
           // a hundredth of its health. (Set once its object has made it.)
           w.f.Unit(2)->level = 99;
@@ -530,6 +565,7 @@ TEST(KS_EDITION_NAME(SpellReactions), EveryCommandEndsWhateverThePoolHeldForTheT
             if (o->kind == KIND_SPRITE_OBJECT) o->kind = 0;
         }
         w.Run(10);  // the reaction's last frames
+        for (int wait = 0; wait < STATUS_DELAY_FRAMES && DelayPending(); ++wait) w.Run();
         EXPECT_EQ(filled, full) << what << ": the frame the target's effect starts was never met";
         stuck += actionDone != 99;
         EXPECT_EQ(actionDone, 99) << what << ": the command still waits after " << frames << " frames (target state "
@@ -540,11 +576,22 @@ TEST(KS_EDITION_NAME(SpellReactions), EveryCommandEndsWhateverThePoolHeldForTheT
           EXPECT_EQ(w.UnitOn(0, 2), 0) << what;
         } else {
           EXPECT_EQ(w.State(2), UNIT_IDLE) << what;
+          const Statuses now = StatusesOf(w.f.Unit(2));
+          if (!full) {
+            unhindered = now;
+            if (category == 3) EXPECT_EQ(now.counter, 1) << what << ": the roll never gave the counter status";
+            if (category == 4) EXPECT_EQ(now.bound, 1) << what << ": the roll never bound the unit";
+          } else {
+            EXPECT_EQ(now, unhindered) << what << ": " << Describe(now) << ", where the free pool left "
+                                       << Describe(unhindered);
+          }
         }
       }
     }
   }
   EXPECT_EQ(stuck, 0) << "of " << runs << " runs";
+  EXPECT_GT(rolled[0], 0) << "no counter status spell";
+  EXPECT_GT(rolled[1], 0) << "no bind spell";
 }
 
 }  // namespace

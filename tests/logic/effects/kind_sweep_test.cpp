@@ -18,15 +18,18 @@
 //     request) ends it under pressure too. A command (a run that posts a
 //     unit request) is left out: it may rightly give up a cast it has no
 //     room for.
-// A kind that does not come to rest within its life cap (one that runs until
-// something else ends it) is held to the first two only, under pressure for
-// a few dozen frames; found idle unhindered (only itself live, nothing
-// drawn), it is not watched longer. A kind is not run at a pressure it
-// cannot feel: when the unhindered run never held more than F objects of
-// its own at once, no spawn of it can fail with F slots free. The two
-// editions share the pressure runs between them (their effects are one
-// source): each runs every kind unhindered and on an empty tile, and half of
-// the ten pressure settings.
+// A kind that does not come to rest within its life cap, or whose unhindered
+// run comes back to a state it has been in (the frame loop is
+// deterministic: it would go round for ever), runs until something else
+// ends it: it is held to the first two only, under pressure for a few dozen
+// frames. A kind is not run at a pressure it cannot feel: when the
+// unhindered run never held more than F objects of its own at once, no
+// spawn of it can fail with F slots free. The two editions share the work
+// between them (their effects are one source): each runs every kind
+// unhindered and on an empty tile, and half of the ten pressure settings.
+// A kind still going after the first 400 frames, neither at rest nor going
+// round, is followed to the life cap by one edition only; if it comes to
+// rest there, that edition runs all ten settings.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -35,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "logic/core/game_object.h"
@@ -65,12 +69,14 @@ namespace KS_EDITION_NS {
 namespace {
 
 // A kind that has not come to rest unhindered within this many frames is
-// taken for one that runs until something else ends it.
-constexpr int kLifeCap = 400;
+// taken for one that runs until something else ends it. The slowest kind
+// that ends, the sinking ring piece (168) started without the speed its
+// funnel gives it, is at rest on frame 2847; the cap leaves it an eighth
+// to spare. Most kinds end or go round within the first 400 frames; past
+// them only one edition goes on.
+constexpr int kLifeCap = 3200;
+constexpr int kSharedLife = 400;
 constexpr int kRestGrace = 300;  // frames after its end for its pieces to go
-// An endless kind found idle at one of these frames (nothing of it live but
-// itself, nothing drawn) is not watched longer.
-constexpr int kIdleChecks[] = {30, 60, 120, 200, 300};
 constexpr int kEndlessFrames = 48;  // pressure runs of a kind that never ends
 constexpr int kEmptyTileFrames = 16;  // enough for a kind to find no unit there
 
@@ -80,16 +86,21 @@ struct Pressure {
   Start start;
   int freeSlots;
 };
-// Half of the ten settings in each edition, every setting in one of them.
-constexpr Pressure kPressures[] = {
-#if defined(KS_EDITION_US)
-    {Start::kAlone, 0},    {Start::kAlone, 2},    {Start::kAlone, 8},
-    {Start::kByParent, 1}, {Start::kByParent, 4},
-#else
-    {Start::kAlone, 1},    {Start::kAlone, 4},    {Start::kByParent, 0},
-    {Start::kByParent, 2}, {Start::kByParent, 8},
-#endif
+// The ten settings, with the edition that runs each.
+struct SharedPressure {
+  Pressure pressure;
+  bool japanese;
 };
+constexpr SharedPressure kPressures[] = {
+    {{Start::kAlone, 0}, false},    {{Start::kAlone, 1}, true},     {{Start::kAlone, 2}, false},
+    {{Start::kAlone, 4}, true},     {{Start::kAlone, 8}, false},    {{Start::kByParent, 0}, true},
+    {{Start::kByParent, 1}, false}, {{Start::kByParent, 2}, true},  {{Start::kByParent, 4}, false},
+    {{Start::kByParent, 8}, true},
+};
+
+// The edition that follows a kind past the shared frames: the one with the
+// cheaper half of the settings.
+constexpr bool kFollowsLongLives = kJapanese;
 
 struct Case {
   int kind = 0;
@@ -98,6 +109,7 @@ struct Case {
   bool emptyTile = false;
   int frameLimit = 0;
   int releaseAt = 0;  // the frame after which the fillers go (0: never)
+  int lifeCap = 0;    // unhindered: the frame after which a live kind is taken as endless
 };
 
 std::string Describe(const Case& c) {
@@ -110,7 +122,7 @@ std::string Describe(const Case& c) {
 
 struct Outcome {
   int restedAt = -1;  // the first frame with nothing of it left and nothing drawn
-  bool idle = false;  // stopped early: only the kind itself left, drawing nothing
+  int repeatsAt = -1;  // stopped early: the frame whose state came back
   bool handshake = false;
   bool posted = false;  // it posted a unit request: a command
   int peakOwn = 0;        // most slots its objects held at once
@@ -201,6 +213,40 @@ const GameObject* FindSpareKeeper(int* offset) {
   return nullptr;
 }
 
+// The state one frame hands the next, as far as the sweep sees it: every
+// live object's record, with its slot, and the frame's world -- its quads,
+// the map tint, the camera, the light, the map scale, the handshake word,
+// the hidden units, the random numbers drawn and the frame's events. What
+// it leaves out (the map's heights, the sound) has not been found to move
+// while all of this stood still; KindSweepLives holds kinds that look still
+// before they end. Read whole, padding included, as FindSpareKeeper does.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address")))
+#endif
+std::uint64_t LoopState(const EffectFrame& f) {
+  std::uint64_t h = 14695981039346656037ULL;
+  const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
+  for (int s = 0; s < OBJECT_POOL_SIZE; ++s) {
+    if (ObjectPool[s].kind == 0) continue;
+    mix(static_cast<std::uint64_t>(s));
+    const auto* words = reinterpret_cast<const std::uint64_t*>(&ObjectPool[s]);
+    for (std::size_t i = 0; i < sizeof(GameObject) / sizeof *words; ++i) mix(words[i]);
+  }
+  mix(f.hash);
+  mix(static_cast<std::uint64_t>(f.quads));
+  for (int i = 0; i < 3; ++i) {
+    mix(f.tint[i]);
+    mix(static_cast<std::uint64_t>(f.light[i]));
+    mix(static_cast<std::uint64_t>(f.scale[i]));
+  }
+  for (long v : {long{f.pitch}, long{f.yaw}, f.distance, long{f.scaleEnabled}, long{f.done}, long{f.hidden},
+                 long{f.draws}})
+    mix(static_cast<std::uint64_t>(v));
+  for (const std::string& e : f.events)
+    for (char ch : e) mix(static_cast<unsigned char>(ch));
+  return h;
+}
+
 int LiveObjects() {
   int n = 0;
   for (int i = FIRST_SPAWN_SLOT; i < OBJECT_POOL_SIZE; ++i) n += ObjectPool[i].kind >= 2;
@@ -260,6 +306,7 @@ Outcome RunCase(const Case& c) {
   gWatch.spawnChained = gSpawnListener;
   gRunListener = OnRun;
   gSpawnListener = OnSpawn;
+  std::unordered_map<std::uint64_t, int> seen;  // the unhindered run's states
   for (int n = 1; n <= c.frameLimit; ++n) {
     const EffectFrame f = run.Step();
     if (f.done == 1) out.handshake = true;
@@ -274,10 +321,11 @@ Outcome RunCase(const Case& c) {
       out.restedAt = n;
       break;
     }
-    if (!run.Ended() && n == kLifeCap) break;  // endless: no grace
-    for (int check : kIdleChecks)
-      if (gWatch.measure && n == check && !run.Ended() && live == resting + 1 && f.quads == 0) out.idle = true;
-    if (out.idle) break;
+    if (!run.Ended() && n == c.lifeCap) break;  // endless: no grace
+    if (gWatch.measure && !seen.emplace(LoopState(f), n).second) {
+      out.repeatsAt = n;
+      break;
+    }
   }
   if (out.restedAt < 0) out.leftover = "live kinds" + LiveKinds();
   out.posted = !fixture.TileWrites().empty();
@@ -296,7 +344,8 @@ void CheckNoSpareKept(const Case& c, const Outcome& o) {
 }
 
 void SweepKind(int kind) {
-  const Case unhindered{kind, Start::kAlone, -1, false, kLifeCap + kRestGrace, 0};
+  const int lifeCap = kFollowsLongLives ? kLifeCap : kSharedLife;
+  const Case unhindered{kind, Start::kAlone, -1, false, lifeCap + kRestGrace, 0, lifeCap};
   const Outcome base = RunCase(unhindered);
   CheckNoSpareKept(unhindered, base);
   // A kind at rest within its life is held to rest under pressure too.
@@ -305,7 +354,11 @@ void SweepKind(int kind) {
   const Case empty{kind, Start::kAlone, -1, true, kEmptyTileFrames, 0};
   CheckNoSpareKept(empty, RunCase(empty));
 
-  for (const Pressure& p : kPressures) {
+  // A kind only this edition follows to its rest gets every setting here.
+  const bool every = kFollowsLongLives && rests && base.restedAt > kSharedLife;
+  for (const SharedPressure& shared : kPressures) {
+    if (shared.japanese != kJapanese && !every) continue;
+    const Pressure& p = shared.pressure;
     if (p.start == Start::kByParent && !base.children) continue;
     if (base.peakOwn <= p.freeSlots) continue;  // no spawn of it can fail
     Case c{kind, p.start, p.freeSlots, false, kEndlessFrames, 0};
@@ -383,15 +436,44 @@ TEST(KS_EDITION_NAME(KindsStartedAlone), ChildrenWithoutTheirParentGoOnTheirFirs
     }
 }
 
+// Kinds that end only after a long life, or after frames in which they draw
+// nothing and nothing else of theirs is live, are followed to their rest
+// unhindered, so that the pressure runs hold them to it: a bound too short,
+// or a kind taken as endless because it looked idle, would leave their ends
+// and handshakes unchecked under pressure.
+TEST(KS_EDITION_NAME(KindSweepLives), KindsThatEndAreFollowedToTheirRest) {
+  struct Slow {
+    int kind;
+    const char* why;
+  };
+  const Slow kinds[] = {
+      {318, "its sphere grows for 512 frames"},
+      {168, "the slowest: without its funnel's speed it sinks for 2846 frames"},
+      {89, "the rising land: 757 frames"},
+      {151, "the marker area waits unseen before it ends the handshake"},
+      {381, "the darkening ring waits unseen before it ends the handshake"},
+      {715, "the marker relay waits unseen for 32 frames"},
+      {536, "the tint fade keeps its state in the map tint"},
+      {7, "the status delay counts 69 frames unseen"},
+  };
+  for (const Slow& k : kinds) {
+    const Case c{k.kind, Start::kAlone, -1, false, kLifeCap + kRestGrace, 0, kLifeCap};
+    const Outcome o = RunCase(c);
+    EXPECT_GT(o.restedAt, 0) << Describe(c) << " (" << k.why << ") is taken as endless"
+                             << (o.repeatsAt > 0 ? ", its state came back at frame " + std::to_string(o.repeatsAt)
+                                                 : std::string()) << "; " << o.leftover;
+  }
+}
+
 // The kind table in four parts of about equal cost, each a suite of its own
 // so that CTest can run them side by side.
 #define KS_SWEEP_PART(suite, first, last) \
   TEST(KS_EDITION_NAME(suite), Kinds##first##To##last) { SweepKinds(first, last); }
 
-KS_SWEEP_PART(KindSweepA, 2, 159)
-KS_SWEEP_PART(KindSweepB, 160, 339)
-KS_SWEEP_PART(KindSweepC, 340, 679)
-KS_SWEEP_PART(KindSweepD, 680, 803)
+KS_SWEEP_PART(KindSweepA, 2, 270)
+KS_SWEEP_PART(KindSweepB, 271, 388)
+KS_SWEEP_PART(KindSweepC, 389, 687)
+KS_SWEEP_PART(KindSweepD, 688, 803)
 
 }  // namespace
 }  // namespace KS_EDITION_NS

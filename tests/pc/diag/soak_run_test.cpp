@@ -1,6 +1,6 @@
 // The soak run's ends: on its clock when the loop keeps up, and early when the
 // frames fall behind the field clock, when the state stops changing, or when a
-// minute passes without a battle.
+// battle fails to come.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,6 +30,7 @@ struct SoakCase {
   int stallAt = -1;  // field before which the clock jumps by stallNs
   u64 stallNs = 0;
   bool stallWaits = false;  // the stall was spent waiting for a CPU
+  int battleEvery = 0;      // fields from one battle's start to the next (0: one battle)
 };
 
 s64 gWaitNs = 0;
@@ -47,7 +48,9 @@ s64 FakeWait() { return gWaitNs; }
   gVSync.count = 77;
   gState.primary = 51;
   for (int field = 0;; ++field) {
-    const bool battle = c.battleFrom >= 0 && field >= c.battleFrom && field < c.battleFrom + c.battleFields;
+    const int into = field - c.battleFrom;  // fields since the first battle began
+    const int inCycle = c.battleEvery ? into % c.battleEvery : into;
+    const bool battle = c.battleFrom >= 0 && into >= 0 && inCycle < c.battleFields;
     gState.primary = battle ? 27 : 51;
     PC_SmokeCheck();
     clock.AdvanceNs(c.fieldNs);
@@ -67,7 +70,14 @@ TEST(SoakRunTest, EndsOnItsClockOrAtTheFirstFault) {
       {"keeps up", 90, kField, 1500, 1300, 0, "SOAK: done: 539[0-9] fields in 90.0 s .* 1 battles, 1 titles"},
       {"a short run needs no battle", 20, kField, -1, 0, 0, "SOAK: done: .* 0 battles"},
       {"a fifth slower than the field clock", 90, kField * 6 / 5, 1500, 1300, 1, "fell behind the field clock"},
-      {"a minute without a battle", 60, kField, -1, 0, 1, "no battle in the whole run"},
+      // A first minute without a battle, or two minutes without one after
+      // a battle, end the run there; the attract loop itself (a minute's
+      // battle, then 50 s to the next) never does.
+      {"a minute without a battle", 600, kField, -1, 0, 1,
+       "SOAK: FAILED, no battle in the first minute: 359[0-9] fields in 60.0 s"},
+      {"two minutes without a battle after one", 300, kField, 1500, 1300, 1,
+       "SOAK: FAILED, two minutes passed without a battle: 99[0-9][0-9] fields in 166.[0-9] s .* 1 battles"},
+      {"the attract loop", 400, kField, 1500, 3600, 0, "SOAK: done: .* 4 battles, 3 titles", 0, -1, 0, false, 6600},
       {"stuck in the battle", 400, kField, 1500, 1000000, 1, "the primary state stopped changing"},
       // The machine's share: a fifth slower, all of it waiting for a CPU (a
       // loaded or one-core machine), is excused; the same without the wait,
