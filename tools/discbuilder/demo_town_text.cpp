@@ -29,7 +29,7 @@ constexpr Word kWords[] = {
     {51, "Gull Point", "GULL"},     {52, "Thorn Vale", "THORN"},   {53, "Copper Rise", "RISE"},
     {54, "Harrowgate", "HARO"},     {55, "Mistfen", "FEN"},        {56, "Oldport", "PORT"},
     {57, "Crow Tower", "CROW"},     {58, "Sunken Road", "ROAD"},   {59, "Far Shore", "SHORE"},
-    {60, "Highkeep", "KEEP"},       {61, "Last Bridge", "BRIDG"},  {62, "Star Cairn", "CAIRN"},
+    {60, "Highkeep", "KEEP"},       {61, "Last Bridge", "SPAN"},   {62, "Star Cairn", "CAIRN"},
     {63, "Shop", "SHOP"},           {64, "Dojo", "DOJO"},          {65, "Tavern", "BAR"},
     {66, "Leave Town", "LEAVE"},    {67, "Leave Village", "LEAVE"}, {68, "Pine Camp", "CAMP"},
     {69, "Deep Cave", "CAVE"},      {70, "Town Hall", "HALL"},     {71, "Harbour", "DOCK"},
