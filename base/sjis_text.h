@@ -36,6 +36,9 @@ inline int FullWidthCode(char c) {
   }
 }
 
+// Whether a byte begins a two-byte Shift-JIS character.
+inline bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
 // The ASCII character a full-width code is the form of (small letters as
 // small letters); 0 for a code that is none.
 inline char FullWidthAscii(int code) {

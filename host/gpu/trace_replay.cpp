@@ -13,6 +13,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
+#include "host/gpu/vram_clip.h"
 #include "host/platform/platform.h"
 #include "host/platform/switches.h"
 
@@ -158,9 +159,9 @@ void Apply(GpuReplayReader* r, u8 op, u32 hlen, u32 plen) {
 bool ApplyLargeUpload(GpuReplayReader* r) {
   const RECT rect = ReadAs<RECT>(r->header);
   const s32 x = rect.x, y = rect.y, w = rect.w, h = rect.h;
-  const s32 c0 = std::max(0, -x), c1 = std::min(w, kVramWidth - x);
-  const s32 r0 = std::max(0, -y), r1 = std::min(h, kVramHeight - y);
-  const s32 keptW = std::max(0, c1 - c0), keptH = std::max(0, r1 - r0);
+  const VramClip c = ClipToVram(x, y, w, h);
+  const s32 c0 = c.c0, r0 = c.r0, r1 = c.r1;
+  const s32 keptW = std::max(0, c.c1 - c0), keptH = std::max(0, r1 - r0);
   const u64 rowBytes = static_cast<u64>(w) * 2, keptRowBytes = static_cast<u64>(keptW) * 2;
   const u64 keptBytes = keptRowBytes * static_cast<u64>(keptH);
   Unpoison(r->payload, r->payloadCapacity);

@@ -8,6 +8,7 @@
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/trace.h"
+#include "host/gpu/vram_clip.h"
 
 namespace KS_EDITION_NS {
 
@@ -21,13 +22,12 @@ int LoadImage(const RECT* rect, u32* pixels) {
   PC_GpuTraceArm();
   gGpuStampFontSheet(x, y, w, h, src);
   if (w > 0 && h > 0) PC_GpuTraceWrite('L', rect, sizeof *rect, src, static_cast<u32>(w * h * 2));
-  const int c0 = std::max(0, -x), c1 = std::min(w, kVramWidth - x);
-  const int r0 = std::max(0, -y), r1 = std::min(h, kVramHeight - y);
-  if (c0 < c1) {
+  const VramClip c = ClipToVram(x, y, w, h);
+  if (c.c0 < c.c1) {
     // Source rows keep their full width w whatever part of them is copied.
-    for (int row = r0; row < r1; row++) {
-      std::memcpy(&gVram[(y + row) * kVramWidth + x + c0], &src[static_cast<size_t>(row) * w + c0],
-                  static_cast<size_t>(c1 - c0) * sizeof(u16));
+    for (int row = c.r0; row < c.r1; row++) {
+      std::memcpy(&gVram[(y + row) * kVramWidth + x + c.c0], &src[static_cast<size_t>(row) * w + c.c0],
+                  static_cast<size_t>(c.c1 - c.c0) * sizeof(u16));
     }
   }
   PC_HiresMirrorRect(x, y, w, h);

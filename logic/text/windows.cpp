@@ -50,7 +50,6 @@ void StartClosing(int windowId) {
   if ((pendingWindowAnswer >> 8) == (windowId & 0xFF)) pendingWindowAnswer = WindowAnswer = 0;
 }
 
-
 void SetCorners(ListWindow* w, int W, int H) {
   w->corners[kTopLeft][0] = w->corners[kBottomLeft][0] = static_cast<s16>(-W);
   w->corners[kTopRight][0] = w->corners[kBottomRight][0] = static_cast<s16>(W);

@@ -14,6 +14,7 @@
 #include "base/types.h"
 #include "logic/core/game_object.h"
 #include "logic/core/text_calls.h"
+#include "logic/town/speech_panels.h"
 
 namespace KS_EDITION_NS {
 
@@ -43,9 +44,10 @@ enum ShopWindow : int {
   SHOP_MEMBER_ITEMS = 63,
   SHOP_DEPOT_LIST = 64,
 };
-// The message box across the top, windows 52 and (from x 252 on) 53.
-inline constexpr ScreenBox SHOP_MESSAGE_PLACE = {4, 10, 312, 90};
-inline constexpr int SHOP_MESSAGE_FRAME_X = 252;
+// The message box across the top, windows 52 and (from x 252 on) 53: a
+// speech panel's box and frame, higher up.
+inline constexpr ScreenBox SHOP_MESSAGE_PLACE = {PANEL_BOX_X, 10, PANEL_WIDTH, PANEL_HEIGHT};
+inline constexpr int SHOP_MESSAGE_FRAME_X = PANEL_FRAME_X;
 
 // Kind 406, its fields in this order.
 struct ShopScreen {

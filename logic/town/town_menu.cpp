@@ -229,9 +229,10 @@ void StepTalk(GameObject* o, const Talk& talk) {
 // ---- steps -------------------------------------------------------------------------
 
 void OpenTownName() {
-  const TownName& n = kTownNames[TownRow(gState.townIndex)];
-  const ScreenBox b = TownNameBox(TownRow(gState.townIndex));
-  const TextBoxPlace box = TownNamePrintBox(TownRow(gState.townIndex));
+  const int row = TownRow(gState.townIndex);
+  const TownName& n = kTownNames[row];
+  const ScreenBox b = TownNameBox(row);
+  const TextBoxPlace box = TownNamePrintBox(row);
   OpenTextBox(TOWN_NAME_WINDOW, box.textX, 200, b.width, b.height, b.x, b.y, 0, 0);
   PrintWindowText(box.printX, 211, 20, 2, 0, n.text);
   OpenWindowEx(TOWN_NAME_WINDOW, 0, 1, 100, 0, 0);

@@ -124,10 +124,32 @@ std::vector<std::uint8_t> EncodeDiscFileTable(const std::vector<DemoFile>& files
   return table;
 }
 
+namespace {
+
+// Every writer's part of a record (each fills only the records it knows).
+void FillDemoRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes) {
+  DemoNameRecord(id, edition, bytes);
+  DemoSpriteTableRecord(id, bytes);
+  DemoSfxTableRecord(id, bytes);
+  DemoXaRecord(id, bytes);
+  DemoTextRecord(id, edition, bytes);
+  DemoStoryRecord(id, edition, bytes);
+  DemoSwitchEventRecord(id, bytes);
+  DemoBattleRecord(id, bytes);
+  DemoCampaignRecord(id, bytes);  // the road's battle after town 0
+  DemoShopSpriteRows(id, bytes);
+  DemoMapEventRecord(id, bytes);
+}
+
+const ks::InitialDataGlobal* EditionGlobals(int edition, std::size_t* count) {
+  return edition == 2 ? jp::InitialDataGlobals(count) : us::InitialDataGlobals(count);
+}
+
+}  // namespace
+
 std::vector<DataRecord> DemoDataRecords(int edition) {
   std::size_t count = 0;
-  const ks::InitialDataGlobal* g =
-      edition == 2 ? jp::InitialDataGlobals(&count) : us::InitialDataGlobals(&count);
+  const ks::InitialDataGlobal* g = EditionGlobals(edition, &count);
   std::vector<DataRecord> out;
   for (std::size_t i = 0; i < count; ++i) {
     DataRecord r;
@@ -137,22 +159,30 @@ std::vector<DataRecord> DemoDataRecords(int edition) {
       r.bytes.resize(g[i].size, 0);
     } else {
       r.bytes.assign(g[i].size, 0);
-      DemoNameRecord(r.id, edition, &r.bytes);
-      DemoSpriteTableRecord(r.id, &r.bytes);
-      DemoSfxTableRecord(r.id, &r.bytes);
-      DemoXaRecord(r.id, &r.bytes);
-      DemoTextRecord(r.id, edition, &r.bytes);
-      DemoStoryRecord(r.id, edition, &r.bytes);
-      DemoSwitchEventRecord(r.id, &r.bytes);
-      DemoBattleRecord(r.id, &r.bytes);
-      DemoCampaignRecord(r.id, &r.bytes);  // the road's battle after town 0
-      DemoShopSpriteRows(r.id, &r.bytes);
-      DemoMapEventRecord(r.id, &r.bytes);
+      FillDemoRecord(r.id, edition, &r.bytes);
     }
     out.push_back(std::move(r));
   }
   PutDemoUnitRecords(&out);  // after the unit types, which it reads
   return out;
+}
+
+std::vector<std::uint8_t> DemoRecord(const std::string& id, int edition) {
+  std::size_t count = 0;
+  const ks::InitialDataGlobal* g = EditionGlobals(edition, &count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (g[i].id != id) continue;
+    std::vector<std::uint8_t> bytes(g[i].size, 0);
+    FillDemoRecord(id, edition, &bytes);
+    return bytes;
+  }
+  return {};
+}
+
+std::string DemoTableEntry(const std::vector<std::uint8_t>& table, std::size_t width, std::size_t n) {
+  if (width == 0 || n >= table.size() / width) return "";
+  const char* at = reinterpret_cast<const char*>(table.data() + n * width);
+  return std::string(at, strnlen(at, width));
 }
 
 void BuildDemoDisc(Release r, DiscBuilder* disc) {

@@ -54,6 +54,15 @@ std::vector<std::uint8_t> EncodeDiscFileTable(const std::vector<DemoFile>& files
 // file table describes the demo disc, the name tables hold placeholders
 // (demo_names.h), everything else is zero.
 std::vector<DataRecord> DemoDataRecords(int edition);
+// One of those records as the demo fills it, at the size the edition loads
+// ({} for a global the edition does not load); the file table and the
+// unit records derived from the unit types (demo_units.h) are left zero:
+// the checks that read single records never ask for them.
+std::vector<std::uint8_t> DemoRecord(const std::string& id, int edition);
+// Entry n of a record of fixed-width texts, to its first 0; "" past its end.
+std::string DemoTableEntry(const std::vector<std::uint8_t>& table, std::size_t width, std::size_t n);
+// What the checks name an edition (1 USA/Asia, 2 Japan) by.
+inline const char* DemoEditionName(int edition) { return edition == 2 ? "Japanese" : "USA/Asia"; }
 
 // Puts the demo content of a release on a disc (boot sectors included).
 void BuildDemoDisc(Release r, DiscBuilder* disc);

@@ -7,12 +7,8 @@
 #include <tuple>
 
 #include "base/sjis_text.h"
-#include "editions/editions.h"
-#include "host/start/initial_data.h"
-#include "tools/discbuilder/demo_battle.h"
-#include "tools/discbuilder/demo_campaign.h"
+#include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_names.h"
-#include "tools/discbuilder/demo_text.h"
 
 namespace ksdisc {
 
@@ -48,44 +44,17 @@ struct NameEdition {
   NameBox (*pickerBox)();
   NameBox (*chosenBox)();
   std::vector<NameList> (*lists)();
-  const ks::InitialDataGlobal* (*globals)(std::size_t*);
 };
 constexpr NameEdition kUsNames{us::DemoLoadNameRecord, us::DemoPrintLines,    us::DemoItemNameLine,
                                us::DemoStatusItems,    us::DemoStatusNameLine, us::DemoPanelNameLine,
                                us::DemoMemberList,     us::DemoMemberItemLines, us::DemoSpellListBox,
                                us::DemoClassBox,       us::DemoItemPickerBox,  us::DemoChosenItemBox,
-                               us::DemoNameLists,      us::InitialDataGlobals};
+                               us::DemoNameLists};
 constexpr NameEdition kJpNames{jp::DemoLoadNameRecord, jp::DemoPrintLines,    jp::DemoItemNameLine,
                                jp::DemoStatusItems,    jp::DemoStatusNameLine, jp::DemoPanelNameLine,
                                jp::DemoMemberList,     jp::DemoMemberItemLines, jp::DemoSpellListBox,
                                jp::DemoClassBox,       jp::DemoItemPickerBox,  jp::DemoChosenItemBox,
-                               jp::DemoNameLists,      jp::InitialDataGlobals};
-
-const char* NamesEditionName(int edition) { return edition == 2 ? "Japanese" : "USA/Asia"; }
-
-// A record as the demo writes it, at the size the edition loads ({} for one
-// it does not have).
-std::vector<std::uint8_t> NameRecordOf(const NameEdition& e, const std::string& id, int edition) {
-  std::size_t count = 0;
-  const ks::InitialDataGlobal* g = e.globals(&count);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (g[i].id != id) continue;
-    std::vector<std::uint8_t> bytes(g[i].size, 0);
-    DemoNameRecord(id, edition, &bytes);
-    DemoTextRecord(id, edition, &bytes);
-    DemoBattleRecord(id, &bytes);
-    DemoCampaignRecord(id, &bytes);
-    return bytes;
-  }
-  return {};
-}
-
-// Entry n of a record of `width`-byte entries, to its first 0.
-std::string NameEntryText(const std::vector<std::uint8_t>& record, std::size_t width, int n) {
-  if (n < 0 || (static_cast<std::size_t>(n) + 1) * width > record.size()) return "";
-  const char* at = reinterpret_cast<const char*>(record.data() + static_cast<std::size_t>(n) * width);
-  return std::string(at, strnlen(at, width));
-}
+                               jp::DemoNameLists};
 
 // Text as it stands in the data: one-byte characters as themselves,
 // full-width ones as the character they are the form of ('?' for others).
@@ -93,7 +62,7 @@ std::string PlainText(const std::string& bytes) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (!((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) || i + 1 == bytes.size()) {
+    if (!kssjis::IsLead(c) || i + 1 == bytes.size()) {
       out += static_cast<char>(c);
       continue;
     }
@@ -123,7 +92,7 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 // box's frame, or it reads as something else than its word.
 std::string NameFault(const std::string& what, const std::string& word, const DrawnLine& line,
                       const std::string& place, int edition) {
-  const std::string at = place + " (" + NamesEditionName(edition) + " edition)";
+  const std::string at = place + " (" + DemoEditionName(edition) + " edition)";
   if (line.right > line.frame)
     return at + ": " + what + " (" + Quoted(Trimmed(line.text)) + ") ends at pixel " + std::to_string(line.right) +
            ", past its box's frame, which begins at pixel " + std::to_string(line.frame);
@@ -145,7 +114,7 @@ std::string LoadNameTables(const NameEdition& e, int edition, const std::vector<
       return "no name table " + p.id + " to plant a name in";
   records->clear();
   for (const NameTable& t : kNameTables) {
-    std::vector<std::uint8_t> bytes = NameRecordOf(e, t.id, edition);
+    std::vector<std::uint8_t> bytes = DemoRecord(t.id, edition);
     for (const PlantedName& p : planted) {
       const std::size_t at = static_cast<std::size_t>(p.entry) * t.width;
       if (p.id != t.id || p.entry < 0 || at + t.width > bytes.size()) continue;
@@ -169,7 +138,7 @@ std::size_t NameWidth(const std::string& id) {
 std::string WordOf(const std::string& id, int n, int edition, const std::vector<std::uint8_t>& record,
                    std::size_t width) {
   const std::string word = DemoNameWord(id, n, edition);
-  return !word.empty() || id != "gStringTable" ? word : PlainText(NameEntryText(record, width, n));
+  return !word.empty() || id != "gStringTable" ? word : PlainText(DemoTableEntry(record, width, static_cast<std::size_t>(n)));
 }
 
 }  // namespace
@@ -222,7 +191,7 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
   for (const auto& [id, box, place] : {std::tuple{"gSpellNames", e.spellBox(), "the spell list"},
                                        std::tuple{"gClassAdvancementNames", e.classBox(), "the dojo's class offer"}}) {
     for (int n = 1; n < count(id); ++n) {
-      const std::vector<DrawnLine> lines = e.print(box, NameEntryText(table(id), NameWidth(id), n));
+      const std::vector<DrawnLine> lines = e.print(box, DemoTableEntry(table(id), NameWidth(id), static_cast<std::size_t>(n)));
       if (!check(EntryName(id, n), word(id, n), lines.empty() ? DrawnLine{} : lines[0], place)) return fault;
     }
   }
@@ -260,7 +229,7 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
     const std::uint8_t* row = typeRows.data() + t * rowBytes;
     if (std::all_of(row, row + rowBytes, [](std::uint8_t b) { return b == 0; })) continue;
     const std::string type = "unit type " + std::to_string(t), tag = std::to_string(row[1]);
-    const std::string at = " (" + std::string(NamesEditionName(edition)) + " edition)";
+    const std::string at = " (" + std::string(DemoEditionName(edition)) + " edition)";
     if (row[1] >= types)
       return type + at + " names no class in its panels: its tag, " + tag + ", is past the " + std::to_string(types) +
              " entries of gUnitTypeNames";
@@ -268,7 +237,7 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
     const std::string shown = Upper(Trimmed(e.statusName(row[0], row[1]).text));
     if (w.empty() || shown.size() < w.size() || shown.compare(shown.size() - w.size(), w.size(), Upper(w)) != 0)
       return type + at + " names no class in its panels: its tag, " + tag + ", names " +
-             Quoted(PlainText(NameEntryText(table("gUnitTypeNames"), NameWidth("gUnitTypeNames"), row[1]))) +
+             Quoted(PlainText(DemoTableEntry(table("gUnitTypeNames"), NameWidth("gUnitTypeNames"), static_cast<std::size_t>(row[1])))) +
              "; the name line reads " +
              Quoted(shown);
     if (!check(type, "", e.panelName(row[0], row[1], kPanelLevel), "a unit's panel")) return fault;

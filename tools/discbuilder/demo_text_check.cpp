@@ -6,8 +6,6 @@
 #include <cstring>
 
 #include "base/sjis_text.h"
-#include "editions/editions.h"
-#include "host/start/initial_data_format.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_movies.h"
 #include "tools/discbuilder/demo_name_check.h"
@@ -53,34 +51,9 @@ DemoBox BoxOf(int row, int message) {
   return box;
 }
 
-// A data-file record as the demo fills it, at the size the edition loads.
-std::vector<std::uint8_t> Record(const std::string& id, int edition) {
-  std::size_t count = 0;
-  const ks::InitialDataGlobal* g = edition == 2 ? jp::InitialDataGlobals(&count) : us::InitialDataGlobals(&count);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (g[i].id != id) continue;
-    std::vector<std::uint8_t> bytes(g[i].size, 0);
-    DemoTextRecord(id, edition, &bytes);
-    DemoStoryRecord(id, edition, &bytes);
-    return bytes;
-  }
-  return {};
-}
-
-// Entry n of a table of fixed-width texts; "" past its end.
-std::string Entry(const std::vector<std::uint8_t>& table, std::size_t width, std::size_t n) {
-  if (n >= table.size() / width) return "";
-  const char* at = reinterpret_cast<const char*>(table.data() + n * width);
-  return std::string(at, strnlen(at, width));
-}
-
 constexpr std::size_t kStringWidth = 64;
 constexpr unsigned kWideSpace = 0x8140;
 constexpr std::size_t kCaptionBytes = 128;
-
-const char* EditionName(int edition) { return edition == 2 ? "Japanese" : "USA/Asia"; }
-
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // A character as a failure names it: ASCII as itself, a full-width form by
 // the ASCII it stands for, with its code.
@@ -109,7 +82,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 std::string Where(const DemoText& t, int edition) {
-  return t.name + " (" + DemoBoxName(t.box) + " box, " + EditionName(edition) + " edition)";
+  return t.name + " (" + DemoBoxName(t.box) + " box, " + DemoEditionName(edition) + " edition)";
 }
 
 // Decimal digits at `at`, passed over.
@@ -127,7 +100,7 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, co
   const bool japanese = edition == 2;
   for (std::size_t at = 0; at < line.size();) {
     const unsigned char c = static_cast<unsigned char>(line[at]);
-    if (IsLead(c) && at + 1 < line.size()) {
+    if (kssjis::IsLead(c) && at + 1 < line.size()) {
       out.push_back(c << 8 | static_cast<unsigned char>(line[at + 1]));
       at += 2;
       continue;
@@ -141,7 +114,7 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, co
       std::size_t n = 0;
       for (std::size_t d = at; d < end; ++d)
         if (n <= entries) n = n * 10 + static_cast<std::size_t>(line[d] - '0');
-      const std::string entry = Entry(strings, kStringWidth, n);
+      const std::string entry = DemoTableEntry(strings, kStringWidth, n);
       if (fault && fault->empty()) {
         if (n >= entries)
           *fault = ": #" + line.substr(at, end - at) + " names no string-table entry (it holds " +
@@ -211,7 +184,7 @@ bool ShowsMessageNumber(const std::string& text) {
   std::string plain;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsLead(c)) {
+    if (kssjis::IsLead(c)) {
       const unsigned code = i + 1 < text.size() ? c << 8 | static_cast<unsigned char>(text[i + 1]) : 0;
       plain += code >= 0x824F && code <= 0x8258 ? static_cast<char>('0' + code - 0x824F) : code == 0x8146 ? ':' : '?';
       ++i;
@@ -243,17 +216,17 @@ std::vector<DemoText> DemoTexts(int edition) {
       texts.push_back({"disc file " + std::to_string(f.row) + ", message " + std::to_string(m + 1),
                        BoxOf(f.row, static_cast<int>(m + 1)), messages[m]});
   }
-  const std::vector<std::uint8_t> captions = Record("gSceneCaptions", edition);
-  texts.push_back({"the first scene's caption", DemoBox::kCaption, Entry(captions, kCaptionBytes, 0)});
-  texts.push_back({"the last scene's caption", DemoBox::kDaysCaption, Entry(captions, kCaptionBytes, 1)});
-  const std::vector<std::uint8_t> strings = Record("gStringTable", edition);
+  const std::vector<std::uint8_t> captions = DemoRecord("gSceneCaptions", edition);
+  texts.push_back({"the first scene's caption", DemoBox::kCaption, DemoTableEntry(captions, kCaptionBytes, 0)});
+  texts.push_back({"the last scene's caption", DemoBox::kDaysCaption, DemoTableEntry(captions, kCaptionBytes, 1)});
+  const std::vector<std::uint8_t> strings = DemoRecord("gStringTable", edition);
   for (std::size_t n = 0; n * kStringWidth < strings.size(); ++n)
-    texts.push_back({"string-table entry " + std::to_string(n), DemoBox::kWord, Entry(strings, kStringWidth, n)});
+    texts.push_back({"string-table entry " + std::to_string(n), DemoBox::kWord, DemoTableEntry(strings, kStringWidth, n)});
   for (const char* table : {"gSpellDescriptions", "gItemDescriptions"}) {
-    const std::vector<std::uint8_t> descriptions = Record(table, edition);
+    const std::vector<std::uint8_t> descriptions = DemoRecord(table, edition);
     for (std::size_t n = 0; n * kStringWidth < descriptions.size(); ++n)
       texts.push_back({std::string(table) + " entry " + std::to_string(n), DemoBox::kDescription,
-                       Entry(descriptions, kStringWidth, n)});
+                       DemoTableEntry(descriptions, kStringWidth, n)});
   }
   for (const auto& [name, text] : edition == 2 ? jp::DemoMenus() : us::DemoMenus())
     texts.push_back({name, DemoBox::kMenu, text});
@@ -270,7 +243,7 @@ std::vector<DemoText> DemoTexts(int edition) {
 std::string CheckDemoText(const DemoText& t, int edition) {
   if (t.box == DemoBox::kSubtitle) return CheckSubtitle(t, edition);
   static std::vector<std::uint8_t> strings[3];
-  if (strings[edition == 2 ? 2 : 1].empty()) strings[edition == 2 ? 2 : 1] = Record("gStringTable", edition);
+  if (strings[edition == 2 ? 2 : 1].empty()) strings[edition == 2 ? 2 : 1] = DemoRecord("gStringTable", edition);
   const DemoBoxSize size = DemoBoxSizeOf(t.box, edition);
   const std::vector<std::string> lines = Lines(t.text);
   auto glyph = edition == 2 ? jp::DemoWindowGlyph : us::DemoWindowGlyph;

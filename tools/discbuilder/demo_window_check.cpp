@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kPictureWidth = 320, kPictureHeight = 240;
 
-const char* EditionLabel(int edition) { return edition == 2 ? "Japanese" : "USA/Asia"; }
-
 std::string Describe(const ScreenRect& r) {
   return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.w) + " x " +
          std::to_string(r.h);
@@ -42,7 +40,7 @@ std::vector<PictureWords> DemoLettering(int edition) {
 
 std::string CheckLettering(const std::vector<DemoScreen>& screens, const std::vector<PictureWords>& words,
                            int edition) {
-  const std::string in = std::string(", ") + EditionLabel(edition) + " edition";
+  const std::string in = std::string(", ") + DemoEditionName(edition) + " edition";
   for (const PictureWords& w : words) {
     const std::string what = "picture " + std::to_string(w.file) + ": \"" + w.text + "\" at " + Describe(w.rect);
     const ScreenRect picture{0, 0, kPictureWidth, kPictureHeight};
