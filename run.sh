@@ -6,6 +6,10 @@
 # Without a display the game runs headless with the boot smoke test.
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ ! -x build/kestrune ]; then
+  echo "run.sh: the first run installs what is missing and compiles the whole game:" \
+       "a few minutes (about two on three CPUs; this machine has $(nproc)); later runs compile only what changed"
+fi
 ./scripts/install-deps
 # The compiler the tests use (test.sh), so the program that runs is the one
 # that was tested; a compiler cache is used when installed.

@@ -52,10 +52,23 @@ void Fill(std::vector<std::uint8_t>& rgb, int w, int h, int x0, int y0, int bw, 
       for (int k = 0; k < 3; ++k) rgb[(static_cast<std::size_t>(y) * w + x) * 3 + k] = c[k];
 }
 
+// The frame number's cell: a fortieth of the picture's height.
+int CounterCell(int h) { return h / 40 > 1 ? h / 40 : 1; }
+
+// The shaded box behind a number of `digits` digits drawn from (x, y).
+void CounterBox(int x, int y, int cell, int digits, int box[4]) {
+  box[0] = x - cell;
+  box[1] = y - cell;
+  box[2] = digits * 4 * cell + cell;
+  box[3] = 7 * cell;
+}
+
 void DrawNumber(std::vector<std::uint8_t>& rgb, int w, int h, int x, int y, int cell, int n) {
   const std::string s = std::to_string(n);
   const std::uint8_t ink[3] = {250, 250, 250}, shade[3] = {10, 10, 10};
-  Fill(rgb, w, h, x - cell, y - cell, static_cast<int>(s.size()) * 4 * cell + cell, 7 * cell, shade);
+  int box[4];
+  CounterBox(x, y, cell, static_cast<int>(s.size()), box);
+  Fill(rgb, w, h, box[0], box[1], box[2], box[3], shade);
   for (std::size_t i = 0; i < s.size(); ++i)
     for (int r = 0; r < 5; ++r)
       for (int c = 0; c < 3; ++c)
@@ -64,6 +77,11 @@ void DrawNumber(std::vector<std::uint8_t>& rgb, int w, int h, int x, int y, int 
 }
 
 }  // namespace
+
+void DemoMovieCounterBox(int frame, int box[4]) {
+  const int cell = CounterCell(kDemoMovieHeight);
+  CounterBox(2 * cell, 2 * cell, cell, static_cast<int>(std::to_string(frame).size()), box);
+}
 
 std::uint32_t DemoMovieFirstSector(int edition, int row) { return RowOf(edition, row).sector; }
 int DemoMovieFrames(int edition, int row) { return RowOf(edition, row).frames; }
@@ -87,7 +105,7 @@ std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h) {
   const std::uint8_t white[3] = {235, 235, 235};
   Fill(rgb, w, h, (frame * (w / 64 + 1)) % (w + side) - side, h / 2 - side / 2, side, side, white);
   // The movie frame number, large, top left.
-  const int cell = h / 40 > 1 ? h / 40 : 1;
+  const int cell = CounterCell(h);
   DrawNumber(rgb, w, h, 2 * cell, 2 * cell, cell, frame);
   // A movie whose end waits for a confirm holds its last picture: it says
   // which buttons go on (the keyboard's keys for them; START skips only
@@ -182,7 +200,9 @@ std::vector<DemoCue> DemoCues(int edition) {
   const int frames = DemoMovieFrames(edition, 0);
   return {{1, 40, {16, 196, 288, 32}, {"SYNTHETIC DEMO SUBTITLE"}},
           {41, 90, {16, 188, 288, 40}, {"MOVIE FRAMES COUNT FROM 1", "ONE EVERY FOUR GAME FRAMES"}},
-          {91, frames, {16, 16, 288, 32}, {"THE LAST CUE OF THE MOVIE"}}};
+          // At the top, right of the frame counter: the last picture holds
+          // the buttons' words at the foot.
+          {91, frames, {96, 12, 216, 32}, {"THE LAST CUE OF THE MOVIE"}}};
 }
 
 bool WriteDemoMovieExtras(const std::string& dir, const std::vector<Release>& releases, std::string* err,

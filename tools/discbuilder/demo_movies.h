@@ -24,6 +24,10 @@ std::uint32_t DemoMovieFirstSector(int edition, int row);
 int DemoMovieFrames(int edition, int row);
 int DemoMovieTableRow(int row);
 
+// The shaded box (x, y, w, h in kDemoMovieWidth x kDemoMovieHeight units)
+// behind the frame number drawn into the test picture of movie frame
+// `frame`: it widens with the number's digits.
+void DemoMovieCounterBox(int frame, int box[4]);
 // The test picture of movie frame `frame` (from 1) of a row: RGB24, w x h.
 std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h);
 // The same picture as a compressed movie frame (header and bitstream) at

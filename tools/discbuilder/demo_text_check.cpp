@@ -11,6 +11,7 @@
 #include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_text.h"
+#include "tools/discbuilder/demo_town_text.h"
 #include "tools/discbuilder/demo_window_check.h"
 
 namespace ksdisc {
@@ -43,6 +44,10 @@ constexpr MessageFileRow kMessageFiles[] = {
 };
 
 DemoBox BoxOf(int row, int message) {
+  // The shop's menus and yes/no boxes print their words in windows of their
+  // own; its prompts go into the message box beside the shopkeeper. (The
+  // file's line n is message n + 1: its first message is line 0.)
+  if (row == 267 && DemoShopLineIsWords(message - 1)) return DemoBox::kMenu;
   DemoBox box = DemoBox::kSpeech;
   for (const MessageFileRow& r : kMessageFiles) {
     if (r.row == row && r.message == message) return r.box;
@@ -145,6 +150,11 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, co
   return out;
 }
 
+std::string BoxText(const int box[4]) {
+  return "(" + std::to_string(box[0]) + ", " + std::to_string(box[1]) + ", " + std::to_string(box[2]) + " x " +
+         std::to_string(box[3]) + ")";
+}
+
 bool IsSpace(unsigned c) { return c == ' ' || c == kWideSpace; }
 
 // A line whose own text starts with a space where words follow: what a
@@ -167,6 +177,16 @@ std::string CheckSubtitle(const DemoText& t, int edition) {
       if (!glyph(c))
         return Where(t, edition) + ": line " + std::to_string(l + 1) + ": character " + CharName(c) +
                " has no glyph: the subtitle drawer shows a hollow box";
+  // The frame number the demo's pictures carry stays readable under a cue:
+  // the widest it grows while the cue shows.
+  if (t.cueLastFrame > 0) {
+    int counter[4];
+    DemoMovieCounterBox(t.cueLastFrame, counter);
+    if (t.cue[0] < counter[0] + counter[2] && counter[0] < t.cue[0] + t.cue[2] && t.cue[1] < counter[1] + counter[3] &&
+        counter[1] < t.cue[1] + t.cue[3])
+      return Where(t, edition) + ": its box " + BoxText(t.cue) + " covers the movie's frame counter " +
+             BoxText(counter);
+  }
   // The native movie picture with subtitles (four times the console's) and
   // the demo's HD movie.
   for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{640, 480}}) {
@@ -235,6 +255,7 @@ std::vector<DemoText> DemoTexts(int edition) {
     DemoText t{"subtitle cue " + std::to_string(++k) + " of the first movie", DemoBox::kSubtitle, ""};
     for (const std::string& line : c.lines) t.text += line + "\n";
     std::memcpy(t.cue, c.box, sizeof t.cue);
+    t.cueLastFrame = std::min(c.end, DemoMovieFrames(edition, 0));
     texts.push_back(t);
   }
   return texts;

@@ -19,6 +19,7 @@ struct DemoText {
   DemoBox box;
   std::string text;  // as the edition's game reads it, lines split by "\n"
   int cue[4] = {0, 0, 0, 0};  // a subtitle's box: x, y, w, h in 320 x 240 units
+  int cueLastFrame = 0;       // the last movie frame a subtitle shows over (0: not known)
 };
 
 // Every text of an edition's demo (1 USA/Asia, 2 Japan): the message files

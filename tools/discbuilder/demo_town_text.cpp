@@ -1,5 +1,6 @@
 #include "tools/discbuilder/demo_town_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
@@ -218,17 +219,29 @@ std::string DemoTavernSpeech(int edition, int line) {
   return PagedSpeech(kTavernSaid, std::size(kTavernSaid), line, 0, edition == 2);
 }
 
+bool DemoShopLineIsWords(int line) {
+  // The menus' and the yes/no boxes' words; every other line is a prompt of
+  // the message box beside the shopkeeper's face.
+  constexpr int kWordLines[] = {2, 3, 8, 16, 20, 25, 33, 37, 41, 48, 58, 62};
+  return std::find(std::begin(kWordLines), std::end(kWordLines), line) != std::end(kWordLines);
+}
+
 std::string DemoShopWords(int edition, int line) {
-  for (const ShopLine& s : kShop) {
-    if (s.line != line) continue;
-    if (edition != 2) return s.us;
-    // The member's name: the Japanese printer substitutes "#32" too.
-    std::string text = DemoWideText(s.jp);
-    if (line == 12 || line == 18 || line == 19) text = "#32\n" + text;
-    return text;
-  }
-  // Lines no screen shows.
-  return edition == 2 ? DemoWideText("THANK YOU") : "Thank you.";
+  // Lines no screen shows read as a prompt.
+  ShopLine said = {line, "Thank you.", "THANK YOU"};
+  for (const ShopLine& s : kShop)
+    if (s.line == line) said = s;
+  if (edition != 2) return said.us;
+  if (DemoShopLineIsWords(line)) return DemoWideText(said.jp);
+  // A prompt's rows start right of the shopkeeper's face, as the other top
+  // boxes' Japanese lines do. The member's name: the Japanese printer
+  // substitutes "#32" too.
+  const std::string lead(static_cast<std::size_t>(DemoBoxSizeOf(DemoBox::kTown, edition).lead), ' ');
+  std::string rows = lead;
+  for (const char* c = said.jp; *c; ++c) rows += *c == '\n' ? "\n" + lead : std::string(1, *c);
+  std::string text = DemoWideText(rows);
+  if (line == 12 || line == 18 || line == 19) text = DemoWideText(lead) + "#32\n" + text;
+  return text;
 }
 
 }  // namespace ksdisc

@@ -29,6 +29,10 @@ std::string DemoTownSpeech(int edition, int line, int pages, int pagesJp);
 
 // Line n of the shop's message file: prompts and the words of its menus.
 std::string DemoShopWords(int edition, int line);
+// Whether line n of the shop's message file is the words of a menu or a
+// yes/no box (printed in those windows) rather than a prompt of the message
+// box, whose lines start clear of the shopkeeper's face.
+bool DemoShopLineIsWords(int line);
 
 // Line n of the tavern's message file: what its guests say.
 std::string DemoTavernSpeech(int edition, int line);

@@ -28,8 +28,9 @@ struct BoxRow {
 // the text window's own, less those the bottom portrait box's face covers,
 // and its lines start right of the top boxes' faces (below); the townsfolk,
 // tavern guests and the dojo's master speak in such text windows too, and
-// the shop's words are held to the same columns (its own boxes are not
-// measured here). A list's rows are held to the printer's wrap (20) and,
+// the shop's prompts are held to the same columns and lead (its message box
+// prints where the town's top box prints its Japanese lines; its menus'
+// words are a list's rows). A list's rows are held to the printer's wrap (20) and,
 // in the Japanese edition, to its widest list box's six full-width letters
 // (the dojo's trial offer; the demo keeps its own Japanese words to five,
 // demo_town_text.h).
@@ -90,7 +91,9 @@ int SpeechLead(int edition) {
 
 DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition) {
   if (box == DemoBox::kSpeech) return {SpeechColumns(edition), 0, SpeechLead(edition)};
-  if (box == DemoBox::kTown) return {SpeechColumns(edition), 0};
+  // The shop's message box prints where the town screens' top box prints
+  // its Japanese lines, beside the shopkeeper's face: the same lead.
+  if (box == DemoBox::kTown) return {SpeechColumns(edition), 0, SpeechLead(edition)};
   for (const BoxRow& r : kBoxes)
     if (r.box == box) return edition == 2 ? r.japan : r.usa;
   return {0, 0};

@@ -21,7 +21,8 @@ enum class DemoBox {
   kCaption,    // the first scene's place caption
   kDaysCaption,  // the caption of the last scene
   kStageName,  // a battle's name (message 0), in the intro's box and the system menu's condition box
-  kTown,       // the shop's words, printed into its own box: held to the speech box's columns
+  kTown,       // the shop's prompts, printed into its message box beside the shopkeeper's face: held to the
+               // speech box's columns and lead
   kWord,       // a string-table entry, shown in many boxes: only its glyphs are checked
   kSubtitle,   // a movie subtitle cue, drawn by the subtitle drawer into its own box
   kMenu,       // a list's rows (the town menu, the tavern's guests, the dojo's lists): each names its line

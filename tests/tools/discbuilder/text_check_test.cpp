@@ -7,6 +7,8 @@
 // anything, naming the text, the line and the character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,8 +45,9 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
     EXPECT_EQ(captions, 2);
     EXPECT_EQ(townMenus, 8);
     // The town menus, the tavern's menu and its 13 lists of people, the
-    // dojo's three lists; the Japanese town-name boxes of the ten town rows.
-    EXPECT_EQ(menus, 8 + 1 + 13 + 3 + (edition == 2 ? 10 : 0));
+    // dojo's three lists, the shop's 12 menus and yes/no boxes; the Japanese
+    // town-name boxes of the ten town rows.
+    EXPECT_EQ(menus, 8 + 1 + 13 + 3 + 12 + (edition == 2 ? 10 : 0));
     EXPECT_EQ(cues, edition == 1 ? 3 : 0);
   }
 }
@@ -117,6 +120,14 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
       {"a full-width one", 2, ksdisc::DemoBox::kSpeech, kssjis::FullWidth(" ONE\n  TWO"),
        "line 2: character 2 is a space"},
       {"a member's name put in first", 1, ksdisc::DemoBox::kTown, "#32 has no room", ""},
+      // The shop's message box prints where the town's top box prints its
+      // Japanese lines: right of the shopkeeper's face.
+      {"a Japanese shop prompt under the face", 2, ksdisc::DemoBox::kTown, kssjis::FullWidth("WHICH ONE"),
+       "line 1: character 1, full-width 'W' (0x8276), lies under the top box's face: the line starts 1 column(s) in"},
+      {"one clear of it", 2, ksdisc::DemoBox::kTown, kssjis::FullWidth(" ANYTHING\n ELSE"), ""},
+      {"a name put in clear of it", 2, ksdisc::DemoBox::kTown, kssjis::FullWidth(" ") + "#32\n" +
+       kssjis::FullWidth(" NO ROOM"), ""},
+      {"the other edition's starts clear", 1, ksdisc::DemoBox::kTown, "Which one?", ""},
       // Every row of a list names its line.
       {"a list of places", 2, ksdisc::DemoBox::kMenu, "#63\n#64\n#65\n" + entry70 + "\n#66", ""},
       {"a row naming an empty entry", 2, ksdisc::DemoBox::kMenu, "#63\n#99\n#66",
@@ -197,6 +208,33 @@ TEST(DemoTextCheck, NamesReadAsTheirWordsInsideTheirBoxes) {
     const std::string fault = ksdisc::CheckDemoNames(c.edition, {c.planted});
     if (c.fault.empty()) EXPECT_EQ(fault, "");
     else EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+  }
+}
+
+// A subtitle cue leaves the demo movie's frame counter readable, as wide
+// as the counter grows while the cue shows.
+TEST(DemoTextCheck, CuesStayClearOfTheFrameCounter) {
+  struct Case {
+    const char* what;
+    int box[4];
+    int lastFrame;
+    bool covers;
+  } cases[] = {
+      {"across the top", {16, 16, 288, 32}, 143, true},
+      {"right of a three-digit counter", {96, 12, 216, 32}, 143, false},
+      {"at the foot", {16, 196, 288, 32}, 143, false},
+      {"clear of one digit", {40, 16, 200, 32}, 9, false},
+      {"not of three", {40, 16, 200, 32}, 143, true},
+      {"no frame known", {16, 16, 288, 32}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ksdisc::DemoText t{"planted", ksdisc::DemoBox::kSubtitle, "A CUE\n"};
+    std::copy(std::begin(c.box), std::end(c.box), t.cue);
+    t.cueLastFrame = c.lastFrame;
+    const std::string fault = ksdisc::CheckDemoText(t, 1);
+    if (c.covers) EXPECT_NE(fault.find("covers the movie's frame counter"), std::string::npos) << fault;
+    else EXPECT_EQ(fault, "");
   }
 }
 
