@@ -14,6 +14,10 @@ u32 PC_GpuTraceUploadBytes(const u8* header, u32 hlen) {
   return w > 0 && h > 0 ? static_cast<u32>(w) * static_cast<u32>(h) * 2 : 0;
 }
 
+bool PC_GpuTraceLargeUpload(u8 op, const u8* header, u32 hlen, u32 plen) {
+  return op == kTraceLoad && plen > kGpuTraceMaxPayload && plen == PC_GpuTraceUploadBytes(header, hlen);
+}
+
 bool PC_GpuTraceWriteMagic(FILE* file) { return fwrite(kGpuTraceMagic, 1, 4, file) == 4; }
 
 static bool WriteU32(FILE* file, u32 v) {
@@ -21,10 +25,12 @@ static bool WriteU32(FILE* file, u32 v) {
   return fwrite(b, 1, 4, file) == 4;
 }
 
-bool PC_GpuTraceWriteRecord(FILE* file, u8 op, const void* header, u32 hlen, const void* payload, u32 plen) {
+bool PC_GpuTraceWriteHead(FILE* file, u8 op, const void* header, u32 hlen, u32 plen) {
   bool ok = fputc(op, file) != EOF && WriteU32(file, hlen);
   if (ok && hlen > 0) ok = fwrite(header, 1, hlen, file) == hlen;
-  if (ok) ok = WriteU32(file, plen);
-  if (ok && plen > 0) ok = fwrite(payload, 1, plen, file) == plen;
-  return ok;
+  return ok && WriteU32(file, plen);
+}
+
+bool PC_GpuTraceWriteRecord(FILE* file, u8 op, const void* header, u32 hlen, const void* payload, u32 plen) {
+  return PC_GpuTraceWriteHead(file, op, header, hlen, plen) && (plen == 0 || fwrite(payload, 1, plen, file) == plen);
 }

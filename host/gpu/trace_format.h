@@ -33,10 +33,16 @@ u64 PC_GpuTraceHash(const void* bytes, size_t count);
 bool PC_GpuTraceWriteMagic(FILE* file);
 // Writes one record; false when any part of it could not be written.
 bool PC_GpuTraceWriteRecord(FILE* file, u8 op, const void* header, u32 hlen, const void* payload, u32 plen);
+// Writes a record up to its payload, which the caller writes (plen bytes).
+bool PC_GpuTraceWriteHead(FILE* file, u8 op, const void* header, u32 hlen, u32 plen);
 
 // The payload the recorder writes for an 'L' record of this header: w x h x 2
 // bytes of its rectangle when w and h are above 0, else 0.
 u32 PC_GpuTraceUploadBytes(const u8* header, u32 hlen);
+// An upload of more than video memory: an 'L' record whose payload is over
+// 1 MiB and its rectangle's size, the only record of such a payload. Its
+// readers take it a row or a piece at a time.
+bool PC_GpuTraceLargeUpload(u8 op, const u8* header, u32 hlen, u32 plen);
 
 // Little-endian u32 at p.
 inline u32 PC_GpuTraceU32(const u8* p) {

@@ -204,7 +204,7 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
     if (plen > kGpuTraceMaxPayload) {
       // Larger than an upload of the whole video memory: only an upload of
       // more than fits, its payload its rectangle's size, is a recorded call.
-      if (op == kTraceLoad && plen == PC_GpuTraceUploadBytes(r->header, hlen)) {
+      if (PC_GpuTraceLargeUpload(static_cast<u8>(op), r->header, hlen, plen)) {
         if (!ApplyLargeUpload(r)) return GpuReplayStep::kEnd;
         continue;
       }

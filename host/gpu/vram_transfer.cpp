@@ -61,7 +61,13 @@ int MoveImage(const RECT* rect, int x, int y) {
     const s64 from = (sy + row) * kVramWidth + sx, to = (dy + row) * kVramWidth + dx;
     for (s64 col = c0; col < c1; col++) gVram[to + col] = gVram[from + col];
   }
-  PC_HiresMirrorRect(x, y, rect->w, rect->h);
+  // Only what moved is mirrored: a destination pixel whose source lies
+  // outside keeps its value, and its high-resolution detail with it.
+  if (c0 < c1 && r0 < r1)
+    PC_HiresMirrorRect(static_cast<int>(dx + c0), static_cast<int>(dy + r0), static_cast<int>(c1 - c0),
+                       static_cast<int>(r1 - r0));
+  else
+    PC_HiresEnsure();  // as every transfer does
   return 0;
 }
 

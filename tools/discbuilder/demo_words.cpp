@@ -117,7 +117,17 @@ bool ParseDemoBox(const std::string& name, DemoBox* box) {
 std::string EditionWords(const std::string& ascii, int edition) {
   if (edition != 2) return ascii;
   std::string out;
-  for (char c : ascii) {
+  for (std::size_t at = 0; at < ascii.size(); ++at) {
+    const char c = ascii[at];
+    // A string-table entry's number stays as the Japanese printer reads it:
+    // a one-byte "#" and its one-byte digits. "##", one "#" in the other
+    // edition, is the full-width one the Japanese printer draws.
+    if (c == '#' && !(at + 1 < ascii.size() && ascii[at + 1] == '#')) {
+      out += c;
+      while (at + 1 < ascii.size() && ascii[at + 1] >= '0' && ascii[at + 1] <= '9') out += ascii[++at];
+      continue;
+    }
+    if (c == '#') ++at;
     const int code = kssjis::FullWidthCode(c);
     if (code == 0) {
       out += c;

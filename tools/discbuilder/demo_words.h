@@ -41,6 +41,8 @@ bool ParseDemoBox(const std::string& name, DemoBox* box);
 // An ASCII text in an edition's form (1 USA/Asia as it is, 2 Japan: each
 // character's full-width form; one without one stays a one-byte character,
 // which that edition's printers do not draw, so the text check names it).
+// A "#N" string-table reference stays one-byte, as both printers read it;
+// "##" becomes one full-width "#".
 std::string EditionWords(const std::string& ascii, int edition);
 // Breaks the lines of a text after spaces so that none holds more than
 // `columns` characters, a line's last space left at its end (where it fits;

@@ -40,10 +40,24 @@ bool CheckMagic(FILE* f, const std::string& path, std::string* error) {
   return true;
 }
 
-// One raw record: op, header and payload, as read.
+// Payloads are read whole up to this size (any but an upload of more than
+// video memory); a larger one is passed over or copied in pieces of it, so
+// the cut holds no more of a record at once than the replay does.
+constexpr u32 kPiece = kGpuTraceMaxPayload;
+
+size_t gLargestRead = 0;
+
+bool ReadPiece(FILE* f, u8* into, size_t n) {
+  gLargestRead = std::max(gLargestRead, n);
+  return fread(into, 1, n, f) == n;
+}
+
+// One raw record: op, header and payload, as read; or, for a large upload,
+// its payload's length, the payload still to be read.
 struct RawRecord {
   u8 op = 0;
   std::vector<u8> header, payload;
+  u32 unread = 0;
 };
 
 bool ReadRaw(FILE* f, RawRecord* r) {
@@ -55,12 +69,29 @@ bool ReadRaw(FILE* f, RawRecord* r) {
   if (hlen && fread(r->header.data(), 1, hlen, f) != hlen) return false;
   if (fread(len, 1, 4, f) != 4) return false;
   const u32 plen = PC_GpuTraceU32(len);
-  // Over 1 MiB only an upload of more than video memory holds (as the replay reads it).
-  if (plen > kGpuTraceMaxPayload && !(r->op == kTraceLoad && plen == PC_GpuTraceUploadBytes(r->header.data(), hlen)))
-    return false;
+  r->unread = 0;
+  if (plen > kGpuTraceMaxPayload) {
+    if (!PC_GpuTraceLargeUpload(r->op, r->header.data(), hlen, plen)) return false;
+    r->payload.clear();
+    r->unread = plen;
+    return true;
+  }
   r->payload.resize(plen);
-  return !plen || fread(r->payload.data(), 1, plen, f) == plen;
+  return !plen || ReadPiece(f, r->payload.data(), plen);
 }
+
+// Passes over a large upload's payload; false when the file ends first.
+bool SkipUnread(FILE* f, RawRecord* r) {
+  const u32 n = r->unread;
+  r->unread = 0;
+  if (!n) return true;
+  // Short of the end? A seek alone would not say.
+  u8 last;
+  return fseeko(f, static_cast<off_t>(n) - 1, SEEK_CUR) == 0 && fread(&last, 1, 1, f) == 1;
+}
+
+// Reads the next record, a large upload's payload passed over.
+bool ReadSkipping(FILE* f, RawRecord* r) { return ReadRaw(f, r) && SkipUnread(f, r); }
 
 struct Kept {
   RawRecord record;
@@ -77,7 +108,27 @@ bool WriteRaw(FILE* f, const RawRecord& r) {
                                 static_cast<u32>(r.payload.size()));
 }
 
+// Writes a record read from `in` to `out`, a large upload's payload copied a
+// piece at a time. False when writing failed or, with *ended set, when `in`
+// ended first.
+bool CopyRaw(FILE* in, FILE* out, RawRecord* r, bool* ended) {
+  if (!r->unread) return WriteRaw(out, *r);
+  if (!PC_GpuTraceWriteHead(out, r->op, r->header.data(), static_cast<u32>(r->header.size()), r->unread))
+    return false;
+  std::vector<u8> piece(std::min(r->unread, kPiece));
+  for (u32 left = r->unread; left > 0;) {
+    const u32 n = std::min(left, kPiece);
+    *ended = !ReadPiece(in, piece.data(), n);
+    if (*ended || fwrite(piece.data(), 1, n, out) != n) return false;
+    left -= n;
+  }
+  r->unread = 0;
+  return true;
+}
+
 }  // namespace
+
+size_t LargestPayloadRead() { return gLargestRead; }
 
 std::vector<unsigned> FramePrimitiveCounts(const std::string& path, std::string* error) {
   std::vector<unsigned> counts;
@@ -85,7 +136,7 @@ std::vector<unsigned> FramePrimitiveCounts(const std::string& path, std::string*
   if (!CheckMagic(t.f, path, error)) return counts;
   RawRecord r;
   unsigned prims = 0;
-  while (ReadRaw(t.f, &r)) {
+  while (ReadSkipping(t.f, &r)) {
     if (r.op == kTracePrim) ++prims;
     if (r.op == kTraceFrame) {
       counts.push_back(prims);
@@ -149,7 +200,7 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
   Kept env, mode, window;
   long index = 0;
   for (int frame = 0; frame < first && ok; ++index) {
-    if (!ReadRaw(source.f, &r)) ok = false;
+    if (!ReadSkipping(source.f, &r)) ok = false;
     else if (r.op == kTraceDrawEnv) env = {r, index};
     else if (r.op == kTraceFrame) ++frame;
     else if (IsDrawMode(r)) {
@@ -174,12 +225,13 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
     if (ok && k->record.op) ok = WriteRaw(o, k->record);
   if (ok) ok = PC_GpuTraceWriteRecord(o, kTraceFrame, nullptr, 0, nullptr, 0);
   for (int kept = 0; kept < count && ok;) {
-    if (!ReadRaw(source.f, &r)) {
+    bool ended = !ReadRaw(source.f, &r);
+    if (!ended) ok = CopyRaw(source.f, o, &r, &ended);
+    if (ended) {
       *error = "'" + in + "' ends before frame " + std::to_string(first + count - 1);
       fclose(o);
       return false;
     }
-    ok = WriteRaw(o, r);
     if (r.op == kTraceFrame) ++kept;
   }
   if (fclose(o) != 0 || !ok) {

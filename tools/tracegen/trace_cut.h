@@ -4,6 +4,7 @@
 // records follow unchanged.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,10 @@ int BusiestRun(const std::vector<unsigned>& counts, int count);
 // drawing mode, texture window), then a frame mark, then the frames' records
 // byte for byte. False with `error` set on failure.
 bool CutTrace(const std::string& in, const std::string& out, int first, int count, std::string* error);
+
+// The most bytes of a record's payload the cuts and counts of this process
+// have read at once (a test's measure): an upload of more than video memory
+// is copied or passed over in pieces of at most 1 MiB, never held whole.
+size_t LargestPayloadRead();
 
 }  // namespace kstrace

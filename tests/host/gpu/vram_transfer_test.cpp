@@ -1,5 +1,7 @@
 #include "tests/host/gpu/gpu_test.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "host/gpu/libgpu.h"
@@ -62,6 +64,9 @@ struct MoveCase {
   RECT src;
   int dx, dy;
   std::vector<u16> row0;  // first six pixels of row 0 afterwards
+  // Those six pixels' high-resolution blocks: 'M' mirrors the native pixel,
+  // '.' keeps the detail drawn there before.
+  const char* mirrored;
 };
 
 void PrintTo(const MoveCase& c, std::ostream* os) {
@@ -72,31 +77,45 @@ class KS_EDITION_NAME(VramMove) : public testing::TestWithParam<MoveCase> {};
 
 TEST_P(KS_EDITION_NAME(VramMove), CopiesInIncreasingOrderInPlace) {
   const MoveCase& c = GetParam();
+  PC_SetInternalScale(2);
+  ASSERT_NE(gHiresVram, nullptr);
+  constexpr u16 kDetail = 0x7C1F;  // no native pixel of the cases
+  std::fill(gHiresVram, gHiresVram + 2 * 2 * kVramWidth, kDetail);
   for (int x = 0; x < 5; x++) gVram[x] = static_cast<u16>(x + 1);
   MoveImage(&c.src, c.dx, c.dy);
   EXPECT_EQ(std::vector<u16>(gVram, gVram + 6), c.row0);
+  std::string mirrored;
+  for (int x = 0; x < 6; x++) {
+    const u16 block[4] = {gHiresVram[2 * x], gHiresVram[2 * x + 1], gHiresVram[2 * kVramWidth + 2 * x],
+                          gHiresVram[2 * kVramWidth + 2 * x + 1]};
+    const auto all = [&block](u16 v) { return std::all_of(block, block + 4, [v](u16 b) { return b == v; }); };
+    mirrored += all(kDetail) ? '.' : all(gVram[x]) ? 'M' : '?';
+  }
+  EXPECT_EQ(mirrored, c.mirrored);
 }
 
 KS_INSTANTIATE_TEST_SUITE_P(
     Cases, KS_EDITION_NAME(VramMove),
     testing::Values(
         // Overlapping to the right re-reads pixels it already moved.
-        MoveCase{{0, 0, 4, 1}, 1, 0, {1, 1, 1, 1, 1, 0}},
+        MoveCase{{0, 0, 4, 1}, 1, 0, {1, 1, 1, 1, 1, 0}, ".MMMM."},
         // Overlapping to the left reads ahead of its writes.
-        MoveCase{{1, 0, 4, 1}, 0, 0, {2, 3, 4, 5, 5, 0}},
-        // Source partly outside: those pixels are skipped, the destination keeps its value.
-        MoveCase{{-2, 0, 4, 1}, 2, 0, {1, 2, 3, 4, 1, 2}},
+        MoveCase{{1, 0, 4, 1}, 0, 0, {2, 3, 4, 5, 5, 0}, "MMMM.."},
+        // Source partly outside: those pixels are skipped, the destination
+        // keeps its value and its high-resolution detail.
+        MoveCase{{-2, 0, 4, 1}, 2, 0, {1, 2, 3, 4, 1, 2}, "....MM"},
+        MoveCase{{0, -1, 4, 2}, 0, 0, {1, 2, 3, 4, 5, 0}, "......"},
         // Destination partly outside.
-        MoveCase{{0, 0, 4, 1}, -2, 0, {3, 4, 3, 4, 5, 0}},
+        MoveCase{{0, 0, 4, 1}, -2, 0, {3, 4, 3, 4, 5, 0}, "MM...."},
         // The widest source: only the columns that land inside are moved.
-        MoveCase{{0, 0, 32767, 1}, 1, 0, {1, 1, 1, 1, 1, 1}},
-        MoveCase{{-32768, 0, 32767, 1}, 32767, 0, {1, 2, 3, 4, 5, 0}},
+        MoveCase{{0, 0, 32767, 1}, 1, 0, {1, 1, 1, 1, 1, 1}, ".MMMMM"},
+        MoveCase{{-32768, 0, 32767, 1}, 32767, 0, {1, 2, 3, 4, 5, 0}, "......"},
         // Destinations at the ends of the int range land nowhere.
-        MoveCase{{0, 0, 4, 1}, 2147483647, 2147483647, {1, 2, 3, 4, 5, 0}},
-        MoveCase{{0, 0, 4, 1}, 2147483647, 0, {1, 2, 3, 4, 5, 0}},
-        MoveCase{{0, 0, 4, 2}, 0, 2147483647, {1, 2, 3, 4, 5, 0}},
-        MoveCase{{0, 0, 4, 1}, -2147483647 - 1, -2147483647 - 1, {1, 2, 3, 4, 5, 0}},
-        MoveCase{{0, 0, 4, 2}, -2147483647, 2147483647, {1, 2, 3, 4, 5, 0}}));
+        MoveCase{{0, 0, 4, 1}, 2147483647, 2147483647, {1, 2, 3, 4, 5, 0}, "......"},
+        MoveCase{{0, 0, 4, 1}, 2147483647, 0, {1, 2, 3, 4, 5, 0}, "......"},
+        MoveCase{{0, 0, 4, 2}, 0, 2147483647, {1, 2, 3, 4, 5, 0}, "......"},
+        MoveCase{{0, 0, 4, 1}, -2147483647 - 1, -2147483647 - 1, {1, 2, 3, 4, 5, 0}, "......"},
+        MoveCase{{0, 0, 4, 2}, -2147483647, 2147483647, {1, 2, 3, 4, 5, 0}, "......"}));
 
 TEST(KS_EDITION_NAME(VramTransfer), ClearImageReducesTheColourAndClips) {
   const RECT r = {-2, 510, 4, 8};

@@ -276,6 +276,15 @@ TEST(DemoTextCheck, MkdiscStopsOnAPlantedTextThatDoesNotFit) {
       {"cue.txt", "subtitle", "ONE LINE OF A CUE\nAND ONE MORE\nAND A THIRD\n", "usa",
        "(subtitle box, USA/Asia edition): line 3 runs past the cue's box"},
       {"jpcue.txt", "subtitle", "A CUE\n", "japan", "(subtitle box, Japanese edition): line 1: character 'A' (0x41)"},
+      // "#N" names a string-table entry in the Japanese form too, as its
+      // printer reads it: checked, and measured as the entry's text
+      // (entry 15, CLASS01, seven full-width letters).
+      {"jpempty.txt", "menu", "#99\n", "japan",
+       "(menu box, Japanese edition): line 1 names string-table entry 99, which is empty"},
+      {"jppast.txt", "notice", "#9999\n", "japan",
+       "(notice box, Japanese edition): line 1: #9999 names no string-table entry"},
+      {"jpname.txt", "notice", "#15 IS OURS NOW\n", "japan",
+       "(notice box, Japanese edition): line 1 runs past its box: 19 characters, 18 fit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

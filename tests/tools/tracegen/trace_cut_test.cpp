@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,17 +64,46 @@ std::string EdgeTrace() {
   return t.bytes();
 }
 
+// Four frames, the second an upload of 32767 x 256 pixels (16 MiB, more than
+// video memory) written as a sparse file: zeros but for three rows.
+void WriteLargeUploadTrace(const std::string& path) {
+  const RECT fill = {0, 0, 64, 64}, large = {-100, 200, 32767, 256}, from = {0, 190, 64, 64};
+  const u8 grey[3] = {90, 90, 90};
+  const s32 to[2] = {500, 0};
+  const u32 bytes = 32767u * 256 * 2;
+  kstest::TraceBytes head, tail;
+  head.Record(kTraceClear, &fill, 8, grey, 3).Frame();
+  head.Raw("L").U32(8).Raw(std::string(reinterpret_cast<const char*>(&large), 8)).U32(bytes);
+  tail.Frame().Record(kTraceMove, &from, 8, to, 8).Frame().Frame();
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(head.bytes().data(), 1, head.bytes().size(), f);
+  const off_t payload = ftello(f);
+  std::vector<u16> row(2000);
+  for (size_t i = 0; i < row.size(); i++) row[i] = static_cast<u16>(i * 3 + 1);
+  for (off_t r : {0, 100, 255}) {
+    fseeko(f, payload + (r * 32767 + 90) * 2, SEEK_SET);
+    fwrite(row.data(), 2, row.size(), f);
+  }
+  fseeko(f, payload + bytes, SEEK_SET);
+  fwrite(tail.bytes().data() + 4, 1, tail.bytes().size() - 4, f);  // without its magic
+  ASSERT_EQ(fclose(f), 0);
+}
+
 TEST(TraceCut, TheCutEndsWithTheVideoMemoryOfTheWholeTrace) {
   kstest::TempDir dir;
   struct Source {
     const char* name;
-    std::string bytes;
+    std::function<void(const std::string&)> write;
   };
-  const Source sources[] = {
-      {"small", kstrace::MakeSmallTrace()}, {"battle", kstrace::MakeBattleTrace(6)}, {"edges", EdgeTrace()}};
+  const auto bytes = [](const std::string& b) { return [b](const std::string& path) { kstest::WriteFile(path, b); }; };
+  const Source sources[] = {{"small", bytes(kstrace::MakeSmallTrace())},
+                            {"battle", bytes(kstrace::MakeBattleTrace(6))},
+                            {"edges", bytes(EdgeTrace())},
+                            {"large upload", WriteLargeUploadTrace}};
   for (const Source& s : sources) {
     const std::string whole = dir / (std::string(s.name) + ".kst");
-    kstest::WriteFile(whole, s.bytes);
+    s.write(whole);
     std::string error;
     const std::vector<unsigned> prims = kstrace::FramePrimitiveCounts(whole, &error);
     ASSERT_GE(prims.size(), 4u) << s.name << ": " << error;
@@ -88,6 +118,9 @@ TEST(TraceCut, TheCutEndsWithTheVideoMemoryOfTheWholeTrace) {
       EXPECT_LE(cutPrims[0], 2u) << "the first frame only restores memory and the drawing modes";
       for (int i = 0; i < st[1]; ++i) EXPECT_EQ(cutPrims[i + 1], prims[st[0] + i]) << s.name << " frame " << st[0] + i;
       EXPECT_EQ(HashAfter(cut, -1), HashAfter(whole, st[0] + st[1])) << s.name << " from " << st[0];
+      // An upload larger than video memory is copied or passed over in
+      // pieces, as the replay reads it, never held whole.
+      EXPECT_LE(kstrace::LargestPayloadRead(), kGpuTraceMaxPayload) << s.name << " from " << st[0];
     }
   }
 }
