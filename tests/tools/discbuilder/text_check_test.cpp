@@ -37,7 +37,9 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
       const bool fromBoxTable = t.name.rfind(boxTable, 0) == 0;
       inShop += fromBoxTable && t.box == ksdisc::DemoBox::kShopDescription;
       inItemScreen += fromBoxTable && t.box == ksdisc::DemoBox::kItemScreenDescription;
-      if (t.box == ksdisc::DemoBox::kShopDescription && t.name == boxTable + "5") EXPECT_NE(t.text, "");
+      if (t.box == ksdisc::DemoBox::kShopDescription && t.name == boxTable + "5") {
+        EXPECT_NE(t.text, "");
+      }
       scene += t.name.rfind("disc file 351,", 0) == 0;
       battle += t.name.rfind("disc file 610,", 0) == 0;
       dojo += t.name.rfind("disc file 645,", 0) == 0;
