@@ -68,6 +68,8 @@ static const ks::InitialDataGlobal kGlobals[] = {
 #if defined(KS_EDITION_US)
     // The Japanese member list names its members from the string table.
     {"gShopMemberNames", gShopMemberNames, sizeof gShopMemberNames},
+    // The Japanese edition's one item-description table is gItemDescriptions.
+    {"gItemDescriptions2", gItemDescription2Text, sizeof gItemDescription2Text},
 #endif
     {"UnitAnimSetTable", &gUnitAnimSetData, UNIT_ANIM_RECORD_BYTES},
     {"UnitHurtSound", UnitHurtSound, sizeof UnitHurtSound},

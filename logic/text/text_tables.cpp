@@ -25,10 +25,10 @@ constexpr std::array<const char*, N> EmptyTexts() {
 }
 
 // An entry points at its loaded text when that is not empty.
-template <std::size_t N>
-void PointAtLoaded(std::array<const char*, N>& table, char (&texts)[N][DESCRIPTION_TEXT_SIZE]) {
+template <std::size_t N, std::size_t W>
+void PointAtLoaded(std::array<const char*, N>& table, char (&texts)[N][W]) {
   for (std::size_t i = 0; i < N; ++i) {
-    texts[i][DESCRIPTION_TEXT_SIZE - 1] = '\0';
+    texts[i][W - 1] = '\0';
     if (texts[i][0]) table[i] = texts[i];
   }
 }
@@ -37,7 +37,10 @@ void PointAtLoaded(std::array<const char*, N>& table, char (&texts)[N][DESCRIPTI
 
 std::array<const char*, SPELL_NAME_COUNT> gSpellDescriptions = EmptyTexts<SPELL_NAME_COUNT>();
 std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions = EmptyTexts<ITEM_NAME_SJIS_COUNT>();
+#if defined(KS_EDITION_US)
 std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions2 = EmptyTexts<ITEM_NAME_SJIS_COUNT>();
+char gItemDescription2Text[ITEM_NAME_SJIS_COUNT][DESCRIPTION2_TEXT_SIZE];
+#endif
 std::array<const char*, STRING_TABLE_SIZE> gStringTable = EmptyTexts<STRING_TABLE_SIZE>();
 char gStringTableText[STRING_TEXT_ENTRIES][STRING_TEXT_SIZE];
 
@@ -47,6 +50,9 @@ char gItemDescriptionText[ITEM_NAME_SJIS_COUNT][DESCRIPTION_TEXT_SIZE];
 void SetUpDescriptions() {
   PointAtLoaded(gSpellDescriptions, gSpellDescriptionText);
   PointAtLoaded(gItemDescriptions, gItemDescriptionText);
+#if defined(KS_EDITION_US)
+  PointAtLoaded(gItemDescriptions2, gItemDescription2Text);
+#endif
 }
 
 void SetUpStringTable() {

@@ -55,9 +55,19 @@ extern std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions;
 inline constexpr int DESCRIPTION_TEXT_SIZE = 64;  // one stored description, zero-padded
 extern char gSpellDescriptionText[SPELL_NAME_COUNT][DESCRIPTION_TEXT_SIZE];
 extern char gItemDescriptionText[ITEM_NAME_SJIS_COUNT][DESCRIPTION_TEXT_SIZE];
-// Item descriptions with line breaks. Default until the text tables are
-// built: every entry is the empty text.
+// Item descriptions with line breaks, which the shop's and the item
+// screen's message box shows. The USA/Asia edition keeps them apart from the
+// one-line texts: entries point at their texts of the initial data
+// (gItemDescription2Text, wider records, as the box shows up to three lines
+// of 35 characters; an empty record, or no record, is the empty text). The
+// Japanese edition has one item-description table: there both names are it.
+#if defined(KS_EDITION_JP)
+inline constexpr std::array<const char*, ITEM_NAME_SJIS_COUNT>& gItemDescriptions2 = gItemDescriptions;
+#else
 extern std::array<const char*, ITEM_NAME_SJIS_COUNT> gItemDescriptions2;
+inline constexpr int DESCRIPTION2_TEXT_SIZE = 128;
+extern char gItemDescription2Text[ITEM_NAME_SJIS_COUNT][DESCRIPTION2_TEXT_SIZE];
+#endif
 // Names and menu words behind "#n": entries 0..99 point at their texts of
 // the initial data (gStringTableText, fixed-width records; an empty record
 // is the empty text), entry 100 is the empty text. A language pack may point
@@ -66,8 +76,9 @@ extern std::array<const char*, STRING_TABLE_SIZE> gStringTable;
 extern char gStringTableText[STRING_TEXT_ENTRIES][STRING_TEXT_SIZE];
 // Points gStringTable at the loaded texts (each record ended within its width).
 void SetUpStringTable();
-// Points gSpellDescriptions and gItemDescriptions at the loaded texts that
-// are not empty (each ended within its width); the others stay as they are.
+// Points gSpellDescriptions, gItemDescriptions and (USA/Asia)
+// gItemDescriptions2 at the loaded texts that are not empty (each ended
+// within its width); the others stay as they are.
 void SetUpDescriptions();
 
 }  // namespace KS_EDITION_NS

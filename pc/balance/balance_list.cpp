@@ -100,12 +100,12 @@ void ItemDescriptions() {
 #else
   // One item-description table: items 88..96 show the description of the
   // spell each casts, as the list finds it now; both entries of an item name
-  // the same slot.
+  // the same slot, as both table names are that table.
   for (int item = 88; item <= 96; ++item) {
     const int spell = ItemSpellOf(item);
     const char* text = spell < SPELL_NAME_COUNT ? gSpellDescriptions[spell] : "";
     AppendBalancePatch(gItemDescriptions[item], text);
-    AppendBalancePatch(gItemDescriptions[item], text);
+    AppendBalancePatch(gItemDescriptions2[item], text);
   }
 #endif
 }
@@ -169,7 +169,9 @@ const BalanceTable* BalanceTargetTables(std::size_t* count) {
       {"HitSound", HitSound.data(), sizeof HitSound},
       {"ExpBaseTable", ExpBaseTable, sizeof ExpBaseTable},
       {"gItemDescriptions", gItemDescriptions.data(), sizeof gItemDescriptions},
+#if defined(KS_EDITION_US)  // the Japanese gItemDescriptions2 is gItemDescriptions
       {"gItemDescriptions2", gItemDescriptions2.data(), sizeof gItemDescriptions2},
+#endif
       {"gSpellDescriptions", gSpellDescriptions.data(), sizeof gSpellDescriptions},
   };
   *count = sizeof kTables / sizeof kTables[0];

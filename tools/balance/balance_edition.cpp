@@ -73,7 +73,7 @@ void Run(const ksbalance::Word& w) {
     std::printf("desc %d %s\n", a[0], Quoted(gSpellDescriptions[at(0)]).c_str());
   } else if (w.name == "item") {
     std::printf("item %d %s %s\n", a[0], Quoted(gItemDescriptions[at(0)]).c_str(),
-                Quoted(kJapanese ? gItemDescriptions[at(0)] : gItemDescriptions2[at(0)]).c_str());
+                Quoted(gItemDescriptions2[at(0)]).c_str());
   } else if (w.name == "name") {
     char name[SPELL_NAME_SIZE + 1] = {};
     std::memcpy(name, gSpellNames[at(0)], SPELL_NAME_SIZE);

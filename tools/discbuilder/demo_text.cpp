@@ -186,16 +186,28 @@ void PatchDemoTextFiles(std::vector<DemoFile>* files) {
   }
 }
 
+std::size_t DemoDescriptionWidth(const std::string& id, std::size_t bytes) {
+  if (id == "gSpellDescriptions") return bytes / kDemoSpells;
+  if (id == "gItemDescriptions" || id == "gItemDescriptions2") return bytes / kDemoItems;
+  return 0;
+}
+
 void DemoTextRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes) {
-  if (id == "gSpellDescriptions" || id == "gItemDescriptions") {
-    // What the pickers' description box says of spell or item n (none of 0).
-    constexpr std::size_t kWidth = 64;
-    const char* what = id == "gSpellDescriptions" ? "Spell" : "Item";
-    for (std::size_t n = 1; n < bytes->size() / kWidth; ++n) {
-      char text[kWidth];
-      std::snprintf(text, sizeof text, "%s %02zu of the demo.", what, n);
+  if (const std::size_t width = DemoDescriptionWidth(id, bytes->size())) {
+    // What the pickers' description box says of spell or item n (none of
+    // 0); the USA/Asia shop's and item screen's message box has two lines
+    // of its own. The Japanese edition shows its one item table in both
+    // places: a line short enough for the message box's wrap.
+    for (std::size_t n = 1; n < bytes->size() / width; ++n) {
+      char text[64];
+      if (id == "gItemDescriptions2")
+        std::snprintf(text, sizeof text, "Item %02zu of the demo,\ndescribed on two lines.", n);
+      else if (id == "gItemDescriptions" && edition == 2)
+        std::snprintf(text, sizeof text, "Demo item %02zu.", n);
+      else
+        std::snprintf(text, sizeof text, "%s %02zu of the demo.", id == "gSpellDescriptions" ? "Spell" : "Item", n);
       const std::string s = edition == 2 ? kssjis::FullWidth(text) : text;
-      std::memcpy(bytes->data() + n * kWidth, s.data(), std::min(s.size(), kWidth - 1));
+      std::memcpy(bytes->data() + n * width, s.data(), std::min(s.size(), width - 1));
     }
   } else if (id == "gStringTable") {
     constexpr std::size_t kWidth = 64;

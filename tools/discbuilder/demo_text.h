@@ -3,6 +3,7 @@
 // the body-sprite rows of the preset windows. Synthetic.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,5 +23,9 @@ void PatchDemoTextFiles(std::vector<DemoFile>* files);
 // descriptions, extra glyphs and the preset windows' sprite rows; other ids
 // are left alone.
 void DemoTextRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes);
+// The width of one record of a description table of `bytes` bytes (a record
+// a spell or item); 0 for an id that is none.
+inline constexpr std::size_t kDemoSpells = 72, kDemoItems = 101;
+std::size_t DemoDescriptionWidth(const std::string& id, std::size_t bytes);
 
 }  // namespace ksdisc

@@ -242,11 +242,21 @@ std::vector<DemoText> DemoTexts(int edition) {
   const std::vector<std::uint8_t> strings = DemoRecord("gStringTable", edition);
   for (std::size_t n = 0; n * kStringWidth < strings.size(); ++n)
     texts.push_back({"string-table entry " + std::to_string(n), DemoBox::kWord, DemoTableEntry(strings, kStringWidth, n)});
-  for (const char* table : {"gSpellDescriptions", "gItemDescriptions"}) {
+  // The pickers' descriptions; the shop's and the item screen's message box
+  // prints the texts with line breaks, which in the Japanese edition are the
+  // one item table.
+  const char* boxTable = edition == 2 ? "gItemDescriptions" : "gItemDescriptions2";
+  for (const char* table : {"gSpellDescriptions", "gItemDescriptions", "gItemDescriptions2"}) {
+    if (edition == 2 && table == std::string("gItemDescriptions2")) continue;
     const std::vector<std::uint8_t> descriptions = DemoRecord(table, edition);
-    for (std::size_t n = 0; n * kStringWidth < descriptions.size(); ++n)
-      texts.push_back({std::string(table) + " entry " + std::to_string(n), DemoBox::kDescription,
-                       DemoTableEntry(descriptions, kStringWidth, n)});
+    const std::size_t width = DemoDescriptionWidth(table, descriptions.size());
+    for (std::size_t n = 0; width && n * width < descriptions.size(); ++n) {
+      const std::string name = std::string(table) + " entry " + std::to_string(n);
+      const std::string text = DemoTableEntry(descriptions, width, n);
+      if (table != std::string("gItemDescriptions2")) texts.push_back({name, DemoBox::kDescription, text});
+      if (table != std::string(boxTable)) continue;
+      for (DemoBox box : {DemoBox::kShopDescription, DemoBox::kItemScreenDescription}) texts.push_back({name, box, text});
+    }
   }
   for (const auto& [name, text] : edition == 2 ? jp::DemoMenus() : us::DemoMenus())
     texts.push_back({name, DemoBox::kMenu, text});
@@ -269,7 +279,8 @@ std::string CheckDemoText(const DemoText& t, int edition) {
   const std::vector<std::string> lines = Lines(t.text);
   auto glyph = edition == 2 ? jp::DemoWindowGlyph : us::DemoWindowGlyph;
   int printed = 0;  // lines as printed: a string-table entry's own breaks start more
-  for (const std::string& text : lines) {
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const std::string& text = lines[l];
     const std::string first = Where(t, edition) + ": line " + std::to_string(printed + 1);
     std::string fault;
     const std::vector<unsigned> chars = PrintedCharacters(text, edition, strings[edition == 2 ? 2 : 1], &fault);
@@ -294,9 +305,15 @@ std::string CheckDemoText(const DemoText& t, int edition) {
       if (t.box == DemoBox::kMenu && std::all_of(row.begin(), row.end(), IsSpace))
         return line + " is blank: the row names nothing";
       if (size.columns && static_cast<int>(row.size()) > size.columns)
-        return line + " runs past its box: " + std::to_string(row.size()) + " characters, " +
-               std::to_string(size.columns) + " fit; character " + std::to_string(size.columns + 1) + ", " +
-               CharName(row[static_cast<std::size_t>(size.columns)]) + ", is the first past it";
+        return line + " runs past " + (size.wraps ? "the printer's wrap: " : "its box: ") +
+               std::to_string(row.size()) + " characters, " + std::to_string(size.columns) + " fit; character " +
+               std::to_string(size.columns + 1) + ", " + CharName(row[static_cast<std::size_t>(size.columns)]) +
+               ", is the first past it";
+      // The wrap breaks a full line, and the break after it once more.
+      const bool more = k < chars.size() || l + 1 < lines.size();
+      if (size.wraps && static_cast<int>(row.size()) == size.columns && more)
+        return line + " fills the printer's wrap of " + std::to_string(size.columns) +
+               " characters and a line break follows: an empty line shows after it";
       row.clear();
     }
   }

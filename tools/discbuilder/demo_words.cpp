@@ -33,7 +33,13 @@ struct BoxRow {
 // words are a list's rows). A list's rows are held to the printer's wrap (20) and,
 // in the Japanese edition, to its widest list box's six full-width letters
 // (the dojo's trial offer; the demo keeps its own Japanese words to five,
-// demo_town_text.h).
+// demo_town_text.h). The shop's message box (window 52) is 312 x 90 with
+// the ornate frame, its lines 10 pixels inside the right and 12 inside the
+// bottom; an item's description is printed at y 20, lines 17 apart (the
+// third's glyphs end at 65 one-byte, 68 two-byte; a fourth's would cross
+// the frame), from x 68 in the shop wrapping at 29 one-byte columns (the
+// 29th ends at 300) and at x 20 in the item screen wrapping at 35; the
+// Japanese printer wraps at 19 in both.
 constexpr BoxRow kBoxes[] = {
     {DemoBox::kSpeech, "speech", {0, 0}, {0, 0}},
     {DemoBox::kQuestion, "question", {25, 2}, {18, 2}},
@@ -46,6 +52,8 @@ constexpr BoxRow kBoxes[] = {
     {DemoBox::kSubtitle, "subtitle", {0, 0}, {0, 0}},
     {DemoBox::kMenu, "menu", {20, 0}, {6, 0}},
     {DemoBox::kDescription, "description", {33, 1}, {22, 1}},
+    {DemoBox::kShopDescription, "shop-description", {29, 3, 0, true}, {19, 3, 0, true}},
+    {DemoBox::kItemScreenDescription, "item-screen-description", {35, 3, 0, true}, {19, 3, 0, true}},
 };
 
 // A line beside a portrait: the bottom portrait box's window starts at

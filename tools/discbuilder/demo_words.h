@@ -27,11 +27,16 @@ enum class DemoBox {
   kSubtitle,   // a movie subtitle cue, drawn by the subtitle drawer into its own box
   kMenu,       // a list's rows (the town menu, the tavern's guests, the dojo's lists): each names its line
   kDescription,  // a spell's or item's line in the pickers' description box
+  kShopDescription,  // an item's description in the shop's message box, beside the shopkeeper
+  kItemScreenDescription,  // the same box's description in the camp's item screen, from its left
 };
 
 struct DemoBoxSize {
   int columns, lines;
   int lead = 0;  // columns at each line's start that a face covers: they print blank
+  // The printer itself breaks a line after `columns` characters: a line of
+  // exactly that many with a break after it prints an empty line.
+  bool wraps = false;
 };
 DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition);
 const char* DemoBoxName(DemoBox box);

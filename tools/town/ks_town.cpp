@@ -15,14 +15,14 @@
 //
 // Inputs, in order: "W:L" answers line L of window W ("W:x" cancels) in the
 // first pass, ten or more after the previous input, in which window W has
-// the focus and is open; "circle@N" and "cross@N" press the button N passes
-// after the previous input.
+// the focus and is open; "circle@N", "cross@N", "up@N" and "down@N" press
+// the button N passes after the previous input.
 //
 // Output, each line after "N: " (the pass, from 1): "sound 0x%04X", "music
 // track T", "fade in|out B S", "picture F", "message file F", "text L N"
 // (layout, line), "portrait ID P", "box" and the nine text-box numbers,
 // "print \"TEXT\"" (escaped), "answer W L" (255 a cancel), "press
-// circle|cross", "primary P" when it changed. At the end: "end primary ...
+// circle|cross|up|down", "primary P" when it changed. At the end: "end primary ...
 // cameraMode Z", "item ID N" per depot count, "member M weapon W head H body
 // B carried C1 C2 path P adv A1 A2" per present member. Bad arguments: the
 // usage, status 2.
@@ -71,9 +71,9 @@ bool ParseInput(const std::string& text, kstown::Input* in) {
   const std::size_t at = text.find('@');
   if (at != std::string::npos) {
     const std::string button = text.substr(0, at);
-    if (button != "circle" && button != "cross") return false;
+    if (button != "circle" && button != "cross" && button != "up" && button != "down") return false;
     in->press = true;
-    in->circle = button == "circle";
+    in->button = button;
     return kstools::ParseInt(text.substr(at + 1).c_str(), 0, 1000000, &in->after);
   }
   const std::size_t colon = text.find(':');

@@ -243,8 +243,11 @@ int RunTownTool(const kstown::Args& args) {
     if (next < args.inputs.size()) {
       const kstown::Input& in = args.inputs[next];
       if (in.press && gPass - lastInputPass == in.after) {
-        gPendingPress = in.circle ? PAD_CIRCLE : PAD_CROSS;
-        std::printf("%d: press %s\n", gPass, in.circle ? "circle" : "cross");
+        gPendingPress = in.button == "circle" ? PAD_CIRCLE
+                        : in.button == "cross"  ? PAD_CROSS
+                        : in.button == "up"     ? PAD_UP
+                                                : PAD_DOWN;
+        std::printf("%d: press %s\n", gPass, in.button.c_str());
         lastInputPass = gPass;
         ++next;
       } else if (!in.press && gPass - lastInputPass >= 10 && focusWindow == in.window &&

@@ -11,7 +11,7 @@ namespace kstown {
 inline int Usage() {
   std::fprintf(stderr,
                "usage: ks-town [--edition us|jp] --state S [--set F=V ...] [--member M:F=V,...] [--store ID=N ...]\n"
-               "               [--passes N] [--stop-at P] [--answer W:L|W:x|circle@N|cross@N ...]\n");
+               "               [--passes N] [--stop-at P] [--answer W:L|W:x|circle@N|cross@N|up@N|down@N ...]\n");
   return 2;
 }
 
@@ -36,7 +36,7 @@ struct Input {
   bool press = false;  // false: a list answer
   int window = 0;      // answer: handed over once this window has the focus and is open
   int line = 0;        // answer: 1-based line, 255 a cancel
-  bool circle = false; // press: circle, else cross
+  std::string button;  // press: "circle", "cross", "up" or "down"
   int after = 0;       // press: passes after the previous input; an answer waits ten or more
 };
 

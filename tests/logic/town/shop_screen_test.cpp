@@ -1,9 +1,10 @@
 // The shop and item screen around its steps: the set-up of both states,
 // the gold cap and the gold box, the member list's rows and its scrolling,
-// and the one-byte lists of a language pack whose item names are one-byte
-// text.
+// the highlighted item's description in every item list, and the one-byte
+// lists of a language pack whose item names are one-byte text.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "base/edition.h"
@@ -15,6 +16,8 @@
 #include "pc/lang/langpack_state.h"
 #include "pc/lang/strings_format.h"
 #include "tests/logic/town/shop_test.h"
+#include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_text.h"
 #include "tools/langpack/langpack_writer.h"
 
 #define ShopScreen KS_EDITION_NAME(ShopScreen)
@@ -142,6 +145,86 @@ TEST_F(ShopScreen, DownOnTheLastRowScrollsTheMemberListAndUpOnTheFirstScrollsBac
   h.Answer(SHOP_MEMBER_LIST, 1);
   h.RunFrames(2);
   EXPECT_EQ(Screen()->member, 6);
+}
+
+// The text last printed into the message box (box 52, whose text area is
+// the top-left 312 x 90 of its page) since the box was last opened, with
+// the place and wrap it was printed at ("x,y,wrap: text").
+std::string MessageBoxText(const ScreenHarness& h) {
+  std::string text;
+  for (const std::string& c : h.CallTexts()) {
+    if (c.rfind("OpenTextBox(52,", 0) == 0) text = "(opened, nothing printed)";
+    int x = 0, y = 0, wrap = 0, at = 0;
+    if (std::sscanf(c.c_str(), "PrintWindowText(%d,%d,%d,%*d,%*d,\"%n", &x, &y, &wrap, &at) != 3 || at == 0) continue;
+    if (x < 312 && y < 90)
+      text = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(wrap) + ": " +
+             c.substr(static_cast<std::size_t>(at), c.size() - static_cast<std::size_t>(at) - 2);
+  }
+  return text;
+}
+
+// An item's description as the edition's data file carries it for the
+// message box: the texts with line breaks; in the Japanese edition its one
+// item-description table.
+std::string DataDescription(int item) {
+  const char* table = kJapanese ? "gItemDescriptions" : "gItemDescriptions2";
+  const std::vector<std::uint8_t> record = ksdisc::DemoRecord(table, kJapanese ? 2 : 1);
+  return ksdisc::DemoTableEntry(record, ksdisc::DemoDescriptionWidth(table, record.size()),
+                                static_cast<std::size_t>(item));
+}
+
+TEST_F(ShopScreen, EveryItemListDescribesTheHighlightedItemFromTheFirstUpOrDownOn) {
+  // Member 1 wears 12 and 46; the depot holds 13 and 19 (weapons).
+  const auto party = [] {
+    Member(1, 0, {.weapon = 12, .head = 46});
+    gState.itemTable[13] = 1;
+    gState.itemTable[19] = 1;
+  };
+  struct Case {
+    const char* what;
+    u32 state;
+    std::function<bool()> open;  // to the list, from the screen's first list
+    int list;
+    int first, second;  // the items on its first two lines
+    int x, wrap;        // where the box prints descriptions
+  } cases[] = {
+      {"the BUY list", SHOP_STATE,
+       [this] { return Choose(SHOP_MENU, 1) && Choose(SHOP_CATEGORIES, 1); }, SHOP_STOCK_LIST, 12,
+       13, 68, kJapanese ? 19 : 29},
+      {"a member's items when selling", SHOP_STATE,
+       [this] { return Choose(SHOP_MENU, 2) && Choose(SHOP_MEMBER_LIST, 1); }, SHOP_MEMBER_ITEMS,
+       12, 46, 68, kJapanese ? 19 : 29},
+      {"the depot when selling", SHOP_STATE,
+       [this] { return Choose(SHOP_MENU, 2) && Choose(SHOP_MEMBER_LIST, 2) && Choose(SHOP_CATEGORIES, 1); },
+       SHOP_DEPOT_LIST, 13, 19, 68, kJapanese ? 19 : 29},
+      {"a member's items in the item screen", ITEM_SCREEN_STATE,
+       [this] { return Choose(SHOP_MEMBER_LIST, 1); }, SHOP_MEMBER_ITEMS, 12, 46, 20,
+       kJapanese ? 19 : 35},
+      {"the depot in the item screen", ITEM_SCREEN_STATE,
+       [this] { return Choose(SHOP_MEMBER_LIST, 2) && Choose(SHOP_CATEGORIES, 1); },
+       SHOP_DEPOT_LIST, 13, 19, 20, kJapanese ? 19 : 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.Reset();
+    party();
+    gState.townIndex = 0;  // shop 0
+    gState.shopSource = 7;
+    h.Enter(c.state);
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(RunUntilList(c.list));
+    const auto shown = [&](int item) {
+      return std::to_string(c.x) + ",20," + std::to_string(c.wrap) + ": " + DataDescription(item);
+    };
+    ASSERT_NE(DataDescription(c.second), "") << "the demo describes every item but 0";
+    EXPECT_NE(MessageBoxText(h), shown(c.first)) << "the list's prompt stays until the cursor moves";
+    h.Press(PAD_DOWN);
+    h.RunFrames(2);
+    EXPECT_EQ(MessageBoxText(h), shown(c.second));
+    h.Press(PAD_UP);
+    h.RunFrames(2);
+    EXPECT_EQ(MessageBoxText(h), shown(c.first));
+  }
 }
 
 TEST_F(ShopScreen, AOneByteItemNamePackWidensTheStockAndGoldBoxes) {

@@ -213,8 +213,8 @@ TEST(TacticalBalance, DumpFollowsAnApplyWhileItsVariableIsSetAtThatTime) {
 }
 
 // Items 88..96 in the Japanese edition show the description of the spell
-// each casts; in the USA/Asia edition both tables show the list's texts, and
-// item 94 names the new spell.
+// each casts, under both names of its one table; in the USA/Asia edition
+// both tables show the list's texts, and item 94 names the new spell.
 TEST(TacticalTexts, ItemDescriptionsOfEachEdition) {
   static const std::string kTexts[9] = {"d63", "d64", "d65", "d66", "d67", "d68", "d69", "d70", "d71"};
   for (int k = 0; k < 9; ++k) {
@@ -223,7 +223,11 @@ TEST(TacticalTexts, ItemDescriptionsOfEachEdition) {
   }
   Apply(1);
   if (kJapanese) {
-    for (int k = 0; k < 9; ++k) EXPECT_EQ(gItemDescriptions[static_cast<std::size_t>(88 + k)], kTexts[k].c_str()) << k;
+    for (int k = 0; k < 9; ++k) {
+      EXPECT_EQ(gItemDescriptions[static_cast<std::size_t>(88 + k)], kTexts[k].c_str()) << k;
+      // The shop's and item screen's name for the table reads the same.
+      EXPECT_EQ(gItemDescriptions2[static_cast<std::size_t>(88 + k)], kTexts[k].c_str()) << k;
+    }
     EXPECT_STREQ(gItemDescriptions[8], "") << "items 8..11 keep theirs";
     return;
   }

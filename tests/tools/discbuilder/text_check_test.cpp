@@ -1,7 +1,7 @@
 // The demo's texts against their boxes and the editions' fonts: every demo
 // text passes; a planted text that runs past its box (a speech line past
-// the bottom speaker's face, or under the top one's, among them), shows
-// more lines than it, has a character
+// the bottom speaker's face, or under the top one's, among them, or an
+// item's description past the message box's wrap), shows more lines than it, has a character
 // without a glyph, shows a message number, begins a line with a space or
 // leaves a list's row blank stops ks-mkdisc --demo before it writes
 // anything, naming the text, the line and the character.
@@ -30,7 +30,18 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
     // dojo's message files, the captions, the lists the town screens print
     // and the cues (the Japanese movie has none).
     int scene = 0, battle = 0, dojo = 0, captions = 0, townMenus = 0, menus = 0, cues = 0;
+    // The shop's and item screen's message box prints the item table with
+    // line breaks, in the Japanese edition its one item table: each entry
+    // in both places.
+    const std::string boxTable = edition == 2 ? "gItemDescriptions entry " : "gItemDescriptions2 entry ";
+    int inShop = 0, inItemScreen = 0;
     for (const ksdisc::DemoText& t : ksdisc::DemoTexts(edition)) {
+      const bool fromBoxTable = t.name.rfind(boxTable, 0) == 0;
+      inShop += fromBoxTable && t.box == ksdisc::DemoBox::kShopDescription;
+      inItemScreen += fromBoxTable && t.box == ksdisc::DemoBox::kItemScreenDescription;
+      if (t.box == ksdisc::DemoBox::kShopDescription && t.name == boxTable + "5") {
+        EXPECT_NE(t.text, "");
+      }
       scene += t.name.rfind("disc file 351,", 0) == 0;
       battle += t.name.rfind("disc file 610,", 0) == 0;
       dojo += t.name.rfind("disc file 645,", 0) == 0;
@@ -49,6 +60,8 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
     // town-name boxes of the ten town rows.
     EXPECT_EQ(menus, 8 + 1 + 13 + 3 + 12 + (edition == 2 ? 10 : 0));
     EXPECT_EQ(cues, edition == 1 ? 3 : 0);
+    EXPECT_EQ(inShop, 101);
+    EXPECT_EQ(inItemScreen, 101);
   }
 }
 
@@ -63,6 +76,7 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
   }
   ASSERT_FALSE(name1.empty());
   const std::string a26(26, 'A'), a17 = kssjis::FullWidth(std::string(17, 'A'));
+  const std::string a29(29, 'A'), a30(30, 'A');
   const std::string wide = kssjis::FullWidth(" ");  // a Japanese line's first column, under the top box's face
   const std::string entry70 = "#70";  // a place the town menu lists: a name in both editions
   struct Case {
@@ -135,6 +149,21 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
       {"a blank row", 1, ksdisc::DemoBox::kMenu, "Shop\n \nLeave", "line 2 is blank"},
       {"an entry's rows are lines", 1, ksdisc::DemoBox::kMenu, "#77\n" + std::string(21, 'C'),
        "line 6 runs past its box: 21 characters, 20 fit"},
+      // The message box's descriptions: the printer's wrap (29 beside the
+      // shopkeeper, 35 in the item screen, 19 Japanese), the line breaks
+      // and three lines inside the frame.
+      {"a description of two lines", 1, ksdisc::DemoBox::kShopDescription,
+       "Item 01 of the demo,\ndescribed on two lines.", ""},
+      {"a line past the shop's wrap", 1, ksdisc::DemoBox::kShopDescription, a30,
+       "line 1 runs past the printer's wrap: 30 characters, 29 fit; character 30, 'A' (0x41)"},
+      {"the item screen's wrap is wider", 1, ksdisc::DemoBox::kItemScreenDescription, a30, ""},
+      {"a full line with a break after it", 1, ksdisc::DemoBox::kShopDescription, a29 + "\nB",
+       "line 1 fills the printer's wrap of 29 characters and a line break follows: an empty line shows after it"},
+      {"a full last line", 1, ksdisc::DemoBox::kShopDescription, "B\n" + a29, ""},
+      {"a fourth line crosses the frame", 1, ksdisc::DemoBox::kItemScreenDescription, "A\nB\nC\nD",
+       "4 lines, its box shows 3"},
+      {"the Japanese wrap in the item screen", 2, ksdisc::DemoBox::kItemScreenDescription,
+       kssjis::FullWidth(std::string(20, 'A')), "20 characters, 19 fit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -285,6 +314,8 @@ TEST(DemoTextCheck, MkdiscStopsOnAPlantedTextThatDoesNotFit) {
        "(notice box, Japanese edition): line 1: #9999 names no string-table entry"},
       {"jpname.txt", "notice", "#15 IS OURS NOW\n", "japan",
        "(notice box, Japanese edition): line 1 runs past its box: 19 characters, 18 fit"},
+      {"desc.txt", "shop-description", "Item 01 of the demo, on one line.\n", "usa",
+       "(shop-description box, USA/Asia edition): line 1 runs past the printer's wrap: 33 characters, 29 fit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1,6 +1,7 @@
 // ks-town on both editions' demo discs: the town's set-up calls in order,
 // an answered camp menu and town menu with the fields they leave, the exit
-// timing, a press, roster and depot values; bad arguments are refused.
+// timing, a press, an item list's description after a move, roster and depot
+// values; bad arguments are refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "tests/support/test_support.h"
 #include "tests/support/text_lines.h"
 #include "tools/common/escaped_text.h"
+#include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_town.h"
 
 namespace {
@@ -227,13 +230,44 @@ TEST_F(KsTown, TheShopSellsForExactlyTheGoldAndRefusesOneGoldLess) {
   }
 }
 
+// A move in an item list prints the highlighted item's description into
+// the message box: the data file's text with line breaks, in the Japanese
+// edition its one item table.
+TEST_F(KsTown, AMoveInAnItemListPrintsTheItemsDescription) {
+  struct Case {
+    const char* what;
+    const char* args;
+    int item;  // on the list's second line
+  } cases[] = {
+      // The press comes once the list is open and steers it.
+      {"the shop's BUY list", "--state 5 --set townIndex=0 --answer 56:1 57:1 down@40 --passes 150", 13},
+      {"the item screen's member items", "--state 21 --member 1:present=1,weapon=12,head=46 --answer 59:1 down@40 --passes 150",
+       46},
+  };
+  for (const char* edition : {"us", "jp"}) {
+    const int ed = edition[0] == 'u' ? 1 : 2;
+    const char* table = ed == 2 ? "gItemDescriptions" : "gItemDescriptions2";
+    const std::vector<std::uint8_t> record = ksdisc::DemoRecord(table, ed);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(edition) + " " + c.what);
+      const std::string text =
+          ksdisc::DemoTableEntry(record, ksdisc::DemoDescriptionWidth(table, record.size()), static_cast<std::size_t>(c.item));
+      ASSERT_NE(text, "");
+      int status = -1;
+      const std::vector<std::string> out = Run(std::string("--edition ") + edition + " " + c.args, &status);
+      ASSERT_EQ(status, 0);
+      EXPECT_TRUE(InOrder(out, {": press down", (": print \"" + kstools::Escaped(text.c_str()) + "\"").c_str()}));
+    }
+  }
+}
+
 TEST_F(KsTown, BadArgumentsPrintTheUsage) {
   for (const char* args : {"", "--state 99", "--state 7 --set", "--state 7 --set nosuch=1",
                            "--state 7 --set townIndex=256", "--state 7 --set townMenuState[6]=1",
                            "--state 7 --set townIndex=99999999999999999999", "--state 7 --passes 4294967297",
                            "--state 4294967303",
                            "--state 7 --member 13:present=1", "--state 7 --member 1:level=0", "--state 7 --store 150=1",
-                           "--state 7 --answer 61", "--state 7 --answer square@3", "--edition fr --state 7"}) {
+                           "--state 7 --answer 61", "--state 7 --answer square@3", "--state 7 --answer left@3", "--edition fr --state 7"}) {
     SCOPED_TRACE(args);
     std::string out;
     const int status = kstest::RunCommand(TownTool() + " " + args, &out);
