@@ -47,6 +47,11 @@ constinit const u8 gAdvancementTable[13][3][2] = {
 
 constinit const u8 gPathWeapons[13] = {0, 0, 33, 38, 42, 42, 38, 33, 33, 38, 42, 42, 38};
 
+int AdvancementClass(int member, int path, bool second) {
+  if (member < 1 || member > PARTY_MEMBER_COUNT || path < 0 || path > 1) return 0;
+  return second ? gAdvancementTable[member][path + 1][0] : gAdvancementTable[member][0][path];
+}
+
 namespace {
 
 enum AdvanceStep : u16 {
@@ -182,8 +187,7 @@ void ApplyAdvancement(const Dojo* d, int m) {
     p.pathB = 0;
     p.advFirst = level;
   }
-  const int path = p.pathB ? 1 : 0;
-  const int k = p.advSecond ? gAdvancementTable[m][path + 1][0] : gAdvancementTable[m][0][path];
+  const int k = AdvancementClass(m, p.pathB ? 1 : 0, p.advSecond != 0);
   gStringTable[0] = gStringTable[14 + k];
 }
 

@@ -84,6 +84,9 @@ inline constexpr TextBoxPlace DOJO_CLASS_BOX = {256, 120, kJapanese ? 260 : 256}
 extern const u8 gAdvancementTable[13][3][2];
 // The weapon a member gets with a first advancement on path 1.
 extern const u8 gPathWeapons[13];
+// The class number (gAdvancementTable) a member reaches on path 0 or 1 with
+// its first or second advancement; 0 none.
+int AdvancementClass(int member, int path, bool second);
 
 // Class stage 0..4 of a member's advancements (the class portrait's tier).
 int ClassStage(int member);

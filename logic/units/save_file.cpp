@@ -107,6 +107,7 @@ void PackStoryBlock(const GameState& state, const PartyMember* roster, u8* b) {
   b[SB_CHAPTER] = state.chapter;
   b[SB_SECTION] = state.section;
   b[SB_DEBUG] = static_cast<u8>(state.debugMode);
+  if (state.resumeState == RESUME_MOVIE) b[SB_MOVIE] = state.movieIdx;
 }
 
 void PackSaveData() {
@@ -130,6 +131,7 @@ void UnpackSaveData() {
   gState.chapter = b[SB_CHAPTER];
   gState.section = b[SB_SECTION];
   gState.debugMode = b[SB_DEBUG];
+  if (gState.resumeState == RESUME_MOVIE && b[SB_MOVIE] <= LAST_MOVIE) gState.movieIdx = b[SB_MOVIE];
 }
 
 const u8* BattleStartBlock() { return gBattleStartBlock; }

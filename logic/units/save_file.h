@@ -81,6 +81,12 @@ inline constexpr int SB_RESUME = 762;
 inline constexpr int SB_CHAPTER = 763;
 inline constexpr int SB_SECTION = 764;
 inline constexpr int SB_DEBUG = 765;
+// The movie a save that resumes in the movie state plays (resume mode 1),
+// in a byte the other saves leave unwritten: without it the load would play
+// whatever movie the title left, the opening.
+inline constexpr int SB_MOVIE = 766;
+inline constexpr u8 RESUME_MOVIE = 1;
+inline constexpr u8 LAST_MOVIE = 9;
 
 inline constexpr int SAVED_CHESTS = 20;
 inline constexpr int SAVED_BOXES = 10;
@@ -206,7 +212,9 @@ bool CheckWordMatches(const u8* block, s32 end);
 // ---- packing -----------------------------------------------------------------
 
 // gSaveBlock from the live state (roster, item store, the single fields), and
-// back. The check word and the bytes not written stay as they were.
+// back. The check word and the bytes not written stay as they were; the
+// movie byte is written and read only in resume mode 1 (a movie past the
+// last leaves the live one).
 void PackSaveData();
 void UnpackSaveData();
 // The story block of any state and roster (13 records).

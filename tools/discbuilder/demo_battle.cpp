@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_name_check.h"
+#include "tools/discbuilder/demo_names.h"
 #include "tools/discbuilder/demo_words.h"
 #include "tools/discbuilder/le_bytes.h"
 
@@ -130,12 +132,15 @@ void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
       std::memcpy(r, row, kUnitTypeBytes);
     }
     for (const auto& row : kFixedTypes) std::memcpy(b + row[0] * kUnitTypeBytes, row + 1, kUnitTypeBytes);
-    // The classes of members 1..12 keep the member (its character, tag and
-    // kind, so its panels name it); members with spells know their first.
+    // The classes of members 1..12 keep the member (its character and
+    // kind) and take the tag that names the class their change is to, so
+    // the panels of an advanced member name it; members with spells know
+    // their first. The two editions' class tables are the same.
     for (int t = 13; t <= 60; ++t) {
       const int m = (t - 1) % 12 + 1;
       std::uint8_t* r = b + t * kUnitTypeBytes;
       std::memcpy(r, b + m * kUnitTypeBytes, kUnitTypeBytes);
+      if (const int tag = DemoClassTag(us::DemoTypeClass(t))) r[1] = static_cast<std::uint8_t>(tag);
       std::memset(r + 8, 0, 7);
       r[13] = m == 1 || m == 4 || m == 5 || m == 10 || m == 11;
     }

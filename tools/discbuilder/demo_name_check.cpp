@@ -44,17 +44,18 @@ struct NameEdition {
   NameBox (*pickerBox)();
   NameBox (*chosenBox)();
   std::vector<NameList> (*lists)();
+  int (*typeClass)(int);
 };
 constexpr NameEdition kUsNames{us::DemoLoadNameRecord, us::DemoPrintLines,    us::DemoItemNameLine,
                                us::DemoStatusItems,    us::DemoStatusNameLine, us::DemoPanelNameLine,
                                us::DemoMemberList,     us::DemoMemberItemLines, us::DemoSpellListBox,
                                us::DemoClassBox,       us::DemoItemPickerBox,  us::DemoChosenItemBox,
-                               us::DemoNameLists};
+                               us::DemoNameLists,      us::DemoTypeClass};
 constexpr NameEdition kJpNames{jp::DemoLoadNameRecord, jp::DemoPrintLines,    jp::DemoItemNameLine,
                                jp::DemoStatusItems,    jp::DemoStatusNameLine, jp::DemoPanelNameLine,
                                jp::DemoMemberList,     jp::DemoMemberItemLines, jp::DemoSpellListBox,
                                jp::DemoClassBox,       jp::DemoItemPickerBox,  jp::DemoChosenItemBox,
-                               jp::DemoNameLists};
+                               jp::DemoNameLists,      jp::DemoTypeClass};
 
 // Text as it stands in the data: one-byte characters as themselves,
 // full-width ones as the character they are the form of ('?' for others).
@@ -222,7 +223,8 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
       return fault;
   }
   // Every unit type the demo defines names its class where its panels show
-  // it: after its character's name, when it has one.
+  // it: after its character's name, when it has one; a type an advancement
+  // gives names the class the dojo offered.
   const std::vector<std::uint8_t>& typeRows = table("UnitTypeRows");
   const std::size_t rowBytes = NameWidth("UnitTypeRows");
   for (std::size_t t = 1; (t + 1) * rowBytes <= typeRows.size(); ++t) {
@@ -233,9 +235,15 @@ std::string CheckDemoNames(int edition, const std::vector<PlantedName>& planted)
     if (row[1] >= types)
       return type + at + " names no class in its panels: its tag, " + tag + ", is past the " + std::to_string(types) +
              " entries of gUnitTypeNames";
-    const std::string w = word("gUnitTypeNames", row[1]);
+    const int k = e.typeClass(static_cast<int>(t));
+    const std::string w = k ? word("gClassAdvancementNames", k) : word("gUnitTypeNames", row[1]);
     const std::string shown = Upper(Trimmed(e.statusName(row[0], row[1]).text));
-    if (w.empty() || shown.size() < w.size() || shown.compare(shown.size() - w.size(), w.size(), Upper(w)) != 0)
+    const bool named = !w.empty() && shown.size() >= w.size() &&
+                       shown.compare(shown.size() - w.size(), w.size(), Upper(w)) == 0;
+    if (!named && k)
+      return type + at + " names another class in its panels than the dojo's " + EntryName("gClassAdvancementNames", k) +
+             " (" + Quoted(w) + ") it is the change to: the name line reads " + Quoted(shown);
+    if (!named)
       return type + at + " names no class in its panels: its tag, " + tag + ", names " +
              Quoted(PlainText(DemoTableEntry(table("gUnitTypeNames"), NameWidth("gUnitTypeNames"), static_cast<std::size_t>(row[1])))) +
              "; the name line reads " +

@@ -72,7 +72,10 @@ struct NameList {
 // DemoMemberItemLines a member's five item lines with prices. The boxes names
 // are printed in: the spell list's, the class offer's, the item picker's and
 // the shop's chosen item's; DemoNameLists the town screens' lists with
-// theirs. DemoGlyphRowText is what glyph row `row` of the running game shows,
+// theirs. DemoTypeClass is the advancement class (gClassAdvancementNames
+// entry) whose change gives a member unit type `type`, as the roster's class
+// table and the dojo's advancement table make it; 0 for a base class or a
+// type no advancement gives. DemoGlyphRowText is what glyph row `row` of the running game shows,
 // each cell as the character it draws (the campaign test reads the windows
 // with it).
 #define KS_DECLARE_DEMO_NAME_SIDE(ns)                                                                 \
@@ -90,6 +93,7 @@ struct NameList {
   ksdisc::NameBox DemoItemPickerBox();                                                                \
   ksdisc::NameBox DemoChosenItemBox();                                                                \
   std::vector<ksdisc::NameList> DemoNameLists();                                                      \
+  int DemoTypeClass(int type);                                                                        \
   std::string DemoGlyphRowText(int row);                                                              \
   }
 

@@ -58,7 +58,12 @@ void PaddedItemNames(std::vector<std::uint8_t>* bytes, std::size_t width, int ed
   }
 }
 
+constexpr int kFirstClassTag = 44;  // class k's tag is 43 + k
+constexpr int kClassCount = 17;
+
 }  // namespace
+
+int DemoClassTag(int k) { return k >= 1 && k <= kClassCount ? kFirstClassTag - 1 + k : 0; }
 
 std::string DemoWideWord(const std::string& ascii) {
   std::string out;
@@ -75,7 +80,10 @@ std::string DemoNameWord(const std::string& id, int entry, int edition) {
   if (entry < 1) return "";
   if (id == "gItemNames" || id == "gItemNamesSjis") return Numbered("ITEM", entry);
   if (id == "gSpellNames") return Numbered("SPELL", entry);
-  if (id == "gUnitTypeNames") return Numbered("TYPE", entry);
+  if (id == "gUnitTypeNames") {
+    const int k = entry - kFirstClassTag + 1;
+    return DemoClassTag(k) == entry ? Numbered("CLASS", k) : Numbered("TYPE", entry);
+  }
   if (id == "gClassAdvancementNames") return Numbered("CLASS", entry);
   if (id == "gCharacterNames") return CharacterWord(entry, edition);
   if (id == "gShopMemberNames") return entry == 13 ? "Depot" : entry < 13 ? CharacterWord(entry, edition) : "";

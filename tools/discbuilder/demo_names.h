@@ -18,7 +18,8 @@ bool DemoNameRecord(const std::string& id, int edition, std::vector<std::uint8_t
 // The word entry `entry` of name table `id` stands for, in ASCII, as the
 // edition's screens should show it ("" for an entry without a name):
 // gItemNames and gItemNamesSjis "ITEM07", gSpellNames "SPELL03",
-// gUnitTypeNames "TYPE61", gClassAdvancementNames "CLASS05";
+// gUnitTypeNames "TYPE61" (an advanced class's tag its class's word),
+// gClassAdvancementNames "CLASS05";
 // gCharacterNames the characters' names, the first twelve the members';
 // gShopMemberNames (USA/Asia) the members' names and "Depot" at 13; and
 // the string table's names: 1..12 the members', 13 the Japanese depot's
@@ -27,6 +28,13 @@ bool DemoNameRecord(const std::string& id, int edition, std::vector<std::uint8_t
 // the Japanese member list shows four characters of a name, so its names
 // are "NM01".
 std::string DemoNameWord(const std::string& id, int entry, int edition);
+
+// The tag (gUnitTypeNames entry) of the unit types that advancement class
+// `k` (1..17, a gClassAdvancementNames entry) makes of a member; 0 for
+// another class. The entries 44..60 the tags name read as their classes
+// ("CLASS05"), so an advanced member's panels name the class the dojo
+// offered; no rule of the game singles out these tags.
+int DemoClassTag(int k);
 
 // The full-width Shift-JIS form of an ASCII word: capitals, small letters,
 // digits and the punctuation of the first row; a character without a form

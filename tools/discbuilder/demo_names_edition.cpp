@@ -236,6 +236,18 @@ std::vector<ksdisc::DrawnLine> DemoMemberItemLines(const int items[5]) {
   return Follow(box, [&] { PrintFullWidthText(box.printX, kPrintY, 19, 2, 0, gShopListText); });
 }
 
+int DemoTypeClass(int type) {
+  for (int m = 1; m <= PARTY_MEMBER_COUNT; ++m)
+    for (int path = 0; path < 2; ++path)
+      for (int change = 1; change <= 2; ++change) {
+        // Member 1's path 1 passes through its path-0 class: the class that
+        // names the type is the one an advancement offers.
+        const int k = AdvancementClass(m, path, change == 2);
+        if (k && ClassChangeTable[m][path][change] == type) return k;
+      }
+  return 0;
+}
+
 ksdisc::NameBox DemoSpellListBox() { return BoxOf(SPELL_LIST_BOX); }
 ksdisc::NameBox DemoClassBox() { return BoxOf(DOJO_CLASS_BOX); }
 ksdisc::NameBox DemoItemPickerBox() { return BoxOf(ITEM_PICKER_BOX); }

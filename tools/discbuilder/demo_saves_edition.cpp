@@ -21,16 +21,18 @@ struct DemoStory {
   int level = 0;       // not 0: every member at that level's experience
   u8 leaderWeapon = 1;
   u8 travelScene = 0, place = 0;  // the destination menu's scene and line
+  u8 movie = 0;                   // the movie a movie-state save plays
 };
 
 // Made-up progress: a town, the destination menu late in the game (chapter
 // 6, the travel map of scene 74 where the story's last places are; four
 // members at level 20, the leader with item 84, so the ending can be played
-// from the title), a movie, and the block a battle began with.
+// from the title), a movie (movie 3, after the first scene: its end leads on
+// to story step 1), and the block a battle began with.
 constexpr DemoStory kStories[BATTLE_SLOT + 1] = {
     {1, 1, 3, 1, 216000 + 3600 * 5, 500, 300},
     {6, 4, 2, 32, 216000 * 20, 5000, 0, 4, 20, 84, 74, 29},
-    {3, 0, 1, 3, 216000 * 12, 8800, 70000},
+    {3, 0, 1, 3, 216000 * 12, 8800, 70000, 3, 0, 1, 0, 0, 3},
     {3, 1, 0, 3, 216000 * 12 + 3600 * 30, 9000, 80000},
 };
 
@@ -54,6 +56,7 @@ void MakeStoryBlock(const DemoStory& s, u8* block) {
   state.townIndex = s.town;
   state.destinationScene = s.travelScene;
   state.destination = s.place;
+  state.movieIdx = s.movie;
   state.frameCounter = s.frames;
   state.gold = s.gold;
   state.textSpeed = 1;

@@ -93,6 +93,36 @@ TEST(KS_EDITION_NAME(SaveFile), StoryBlockHoldsTheStateAtFixedOffsets) {
   EXPECT_EQ(PartyRoster[12].growth[3], 0x1234);
 }
 
+// A save that resumes in the movie state keeps its movie in byte 766, which
+// every other save leaves as it was; a load takes back only a movie there is.
+TEST(KS_EDITION_NAME(SaveFile), AMovieResumeKeepsItsMovie) {
+  struct Case {
+    const char* what;
+    u8 resume, movie;
+    int planted;  // put in byte 766 after the pack; -1 none
+    u8 stored, loaded;
+  } cases[] = {
+      {"the movie state", 1, 3, -1, 3, 3},
+      {"the last movie", 1, 9, -1, 9, 9},
+      {"the town", 3, 3, -1, 0xAB, 7},
+      {"a movie past the last", 1, 3, 10, 10, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearLiveState();
+    std::memset(gSaveBlock, 0xAB, 768);
+    gState.resumeState = c.resume;
+    gState.movieIdx = c.movie;
+    PackSaveData();
+    if (c.planted >= 0) gSaveBlock[766] = static_cast<u8>(c.planted);
+    EXPECT_EQ(gSaveBlock[766], c.stored);
+    EXPECT_EQ(gSaveBlock[767], 0xAB);
+    gState.movieIdx = 7;  // the live movie, as the title left it
+    UnpackSaveData();
+    EXPECT_EQ(gState.movieIdx, c.loaded);
+  }
+}
+
 TEST(KS_EDITION_NAME(SaveFile), BattleBlockPacksUnitsObjectsAndTheTail) {
   ClearLiveState();
   GameObject sprites[3] = {};

@@ -14,12 +14,17 @@
 #include "logic/saves/card_layer.h"
 #include "logic/saves/load_screen.h"
 #include "logic/saves/title_menu.h"
+#include "logic/stage/battle_maps.h"
+#include "logic/stage/turn_words.h"
+#include "logic/town/destination_menu.h"
+#include "logic/town/town_menu.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
 #include "tools/discbuilder/demo_saves.h"
 
 #define TitleScreen KS_EDITION_NAME(TitleScreen)
 #define LoadScreen KS_EDITION_NAME(LoadScreen)
+#define DemoSaveSlots KS_EDITION_NAME(DemoSaveSlots)
 
 namespace KS_EDITION_NS {
 namespace {
@@ -39,6 +44,10 @@ std::string DemoSaveBytes() {
 // Shared steps of both screens' tests.
 class ScreenTest : public ::testing::Test {
  protected:
+  // With `movieFrames` above 0 the disc carries the movies, that many frames each.
+  explicit ScreenTest(int movieFrames = 0)
+      : h(kJapanese ? ksdisc::Release::Japan : ksdisc::Release::Usa, movieFrames) {}
+
   savetest::SaveFolder folder;  // before the harness: the boot resolves the save folder
   ScreenHarness h;
 
@@ -292,6 +301,56 @@ TEST_F(LoadScreen, ChosenSaveContinuesWhereItWasMade) {
       EXPECT_EQ(gState.mapEventBytes[0], 0);  // the first 20 cleared
       EXPECT_EQ(gState.mapEventBytes[24], 5);
     }
+  }
+}
+
+// The demo's save file loaded from the title, on a disc with its movies.
+class DemoSaveSlots : public ScreenTest {
+ protected:
+  DemoSaveSlots() : ScreenTest(8) {}
+};
+
+// Each slot of the demo's save file, loaded from the title as a player
+// loads it, reaches a screen the player plays on: the town, the destination
+// menu, the story scene after the slot's movie, the battle's own turn. A
+// movie waiting at its end is answered as a player would; the title is never
+// seen again.
+TEST_F(DemoSaveSlots, EachLoadsFromTheTitleIntoPlay) {
+  struct Case {
+    int entry;
+    const char* play;
+    bool (*reached)();
+  } cases[] = {
+      {1, "town 1's menu", [] { return gState.townIndex == 1 && focusWindow == TOWN_MENU_WINDOW; }},
+      {2, "the destination menu of scene 74",
+       [] { return gState.destinationScene == 74 && focusWindow == DESTINATION_WINDOW; }},
+      {3, "story step 1's scene, after its movie", [] { return gState.scene == 1 && gState.inEvent == 1; }},
+      {4, "the battle on map 8, the player's turn",
+       [] { return gState.primary == 23 && gState.mapNum == 8 && !gInputLocked && !uiBusy && !enemyPhase; }},
+  };
+  constexpr int kPlayWithin = 1000;  // frames after the load; each slot needs fewer than 100
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.play);
+    WriteSave(DemoSaveBytes());
+    h.Clear();
+    h.Enter(kTitle);
+    ASSERT_TRUE(RunUntilList(kMenuWindow, 1, 60));
+    h.Answer(kMenuWindow, 2);
+    ASSERT_TRUE(RunUntilList(kListWindow, 1, 200));
+    h.Answer(kListWindow, c.entry);
+    ASSERT_TRUE(h.RunUntil([] { return gState.primary != 52 && gState.primary != kTitle; }, 200));
+    bool titleAgain = false;
+    int frames = 0;
+    for (; frames < kPlayWithin && !c.reached(); ++frames) {
+      if (gState.primary == 10 && gState.secondary == 12) h.Press(PAD_CIRCLE);  // a movie's end waits for a confirm
+      h.RunFrames(1);
+      if (gState.primary == kTitle) {
+        titleAgain = true;
+        break;
+      }
+    }
+    EXPECT_FALSE(titleAgain) << "back at the title after " << frames << " frames (movie " << int{gState.movieIdx} << ")";
+    EXPECT_TRUE(c.reached()) << "not in play after " << frames << " frames (primary " << gState.primary << ")";
   }
 }
 

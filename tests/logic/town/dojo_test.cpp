@@ -1,8 +1,10 @@
 // The dojo and class advancement on the demo disc: the set-up of the
 // portrait slots and music, the guidance list's memory, the trial offer and
 // its map, the return check after a trial, the member list's scrolling, the
-// advancement rules, the offers, the confirmation and the equipment the
-// changes bring; the bounds on unit types from saves.
+// advancement rules, the offers, the confirmation, the class the member's
+// panel and status name after a change and the equipment the changes bring;
+// the bounds on unit types from saves.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,13 +24,20 @@
 #include "logic/text/text_tables.h"
 #include "logic/text/windows.h"
 #include "logic/town/dojo.h"
+#include "logic/text/unit_panels.h"
 #include "tests/logic/town/town_screen_test.h"
+#include "tools/discbuilder/demo_name_check.h"
+#include "tools/discbuilder/demo_names.h"
 
 #define DojoScreen KS_EDITION_NAME(DojoScreen)
 #define ClassAdvance KS_EDITION_NAME(ClassAdvance)
 
 namespace KS_EDITION_NS {
 namespace {
+
+// The glyph rows of the name lines: the dojo's member panel (DrawUnitPanel
+// variant 2) and the status window's.
+constexpr int kPanelNameRow = 88, kStatusNameRow = 104;
 
 struct MemberSetup {
   int level = 1;
@@ -342,6 +351,10 @@ TEST_F(ClassAdvance, ChangesCommitAtYesAndBringTheirEquipment) {
     EXPECT_EQ(p.pathB, c.after.pathB);
     EXPECT_EQ(std::string(gStringTable[0]), std::string(gStringTable[14 + c.classReached]));
     ASSERT_TRUE(h.RunUntil([this] { return Said(11); }, 900));
+    // The member's panel, redrawn after the change, names the class reached
+    // as the offer named it, and so does the status window of the unit.
+    const std::string reached = ksdisc::DemoNameWord("gClassAdvancementNames", c.classReached, kJapanese ? 2 : 1);
+    EXPECT_THAT(DemoGlyphRowText(kPanelNameRow), testing::HasSubstr(reached)) << "the panel's name line";
     // The change: its track made ready at yes, the music faded, 70 frames
     // later the track, 500 frames later the music back.
     EXPECT_GE(FrameOf("IssueSoundCommand(4964)"), 0);
@@ -360,6 +373,8 @@ TEST_F(ClassAdvance, ChangesCommitAtYesAndBringTheirEquipment) {
       EXPECT_EQ(gState.itemTable[item], (item == 81 ? 1 : 0) + (raised ? 1 : 0)) << "item " << item;
     }
     EXPECT_EQ(gState.itemTable[0], 0) << "an empty hand counts nothing";
+    BuildStatusWindowText(&gBattleUnits[c.member]);
+    EXPECT_THAT(DemoGlyphRowText(kStatusNameRow), testing::HasSubstr(reached)) << "the status window's name line";
   }
 }
 

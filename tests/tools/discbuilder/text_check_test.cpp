@@ -230,6 +230,16 @@ TEST(DemoTextCheck, NamesReadAsTheirWordsInsideTheirBoxes) {
        {"UnitTypeRows", 88, std::string("\x28\x58\x06\x04\x06\x01\x00\x01\x0d\x2e\x3a\x03\x0a\x00\x00", 15)},
        "unit type 88 (Japanese edition) names no class in its panels: its tag, 88, is past the 86 entries of "
        "gUnitTypeNames"},
+      // An advanced member's type names the class the dojo offered for it,
+      // not its base class.
+      {"member 5's first class with the base class's tag", 1,
+       {"UnitTypeRows", 17, std::string("\x05\x13\x20\x06\x09\x01\x01\x01\x00\x00\x00\x00\x00\x01\x00", 15)},
+       "unit type 17 (USA/Asia edition) names another class in its panels than the dojo's gClassAdvancementNames "
+       "entry 15 (\"CLASS15\") it is the change to: the name line reads \"NAME05 TYPE19\""},
+      {"member 1's special class with the base class's tag", 2,
+       {"UnitTypeRows", 49, std::string("\x01\x01\x1c\x00\x01\x02\x02\x01\x00\x00\x00\x00\x00\x01\x00", 15)},
+       "unit type 49 (Japanese edition) names another class in its panels than the dojo's gClassAdvancementNames "
+       "entry 17 (\"CLASS17\") it is the change to: the name line reads \"NM01 TYPE01\""},
       {"a name in no table", 1, {"gNoNames", 1, "X"}, "no name table gNoNames"},
   };
   for (const Case& c : cases) {
