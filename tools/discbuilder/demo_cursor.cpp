@@ -19,8 +19,14 @@ constexpr int kCompassFirst = 58;    // 58..62 in the second row
 constexpr int kCompassSprites = 5;
 constexpr int kCursorMarkerPalette = kDemoCursorPalette;  // yellows
 constexpr int kCompassPalette = 0;   // a red one
-constexpr int kPagingArrow = 65;     // after the compass in the second row
-constexpr int kPagingArrowU = kCompassSprites * kCursorCell;
+// The status view pages members in the camp as well as in battle, and a
+// camp reached straight from a load has had no stage-type page: the arrow
+// lives in the interface pictures' first rectangle (video memory (512,
+// 256), page column 24, 128 bytes a row), uploaded at boot and left be by
+// stage loads.
+constexpr int kPagingArrow = 65;
+constexpr int kPagingArrowPageColumn = 24;
+constexpr int kPagingArrowU = 0, kPagingArrowV = 0;
 
 // Colour index 0..15 (0 transparent) of texel (x, y) of a cell: a frame
 // three texels thick, its outer texels the brightest, with solid corners
@@ -73,11 +79,12 @@ void PaintCell(std::vector<std::uint8_t>* page, int u0, int v0, int (*texel)(int
 void PaintDemoCursor(std::vector<std::uint8_t>* page) {
   for (int f = 0; f < kMarkerFrames; ++f) PaintCell(page, f * kCursorCell, 0, CursorMarkerTexel, f);
   for (int s = 0; s < kCompassSprites; ++s) PaintCell(page, s * kCursorCell, kCursorCell, CompassTexel, s);
-  PaintCell(page, kPagingArrowU, kCursorCell, PagingArrowTexel, 0);
 }
 
-void DemoCursorSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
-  auto row = [&](int sprite, int u, int v, int palette) {
+void DemoCursorRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  // The interface pictures start with the rectangle at (512, 256).
+  if (id == "gUiTextures") PaintCell(bytes, kPagingArrowU, kPagingArrowV, PagingArrowTexel, 0);
+  auto row = [&](int sprite, int u, int v, int palette, int column) {
     const std::size_t i = static_cast<std::size_t>(sprite);
     if (id == "SpriteRect" && 4 * i + 3 < bytes->size()) {
       (*bytes)[4 * i] = static_cast<std::uint8_t>(u);
@@ -86,12 +93,14 @@ void DemoCursorSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
     } else if (id == "gSpriteCluts" && 2 * i + 1 < bytes->size()) {
       Put16(*bytes, 2 * i, palette);
     } else if (id == "gSpriteTpageIndex" && 2 * i + 1 < bytes->size()) {
-      Put16(*bytes, 2 * i, kCursorStageTypeColumn);
+      Put16(*bytes, 2 * i, column);
     }
   };
-  for (int f = 0; f < kMarkerFrames; ++f) row(kMarkerFirst + f, f * kCursorCell, 0, kCursorMarkerPalette);
-  for (int s = 0; s < kCompassSprites; ++s) row(kCompassFirst + s, s * kCursorCell, kCursorCell, kCompassPalette);
-  row(kPagingArrow, kPagingArrowU, kCursorCell, kCursorMarkerPalette);
+  for (int f = 0; f < kMarkerFrames; ++f)
+    row(kMarkerFirst + f, f * kCursorCell, 0, kCursorMarkerPalette, kCursorStageTypeColumn);
+  for (int s = 0; s < kCompassSprites; ++s)
+    row(kCompassFirst + s, s * kCursorCell, kCursorCell, kCompassPalette, kCursorStageTypeColumn);
+  row(kPagingArrow, kPagingArrowU, kPagingArrowV, kCursorMarkerPalette, kPagingArrowPageColumn);
 }
 
 }  // namespace ksdisc

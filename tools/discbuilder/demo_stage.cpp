@@ -217,7 +217,7 @@ void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* byt
     for (std::size_t s = 400; s <= 656 && 2 * s + 1 < bytes->size(); ++s) Put16(*bytes, 2 * s, 5);
   }
   DemoSkySpriteRows(id, bytes);
-  DemoCursorSpriteRows(id, bytes);
+  DemoCursorRecord(id, bytes);
   DemoEffectSpriteRows(id, bytes);
 }
 

@@ -30,7 +30,8 @@ std::vector<std::uint8_t> SyntheticMapMesh(int map, int rows, int columns);
 std::vector<StageFile> DemoStageFiles();
 // The colour tables (disc file 646), effect palettes included.
 std::vector<std::uint8_t> DemoColourTables();
-// Fills the demo data file's sprite-table records; other ids are left alone.
+// Fills the demo data file's sprite-table records and paints the paging
+// arrow into its interface pictures; other ids are left alone.
 void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 
 }  // namespace ksdisc

@@ -232,21 +232,23 @@ void DemoTextRecord(const std::string& id, int edition, std::vector<std::uint8_t
       }
     }
   } else if (id == "SpriteRect" || id == "gSpriteCluts" || id == "gSpriteTpageIndex") {
-    // The preset windows' bodies {id, u, v, w, h, page}; sprite 657 is the
-    // cursor strip (highlight palette 17), the bodies use palette 16.
+    // The preset windows' bodies {id, u, v, w, h, page}, each as wide as
+    // its edition's frame; sprite 657 is the cursor strip (highlight
+    // palette 17), the bodies use palette 16. Not static: the width of
+    // window 32 is the edition's.
     struct Row {
       int id, u, v, w, h, page;
     };
-    static const Row kRows[] = {{1, 0, 0, 96, 84, 14},   {2, 0, 0, 208, 40, 15},  {3, 0, 0, 48, 48, 8},
-                                {26, 0, 50, 208, 40, 8}, {27, 0, 140, 128, 27, 8}, {28, 0, 180, 56, 10, 8},
-                                {29, 0, 0, 208, 40, 8},  {30, 0, 50, 208, 40, 8}, {31, 0, 186, 208, 50, 8},
-                                {32, 0, 0, edition == 2 ? 224 : 232, 138, 8}};
+    const Row rows[] = {{1, 0, 0, 96, 84, 14},   {2, 0, 0, 208, 40, 15},  {3, 0, 0, 48, 48, 8},
+                        {26, 0, 50, 208, 40, 8}, {27, 0, 140, 128, 27, 8}, {28, 0, 180, 56, 10, 8},
+                        {29, 0, 0, 208, 40, 8},  {30, 0, 50, 208, 40, 8}, {31, 0, 186, 208, 50, 8},
+                        {32, 0, 0, edition == 2 ? 224 : 232, 138, 8}};
     for (int s = kWindowSpriteBase; s < kWindowSpriteBase + 71; ++s) {
       const std::size_t at = static_cast<std::size_t>(s);
       if (id == "gSpriteCluts") Put16(*bytes, 2 * at, s == kWindowSpriteBase ? 17 : 16);
       if (id == "gSpriteTpageIndex") Put16(*bytes, 2 * at, 8);
     }
-    for (const Row& r : kRows) {
+    for (const Row& r : rows) {
       const std::size_t s = static_cast<std::size_t>(kWindowSpriteBase + r.id);
       if (id == "SpriteRect" && 4 * s + 3 < bytes->size()) {
         std::uint8_t* p = bytes->data() + 4 * s;

@@ -60,7 +60,27 @@ std::string CheckLettering(const std::vector<DemoScreen>& screens, const std::ve
   return "";
 }
 
+std::string CheckPresetSprites(const std::vector<PresetFrame>& frames, const std::vector<std::uint8_t>& spriteRects,
+                               int edition) {
+  constexpr std::size_t kWindowSpriteBase = 657;
+  for (const PresetFrame& f : frames) {
+    const std::size_t at = 4 * (kWindowSpriteBase + static_cast<std::size_t>(f.window)) + 2;
+    const int w = at < spriteRects.size() ? spriteRects[at] : 0;
+    if (w == f.width) continue;
+    return "window " + std::to_string(f.window) + "'s sprite (" + std::to_string(kWindowSpriteBase + f.window) +
+           ") is " + std::to_string(w) + " pixels wide, its frame " + std::to_string(f.width) + ", " +
+           DemoEditionName(edition) + " edition";
+  }
+  return "";
+}
+
 bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::string* err) {
+  const std::string sprites = CheckPresetSprites(edition == 2 ? jp::PresetFrames() : us::PresetFrames(),
+                                                 DemoRecord("SpriteRect", edition), edition);
+  if (!sprites.empty()) {
+    if (err) *err = sprites;
+    return false;
+  }
   std::vector<DemoScreen> screens = DemoScreens(edition);
   for (const DemoScreen& e : extra) {
     bool joined = false;

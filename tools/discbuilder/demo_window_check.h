@@ -53,19 +53,34 @@ std::vector<PictureWords> DemoLettering(int edition);
 // naming the picture, the words and the window.
 std::string CheckLettering(const std::vector<DemoScreen>& screens, const std::vector<PictureWords>& words,
                            int edition);
-// The edition's own screens, with `extra` windows added to the screen of
-// the same name (or as screens of their own), against its lettering; false
-// with the fault in *err.
+// A preset window whose picture the game composes from fixed glyph rows:
+// its id and its frame's width, its widest row in pixels (8 to a cell).
+struct PresetFrame {
+  int window, width;
+};
+// Empty when each of `frames` has its sprite (657 + id) in `spriteRects`,
+// a SpriteRect record, as wide as the frame; else the first that is not,
+// naming the window, both widths and the edition.
+std::string CheckPresetSprites(const std::vector<PresetFrame>& frames, const std::vector<std::uint8_t>& spriteRects,
+                               int edition);
+
+// The edition's preset sprites in its demo data against its frames, then
+// its own screens, with `extra` windows added to the screen of the same
+// name (or as screens of their own), against its lettering; false with the
+// fault in *err.
 bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::string* err);
 
 }  // namespace ksdisc
 
 // One edition's side (demo_windows_edition.cpp): its screens, as its own
 // code places their windows (the preset windows as large as their sprites
-// in the demo's data).
+// in the demo's data), and its preset windows' frames as its code composes
+// them.
 namespace us {
 std::vector<ksdisc::DemoScreen> DemoScreens();
+std::vector<ksdisc::PresetFrame> PresetFrames();
 }  // namespace us
 namespace jp {
 std::vector<ksdisc::DemoScreen> DemoScreens();
+std::vector<ksdisc::PresetFrame> PresetFrames();
 }  // namespace jp

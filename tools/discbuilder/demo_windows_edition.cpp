@@ -3,7 +3,8 @@
 // show the demo's pictures put their windows, faces, panels and sprites,
 // from the game's own places. Where the game names a place in a header it is
 // used here; the places its screens write as numbers in their code are
-// copied, each with the function it comes from.
+// copied, each with the function it comes from. And the widths of the
+// preset windows' frames, from the rows the game composes.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -270,6 +271,24 @@ DemoScreen DojoScreen(const std::vector<std::uint8_t>& spriteRects) {
 }
 
 }  // namespace
+
+std::vector<ksdisc::PresetFrame> PresetFrames() {
+  // The fixed row lists (text_boxes.cpp) of the ids below the run-time boxes.
+  std::vector<ksdisc::PresetFrame> frames;
+  for (int id = 0; id < FIRST_BOX_WINDOW; ++id) {
+    const u8* list = gWindowTexts[id];
+    if (!list) continue;
+    int cells = 0;
+    for (const u8* row = list + 1; *row; ++row) {
+      const u8* codes = gGlyphRows[*row];
+      int n = 0;
+      while (codes && n < BOX_ROW_BYTES - 1 && codes[1 + n] != GLYPH_ROW_END) ++n;
+      cells = std::max(cells, n);
+    }
+    frames.push_back({id, 8 * cells});
+  }
+  return frames;
+}
 
 std::vector<DemoScreen> DemoScreens() {
   std::vector<std::uint8_t> spriteRects(sizeof SpriteRect, 0);

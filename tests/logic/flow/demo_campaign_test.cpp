@@ -38,6 +38,7 @@
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
+#include "logic/render/sprite_tables.h"
 #include "logic/stage/battle_maps.h"
 #include "logic/stage/battle_words.h"
 #include "logic/stage/range_grids.h"
@@ -387,6 +388,7 @@ class Campaign {
       for (const std::string& t : numbered_) std::fprintf(stderr, "[campaign] %s shows a message number: %s\n", where_.c_str(), t.c_str());
       return static_cast<long>(numbered_.size());
     }
+    if (what == "arrows") return ArrowPixels();
     if (what == "experience") {
       long sum = 0;
       for (const PartyMember& m : PartyRoster)
@@ -395,6 +397,29 @@ class Campaign {
     }
     ADD_FAILURE() << where_ << ": unknown value " << what;
     return -1;
+  }
+
+  // The status view's paging arrows as the screen shows them: the pixels of
+  // the displayed frame, in each of the two places the arrows wobble over
+  // (status_screens.cpp, RunStatusChooser), that show one of the colours
+  // 1..15 of the arrow sprite's (65) colour table, as video memory holds
+  // it (black left out); the fewer of the two places' counts.
+  static long ArrowPixels() {
+    constexpr int kArrowSprite = 65;
+    const u16 clut = static_cast<u16>(gSpriteCluts[kArrowSprite]);
+    const u16* colours = gVram + (clut >> 6) * 1024 + (clut & 0x3F) * 16;
+    const RECT& d = gDispEnv.disp;
+    long fewest = -1;
+    for (const int left : {7, 287}) {
+      long n = 0;
+      for (int y = 123; y < 150; ++y)
+        for (int x = left; x < left + 27; ++x) {
+          const u16 pixel = gVram[(d.y + y) * 1024 + d.x + x] & 0x7FFF;
+          n += pixel != 0 && std::any_of(colours + 1, colours + 16, [pixel](u16 c) { return (c & 0x7FFF) == pixel; });
+        }
+      fewest = fewest < 0 ? n : std::min(fewest, n);
+    }
+    return fewest;
   }
 
   // Runs a frame; with `reading`, circle is pressed every other frame while

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/discbuilder/demo_cursor.h"
+#include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_text.h"
 
 namespace {
@@ -138,11 +138,12 @@ TEST(DemoFrames, EveryFrameStyleIsOneClosedOutlineWithNoBlankCell) {
 // cells, ink from x 31; the menu's words ("SPELL", "ITEMS") end at x 290.
 TEST(DemoFrames, ThePagingArrowsLeaveTheLettersBesideThemClear) {
   constexpr int kArrow = 65, kCaptionInk = 31, kMenuInkEnd = 290;
-  std::vector<std::uint8_t> page(256 * 128, 0), rects(4 * 400, 0), pages(2 * 400, 0);
-  ksdisc::PaintDemoCursor(&page);
-  ksdisc::DemoCursorSpriteRows("SpriteRect", &rects);
-  ksdisc::DemoCursorSpriteRows("gSpriteTpageIndex", &pages);
-  ASSERT_EQ(pages[2 * kArrow], 6) << "the arrow is read from the stage-type page it is painted in";
+  // As the data file holds them; the interface pictures' first rectangle,
+  // at (512, 256), has rows of 64 words (128 bytes), as a page has.
+  const std::vector<std::uint8_t> page = ksdisc::DemoRecord("gUiTextures", 1);
+  const std::vector<std::uint8_t> rects = ksdisc::DemoRecord("SpriteRect", 1);
+  const std::vector<std::uint8_t> pages = ksdisc::DemoRecord("gSpriteTpageIndex", 1);
+  ASSERT_EQ(pages[2 * kArrow], 24) << "the arrow is read from the interface pictures it is painted in";
   const int u = rects[4 * kArrow], v = rects[4 * kArrow + 1], w = rects[4 * kArrow + 2] + 1,
             h = rects[4 * kArrow + 3] + 1;
   // The texel columns with ink, counted from the arrow's base side (u).

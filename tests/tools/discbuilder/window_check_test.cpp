@@ -4,7 +4,7 @@
 // screen's lists, the shop's boxes, the tavern's menu, the travel map's
 // marker and lists, the dojo's panels), fails, naming the picture, the
 // words and the window; and every picture draws its letters where its
-// builder says.
+// builder says. Each preset window's sprite is as wide as its frame.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_town.h"
@@ -122,6 +123,38 @@ TEST(DemoWindowCheck, NamesThePictureTheWordsAndTheWindowOverLettering) {
   const std::vector<PictureWords> stray = {{900, "STRAY", {0, 0, 10, 10}}};
   EXPECT_EQ(ksdisc::CheckLettering(ksdisc::DemoScreens(1), stray, 1),
             "picture 900: \"STRAY\" at (0, 0) 10 x 10: no screen the check knows shows the picture, USA/Asia edition");
+}
+
+// Each preset window's sprite in an edition's demo data is as wide as the
+// frame that edition composes (the Japanese status window, 32, a cell
+// narrower); a sprite of another width is named with both widths. Both
+// editions' data are made in one process, as ks-mkdisc makes them.
+TEST(DemoWindowCheck, EachPresetWindowsSpriteIsAsWideAsItsFrame) {
+  struct Case {
+    const char* what;
+    int edition;
+    int window, width;  // the sprite's width set to `width`; window 0: the data as made
+    std::string fault;  // empty: it passes
+  } cases[] = {
+      {"the USA/Asia data", 1, 0, 0, ""},
+      {"the Japanese data, made after the other edition's", 2, 0, 0, ""},
+      {"the Japanese status window as wide as the other edition's", 2, 32, 232,
+       "window 32's sprite (689) is 232 pixels wide, its frame 224, Japanese edition"},
+      {"the USA/Asia status window a cell narrow", 1, 32, 224,
+       "window 32's sprite (689) is 224 pixels wide, its frame 232, USA/Asia edition"},
+      {"a narrower unit pop-up", 2, 27, 120, "window 27's sprite (684) is 120 pixels wide, its frame 128"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ksdisc::PresetFrame> frames = c.edition == 2 ? jp::PresetFrames() : us::PresetFrames();
+    // Windows 1, 2, 26-32: the ids with a fixed row list.
+    EXPECT_EQ(frames.size(), 9u);
+    std::vector<std::uint8_t> rects = ksdisc::DemoRecord("SpriteRect", c.edition);
+    if (c.window) rects.at(4 * (657 + static_cast<std::size_t>(c.window)) + 2) = static_cast<std::uint8_t>(c.width);
+    const std::string fault = ksdisc::CheckPresetSprites(frames, rects, c.edition);
+    if (c.fault.empty()) EXPECT_EQ(fault, "");
+    else EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+  }
 }
 
 // The texels of a picture's letters, shadows, plaques and label: palette
