@@ -8,6 +8,7 @@
 #include "logic/text/builtin_font.h"
 #include "tools/discbuilder/demo_names.h"
 #include "tools/discbuilder/demo_town_text.h"
+#include "tools/discbuilder/demo_words.h"
 #include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
@@ -206,7 +207,10 @@ void DemoTextRecord(const std::string& id, int edition, std::vector<std::uint8_t
         std::snprintf(text, sizeof text, "Demo item %02zu.", n);
       else
         std::snprintf(text, sizeof text, "%s %02zu of the demo.", id == "gSpellDescriptions" ? "Spell" : "Item", n);
-      const std::string s = edition == 2 ? kssjis::FullWidth(text) : text;
+      // A Japanese description starts a full-width space in, clear of the
+      // shopkeeper's face (the text check holds it to that lead).
+      const std::string lead(static_cast<std::size_t>(DemoBoxSizeOf(DemoBox::kShopDescription, edition).lead), ' ');
+      const std::string s = edition == 2 ? kssjis::FullWidth(lead + text) : text;
       std::memcpy(bytes->data() + n * width, s.data(), std::min(s.size(), width - 1));
     }
   } else if (id == "gStringTable") {

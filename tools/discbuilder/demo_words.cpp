@@ -51,9 +51,12 @@ constexpr BoxRow kBoxes[] = {
     {DemoBox::kWord, "word", {0, 0}, {0, 0}},
     {DemoBox::kSubtitle, "subtitle", {0, 0}, {0, 0}},
     {DemoBox::kMenu, "menu", {20, 0}, {6, 0}},
-    {DemoBox::kDescription, "description", {33, 1}, {22, 1}},
-    {DemoBox::kShopDescription, "shop-description", {29, 3, 0, true}, {19, 3, 0, true}},
-    {DemoBox::kItemScreenDescription, "item-screen-description", {35, 3, 0, true}, {19, 3, 0, true}},
+    // The Japanese edition's one item table is printed beside the
+    // shopkeeper's face too, where its text starts under the face's last
+    // pixels: every Japanese description starts a column in.
+    {DemoBox::kDescription, "description", {33, 1}, {22, 1, 1}},
+    {DemoBox::kShopDescription, "shop-description", {29, 3, 0, true}, {19, 3, 1, true}},
+    {DemoBox::kItemScreenDescription, "item-screen-description", {35, 3, 0, true}, {19, 3, 1, true}},
 };
 
 // A line beside a portrait: the bottom portrait box's window starts at

@@ -163,7 +163,11 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
       {"a fourth line crosses the frame", 1, ksdisc::DemoBox::kItemScreenDescription, "A\nB\nC\nD",
        "4 lines, its box shows 3"},
       {"the Japanese wrap in the item screen", 2, ksdisc::DemoBox::kItemScreenDescription,
-       kssjis::FullWidth(std::string(20, 'A')), "20 characters, 19 fit"},
+       kssjis::FullWidth(" " + std::string(19, 'A')), "20 characters, 19 fit"},
+      // The Japanese one item table is printed beside the shopkeeper's face.
+      {"a Japanese description under the face", 2, ksdisc::DemoBox::kShopDescription,
+       kssjis::FullWidth("DEMO ITEM 01."), "line 1: character 1, full-width 'D' (0x8263), lies under"},
+      {"one clear of it", 2, ksdisc::DemoBox::kShopDescription, kssjis::FullWidth(" DEMO ITEM 01."), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
