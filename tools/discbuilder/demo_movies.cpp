@@ -56,19 +56,13 @@ void Fill(std::vector<std::uint8_t>& rgb, int w, int h, int x0, int y0, int bw, 
 int CounterCell(int h) { return h / 40 > 1 ? h / 40 : 1; }
 
 // The shaded box behind a number of `digits` digits drawn from (x, y).
-void CounterBox(int x, int y, int cell, int digits, int box[4]) {
-  box[0] = x - cell;
-  box[1] = y - cell;
-  box[2] = digits * 4 * cell + cell;
-  box[3] = 7 * cell;
-}
+ScreenRect CounterBox(int x, int y, int cell, int digits) { return {x - cell, y - cell, digits * 4 * cell + cell, 7 * cell}; }
 
 void DrawNumber(std::vector<std::uint8_t>& rgb, int w, int h, int x, int y, int cell, int n) {
   const std::string s = std::to_string(n);
   const std::uint8_t ink[3] = {250, 250, 250}, shade[3] = {10, 10, 10};
-  int box[4];
-  CounterBox(x, y, cell, static_cast<int>(s.size()), box);
-  Fill(rgb, w, h, box[0], box[1], box[2], box[3], shade);
+  const ScreenRect box = CounterBox(x, y, cell, static_cast<int>(s.size()));
+  Fill(rgb, w, h, box.x, box.y, box.w, box.h, shade);
   for (std::size_t i = 0; i < s.size(); ++i)
     for (int r = 0; r < 5; ++r)
       for (int c = 0; c < 3; ++c)
@@ -78,9 +72,9 @@ void DrawNumber(std::vector<std::uint8_t>& rgb, int w, int h, int x, int y, int 
 
 }  // namespace
 
-void DemoMovieCounterBox(int frame, int box[4]) {
+ScreenRect DemoMovieCounterBox(int frame) {
   const int cell = CounterCell(kDemoMovieHeight);
-  CounterBox(2 * cell, 2 * cell, cell, static_cast<int>(std::to_string(frame).size()), box);
+  return CounterBox(2 * cell, 2 * cell, cell, static_cast<int>(std::to_string(frame).size()));
 }
 
 std::uint32_t DemoMovieFirstSector(int edition, int row) { return RowOf(edition, row).sector; }

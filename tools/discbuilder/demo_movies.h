@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/disc_builder.h"
 
 namespace ksdisc {
@@ -24,10 +25,10 @@ std::uint32_t DemoMovieFirstSector(int edition, int row);
 int DemoMovieFrames(int edition, int row);
 int DemoMovieTableRow(int row);
 
-// The shaded box (x, y, w, h in kDemoMovieWidth x kDemoMovieHeight units)
-// behind the frame number drawn into the test picture of movie frame
-// `frame`: it widens with the number's digits.
-void DemoMovieCounterBox(int frame, int box[4]);
+// The shaded box (in kDemoMovieWidth x kDemoMovieHeight units) behind the
+// frame number drawn into the test picture of movie frame `frame`: it
+// widens with the number's digits.
+ScreenRect DemoMovieCounterBox(int frame);
 // The test picture of movie frame `frame` (from 1) of a row: RGB24, w x h.
 std::vector<std::uint8_t> DemoMoviePicture(int row, int frame, int w, int h);
 // The same picture as a compressed movie frame (header and bitstream) at

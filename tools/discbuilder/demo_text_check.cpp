@@ -8,6 +8,7 @@
 #include "base/sjis_text.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_movies.h"
+#include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_text.h"
@@ -150,9 +151,9 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, co
   return out;
 }
 
-std::string BoxText(const int box[4]) {
-  return "(" + std::to_string(box[0]) + ", " + std::to_string(box[1]) + ", " + std::to_string(box[2]) + " x " +
-         std::to_string(box[3]) + ")";
+std::string BoxText(const ScreenRect& r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + " x " +
+         std::to_string(r.h) + ")";
 }
 
 bool IsSpace(unsigned c) { return c == ' ' || c == kWideSpace; }
@@ -180,12 +181,10 @@ std::string CheckSubtitle(const DemoText& t, int edition) {
   // The frame number the demo's pictures carry stays readable under a cue:
   // the widest it grows while the cue shows.
   if (t.cueLastFrame > 0) {
-    int counter[4];
-    DemoMovieCounterBox(t.cueLastFrame, counter);
-    if (t.cue[0] < counter[0] + counter[2] && counter[0] < t.cue[0] + t.cue[2] && t.cue[1] < counter[1] + counter[3] &&
-        counter[1] < t.cue[1] + t.cue[3])
-      return Where(t, edition) + ": its box " + BoxText(t.cue) + " covers the movie's frame counter " +
-             BoxText(counter);
+    const ScreenRect cue = {t.cue[0], t.cue[1], t.cue[2], t.cue[3]};
+    const ScreenRect counter = DemoMovieCounterBox(t.cueLastFrame);
+    if (Overlaps(cue, counter))
+      return Where(t, edition) + ": its box " + BoxText(cue) + " covers the movie's frame counter " + BoxText(counter);
   }
   // The native movie picture with subtitles (four times the console's) and
   // the demo's HD movie.

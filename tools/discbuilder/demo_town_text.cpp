@@ -236,11 +236,12 @@ std::string DemoShopWords(int edition, int line) {
   // A prompt's rows start right of the shopkeeper's face, as the other top
   // boxes' Japanese lines do. The member's name: the Japanese printer
   // substitutes "#32" too.
-  const std::string lead(static_cast<std::size_t>(DemoBoxSizeOf(DemoBox::kTown, edition).lead), ' ');
-  std::string rows = lead;
-  for (const char* c = said.jp; *c; ++c) rows += *c == '\n' ? "\n" + lead : std::string(1, *c);
-  std::string text = DemoWideText(rows);
-  if (line == 12 || line == 18 || line == 19) text = DemoWideText(lead) + "#32\n" + text;
+  // (The shop's message box holds the speech box's columns and lead.)
+  std::string text = DemoWideText(SpeechLines(said.jp, edition));
+  if (line == 12 || line == 18 || line == 19) {
+    const std::string lead(static_cast<std::size_t>(DemoBoxSizeOf(DemoBox::kTown, edition).lead), ' ');
+    text = DemoWideText(lead) + "#32\n" + text;
+  }
   return text;
 }
 
