@@ -62,13 +62,11 @@ std::string CheckLettering(const std::vector<DemoScreen>& screens, const std::ve
 
 std::string CheckPresetSprites(const std::vector<PresetFrame>& frames, const std::vector<std::uint8_t>& spriteRects,
                                int edition) {
-  constexpr std::size_t kWindowSpriteBase = 657;
   for (const PresetFrame& f : frames) {
-    const std::size_t at = 4 * (kWindowSpriteBase + static_cast<std::size_t>(f.window)) + 2;
+    const std::size_t at = 4 * static_cast<std::size_t>(f.sprite) + 2;
     const int w = at < spriteRects.size() ? spriteRects[at] : 0;
     if (w == f.width) continue;
-    return "window " + std::to_string(f.window) + "'s sprite (" + std::to_string(kWindowSpriteBase + f.window) +
-           ") is " + std::to_string(w) + " pixels wide, its frame " + std::to_string(f.width) + ", " +
+    return "window " + std::to_string(f.window) + "'s sprite (" + std::to_string(f.sprite) + ") is " + std::to_string(w) + " pixels wide, its frame " + std::to_string(f.width) + ", " +
            DemoEditionName(edition) + " edition";
   }
   return "";

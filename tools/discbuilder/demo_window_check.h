@@ -56,9 +56,9 @@ std::string CheckLettering(const std::vector<DemoScreen>& screens, const std::ve
 // A preset window whose picture the game composes from fixed glyph rows:
 // its id and its frame's width, its widest row in pixels (8 to a cell).
 struct PresetFrame {
-  int window, width;
+  int window, sprite, width;  // the window's sprite, as the game numbers it
 };
-// Empty when each of `frames` has its sprite (657 + id) in `spriteRects`,
+// Empty when each of `frames` has its sprite in `spriteRects`,
 // a SpriteRect record, as wide as the frame; else the first that is not,
 // naming the window, both widths and the edition.
 std::string CheckPresetSprites(const std::vector<PresetFrame>& frames, const std::vector<std::uint8_t>& spriteRects,

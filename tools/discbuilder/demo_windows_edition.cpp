@@ -285,7 +285,7 @@ std::vector<ksdisc::PresetFrame> PresetFrames() {
       while (codes && n < BOX_ROW_BYTES - 1 && codes[1 + n] != GLYPH_ROW_END) ++n;
       cells = std::max(cells, n);
     }
-    frames.push_back({id, 8 * cells});
+    frames.push_back({id, WINDOW_SPRITE_BASE + id, 8 * cells});
   }
   return frames;
 }
