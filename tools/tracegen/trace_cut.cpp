@@ -166,7 +166,7 @@ std::string EndsBefore(const std::string& path, Read read, const RawRecord& r, l
   if (read == Read::kUnknownOp) return UnknownOp(path, r.op, frame);
   const std::string early = EarlyEnd(read, r, frame, begun);
   return Quoted(path) + " ends before frame " + std::to_string(needed) + ": " +
-         (early.empty() ? "it holds " + std::to_string(frame) + " frames" : early);
+         (early.empty() ? "it holds " + std::to_string(frame) + (frame == 1 ? " frame" : " frames") : early);
 }
 
 struct Kept {
@@ -258,7 +258,8 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
   struct stat inStat, outStat;
   if (stat(in.c_str(), &inStat) == 0 && stat(out.c_str(), &outStat) == 0 && inStat.st_dev == outStat.st_dev &&
       inStat.st_ino == outStat.st_ino) {
-    *error = Quoted(out) + " is the same file as " + Quoted(in) + ", the trace being cut: write the cut to another file";
+    *error = Quoted(out) + " is the same file as " + Quoted(in) +
+             ", the trace being cut: write the cut to another file";
     return false;
   }
   TraceFile source(in);

@@ -33,17 +33,17 @@ int Cut(int argc, char** argv) {
     fprintf(stderr, "ks-tracegen: %s\n", error.c_str());
     return 1;
   }
-  const char* whole = early.empty() ? "" : " whole";
+  const std::string frames = std::string(early.empty() ? "" : " whole") + (prims.size() == 1 ? " frame" : " frames");
   const std::string why = early.empty() ? "" : ": " + early;
   if (argc <= 5) {
     first = kstrace::BusiestRun(prims, count);
     if (first < 0) {
-      fprintf(stderr, "ks-tracegen: '%s' has %zu%s frames, fewer than %d%s\n", argv[2], prims.size(), whole, count,
+      fprintf(stderr, "ks-tracegen: '%s' has %zu%s, fewer than %d%s\n", argv[2], prims.size(), frames.c_str(), count,
               why.c_str());
       return 2;
     }
   } else if (static_cast<size_t>(first) + static_cast<size_t>(count) > prims.size()) {
-    fprintf(stderr, "ks-tracegen: '%s' has %zu%s frames, not %d from frame %d%s\n", argv[2], prims.size(), whole,
+    fprintf(stderr, "ks-tracegen: '%s' has %zu%s, not %d from frame %d%s\n", argv[2], prims.size(), frames.c_str(),
             count, first, why.c_str());
     return 2;
   }
