@@ -7,6 +7,18 @@ u64 PC_GpuTraceHash(const void* bytes, size_t count) {
   return h;
 }
 
+bool PC_GpuTraceKnownOp(u8 op) {
+  switch (op) {
+    case kTraceClear:
+    case kTraceDrawEnv:
+    case kTraceLoad:
+    case kTraceMove:
+    case kTracePrim:
+    case kTraceFrame: return true;
+    default: return false;
+  }
+}
+
 u32 PC_GpuTraceUploadBytes(const u8* header, u32 hlen) {
   if (hlen < 8) return 0;
   // RECT: x, y, w, h as little-endian i16.

@@ -24,6 +24,10 @@ inline constexpr u8 kTraceMove = 'M';
 inline constexpr u8 kTracePrim = 'P';
 inline constexpr u8 kTraceFrame = 'Z';
 
+// Whether `op` is one of the operations above. The replay refuses a trace
+// that holds any other (no recorder writes one), and so does the cut.
+bool PC_GpuTraceKnownOp(u8 op);
+
 // FNV-1a, 64 bits, with the trace's own offset basis.
 inline constexpr u64 kGpuTraceHashBasis = 0x14650fb0739d0383ull;
 inline constexpr u64 kGpuTraceHashPrime = 0x100000001b3ull;

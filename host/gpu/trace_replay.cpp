@@ -216,6 +216,10 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
     if (!ReadExact(r->file, r->payload, plen)) return GpuReplayStep::kEnd;
     Poison(r->payload + plen, r->payloadCapacity - plen);
 
+    if (!PC_GpuTraceKnownOp(static_cast<u8>(op))) {
+      fprintf(stderr, "[replay] unknown op 0x%02x at frame %u -- trace corrupt?\n", op, r->frames);
+      return GpuReplayStep::kFailed;
+    }
     switch (op) {
       case kTraceClear:
       case kTraceDrawEnv:
@@ -235,9 +239,7 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
         DrawListedFrame(r);
         r->frames++;
         return GpuReplayStep::kFrame;
-      default:
-        fprintf(stderr, "[replay] unknown op 0x%02x at frame %u -- trace corrupt?\n", op, r->frames);
-        return GpuReplayStep::kFailed;
+      default: break;
     }
   }
 }

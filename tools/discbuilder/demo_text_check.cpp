@@ -91,6 +91,12 @@ std::string Where(const DemoText& t, int edition) {
   return t.name + " (" + DemoBoxName(t.box) + " box, " + DemoEditionName(edition) + " edition)";
 }
 
+// The character at `at`: a two-byte code, or one byte.
+unsigned NextCode(const std::string& s, std::size_t at) {
+  const unsigned char c = static_cast<unsigned char>(s[at]);
+  return kssjis::IsLead(c) && at + 1 < s.size() ? c << 8 | static_cast<unsigned char>(s[at + 1]) : c;
+}
+
 // Decimal digits at `at`, passed over.
 void SkipDigits(const std::string& s, std::size_t* at) {
   while (*at < s.size() && s[*at] >= '0' && s[*at] <= '9') ++*at;
@@ -98,16 +104,16 @@ void SkipDigits(const std::string& s, std::size_t* at) {
 
 // The characters of one line as the edition's window printers take them:
 // codes passed over, string-table entries put in. *fault (when given) says
-// what is wrong with the first "#N" that names no entry or an empty one,
-// after the line's name.
+// what is wrong with the first "#N" that names no entry or an empty one, or
+// the first "#" with no digit after it, after the line's name.
 std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, const std::vector<std::uint8_t>& strings,
                                         std::string* fault = nullptr, int depth = 0) {
   std::vector<unsigned> out;
   const bool japanese = edition == 2;
   for (std::size_t at = 0; at < line.size();) {
     const unsigned char c = static_cast<unsigned char>(line[at]);
-    if (kssjis::IsLead(c) && at + 1 < line.size()) {
-      out.push_back(c << 8 | static_cast<unsigned char>(line[at + 1]));
+    if (const unsigned code = NextCode(line, at); code > 0xFF) {
+      out.push_back(code);
       at += 2;
       continue;
     }
@@ -122,7 +128,14 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, co
         if (n <= entries) n = n * 10 + static_cast<std::size_t>(line[d] - '0');
       const std::string entry = DemoTableEntry(strings, kStringWidth, n);
       if (fault && fault->empty()) {
-        if (n >= entries)
+        // No digit: entry 0 to the printers, whatever follows (in the
+        // Japanese edition a word, not the "#" the writer meant).
+        if (end == at)
+          *fault = ": '#' " +
+                   (at < line.size() ? "is followed by " + CharName(NextCode(line, at)) + ", not a digit"
+                                     : std::string("ends the line, no digit after it")) +
+                   ": the printer reads it as string-table entry 0, not as a '#' (\"##\" prints one)";
+        else if (n >= entries)
           *fault = ": #" + line.substr(at, end - at) + " names no string-table entry (it holds " +
                    std::to_string(entries) + ")";
         else if (entry.empty())

@@ -31,7 +31,8 @@ std::vector<DemoText> DemoTexts(int edition);
 // line fits its box (a speech line between the top box's face and the
 // bottom box's: it starts clear of the one and ends before the other),
 // every character has a glyph there, every "#N" names a string-table entry
-// that is not empty, no line's words begin with a space, no line shows a
+// that is not empty (a "#" with no digit after it is entry 0 to the
+// printers, not a "#": refused), no line's words begin with a space, no line shows a
 // message number ("645:1", what stands for a missing message) and no row of
 // a list is blank; else what is wrong, naming the text, its line and the
 // character (or the "#N").

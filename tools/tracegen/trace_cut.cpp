@@ -1,6 +1,10 @@
 #include "tools/tracegen/trace_cut.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +12,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
+#include "host/platform/file_ops.h"
 #include "host/platform/platform.h"
 
 namespace kstrace {
@@ -58,26 +63,42 @@ struct RawRecord {
   u8 op = 0;
   std::vector<u8> header, payload;
   u32 unread = 0;
+  u32 badSize = 0;  // the size that ended a read of kHeaderSize or kPayloadSize
 };
 
-bool ReadRaw(FILE* f, RawRecord* r) {
-  u8 len[4];
-  if (fread(&r->op, 1, 1, f) != 1 || fread(len, 1, 4, f) != 4) return false;
-  const u32 hlen = PC_GpuTraceU32(len);
-  if (hlen > kGpuTraceMaxHeader) return false;
-  r->header.resize(hlen);
-  if (hlen && fread(r->header.data(), 1, hlen, f) != hlen) return false;
-  if (fread(len, 1, 4, f) != 4) return false;
-  const u32 plen = PC_GpuTraceU32(len);
+// How reading the next record went. Only kRecord gives a record; the replay
+// ends at the others as at the file's end, but for an unknown operation,
+// which it refuses.
+enum class Read { kRecord, kEnd, kCutShort, kHeaderSize, kPayloadSize, kUnknownOp };
+
+Read ReadRaw(FILE* f, RawRecord* r) {
   r->unread = 0;
+  const int op = fgetc(f);
+  if (op == EOF) return Read::kEnd;
+  r->op = static_cast<u8>(op);
+  u8 len[4];
+  if (fread(len, 1, 4, f) != 4) return Read::kCutShort;
+  const u32 hlen = PC_GpuTraceU32(len);
+  if (hlen > kGpuTraceMaxHeader) {
+    r->badSize = hlen;
+    return Read::kHeaderSize;
+  }
+  r->header.resize(hlen);
+  if ((hlen && fread(r->header.data(), 1, hlen, f) != hlen) || fread(len, 1, 4, f) != 4) return Read::kCutShort;
+  const u32 plen = PC_GpuTraceU32(len);
   if (plen > kGpuTraceMaxPayload) {
-    if (!PC_GpuTraceLargeUpload(r->op, r->header.data(), hlen, plen)) return false;
+    if (!PC_GpuTraceLargeUpload(r->op, r->header.data(), hlen, plen)) {
+      r->badSize = plen;
+      return Read::kPayloadSize;
+    }
     r->payload.clear();
     r->unread = plen;
-    return true;
+  } else {
+    r->payload.resize(plen);
+    if (plen && !ReadPiece(f, r->payload.data(), plen)) return Read::kCutShort;
   }
-  r->payload.resize(plen);
-  return !plen || ReadPiece(f, r->payload.data(), plen);
+  // Tested once the record is read, as the replay does.
+  return PC_GpuTraceKnownOp(r->op) ? Read::kRecord : Read::kUnknownOp;
 }
 
 // Passes over a large upload's payload; false when the file ends first.
@@ -91,7 +112,62 @@ bool SkipUnread(FILE* f, RawRecord* r) {
 }
 
 // Reads the next record, a large upload's payload passed over.
-bool ReadSkipping(FILE* f, RawRecord* r) { return ReadRaw(f, r) && SkipUnread(f, r); }
+Read ReadSkipping(FILE* f, RawRecord* r) {
+  const Read read = ReadRaw(f, r);
+  return read == Read::kRecord && !SkipUnread(f, r) ? Read::kCutShort : read;
+}
+
+// What a record does, for a message.
+std::string RecordName(u8 op) {
+  switch (op) {
+    case kTraceClear: return "a fill ('C')";
+    case kTraceDrawEnv: return "a drawing environment ('E')";
+    case kTraceLoad: return "an upload ('L')";
+    case kTraceMove: return "a move ('M')";
+    case kTracePrim: return "a primitive ('P')";
+    case kTraceFrame: return "a frame's end ('Z')";
+    default: return "a record";
+  }
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// The refusal of a trace with an operation the replay refuses.
+std::string UnknownOp(const std::string& path, u8 op, long long frame) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02x", op);
+  return Quoted(path) + " holds an unknown operation " + hex + " in frame " + std::to_string(frame) +
+         ", which the replay refuses";
+}
+
+// Why the records of frame `frame` stop where `read` (not kRecord) stopped
+// them, the frames before it whole; `begun` when a record of the frame was
+// read. Empty for the file's end after a frame's last record.
+std::string EarlyEnd(Read read, const RawRecord& r, long long frame, bool begun) {
+  const std::string in = " inside frame " + std::to_string(frame);
+  const std::string at = " in frame " + std::to_string(frame);
+  switch (read) {
+    case Read::kEnd: return begun ? "it is cut short" + in + ", before the frame's end ('Z')" : "";
+    case Read::kCutShort: return "it is cut short" + in + ", in " + RecordName(r.op);
+    case Read::kHeaderSize:
+      return "a record" + at + " gives a header of " + std::to_string(r.badSize) + " bytes, over " +
+             std::to_string(kGpuTraceMaxHeader) + ": the replay stops reading there";
+    case Read::kPayloadSize:
+      return RecordName(r.op) + at + " gives a payload of " + std::to_string(r.badSize) + " bytes, over " +
+             std::to_string(kGpuTraceMaxPayload) + ": the replay stops reading there";
+    default: return "";
+  }
+}
+
+// The message for a trace whose records stop (`read`, not kRecord) in frame
+// `frame` before frame `needed` ends.
+std::string EndsBefore(const std::string& path, Read read, const RawRecord& r, long long frame, bool begun,
+                       long long needed) {
+  if (read == Read::kUnknownOp) return UnknownOp(path, r.op, frame);
+  const std::string early = EarlyEnd(read, r, frame, begun);
+  return Quoted(path) + " ends before frame " + std::to_string(needed) + ": " +
+         (early.empty() ? "it holds " + std::to_string(frame) + (frame == 1 ? " frame" : " frames") : early);
+}
 
 struct Kept {
   RawRecord record;
@@ -130,20 +206,30 @@ bool CopyRaw(FILE* in, FILE* out, RawRecord* r, bool* ended) {
 
 size_t LargestPayloadRead() { return gLargestRead; }
 
-std::vector<unsigned> FramePrimitiveCounts(const std::string& path, std::string* error) {
+std::vector<unsigned> FramePrimitiveCounts(const std::string& path, std::string* error, std::string* early) {
   std::vector<unsigned> counts;
   TraceFile t(path);
   if (!CheckMagic(t.f, path, error)) return counts;
   RawRecord r;
   unsigned prims = 0;
-  while (ReadSkipping(t.f, &r)) {
+  bool begun = false;
+  Read read;
+  while ((read = ReadSkipping(t.f, &r)) == Read::kRecord) {
+    begun = r.op != kTraceFrame;
     if (r.op == kTracePrim) ++prims;
     if (r.op == kTraceFrame) {
       counts.push_back(prims);
       prims = 0;
     }
   }
-  if (counts.empty()) *error = "'" + path + "' holds no whole frame";
+  const long long frame = static_cast<long long>(counts.size());
+  if (read == Read::kUnknownOp) {
+    *error = UnknownOp(path, r.op, frame);
+    return {};
+  }
+  const std::string end = EarlyEnd(read, r, frame, begun);
+  if (early) *early = end;
+  if (counts.empty()) *error = Quoted(path) + " holds no whole frame" + (end.empty() ? "" : ": " + end);
   return counts;
 }
 
@@ -167,8 +253,43 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
     *error = "the frames to keep must be a first frame of 0 or more and a count of 1 or more";
     return false;
   }
+  // By what the names lead to, not the names: another path, a hard link or
+  // a symbolic link can name the trace being cut.
+  struct stat inStat, outStat;
+  if (stat(in.c_str(), &inStat) == 0 && stat(out.c_str(), &outStat) == 0 && inStat.st_dev == outStat.st_dev &&
+      inStat.st_ino == outStat.st_ino) {
+    *error = Quoted(out) + " is the same file as " + Quoted(in) +
+             ", the trace being cut: write the cut to another file";
+    return false;
+  }
+  TraceFile source(in);
+  if (!CheckMagic(source.f, in, error)) return false;
+  // Skip to the first kept frame, keeping what sets the drawing state: the
+  // last environment, the last drawing mode, and the last drawing mode that
+  // set the texture window (which the others leave as it was).
+  RawRecord r;
+  Kept env, mode, window;
+  long index = 0;
+  bool begun = false;
+  for (int frame = 0; frame < first; ++index) {
+    const Read read = ReadSkipping(source.f, &r);
+    if (read != Read::kRecord) {
+      *error = EndsBefore(in, read, r, frame, begun, first);
+      return false;
+    }
+    begun = r.op != kTraceFrame;
+    if (r.op == kTraceDrawEnv) env = {r, index};
+    else if (r.op == kTraceFrame) ++frame;
+    else if (IsDrawMode(r)) {
+      mode = {r, index};
+      const DR_MODE m = *reinterpret_cast<const DR_MODE*>(r.payload.data());
+      const u32 bits = m.mode[0] | (m.mode[1] << 8) | (static_cast<u32>(m.mode[2]) << 16);
+      if (bits & kDrModeWindow) window = {r, index};
+    }
+  }
   // The video memory before the first kept frame, by replaying up to it
-  // from the state a replaying process starts in.
+  // from the state a replaying process starts in (the records up to it are
+  // read whole above).
   std::memset(gVram, 0, sizeof gVram);
   gDrawEnv = DRAWENV{};
   gDrawMode = GpuDrawMode{};
@@ -181,35 +302,31 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
   for (int i = 0; i < first && ok; ++i) ok = PC_GpuReplayNextFrame(&reader) == GpuReplayStep::kFrame;
   PC_GpuReplayRelease(&reader);
   if (!ok) {
-    *error = "'" + in + "' ends before frame " + std::to_string(first);
+    *error = "cannot replay " + Quoted(in) + " up to frame " + std::to_string(first);
     return false;
   }
 
-  TraceFile source(in);
-  if (!CheckMagic(source.f, in, error)) return false;
-  FILE* o = fopen(out.c_str(), "wb");
-  if (!o) {
-    *error = "cannot write '" + out + "'";
+  // Written beside the output and renamed over it once complete: a failed
+  // cut leaves no part of a trace, and an output of that name stays as it
+  // was.
+  char folder[4096];
+  if (!platform::FolderOf(out.c_str(), folder, sizeof folder)) {
+    *error = "cannot write " + Quoted(out) + ": its name is too long";
     return false;
   }
-  ok = PC_GpuTraceWriteMagic(o);
-  // Skip to the first kept frame, keeping what sets the drawing state: the
-  // last environment, the last drawing mode, and the last drawing mode that
-  // set the texture window (which the others leave as it was).
-  RawRecord r;
-  Kept env, mode, window;
-  long index = 0;
-  for (int frame = 0; frame < first && ok; ++index) {
-    if (!ReadSkipping(source.f, &r)) ok = false;
-    else if (r.op == kTraceDrawEnv) env = {r, index};
-    else if (r.op == kTraceFrame) ++frame;
-    else if (IsDrawMode(r)) {
-      mode = {r, index};
-      const DR_MODE m = *reinterpret_cast<const DR_MODE*>(r.payload.data());
-      const u32 bits = m.mode[0] | (m.mode[1] << 8) | (static_cast<u32>(m.mode[2]) << 16);
-      if (bits & kDrModeWindow) window = {r, index};
-    }
+  const size_t slash = out.rfind('/');
+  const std::string base = slash == std::string::npos ? out : out.substr(slash + 1);
+  const std::string tmp =
+      std::string(folder) + "/." + base + ".tmp." + std::to_string(static_cast<long>(getpid()));
+  platform::RemoveStaleTemporaries(folder, base.c_str());
+  const char* refused = nullptr;
+  FILE* o = platform::OpenTemporary(tmp.c_str(), &refused);
+  if (!o) {
+    *error = "cannot write " + Quoted(tmp) + ": " + (refused ? std::string(refused) + " is there" : strerror(errno));
+    return false;
   }
+  errno = 0;
+  ok = PC_GpuTraceWriteMagic(o);
   for (int y = 0; y < 512 && ok; y += kStripRows) {
     const u16* strip = gVram + y * 1024;
     bool empty = true;
@@ -224,18 +341,28 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
   for (const Kept* k : state)
     if (ok && k->record.op) ok = WriteRaw(o, k->record);
   if (ok) ok = PC_GpuTraceWriteRecord(o, kTraceFrame, nullptr, 0, nullptr, 0);
+  begun = false;
   for (int kept = 0; kept < count && ok;) {
-    bool ended = !ReadRaw(source.f, &r);
-    if (!ended) ok = CopyRaw(source.f, o, &r, &ended);
-    if (ended) {
-      *error = "'" + in + "' ends before frame " + std::to_string(first + count - 1);
-      fclose(o);
+    Read read = ReadRaw(source.f, &r);
+    bool ended = false;
+    if (read == Read::kRecord) {
+      ok = CopyRaw(source.f, o, &r, &ended);
+      if (ended) read = Read::kCutShort;
+    }
+    if (read != Read::kRecord) {
+      *error = EndsBefore(in, read, r, static_cast<long long>(first) + kept, begun,
+                          static_cast<long long>(first) + count - 1);
+      platform::CommitTemporary(o, false, tmp.c_str(), out.c_str(), nullptr);
       return false;
     }
+    begun = r.op != kTraceFrame;
     if (r.op == kTraceFrame) ++kept;
   }
-  if (fclose(o) != 0 || !ok) {
-    if (error->empty()) *error = "cannot write '" + out + "'";
+  const int saved = errno;
+  int err = 0;
+  if (platform::CommitTemporary(o, ok, tmp.c_str(), out.c_str(), &err) == platform::kNotReplaced) {
+    if (!ok) err = saved;
+    *error = "cannot write " + Quoted(out) + (err ? std::string(": ") + strerror(err) : "");
     return false;
   }
   return true;

@@ -27,15 +27,24 @@ int Cut(int argc, char** argv) {
   if (argc < 5 || argc > 6 || !kstools::ParseInt(argv[4], 1, INT_MAX, &count) ||
       (argc > 5 && !kstools::ParseInt(argv[5], 0, INT_MAX, &first)))
     return Usage();
-  std::string error;
-  const std::vector<unsigned> prims = kstrace::FramePrimitiveCounts(argv[2], &error);
+  std::string error, early;
+  const std::vector<unsigned> prims = kstrace::FramePrimitiveCounts(argv[2], &error, &early);
   if (prims.empty()) {
     fprintf(stderr, "ks-tracegen: %s\n", error.c_str());
     return 1;
   }
-  if (first < 0) first = kstrace::BusiestRun(prims, count);
-  if (first < 0 || static_cast<size_t>(first) + static_cast<size_t>(count) > prims.size()) {
-    fprintf(stderr, "ks-tracegen: the trace has %zu frames, not %d from frame %d\n", prims.size(), count, first);
+  const std::string frames = std::string(early.empty() ? "" : " whole") + (prims.size() == 1 ? " frame" : " frames");
+  const std::string why = early.empty() ? "" : ": " + early;
+  if (argc <= 5) {
+    first = kstrace::BusiestRun(prims, count);
+    if (first < 0) {
+      fprintf(stderr, "ks-tracegen: '%s' has %zu%s, fewer than %d%s\n", argv[2], prims.size(), frames.c_str(), count,
+              why.c_str());
+      return 2;
+    }
+  } else if (static_cast<size_t>(first) + static_cast<size_t>(count) > prims.size()) {
+    fprintf(stderr, "ks-tracegen: '%s' has %zu%s, not %d from frame %d%s\n", argv[2], prims.size(), frames.c_str(),
+            count, first, why.c_str());
     return 2;
   }
   if (!kstrace::CutTrace(argv[2], argv[3], first, count, &error)) {

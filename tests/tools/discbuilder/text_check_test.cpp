@@ -95,6 +95,8 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
       {"a name too long for the rest", 1, ksdisc::DemoBox::kSpeech,
        "#1" + std::string(27 - name1.size(), 'B'), "27 characters, 26 fit"},
       {"a doubled number sign prints one", 1, ksdisc::DemoBox::kSpeech, "##" + std::string(25, 'C'), ""},
+      {"and its Japanese form a full-width one", 2, ksdisc::DemoBox::kSpeech,
+       ksdisc::EditionWords(" ## AND #15", 2), ""},
       {"a number past the string table", 1, ksdisc::DemoBox::kSpeech, "#" + std::to_string(entries),
        "line 1: #" + std::to_string(entries) + " names no string-table entry (it holds " + std::to_string(entries)},
       {"a number of twenty digits", 1, ksdisc::DemoBox::kSpeech, "A\n#99999999999999999999",
@@ -330,6 +332,16 @@ TEST(DemoTextCheck, MkdiscStopsOnAPlantedTextThatDoesNotFit) {
        "(notice box, Japanese edition): line 1 runs past its box: 19 characters, 18 fit"},
       {"desc.txt", "shop-description", "Item 01 of the demo, on one line.\n", "usa",
        "(shop-description box, USA/Asia edition): line 1 runs past the printer's wrap: 33 characters, 29 fit"},
+      // A "#" that no digit follows is string-table entry 0 to the printers
+      // (empty in the one edition, a word in the other), not a "#": "##"
+      // prints one.
+      {"jphashend.txt", "notice", "A#\n", "japan",
+       "(notice box, Japanese edition): line 1: '#' ends the line, no digit after it: the printer reads it as "
+       "string-table entry 0, not as a '#' (\"##\" prints one)"},
+      {"jphashspace.txt", "notice", "# 15\n", "japan",
+       "(notice box, Japanese edition): line 1: '#' is followed by full-width ' ' (0x8140), not a digit"},
+      {"hashspace.txt", "notice", "A# B\n", "usa",
+       "(notice box, USA/Asia edition): line 1: '#' is followed by ' ' (0x20), not a digit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -4,9 +4,11 @@
 #define KS_EDITION_US 1
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,30 +159,104 @@ TEST(TraceCut, TheBusiestRunIsTheEarliestWithTheMostPrimitives) {
   for (const Case& c : cases) EXPECT_EQ(kstrace::BusiestRun(c.counts, c.count), c.first) << c.count;
 }
 
+// Six frames of a fill each; frame 3 also holds a record of operation 'X',
+// which no recorder writes and the replay refuses.
+std::string UnknownOpTrace() {
+  kstest::TraceBytes t;
+  const RECT fill = {0, 0, 32, 32};
+  const u8 grey[3] = {90, 90, 90};
+  for (int frame = 0; frame < 6; ++frame) {
+    if (frame == 3) t.Record('X', nullptr, 0, grey, 3);
+    t.Record(kTraceClear, &fill, 8, grey, 3).Frame();
+  }
+  return t.bytes();
+}
+
+// Three frames, then a fourth whose upload the file's end cuts short.
+std::string CutShortTrace() {
+  kstest::TraceBytes t;
+  const RECT fill = {0, 0, 32, 32}, load = {64, 0, 16, 16};
+  const u8 grey[3] = {90, 90, 90};
+  const std::vector<u16> px(16 * 16, 0x1234);
+  for (int frame = 0; frame < 3; ++frame) t.Record(kTraceClear, &fill, 8, grey, 3).Frame();
+  t.Record(kTraceLoad, &load, 8, px.data(), 16 * 16 * 2);
+  return t.bytes().substr(0, t.bytes().size() - 300);
+}
+
+// A file's bytes, read in one piece (a trace of some hundred kilobytes is
+// read after every command).
+std::string Bytes(const std::string& path) {
+  std::string bytes(static_cast<size_t>(std::filesystem::file_size(path)), '\0');
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return "";
+  bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
+  fclose(f);
+  return bytes;
+}
+
 // ks-tracegen takes its counts whole and in range, never wrapped round into
-// range by the int they go into: a refused command writes no trace.
-TEST(TraceCut, TheCommandRefusesNumbersOutOfRange) {
+// range by the int they go into; it refuses a trace the replay refuses and
+// an output that is its input, by whatever name: a refused command writes
+// no trace, leaves its input as it was and says what it found.
+TEST(TraceCut, TheCommandRefusesNumbersOutOfRangeAndTracesItCannotCut) {
   kstest::TempDir dir;
   const std::string tool = kstest::BuildDir() + "/tools/tracegen/ks-tracegen ";
-  const std::string whole = dir / "whole.kst";
+  const std::string whole = dir / "whole.kst", unknown = dir / "unknown.kst", cutShort = dir / "short.kst";
+  const std::string hardLink = dir / "hard.kst", symLink = dir / "sym.kst";
   kstest::WriteFile(whole, kstrace::MakeBattleTrace(6));
+  kstest::WriteFile(unknown, UnknownOpTrace());
+  kstest::WriteFile(cutShort, CutShortTrace());
+  ASSERT_EQ(link(whole.c_str(), hardLink.c_str()), 0);
+  ASSERT_EQ(symlink(whole.c_str(), symLink.c_str()), 0);
+  const std::string inputs[] = {whole, unknown, cutShort};
+  std::vector<std::string> before;
+  for (const std::string& in : inputs) before.push_back(Bytes(in));
+  const std::string usage = "usage: ks-tracegen", same = "is the same file as",
+                    unknownOp = "'" + unknown + "' holds an unknown operation 0x58 in frame 3";
   struct Case {
     std::string args;
     int status;
+    std::string says, never = "";
   } cases[] = {
-      {"small OUT -2147483649", 2}, {"battle OUT 4294967297", 2}, {"battle OUT 3x", 2},
-      {"cut " + whole + " OUT 4294967298", 2},                   {"cut " + whole + " OUT 2 4294967296", 2},
-      {"battle OUT 2", 0},          {"cut " + whole + " OUT 2 1", 0},
+      {"small OUT -2147483649", 2, usage}, {"battle OUT 4294967297", 2, usage}, {"battle OUT 3x", 2, usage},
+      {"cut " + whole + " OUT 4294967298", 2, usage},
+      {"cut " + whole + " OUT 2 4294967296", 2, usage},
+      {"battle OUT 2", 0, ""},
+      {"cut " + whole + " OUT 2 1", 0, "cut frames 1..2 of 6"},
+      // Without FIRST, more frames than the trace holds: no frame number
+      // of the search that found none.
+      {"cut " + whole + " OUT 2147483647", 2, "'" + whole + "' has 6 frames, fewer than 2147483647", "-1"},
+      // The output is the input: by its name, a hard link and a symbolic
+      // link.
+      {"cut " + whole + " " + whole + " 1", 1, same},
+      {"cut " + whole + " " + hardLink + " 1", 1, same},
+      {"cut " + whole + " " + symLink + " 1", 1, same},
+      // An unknown operation inside the frames kept, before them and after
+      // them.
+      {"cut " + unknown + " OUT 2 2", 1, unknownOp},
+      {"cut " + unknown + " OUT 1 4", 1, unknownOp},
+      {"cut " + unknown + " OUT 1 0", 1, unknownOp},
+      // Frames past a file cut short inside an upload.
+      {"cut " + cutShort + " OUT 2 2", 2,
+       "'" + cutShort + "' has 3 whole frames, not 2 from frame 2: it is cut short inside frame 3, in an upload ('L')"},
   };
   for (const Case& c : cases) {
     const std::string out = dir / "out.kst";
     std::remove(out.c_str());
     std::string args = c.args;
-    args.replace(args.find("OUT"), 3, out);
+    if (args.find("OUT") != std::string::npos) args.replace(args.find("OUT"), 3, out);
     std::string text;
     EXPECT_EQ(kstest::RunCommand(tool + args, &text), c.status) << c.args << ": " << text;
     EXPECT_EQ(kstest::FileExists(out), c.status == 0) << c.args;
-    if (c.status == 2) EXPECT_NE(text.find("usage: ks-tracegen"), std::string::npos) << c.args << ": " << text;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << c.args << ": " << e.path();
+    EXPECT_NE(text.find(c.says), std::string::npos) << c.args << ": " << text;
+    if (!c.never.empty()) EXPECT_EQ(text.find(c.never), std::string::npos) << c.args << ": " << text;
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (Bytes(inputs[i]) == before[i]) continue;
+      ADD_FAILURE() << c.args << ": " << inputs[i] << " changed";
+      kstest::WriteFile(inputs[i], before[i]);  // for the next case
+    }
   }
 }
 
