@@ -322,7 +322,10 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
   const char* refused = nullptr;
   FILE* o = platform::OpenTemporary(tmp.c_str(), &refused);
   if (!o) {
-    *error = "cannot write " + Quoted(tmp) + ": " + (refused ? std::string(refused) + " is there" : strerror(errno));
+    // The output's name, which the user gave; the temporary's only when
+    // something in its place is what stops the write.
+    *error = refused ? "cannot write " + Quoted(out) + ": " + refused + " is in the way at " + Quoted(tmp)
+                     : "cannot write " + Quoted(out) + ": " + strerror(errno);
     return false;
   }
   errno = 0;

@@ -231,6 +231,10 @@ TEST(TraceCut, TheCommandRefusesNumbersOutOfRangeAndTracesItCannotCut) {
       {"cut " + whole + " " + whole + " 1", 1, same},
       {"cut " + whole + " " + hardLink + " 1", 1, same},
       {"cut " + whole + " " + symLink + " 1", 1, same},
+      // An output that cannot be written is named as the user gave it, not
+      // by the temporary written beside it.
+      {"cut " + whole + " " + (dir / "none/out.kst") + " 1", 1, "cannot write '" + (dir / "none/out.kst") + "'",
+       ".tmp."},
       // An unknown operation inside the frames kept, before them and after
       // them.
       {"cut " + unknown + " OUT 2 2", 1, unknownOp},
