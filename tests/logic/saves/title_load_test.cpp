@@ -356,7 +356,7 @@ TEST_F(DemoSaveSlots, EachLoadsFromTheTitleIntoPlay) {
        }},
   };
   constexpr int kPlayWithin = 1000;  // frames after the load; each slot needs fewer than 100
-  constexpr int kStaysFor = 600;     // frames left alone in play; the demonstration left after about 500
+  constexpr int kStaysFor = 600;     // frames left alone; a save on map 8 was back at the title after 158
   for (const Case& c : cases) {
     SCOPED_TRACE(c.play);
     WriteSave(DemoSaveBytes());
