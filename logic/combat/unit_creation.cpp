@@ -66,8 +66,19 @@ BattleUnit* GiveBack(BattleUnit* u) {
   return nullptr;
 }
 
-void SetTypeFields(BattleUnit* u, int type) {
-  const UnitTypeRow& t = UnitTypeOf(type);
+void SetTypeFields(BattleUnit* u, int type) { SetUnitTypeFields(u, type, UnitTypeOf(type)); }
+
+void SetExperienceLevel(BattleUnit* u, int level) {
+  level = std::clamp(level, 1, EXPERIENCE_ROWS);
+  u->level = static_cast<u8>(level);
+  u->experience = ExperienceTable[level - 1];
+}
+
+int LineupType(int slot) { return slot >= 0 && slot < LineupSlots ? gLineupTypes[slot] : 0; }
+
+}  // namespace
+
+void SetUnitTypeFields(BattleUnit* u, int type, const UnitTypeRow& t) {
   u->unitType = static_cast<s16>(type);
   u->characterId = t.characterId;
   u->unitTag = t.unitTag;
@@ -79,16 +90,6 @@ void SetTypeFields(BattleUnit* u, int type) {
   u->statusResist = t.statusResist;
   u->magicClass = t.magicClass;
 }
-
-void SetExperienceLevel(BattleUnit* u, int level) {
-  level = std::clamp(level, 1, EXPERIENCE_ROWS);
-  u->level = static_cast<u8>(level);
-  u->experience = ExperienceTable[level - 1];
-}
-
-int LineupType(int slot) { return slot >= 0 && slot < LineupSlots ? gLineupTypes[slot] : 0; }
-
-}  // namespace
 
 BattleUnit* DeployPartyUnit(int member, int row, int column, int facing) {
   const PartyMember* m = RosterMember(member);

@@ -10,12 +10,16 @@
 namespace KS_EDITION_NS {
 
 struct BattleUnit;
+struct UnitTypeRow;
 
 inline constexpr u16 KIND_UNIT_MAP_OBJECT = 14;
 
 // Member 1..12 on (row, column) facing 0..3, with the unit type of line-up
 // slot m - 1.
 BattleUnit* DeployPartyUnit(int member, int row, int column, int facing);
+// The fields a unit of `type` takes from its unit-type row `row`: its
+// character, tag, classes, move type and range, attack range kind.
+void SetUnitTypeFields(BattleUnit* unit, int type, const UnitTypeRow& row);
 // A unit of the unit type in line-up slot `slot` (0..22).
 BattleUnit* CreateUnitFromType(int slot, int row, int column, int level, int side, int facing, int aiMode,
                                int expShift, int aiWakeCount);

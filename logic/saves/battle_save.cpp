@@ -49,27 +49,31 @@ void PackBattleBlock() {
   t.cameraYaw = MapCamera.camRot.vy;
   t.debugMode = static_cast<u8>(gState.debugMode);
 
-  for (auto& c : t.chests) c[0] = UNUSED_OBJECT_ROW;
-  for (auto& b : t.boxes) b[0] = UNUSED_OBJECT_ROW;
-  for (auto& b : t.blocks) b[0] = UNUSED_OBJECT_ROW;
-  // Each group keeps as many objects as it has records; a map that holds more
-  // loses the rest rather than overwrite the records after the group.
-  int chests = 0, boxes = 0, blocks = 0;
-  for (const GameObject& o : ObjectPool) {
-    const u8 row = static_cast<u8>(static_cast<u16>(o.z) >> 8);
-    const u8 column = static_cast<u8>(static_cast<u16>(o.x) >> 8);
-    if (o.kind == KIND_CHEST && chests < SAVED_CHESTS) {
-      u8* c = t.chests[chests++];
-      c[0] = row;
-      c[1] = column;
-      c[2] = static_cast<u8>(o.param);
-    } else if (o.kind == KIND_STACKING_BOX && boxes < SAVED_BOXES) {
-      t.boxes[boxes][0] = row;
-      t.boxes[boxes++][1] = column;
-    } else if (o.kind == KIND_PUSH_BLOCK && blocks < SAVED_BLOCKS) {
-      t.blocks[blocks][0] = row;
-      t.blocks[blocks++][1] = column;
-    }
+  SavedObjectRecords objects(&t);
+  for (const GameObject& o : ObjectPool)
+    objects.Add(o.kind, static_cast<u8>(static_cast<u16>(o.z) >> 8), static_cast<u8>(static_cast<u16>(o.x) >> 8),
+                static_cast<u8>(o.param));
+}
+
+SavedObjectRecords::SavedObjectRecords(BattleSaveTail* tail) : tail_(tail) {
+  for (auto& c : tail->chests) c[0] = UNUSED_OBJECT_ROW;
+  for (auto& b : tail->boxes) b[0] = UNUSED_OBJECT_ROW;
+  for (auto& b : tail->blocks) b[0] = UNUSED_OBJECT_ROW;
+}
+
+void SavedObjectRecords::Add(u16 kind, u8 row, u8 column, u8 item) {
+  BattleSaveTail& t = *tail_;
+  if (kind == KIND_CHEST && chests_ < SAVED_CHESTS) {
+    u8* c = t.chests[chests_++];
+    c[0] = row;
+    c[1] = column;
+    c[2] = item;
+  } else if (kind == KIND_STACKING_BOX && boxes_ < SAVED_BOXES) {
+    t.boxes[boxes_][0] = row;
+    t.boxes[boxes_++][1] = column;
+  } else if (kind == KIND_PUSH_BLOCK && blocks_ < SAVED_BLOCKS) {
+    t.blocks[blocks_][0] = row;
+    t.blocks[blocks_++][1] = column;
   }
 }
 

@@ -26,6 +26,7 @@ constexpr const char* kInternalResLabels[] = {"", "OFF", "X2", "X3", "X4"};
 constexpr const char* kButtonStyleLabels[] = {"PLAYSTATION", "XBOX"};
 constexpr const char* kHdStatusTexts[] = {"NO PACK", "OUTDATED PACK", "WRONG GAME"};
 constexpr const char* kUnsavedDetail = "UNSAVED PROGRESS LOST";
+constexpr u32 kDemonstrationState = 27;  // the battle the title's idle timer plays
 
 // ---- the settings file ----------------------------------------------------------
 
@@ -116,9 +117,17 @@ void OnLanguageChange(s32 v) {
 
 void OpenSaveManagement(const OptionRow*) { PC_MenuEnterSaves(); }
 
+// The detail line of the questions that leave the game: the warning that
+// unsaved progress is lost, but for the demonstration, which holds nothing
+// of the player's.
+void SetLeavingDetail() {
+  const char* detail = gGamePrimaryState() == kDemonstrationState ? "" : kUnsavedDetail;
+  std::snprintf(gMenuOverlay.confirmDetail, sizeof gMenuOverlay.confirmDetail, "%s", detail);
+}
+
 void AskReturnToTitle(const OptionRow*) {
   PC_MenuConfirm(CONFIRM_RETURN_TO_TITLE);
-  std::snprintf(gMenuOverlay.confirmDetail, sizeof gMenuOverlay.confirmDetail, "%s", kUnsavedDetail);
+  SetLeavingDetail();
 }
 
 // ---- rows ----------------------------------------------------------------------------
@@ -255,7 +264,7 @@ void PC_MenuOnEscape() {
   if (PC_AtTitle() || (gGamePrimaryState() == 10 && gGameMovieIndex() <= 1)) PC_Quit();
   PC_MenuOpen();
   PC_MenuConfirm(CONFIRM_QUIT);
-  std::snprintf(gMenuOverlay.confirmDetail, sizeof gMenuOverlay.confirmDetail, "%s", kUnsavedDetail);
+  SetLeavingDetail();
 }
 
 void PC_MenuRowAction(int row, s32 value) {

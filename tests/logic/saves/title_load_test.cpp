@@ -2,6 +2,8 @@
 // on the demo save file or a card in some other state, with injected answers.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,15 +11,19 @@
 
 #include "base/edition.h"
 #include "host/start/pad.h"
+#include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 #include "logic/flow/main_loop.h"
 #include "logic/saves/card_layer.h"
+#include "logic/saves/battle_save.h"
 #include "logic/saves/load_screen.h"
 #include "logic/saves/title_menu.h"
 #include "logic/stage/battle_maps.h"
 #include "logic/stage/turn_words.h"
+#include "logic/town/camp_menu.h"
 #include "logic/town/destination_menu.h"
-#include "logic/town/town_menu.h"
+#include "logic/units/party_roster.h"
+#include "logic/units/save_file.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
 #include "tools/discbuilder/demo_saves.h"
@@ -92,12 +98,18 @@ class ScreenTest : public ::testing::Test {
 
 class TitleScreen : public ScreenTest {};
 
+// The idle timer takes turns: the demonstration battle, then the attract
+// movie. The demonstration plays by itself, input locked, and with no key
+// pressed comes back to the title, whose next idle turn is the movie (which
+// this test's disc does not carry).
 TEST_F(TitleScreen, AttractStartsAfterIdleFramesWhileNoButtonIsHeld) {
+  constexpr int kBackWithin = 6000;  // frames; the demonstration is back after 1,590
   struct Case {
     u32 state7;
     u32 primary;
     u8 mapNum, movieIdx;
-  } cases[] = {{0, 27, 8, 0}, {1, 10, 0, 1}};
+    bool playedHere;
+  } cases[] = {{0, 27, 8, 0, true}, {1, 10, 0, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state7);
     gState.state7 = c.state7;
@@ -119,6 +131,15 @@ TEST_F(TitleScreen, AttractStartsAfterIdleFramesWhileNoButtonIsHeld) {
     EXPECT_EQ(gState.mapNum, c.mapNum);
     EXPECT_EQ(gState.movieIdx, c.movieIdx);
     EXPECT_EQ(gState.state3, 0u);
+    if (c.playedHere) {
+      int frames = 0;
+      for (; frames < kBackWithin && gState.primary == c.primary; ++frames) {
+        h.RunFrames(1);
+        if (frames == 60) EXPECT_EQ(gInputLocked, 1);
+      }
+      EXPECT_EQ(gState.primary, kTitle) << "not back at the title after " << frames << " frames";
+      EXPECT_EQ(gState.state7, 1 - c.state7);
+    }
     h.Clear();
   }
 }
@@ -314,21 +335,28 @@ class DemoSaveSlots : public ScreenTest {
 // loads it, reaches a screen the player plays on: the town, the destination
 // menu, the story scene after the slot's movie, the battle's own turn. A
 // movie waiting at its end is answered as a player would; the title is never
-// seen again.
+// seen again. Left alone there, with no key pressed, the game stays on that
+// screen: it waits for the player, it does not play by itself (the in-battle
+// save is the player's battle, not the demonstration of map 8).
 TEST_F(DemoSaveSlots, EachLoadsFromTheTitleIntoPlay) {
   struct Case {
     int entry;
     const char* play;
     bool (*reached)();
   } cases[] = {
-      {1, "town 1's menu", [] { return gState.townIndex == 1 && focusWindow == TOWN_MENU_WINDOW; }},
+      {1, "town 1's camp menu",
+       [] { return gState.primary == 7 && gState.townIndex == 1 && focusWindow == CAMP_WINDOW; }},
       {2, "the destination menu of scene 74",
        [] { return gState.destinationScene == 74 && focusWindow == DESTINATION_WINDOW; }},
       {3, "story step 1's scene, after its movie", [] { return gState.scene == 1 && gState.inEvent == 1; }},
-      {4, "the battle on map 8, the player's turn",
-       [] { return gState.primary == 23 && gState.mapNum == 8 && !gInputLocked && !uiBusy && !enemyPhase; }},
+      {4, "the saved battle on turn 2, the player's phase waiting for a command",
+       [] {
+         return gState.primary == 23 && gState.turnNumber == 2 && !gInputLocked && !uiBusy && !enemyPhase &&
+                !battleEventBusy;
+       }},
   };
   constexpr int kPlayWithin = 1000;  // frames after the load; each slot needs fewer than 100
+  constexpr int kStaysFor = 600;     // frames left alone; a save on map 8 was back at the title after 158
   for (const Case& c : cases) {
     SCOPED_TRACE(c.play);
     WriteSave(DemoSaveBytes());
@@ -350,8 +378,64 @@ TEST_F(DemoSaveSlots, EachLoadsFromTheTitleIntoPlay) {
       }
     }
     EXPECT_FALSE(titleAgain) << "back at the title after " << frames << " frames (movie " << int{gState.movieIdx} << ")";
-    EXPECT_TRUE(c.reached()) << "not in play after " << frames << " frames (primary " << gState.primary << ")";
+    ASSERT_TRUE(c.reached()) << "not in play after " << frames << " frames (primary " << gState.primary << ")";
+    const u32 primary = gState.primary;
+    int alone = 0;
+    for (; alone < kStaysFor && gState.primary == primary; ++alone) h.RunFrames(1);
+    EXPECT_EQ(gState.primary, primary) << "state " << primary << " left after " << alone << " frames with no key";
+    EXPECT_TRUE(c.reached()) << "out of play after " << alone << " frames with no key: primary " << gState.primary
+                             << ", map " << int{gState.mapNum} << ", enemy phase " << int{enemyPhase}
+                             << ", input locked " << int{gInputLocked};
   }
+}
+
+// The demo's in-battle save holds what its battle, a story battle of the
+// demo (not the demonstration of map 8), starts with: the units it deploys,
+// but for the tiles they have moved to by turn 2, and the map's chests, box
+// and blocks, its tally and the camera where the intro leaves it.
+TEST_F(DemoSaveSlots, TheInBattleSaveHoldsTheUnitsItsBattleDeploys) {
+  const std::string bytes = DemoSaveBytes();
+  static BattleSaveRecord saved;
+  DecodeBattleBlock(reinterpret_cast<const u8*>(&bytes[savetest::At(BATTLE_BLOCK_OFFSET)]), &saved);
+  const BattleSaveTail& t = saved.tail;
+  ASSERT_NE(int{t.mapNum}, int{kDemoMap}) << "the demonstration's map";
+  ASSERT_LT(t.mapNum, BATTLE_MAP_COUNT);
+
+  std::memcpy(PartyRoster, saved.roster, sizeof PartyRoster);
+  std::memset(static_cast<void*>(gBattleUnits), 0, sizeof gBattleUnits);
+  gState.mapNum = t.mapNum;
+  h.Enter(3);
+  ASSERT_TRUE(h.RunUntil([] { return gState.secondary >= 1; }, 60));
+  // The bytes of each record that differ, as "offset: saved/deployed", but
+  // what the battle changes as it goes on: where a unit stands, and the
+  // objects that stand for it.
+  const auto differences = [](BattleUnit a, BattleUnit b) {
+    std::string out;
+    for (BattleUnit* u : {&a, &b}) {
+      u->mapObject = u->spriteObject = nullptr;
+      u->savedColumn = u->savedRow = 0;
+    }
+    const auto* x = reinterpret_cast<const u8*>(&a);
+    const auto* y = reinterpret_cast<const u8*>(&b);
+    for (std::size_t i = 0; i < sizeof a; ++i)
+      if (x[i] != y[i]) out += " " + std::to_string(i) + ": " + std::to_string(x[i]) + "/" + std::to_string(y[i]);
+    return out;
+  };
+  int units = 0;
+  for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
+    units += gBattleUnits[id].id != 0;
+    EXPECT_EQ(differences(saved.units[id], gBattleUnits[id]), "") << "unit " << id;
+  }
+  EXPECT_EQ(units, 6) << "three of the party, three guards";
+  // Saved as the intro hands the battle to the player: the same chests, box
+  // and blocks, tally and camera.
+  ASSERT_TRUE(h.RunUntil([] { return !uiBusy && !gInputLocked; }, 600)) << "the intro's end";
+  PackBattleBlock();
+  const BattleSaveTail& now = BattleRecordArea()->tail;
+  EXPECT_EQ(std::memcmp(&t, &now, offsetof(BattleSaveTail, destinationScene)), 0) << "chests, boxes and blocks";
+  EXPECT_EQ(std::memcmp(t.defeatTally, now.defeatTally, sizeof t.defeatTally), 0);
+  EXPECT_EQ(t.cameraPitch, now.cameraPitch);
+  EXPECT_EQ(t.cameraYaw, now.cameraYaw & 4095);
 }
 
 TEST_F(LoadScreen, FailedInBattleLoadKeepsTheBlockAndOffersTheListAgain) {

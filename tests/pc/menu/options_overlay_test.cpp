@@ -56,11 +56,15 @@ class OptionsOverlay : public overlaytest::OverlayFolder {
 };
 
 TEST_F(OptionsOverlay, EscapeQuitsAtTheTitleAndInTheOpeningMoviesElseAsks) {
+  constexpr const char* kUnsaved = "UNSAVED PROGRESS LOST";
   struct Case {
     u32 primary;
     u8 movie;
     bool quits;
-  } cases[] = {{51, 0, true}, {10, 0, true}, {10, 1, true}, {10, 2, false}, {3, 0, false}, {7, 1, false}};
+    const char* detail = kUnsaved;
+  } cases[] = {{51, 0, true},  {10, 0, true},  {10, 1, true}, {10, 2, false},
+               {3, 0, false},  {7, 1, false},
+               {27, 0, false, ""}};  // the title's demonstration holds nothing of the player's
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "primary " << c.primary << " movie " << int(c.movie));
     gState.primary = c.primary;
@@ -74,7 +78,7 @@ TEST_F(OptionsOverlay, EscapeQuitsAtTheTitleAndInTheOpeningMoviesElseAsks) {
     EXPECT_EQ(PC_MenuPage(), MENU_PAGE_CONFIRM);
     EXPECT_STREQ(PC_MenuTitle(), "QUIT");
     EXPECT_STREQ(PC_MenuConfirmText(), "QUIT THE GAME?");
-    EXPECT_STREQ(PC_MenuConfirmDetail(), "UNSAVED PROGRESS LOST");
+    EXPECT_STREQ(PC_MenuConfirmDetail(), c.detail);
     EXPECT_STREQ(PC_MenuConfirmOption(PC_MenuConfirmCursor()), "NO");
     PC_MenuOnEscape();
     EXPECT_EQ(PC_MenuIsOpen(), 0);
@@ -481,6 +485,13 @@ TEST_F(OptionsOverlay, ReturnToTitleIsCarriedOutByTheNextPass) {
   gState.primary = 7;
   CheckReturnToTitle();  // taken once
   EXPECT_EQ(gState.primary, 7u);
+
+  // The title's demonstration holds nothing of the player's to lose.
+  gState.primary = 27;
+  OpenAt(ROW_RETURN_TO_TITLE);
+  Press({MENU_CIRCLE});
+  EXPECT_STREQ(PC_MenuConfirmText(), "RETURN TO TITLE?");
+  EXPECT_STREQ(PC_MenuConfirmDetail(), "");
 }
 
 }  // namespace
