@@ -94,4 +94,37 @@ bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::st
   return fault.empty();
 }
 
+std::string CheckBoxesApart(const std::vector<BoxGroup>& groups, int edition) {
+  for (const BoxGroup& g : groups)
+    for (std::size_t a = 0; a < g.boxes.size(); ++a)
+      for (std::size_t b = a + 1; b < g.boxes.size(); ++b) {
+        const ScreenWindow& one = g.boxes[a];
+        const ScreenWindow& other = g.boxes[b];
+        if (!Overlaps(one.rect, other.rect)) continue;
+        bool placed = false;
+        for (const auto& [first, second] : g.placedOver)
+          placed = placed || (first == one.name && second == other.name) || (first == other.name && second == one.name);
+        if (placed) continue;
+        return other.name + " at " + Describe(other.rect) + " lies over " + one.name + " at " + Describe(one.rect) +
+               " in " + g.name + ", " + DemoEditionName(edition) + " edition";
+      }
+  return "";
+}
+
+bool CheckDemoBoxes(int edition, const std::vector<BoxGroup>& extra, std::string* err) {
+  std::vector<BoxGroup> groups = edition == 2 ? jp::DemoBoxGroups() : us::DemoBoxGroups();
+  for (const BoxGroup& e : extra) {
+    bool joined = false;
+    for (BoxGroup& g : groups)
+      if (g.name == e.name) {
+        g.boxes.insert(g.boxes.end(), e.boxes.begin(), e.boxes.end());
+        joined = true;
+      }
+    if (!joined) groups.push_back(e);
+  }
+  const std::string fault = CheckBoxesApart(groups, edition);
+  if (!fault.empty() && err) *err = fault;
+  return fault.empty();
+}
+
 }  // namespace ksdisc
