@@ -22,6 +22,21 @@ void AddWords(const std::vector<PictureLettering>& pictures, std::vector<Picture
     for (const PictureLine& line : p.lines) out->push_back({p.file, line.text, PictureLineRect(line)});
 }
 
+// Adds each of `extra`'s windows (or boxes) to the item of `into` of the
+// same name, or `extra` as an item of its own.
+template <typename Item, typename Part>
+void JoinByName(std::vector<Item>* into, const std::vector<Item>& extra, std::vector<Part> Item::*parts) {
+  for (const Item& e : extra) {
+    bool joined = false;
+    for (Item& item : *into)
+      if (item.name == e.name) {
+        (item.*parts).insert((item.*parts).end(), (e.*parts).begin(), (e.*parts).end());
+        joined = true;
+      }
+    if (!joined) into->push_back(e);
+  }
+}
+
 }  // namespace
 
 std::vector<DemoScreen> DemoScreens(int edition) { return edition == 2 ? jp::DemoScreens() : us::DemoScreens(); }
@@ -80,15 +95,7 @@ bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::st
     return false;
   }
   std::vector<DemoScreen> screens = DemoScreens(edition);
-  for (const DemoScreen& e : extra) {
-    bool joined = false;
-    for (DemoScreen& s : screens)
-      if (s.name == e.name) {
-        s.windows.insert(s.windows.end(), e.windows.begin(), e.windows.end());
-        joined = true;
-      }
-    if (!joined) screens.push_back(e);
-  }
+  JoinByName(&screens, extra, &DemoScreen::windows);
   const std::string fault = CheckLettering(screens, DemoLettering(edition), edition);
   if (!fault.empty() && err) *err = fault;
   return fault.empty();
@@ -113,15 +120,7 @@ std::string CheckBoxesApart(const std::vector<BoxGroup>& groups, int edition) {
 
 bool CheckDemoBoxes(int edition, const std::vector<BoxGroup>& extra, std::string* err) {
   std::vector<BoxGroup> groups = edition == 2 ? jp::DemoBoxGroups() : us::DemoBoxGroups();
-  for (const BoxGroup& e : extra) {
-    bool joined = false;
-    for (BoxGroup& g : groups)
-      if (g.name == e.name) {
-        g.boxes.insert(g.boxes.end(), e.boxes.begin(), e.boxes.end());
-        joined = true;
-      }
-    if (!joined) groups.push_back(e);
-  }
+  JoinByName(&groups, extra, &BoxGroup::boxes);
   const std::string fault = CheckBoxesApart(groups, edition);
   if (!fault.empty() && err) *err = fault;
   return fault.empty();
