@@ -1,5 +1,7 @@
 #include "logic/battle/command_menu.h"
 
+#include <iterator>
+
 #include "host/lang/langpack.h"
 #include "host/start/pad.h"
 #include "logic/battle/battle_entry.h"
@@ -118,60 +120,57 @@ constexpr u16 kFoundSound = 0x0374;
 constexpr int kPickerAsideY = 268;
 constexpr int kPickerHomeY = 188;
 
-struct MenuBox {
-  int window, height, x, y, lines;
-  const char* text;    // USA/Asia
-  const char* sjis;    // Japanese, two characters a row
+// The boxes as the menu opens them (CommandMenuBox). The menus' words are
+// printed from the box's text place 316 (the Japanese two characters a row,
+// from 320); the USA/Asia words pass through the language pack.
+constexpr int kMenuWidth = kJapanese ? 48 : 80;
+constexpr CommandBox kCommandBoxes[] = {
+    {COMMAND_MAIN_WINDOW, {115, 60, kMenuWidth, 108},
+     kJapanese ? "\x88\xda\x93\xae\x8d\x73\x93\xae\x8f\x49\x97\xb9\x92\x54\x8d\xf5\x89\x9f\x82\xb7"
+               : "Move\nAction\nDone\nExamine\nPush"},
+    {COMMAND_MAIN_WINDOW, {115, 80, kMenuWidth, 90},
+     kJapanese ? "\x8d\x73\x93\xae\x8f\x49\x97\xb9\x92\x54\x8d\xf5\x89\x9f\x82\xb7" : "Action\nDone\nExamine\nPush"},
+    {ACTION_MENU_WINDOW, {115, 80, kMenuWidth, 72},
+     kJapanese ? "\x8d\x55\x8c\x82\x96\x82\x96\x40\x8e\x9d\x95\xa8" : "Attack\nMagic\nItem"},
+    {ACTION_MENU_SHORT_WINDOW, {150, 100, kMenuWidth, 54},
+     kJapanese ? "\x8d\x55\x8c\x82\x8e\x9d\x95\xa8" : "Attack\nItem"},
+    {MOVE_CAPTION_WINDOW, {10, 152, kJapanese ? 48 : 56, 36}, kJapanese ? "\x88\xda\x93\xae" : "Move"},
+    {COMMAND_MESSAGE_WINDOW, {kJapanese ? 72 : 44, 90, kJapanese ? 176 : 232, 36},
+     kJapanese ? "\x89\xbd\x82\xe0\x94\xad\x8c\xa9\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42"
+               : "you didn't find anything!"},
 };
-constexpr MenuBox kFullMenu{COMMAND_MAIN_WINDOW, 108, 115, 60, 5, "Move\nAction\nDone\nExamine\nPush",
-                            "\x88\xda\x93\xae\x8d\x73\x93\xae\x8f\x49\x97\xb9\x92\x54\x8d\xf5\x89\x9f\x82\xb7"};
-constexpr MenuBox kShortMenu{COMMAND_MAIN_WINDOW, 90, 115, 80, 4, "Action\nDone\nExamine\nPush",
-                             "\x8d\x73\x93\xae\x8f\x49\x97\xb9\x92\x54\x8d\xf5\x89\x9f\x82\xb7"};
-constexpr MenuBox kActionMenu{ACTION_MENU_WINDOW, 72, 115, 80, 3, "Attack\nMagic\nItem",
-                              "\x8d\x55\x8c\x82\x96\x82\x96\x40\x8e\x9d\x95\xa8"};
-constexpr MenuBox kActionShortMenu{ACTION_MENU_SHORT_WINDOW, 54, 150, 100, 2, "Attack\nItem",
-                                   "\x8d\x55\x8c\x82\x8e\x9d\x95\xa8"};
-constexpr char kMoveText[] = "Move";
-constexpr char kMoveSjis[] = "\x88\xda\x93\xae";
-constexpr char kNothingText[] = "you didn't find anything!";
-constexpr char kNothingSjis[] =
-    "\x89\xbd\x82\xe0\x94\xad\x8c\xa9\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42";
+enum CommandBoxIndex { kFullMenu, kShortMenu, kActionMenu, kActionShortMenu, kMoveCaption, kNothingFound };
+constexpr int kMenuLines[] = {5, 4, 3, 2};
 
-void OpenMenuBox(const MenuBox& m) {
+void OpenCommandBox(const CommandBox& b, int lines) {
+  OpenTextBox(b.window, 316, 0, b.box.width, b.box.height, b.box.x, b.box.y, 0, lines);
+}
+
+void OpenMenuBox(CommandBoxIndex n) {
+  const CommandBox& b = kCommandBoxes[n];
   gWindowLinePitch = 17;
   gWindowCursorTop = 10;
-  if constexpr (kJapanese) {
-    OpenTextBox(m.window, 316, 0, 48, m.height, m.x, m.y, 0, m.lines);
-    PrintWindowText(320, 11, 2, 2, 0, m.sjis);
-  } else {
-    OpenTextBox(m.window, 316, 0, 80, m.height, m.x, m.y, 0, m.lines);
-    PrintWindowText(316, 11, 20, 2, 0, PC_LangLiteral(m.text));
-  }
-  OpenWindowDefault(m.window);
-  focusWindow = static_cast<u16>(m.window);
+  OpenCommandBox(b, kMenuLines[n]);
+  if constexpr (kJapanese) PrintWindowText(320, 11, 2, 2, 0, b.words);
+  else PrintWindowText(316, 11, 20, 2, 0, PC_LangLiteral(b.words));
+  OpenWindowDefault(b.window);
+  focusWindow = static_cast<u16>(b.window);
   gInputLocked = 1;
 }
 
 void OpenMoveCaption() {
-  if constexpr (kJapanese) {
-    OpenTextBox(MOVE_CAPTION_WINDOW, 316, 0, 48, 36, 10, 152, 0, 0);
-    PrintWindowText(320, 11, 2, 2, 0, kMoveSjis);
-  } else {
-    OpenTextBox(MOVE_CAPTION_WINDOW, 316, 0, 56, 36, 10, 152, 0, 0);
-    PrintWindowText(316, 11, 25, 0, 0, PC_LangLiteral(kMoveText));
-  }
-  OpenWindowEx(MOVE_CAPTION_WINDOW, 2, 1, 0, 0, 0);
+  const CommandBox& b = kCommandBoxes[kMoveCaption];
+  OpenCommandBox(b, 0);
+  if constexpr (kJapanese) PrintWindowText(320, 11, 2, 2, 0, b.words);
+  else PrintWindowText(316, 11, 25, 0, 0, PC_LangLiteral(b.words));
+  OpenWindowEx(b.window, 2, 1, 0, 0, 0);
 }
 
 void OpenNothingFound() {
-  if constexpr (kJapanese) {
-    OpenTextBox(COMMAND_MESSAGE_WINDOW, 0, 0, 176, 36, 72, 90, 0, 0);
-    PrintWindowText(12, 11, 25, 2, 0, kNothingSjis);
-  } else {
-    OpenTextBox(COMMAND_MESSAGE_WINDOW, 0, 0, 232, 36, 44, 90, 0, 0);
-    PrintWindowText(12, 11, 25, 2, 0, PC_LangLiteral(kNothingText));
-  }
-  OpenWindowEx(COMMAND_MESSAGE_WINDOW, 0, 1, 0, 0, 0);
+  const CommandBox& b = kCommandBoxes[kNothingFound];
+  OpenTextBox(b.window, 0, 0, b.box.width, b.box.height, b.box.x, b.box.y, 0, 0);
+  PrintWindowText(12, 11, 25, 2, 0, kJapanese ? b.words : PC_LangLiteral(b.words));
+  OpenWindowEx(b.window, 0, 1, 0, 0, 0);
 }
 
 // The line the player chose in `window` this frame (1-based), kAnswerCancel,
@@ -461,12 +460,13 @@ void MenuExamine(CommandMenu* m) {
   }
 }
 
-void MenuActions(CommandMenu* m, const MenuBox& box) {
+void MenuActions(CommandMenu* m, CommandBoxIndex menu) {
   if (m->step2 == 0) {
-    OpenMenuBox(box);
+    OpenMenuBox(menu);
     m->step2 = 1;
     return;
   }
+  const CommandBox& box = kCommandBoxes[menu];
   const bool full = box.window == ACTION_MENU_WINDOW;
   const u8 a = MenuAnswer(box.window);
   if (a == kAnswerNone) return;
@@ -636,6 +636,10 @@ void CommandCursorPanel(CommandMenu* m) {
 }
 
 }  // namespace
+
+CommandBox CommandMenuBox(int n) {
+  return n >= 0 && n < static_cast<int>(std::size(kCommandBoxes)) ? kCommandBoxes[n] : CommandBox{};
+}
 
 void RunCommandMenu(GameObject* o) {
   auto* m = ObjectView<CommandMenu>(o);

@@ -19,6 +19,7 @@
 #include "base/types.h"
 #include "logic/battle/spell_targeting.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 
@@ -34,6 +35,19 @@ inline constexpr int COMMAND_MAIN_WINDOW = 53;
 inline constexpr int ACTION_MENU_WINDOW = 54;        // Attack, Magic, Item
 inline constexpr int ACTION_MENU_SHORT_WINDOW = 55;  // Attack, Item
 inline constexpr int COMMAND_MESSAGE_WINDOW = 60;
+
+// A box the menu opens: its window, its place and size on screen and the
+// words printed in it (the edition's own; the USA/Asia words before a
+// language pack's).
+struct CommandBox {
+  int window;
+  ScreenBox box;
+  const char* words;
+};
+// n = 0 the five-row menu, 1 the four-row menu, 2 the action menu, 3 the
+// one without Magic, 4 the "Move" caption, 5 the message that Examine found
+// nothing; past them a box of no window and no words.
+CommandBox CommandMenuBox(int n);
 
 // Steps of the menu (its object's `step`); the others do nothing.
 enum CommandMenuStep : u16 {

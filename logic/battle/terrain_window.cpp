@@ -162,12 +162,16 @@ void TerrainInspect(TerrainWindow* w) {
   }
 }
 
+// The label box's text place; the Japanese label is printed 4 pixels in.
+constexpr int kLabelTextX = kJapanese ? 368 : 396;
+constexpr ScreenBox kLabelBox{8, 188, kJapanese ? 88 : 112, 36};
+
 void TerrainLabelWindow(TerrainWindow* w) {
   const bool hidden = battleEventBusy || enemyPhase || gState.inEvent || gInputLocked;
   switch (w->labelState) {
     case 0:
-      if constexpr (kJapanese) OpenTextBox(TERRAIN_LABEL_WINDOW, 368, 0, 88, 36, 8, 188, 0, 0);
-      else OpenTextBox(TERRAIN_LABEL_WINDOW, 396, 0, 112, 36, 8, 188, 0, 0);
+      OpenTextBox(TERRAIN_LABEL_WINDOW, kLabelTextX, 0, kLabelBox.width, kLabelBox.height, kLabelBox.x, kLabelBox.y,
+                  0, 0);
       OpenWindowEx(TERRAIN_LABEL_WINDOW, 2, 1, 0, 0, 0);
       w->shownTerrain = TERRAIN_NONE_SHOWN;
       w->labelState = 1;
@@ -176,7 +180,7 @@ void TerrainLabelWindow(TerrainWindow* w) {
       const int t = CursorTerrain();
       if (t != w->shownTerrain) {
         w->shownTerrain = static_cast<u8>(t);
-        PrintWindowText(kJapanese ? 372 : 396, 11, 25, 0, 0, TerrainLabelText(t));
+        PrintWindowText(kLabelTextX + (kJapanese ? 4 : 0), 11, 25, 0, 0, TerrainLabelText(t));
       }
       if (hidden) {
         CloseWindow(TERRAIN_LABEL_WINDOW);
@@ -197,6 +201,8 @@ void TerrainLabelWindow(TerrainWindow* w) {
 }
 
 }  // namespace
+
+ScreenBox TerrainLabelBox() { return kLabelBox; }
 
 void UpdateCursorPanel(u16* panelState, u8* panelUnit) {
   const int u = CursorCell()[0];

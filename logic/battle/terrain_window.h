@@ -15,6 +15,7 @@
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
+#include "logic/core/text_calls.h"
 
 namespace KS_EDITION_NS {
 
@@ -54,6 +55,8 @@ static_assert(IsObjectView<TerrainWindow>());
 // The labels by terrain code; the language pack may replace them at the
 // window's first call. A code past the table shows an empty label.
 extern u8 TerrainLabel[TERRAIN_LABEL_COUNT][TERRAIN_LABEL_BYTES];
+// The label's box (window 57) on screen, as the window opens it.
+ScreenBox TerrainLabelBox();
 extern s32 terrainTextApplied;
 extern u8 inspectRow;
 extern u8 inspectColumn;

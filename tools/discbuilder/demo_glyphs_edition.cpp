@@ -1,9 +1,11 @@
 // One edition's side of the demo text check (demo_text_check.h), compiled
 // once per edition: its text window's columns, whether its printers and its
 // subtitle drawer have a glyph for a character, where a drawn cue leaves ink,
-// its own message-file decoder and the lists its town screens print.
+// its own message-file decoder, the lists its town screens print and the
+// battle's words.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "host/present/subtitle_draw.h"
 #include "host/lang/lang_glyphs.h"
 #include "host/start/krom.h"
+#include "logic/battle/command_menu.h"
+#include "logic/battle/terrain_window.h"
 #include "logic/text/messages.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_window.h"
@@ -105,6 +109,32 @@ std::vector<std::pair<std::string, std::string>> DemoMenus() {
     menus.emplace_back("the people of tavern " + std::to_string(set), TavernPeopleText(set));
   for (int n = 0; const char* text = DojoListText(n); ++n) menus.emplace_back("the dojo's list " + std::to_string(n), text);
   return menus;
+}
+
+std::vector<ksdisc::DemoText> DemoBattleTexts() {
+  using ksdisc::DemoBox;
+  struct Named {
+    const char* name;
+    DemoBox box;
+  };
+  // CommandMenuBox's boxes, in its order.
+  constexpr Named kCommandBoxes[] = {
+      {"the command menu's five rows (window 53)", DemoBox::kCommandMenu},
+      {"the command menu's four rows (window 53)", DemoBox::kCommandMenu},
+      {"the action menu (window 54)", DemoBox::kCommandMenu},
+      {"the action menu without Magic (window 55)", DemoBox::kCommandMenu},
+      {"the Move caption (window 52)", DemoBox::kMoveCaption},
+      {"the message that Examine found nothing (window 60)", DemoBox::kCommandMessage},
+  };
+  std::vector<ksdisc::DemoText> texts;
+  for (int n = 0; CommandMenuBox(n).words; ++n)
+    texts.push_back({n < static_cast<int>(std::size(kCommandBoxes)) ? kCommandBoxes[n].name : "a command box",
+                     n < static_cast<int>(std::size(kCommandBoxes)) ? kCommandBoxes[n].box : DemoBox::kCommandMenu,
+                     CommandMenuBox(n).words});
+  for (int code = 0; code < TERRAIN_LABEL_COUNT; ++code)
+    texts.push_back({"the terrain label of code " + std::to_string(code) + " (window 57)", DemoBox::kTerrainLabel,
+                     TerrainLabelText(code)});
+  return texts;
 }
 
 }  // namespace KS_EDITION_NS

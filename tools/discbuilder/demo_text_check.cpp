@@ -272,6 +272,9 @@ std::vector<DemoText> DemoTexts(int edition) {
   }
   for (const auto& [name, text] : edition == 2 ? jp::DemoMenus() : us::DemoMenus())
     texts.push_back({name, DemoBox::kMenu, text});
+  // The battle's menus, caption, message and terrain labels: the game's own
+  // words.
+  for (const DemoText& t : edition == 2 ? jp::DemoBattleTexts() : us::DemoBattleTexts()) texts.push_back(t);
   int k = 0;
   for (const DemoCue& c : DemoCues(edition)) {
     DemoText t{"subtitle cue " + std::to_string(++k) + " of the first movie", DemoBox::kSubtitle, ""};
@@ -308,23 +311,49 @@ std::string CheckDemoText(const DemoText& t, int edition) {
         continue;
       }
       const std::string line = Where(t, edition) + ": line " + std::to_string(++printed);
-      for (unsigned c : row)
-        if (!glyph(c)) return line + ": character " + CharName(c) + " has no glyph in the edition's font";
+      // The row a character prints on: in a box whose rows the wrap breaks,
+      // `columns` characters a row.
+      const int wrapped = size.rowsAtWrap ? size.columns : 0;
+      auto rowOf = [&](std::size_t i) {
+        return wrapped ? Where(t, edition) + ": line " + std::to_string(printed + static_cast<int>(i) / wrapped) : line;
+      };
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        // The Japanese window printers take a one-byte "U" or "D" for a
+        // half line: the row after it moves up half a row.
+        if (edition == 2 && (row[i] == 'U' || row[i] == 'D'))
+          return rowOf(i) + ": character " + CharName(row[i]) +
+                 " is the Japanese printer's half-line mark: the row after it starts half a row up";
+        if (!glyph(row[i])) return rowOf(i) + ": character " + CharName(row[i]) + " has no glyph in the edition's font";
+      }
       for (std::size_t c = 0; c < lead && c < row.size(); ++c)
         if (!IsSpace(row[c]))
           return line + ": character " + std::to_string(c + 1) + ", " + CharName(row[c]) +
                  ", lies under the top box's face: the line starts " + std::to_string(lead) + " column(s) in";
-      if (t.box == DemoBox::kMenu && std::all_of(row.begin(), row.end(), IsSpace))
+      if ((t.box == DemoBox::kMenu || t.box == DemoBox::kCommandMenu) && std::all_of(row.begin(), row.end(), IsSpace))
         return line + " is blank: the row names nothing";
-      if (size.columns && static_cast<int>(row.size()) > size.columns)
+      const std::string lastRow = rowOf(row.empty() ? 0 : row.size() - 1);
+      if (wrapped) {
+        // The wrap breaks the row: each part is a row of the box, a whole
+        // word of the menu.
+        const std::size_t columns = static_cast<std::size_t>(wrapped);
+        for (std::size_t at = 0; at < row.size(); at += columns) {
+          const std::size_t n = std::min(columns, row.size() - at);
+          if (n < columns)
+            return rowOf(at) + " holds " + std::to_string(n) + " character(s), its box's rows " +
+                   std::to_string(columns) + ": the words after it start mid-row";
+        }
+        if (row.size() > columns) printed += static_cast<int>((row.size() - 1) / columns);
+      } else if (size.columns && static_cast<int>(row.size()) > size.columns)
         return line + " runs past " + (size.wraps ? "the printer's wrap: " : "its box: ") +
                std::to_string(row.size()) + " characters, " + std::to_string(size.columns) + " fit; character " +
                std::to_string(size.columns + 1) + ", " + CharName(row[static_cast<std::size_t>(size.columns)]) +
                ", is the first past it";
       // The wrap breaks a full line, and the break after it once more.
       const bool more = k < chars.size() || l + 1 < lines.size();
-      if (size.wraps && static_cast<int>(row.size()) == size.columns && more)
-        return line + " fills the printer's wrap of " + std::to_string(size.columns) +
+      const bool full = wrapped ? !row.empty() && row.size() % static_cast<std::size_t>(wrapped) == 0
+                                : static_cast<int>(row.size()) == size.columns;
+      if (size.wraps && full && more)
+        return lastRow + " fills the printer's wrap of " + std::to_string(size.columns) +
                " characters and a line break follows: an empty line shows after it";
       row.clear();
     }
@@ -348,7 +377,9 @@ bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string
     if (err) *err = names;
     return false;
   }
-  return CheckDemoWindows(edition, {}, err);  // and the pictures' lettering clear of the windows
+  // And the pictures' lettering clear of the windows, the battle's boxes
+  // clear of each other.
+  return CheckDemoWindows(edition, {}, err) && CheckDemoBoxes(edition, {}, err);
 }
 
 }  // namespace ksdisc

@@ -53,7 +53,8 @@ bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string
 // of a cue's lines whose drawing on a width x height picture leaves ink
 // outside the cue's box (0: none); a message file's texts as the game
 // decodes them; the lists the edition's town, tavern and dojo screens print
-// (string-table references or the screen's own words), each with its name.
+// (string-table references or the screen's own words), each with its name;
+// the battle's menus, captions, message and terrain labels in their boxes.
 namespace us {
 int DemoSpeechColumns();
 bool DemoWindowGlyph(unsigned code);
@@ -61,6 +62,7 @@ bool DemoSubtitleGlyph(unsigned code);
 int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height);
 std::vector<std::string> DemoDecodeMessages(const std::vector<std::uint8_t>& file);
 std::vector<std::pair<std::string, std::string>> DemoMenus();
+std::vector<ksdisc::DemoText> DemoBattleTexts();
 }  // namespace us
 namespace jp {
 int DemoSpeechColumns();
@@ -69,4 +71,5 @@ bool DemoSubtitleGlyph(unsigned code);
 int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height);
 std::vector<std::string> DemoDecodeMessages(const std::vector<std::uint8_t>& file);
 std::vector<std::pair<std::string, std::string>> DemoMenus();
+std::vector<ksdisc::DemoText> DemoBattleTexts();
 }  // namespace jp

@@ -22,6 +22,21 @@ void AddWords(const std::vector<PictureLettering>& pictures, std::vector<Picture
     for (const PictureLine& line : p.lines) out->push_back({p.file, line.text, PictureLineRect(line)});
 }
 
+// Adds each of `extra`'s windows (or boxes) to the item of `into` of the
+// same name, or `extra` as an item of its own.
+template <typename Item, typename Part>
+void JoinByName(std::vector<Item>* into, const std::vector<Item>& extra, std::vector<Part> Item::*parts) {
+  for (const Item& e : extra) {
+    bool joined = false;
+    for (Item& item : *into)
+      if (item.name == e.name) {
+        (item.*parts).insert((item.*parts).end(), (e.*parts).begin(), (e.*parts).end());
+        joined = true;
+      }
+    if (!joined) into->push_back(e);
+  }
+}
+
 }  // namespace
 
 std::vector<DemoScreen> DemoScreens(int edition) { return edition == 2 ? jp::DemoScreens() : us::DemoScreens(); }
@@ -80,16 +95,33 @@ bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::st
     return false;
   }
   std::vector<DemoScreen> screens = DemoScreens(edition);
-  for (const DemoScreen& e : extra) {
-    bool joined = false;
-    for (DemoScreen& s : screens)
-      if (s.name == e.name) {
-        s.windows.insert(s.windows.end(), e.windows.begin(), e.windows.end());
-        joined = true;
-      }
-    if (!joined) screens.push_back(e);
-  }
+  JoinByName(&screens, extra, &DemoScreen::windows);
   const std::string fault = CheckLettering(screens, DemoLettering(edition), edition);
+  if (!fault.empty() && err) *err = fault;
+  return fault.empty();
+}
+
+std::string CheckBoxesApart(const std::vector<BoxGroup>& groups, int edition) {
+  for (const BoxGroup& g : groups)
+    for (std::size_t a = 0; a < g.boxes.size(); ++a)
+      for (std::size_t b = a + 1; b < g.boxes.size(); ++b) {
+        const ScreenWindow& one = g.boxes[a];
+        const ScreenWindow& other = g.boxes[b];
+        if (!Overlaps(one.rect, other.rect)) continue;
+        bool placed = false;
+        for (const auto& [first, second] : g.placedOver)
+          placed = placed || (first == one.name && second == other.name) || (first == other.name && second == one.name);
+        if (placed) continue;
+        return other.name + " at " + Describe(other.rect) + " lies over " + one.name + " at " + Describe(one.rect) +
+               " in " + g.name + ", " + DemoEditionName(edition) + " edition";
+      }
+  return "";
+}
+
+bool CheckDemoBoxes(int edition, const std::vector<BoxGroup>& extra, std::string* err) {
+  std::vector<BoxGroup> groups = edition == 2 ? jp::DemoBoxGroups() : us::DemoBoxGroups();
+  JoinByName(&groups, extra, &BoxGroup::boxes);
+  const std::string fault = CheckBoxesApart(groups, edition);
   if (!fault.empty() && err) *err = fault;
   return fault.empty();
 }

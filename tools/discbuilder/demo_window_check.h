@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/discbuilder/demo_pictures.h"
@@ -70,17 +71,36 @@ std::string CheckPresetSprites(const std::vector<PresetFrame>& frames, const std
 // fault in *err.
 bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::string* err);
 
+// The boxes a screen without a demo picture shows together (the battle's
+// panels, menus and labels), where they come to rest: none may lie over
+// another but the pairs of `placedOver`, each the names of two boxes the
+// game itself places over each other.
+struct BoxGroup {
+  std::string name;
+  std::vector<ScreenWindow> boxes;
+  std::vector<std::pair<std::string, std::string>> placedOver;
+};
+// Empty when no two boxes of a group overlap but the pairs it names; else
+// the first two that do, naming both, the group and the edition.
+std::string CheckBoxesApart(const std::vector<BoxGroup>& groups, int edition);
+// The edition's groups (the preset panels as large as their sprites in its
+// demo data), with `extra` boxes added to the group of the same name (or
+// as groups of their own), checked; false with the fault in *err.
+bool CheckDemoBoxes(int edition, const std::vector<BoxGroup>& extra, std::string* err);
+
 }  // namespace ksdisc
 
 // One edition's side (demo_windows_edition.cpp): its screens, as its own
 // code places their windows (the preset windows as large as their sprites
 // in the demo's data), and its preset windows' frames as its code composes
-// them.
+// them; its battle's boxes shown together.
 namespace us {
 std::vector<ksdisc::DemoScreen> DemoScreens();
 std::vector<ksdisc::PresetFrame> PresetFrames();
+std::vector<ksdisc::BoxGroup> DemoBoxGroups();
 }  // namespace us
 namespace jp {
 std::vector<ksdisc::DemoScreen> DemoScreens();
 std::vector<ksdisc::PresetFrame> PresetFrames();
+std::vector<ksdisc::BoxGroup> DemoBoxGroups();
 }  // namespace jp

@@ -4,14 +4,18 @@
 // from the game's own places. Where the game names a place in a header it is
 // used here; the places its screens write as numbers in their code are
 // copied, each with the function it comes from. And the widths of the
-// preset windows' frames, from the rows the game composes.
+// preset windows' frames, from the rows the game composes. And the
+// battle's boxes that show together, where its code opens them.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/edition.h"
+#include "logic/battle/command_menu.h"
+#include "logic/battle/terrain_window.h"
 #include "logic/core/battle_units.h"
 #include "logic/render/sprite_tables.h"
 #include "logic/text/text_boxes.h"
@@ -288,6 +292,35 @@ std::vector<ksdisc::PresetFrame> PresetFrames() {
     frames.push_back({id, WINDOW_SPRITE_BASE + id, 8 * cells});
   }
   return frames;
+}
+
+std::vector<ksdisc::BoxGroup> DemoBoxGroups() {
+  std::vector<std::uint8_t> spriteRects(sizeof SpriteRect, 0);
+  ksdisc::DemoTextRecord("SpriteRect", kJapanese ? 2 : 1, &spriteRects);
+  auto command = [](const char* name, int n) { return ScreenWindow{name, Rest(CommandMenuBox(n).box)}; };
+  const ScreenWindow label{"the terrain label (window 57)", Rest(TerrainLabelBox())};
+  const ScreenWindow cursorPanel{"the cursor's unit panel (window 30)", Preset(spriteRects, CURSOR_PANEL_WINDOW)};
+  const ScreenWindow panel{"the unit panel (window 31)", Preset(spriteRects, INSPECT_PANEL_WINDOW)};
+  // terrain_window.cpp: circle on a unit that may not be commanded shows
+  // its panel (window 31) and leaves the terrain label open, input free.
+  // The USA/Asia label, 112 wide from x 8, reaches 18 pixels under the
+  // panel's left end at x 102: the game places them so. The Japanese label
+  // is 88 wide and ends clear of it.
+  std::vector<std::pair<std::string, std::string>> inspection;
+  if (!kJapanese) inspection.push_back({panel.name, label.name});
+  // command_menu.cpp: the acting unit's panel stays with the five-row menu;
+  // the cursor's panel follows the map cursor under every menu; the label
+  // shows again while the unit is moved (the map keys free).
+  return {
+      {"the map", {label, cursorPanel}, {}},
+      {"the inspection", {label, panel}, inspection},
+      {"the command menu", {command("its five rows (window 53)", 0), panel, cursorPanel}, {}},
+      {"the command menu's four rows", {command("its four rows (window 53)", 1), cursorPanel}, {}},
+      {"the action menu", {command("the action menu (window 54)", 2), cursorPanel}, {}},
+      {"the action menu without Magic", {command("the action menu without Magic (window 55)", 3), cursorPanel}, {}},
+      {"a move", {command("the Move caption (window 52)", 4), label, cursorPanel}, {}},
+      {"Examine", {command("the message that nothing was found (window 60)", 5), cursorPanel}, {}},
+  };
 }
 
 std::vector<DemoScreen> DemoScreens() {

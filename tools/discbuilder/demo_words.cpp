@@ -57,6 +57,18 @@ constexpr BoxRow kBoxes[] = {
     {DemoBox::kDescription, "description", {33, 1}, {22, 1, 1}},
     {DemoBox::kShopDescription, "shop-description", {29, 3, 0, true}, {19, 3, 1, true}},
     {DemoBox::kItemScreenDescription, "item-screen-description", {35, 3, 0, true}, {19, 3, 1, true}},
+    // The battle's boxes (command_menu.cpp, terrain_window.cpp). The menus:
+    // 80 pixels wide (Japanese 48), up to five rows 17 apart from line 11
+    // of the 108-pixel box; the words start a word (4 pixels) in, the
+    // Japanese 3 words in (the printer's 2 past word 573), two full-width
+    // characters a row by the printer's wrap. The "Move" caption: 56 (48)
+    // wide, one row. The message: 232 wide (176) with text from pixel 16
+    // (12) and the printer's wrap at 25. The terrain label: 112 wide (88)
+    // with text from pixel 4 (12).
+    {DemoBox::kCommandMenu, "command-menu", {8, 5}, {2, 5, 0, true, true}},
+    {DemoBox::kMoveCaption, "move-caption", {5, 1}, {2, 1, 0, true, true}},
+    {DemoBox::kCommandMessage, "command-message", {25, 1, 0, true}, {13, 1}},
+    {DemoBox::kTerrainLabel, "terrain-label", {12, 1}, {5, 1}},
 };
 
 // A line beside a portrait: the bottom portrait box's window starts at

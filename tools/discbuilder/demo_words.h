@@ -29,6 +29,10 @@ enum class DemoBox {
   kDescription,  // a spell's or item's line in the pickers' description box
   kShopDescription,  // an item's description in the shop's message box, beside the shopkeeper
   kItemScreenDescription,  // the same box's description in the camp's item screen, from its left
+  kCommandMenu,     // the battle's command and action menus: a word a row (the Japanese two characters a row)
+  kMoveCaption,     // the battle's "Move" caption
+  kCommandMessage,  // the command menu's one-line message (Examine found nothing)
+  kTerrainLabel,    // the battle's terrain label, one line
 };
 
 struct DemoBoxSize {
@@ -37,6 +41,10 @@ struct DemoBoxSize {
   // The printer itself breaks a line after `columns` characters: a line of
   // exactly that many with a break after it prints an empty line.
   bool wraps = false;
+  // The printer's wrap breaks the rows (the Japanese battle menus print their
+  // words two characters a row without line breaks): each row must hold a
+  // whole word of `columns` characters, or the words after it start mid-row.
+  bool rowsAtWrap = false;
 };
 DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition);
 const char* DemoBoxName(DemoBox box);

@@ -62,6 +62,13 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
     EXPECT_EQ(cues, edition == 1 ? 3 : 0);
     EXPECT_EQ(inShop, 101);
     EXPECT_EQ(inItemScreen, 101);
+    // The battle's four menus, its Move caption, its message and its ten
+    // terrain labels.
+    int battleWords = 0;
+    for (const ksdisc::DemoText& t : ksdisc::DemoTexts(edition))
+      battleWords += t.box == ksdisc::DemoBox::kCommandMenu || t.box == ksdisc::DemoBox::kMoveCaption ||
+                t.box == ksdisc::DemoBox::kCommandMessage || t.box == ksdisc::DemoBox::kTerrainLabel;
+    EXPECT_EQ(battleWords, 4 + 1 + 1 + 10);
   }
 }
 
@@ -79,6 +86,11 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
   const std::string a29(29, 'A'), a30(30, 'A');
   const std::string wide = kssjis::FullWidth(" ");  // a Japanese line's first column, under the top box's face
   const std::string entry70 = "#70";  // a place the town menu lists: a name in both editions
+  // The Japanese command menu as the game prints it: two characters a row.
+  std::string commands;
+  for (const ksdisc::DemoText& t : ksdisc::DemoTexts(2))
+    if (t.name == "the command menu's five rows (window 53)") commands = t.text;
+  ASSERT_EQ(commands.size(), 20u);
   struct Case {
     const char* what;
     int edition;
@@ -170,6 +182,26 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
       {"a Japanese description under the face", 2, ksdisc::DemoBox::kShopDescription,
        kssjis::FullWidth("DEMO ITEM 01."), "line 1: character 1, full-width 'D' (0x8263), lies under"},
       {"one clear of it", 2, ksdisc::DemoBox::kShopDescription, kssjis::FullWidth(" DEMO ITEM 01."), ""},
+      // The battle's menus: the Japanese words two characters a row, the
+      // printer's wrap breaking the rows; a half-line mark, a word of one
+      // character or a sixth row would put the rows out of line with the
+      // menu's cursor, or past its frame.
+      {"the Japanese command menu", 2, ksdisc::DemoBox::kCommandMenu, commands, ""},
+      {"a half-line mark after its first row", 2, ksdisc::DemoBox::kCommandMenu,
+       commands.substr(0, 4) + "D" + commands.substr(4),
+       "line 2: character 'D' (0x44) is the Japanese printer's half-line mark: the row after it starts half a row up"},
+      {"a word of one character", 2, ksdisc::DemoBox::kCommandMenu, commands.substr(0, 4) + commands.substr(6),
+       "line 5 holds 1 character(s), its box's rows 2: the words after it start mid-row"},
+      {"a line break after a full row", 2, ksdisc::DemoBox::kCommandMenu, commands.substr(0, 4) + "\n" +
+       commands.substr(4), "line 1 fills the printer's wrap of 2 characters and a line break follows"},
+      {"a sixth row", 2, ksdisc::DemoBox::kCommandMenu, commands + commands.substr(0, 4),
+       "6 lines, its box shows 5"},
+      {"a menu word past the frame", 1, ksdisc::DemoBox::kCommandMenu, "Move\nExamining",
+       "line 2 runs past its box: 9 characters, 8 fit"},
+      {"the caption's two characters", 2, ksdisc::DemoBox::kMoveCaption, commands.substr(0, 4), ""},
+      {"a terrain label past its box", 2, ksdisc::DemoBox::kTerrainLabel, kssjis::FullWidth("ABCDE0%"),
+       "line 1 runs past its box: 7 characters, 5 fit"},
+      {"the other edition's widest", 1, ksdisc::DemoBox::kTerrainLabel, "Boundary30% ", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -342,6 +374,9 @@ TEST(DemoTextCheck, MkdiscStopsOnAPlantedTextThatDoesNotFit) {
        "(notice box, Japanese edition): line 1: '#' is followed by full-width ' ' (0x8140), not a digit"},
       {"hashspace.txt", "notice", "A# B\n", "usa",
        "(notice box, USA/Asia edition): line 1: '#' is followed by ' ' (0x20), not a digit"},
+      // Three full-width letters two to a row: the third starts a row alone.
+      {"menu.txt", "command-menu", "ACT\n", "japan",
+       "(command-menu box, Japanese edition): line 2 holds 1 character(s), its box's rows 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

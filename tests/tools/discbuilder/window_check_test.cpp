@@ -157,6 +157,51 @@ TEST(DemoWindowCheck, EachPresetWindowsSpriteIsAsWideAsItsFrame) {
   }
 }
 
+// The battle's boxes that show together lie apart in both editions, but for
+// the pair the game itself places over each other (the USA/Asia terrain
+// label's right end under the inspected unit's panel); a box planted over
+// another is named with both, the group and the edition.
+TEST(DemoWindowCheck, BattleBoxesShownTogetherLieApart) {
+  struct Case {
+    const char* what;
+    int edition;
+    std::vector<ksdisc::BoxGroup> planted;
+    std::string fault;  // empty: it passes
+  } cases[] = {
+      {"the USA/Asia boxes", 1, {}, ""},
+      {"the Japanese boxes", 2, {}, ""},
+      {"a box over the five-row menu", 1, {{"the command menu", {{"a planted box", {150, 100, 20, 20}}}, {}}},
+       "a planted box at (150, 100) 20 x 20 lies over its five rows (window 53) at (115, 60) 80 x 108 in the "
+       "command menu, USA/Asia edition"},
+      {"a box between the Japanese label and the panel", 2,
+       {{"the inspection", {{"a planted box", {97, 190, 6, 6}}}, {}}},
+       "a planted box at (97, 190) 6 x 6 lies over the unit panel (window 31) at (102, 175) 208 x 50 in the "
+       "inspection, Japanese edition"},
+      {"a box over the Move caption", 2, {{"a move", {{"a planted box", {40, 150, 4, 4}}}, {}}},
+       "lies over the Move caption (window 52) at (10, 152) 48 x 36 in a move, Japanese edition"},
+      {"two boxes of a group of their own", 1,
+       {{"a screen of its own", {{"one", {0, 0, 10, 10}}, {"two", {5, 5, 10, 10}}}, {}}},
+       "two at (5, 5) 10 x 10 lies over one at (0, 0) 10 x 10 in a screen of its own, USA/Asia edition"},
+      {"boxes that only touch", 1, {{"a screen of its own", {{"one", {0, 0, 10, 10}}, {"two", {10, 0, 10, 10}}}, {}}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault;
+    ksdisc::CheckDemoBoxes(c.edition, c.planted, &fault);
+    if (c.fault.empty()) EXPECT_EQ(fault, "");
+    else EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+  }
+  // The pair the game places so is the one the check lets pass.
+  std::vector<ksdisc::BoxGroup> groups = us::DemoBoxGroups();
+  for (ksdisc::BoxGroup& g : groups) g.placedOver.clear();
+  EXPECT_EQ(ksdisc::CheckBoxesApart(groups, 1),
+            "the unit panel (window 31) at (102, 175) 208 x 50 lies over the terrain label (window 57) at (8, 188) "
+            "112 x 36 in the inspection, USA/Asia edition");
+  groups = jp::DemoBoxGroups();
+  for (ksdisc::BoxGroup& g : groups) EXPECT_TRUE(g.placedOver.empty()) << g.name;
+}
+
 // The texels of a picture's letters, shadows, plaques and label: palette
 // entries 200, 254 and 255 (the backdrops use the others).
 bool LetteringTexel(std::uint8_t t) { return t == 200 || t == 254 || t == 255; }
