@@ -22,6 +22,12 @@ constexpr std::size_t kDemoSheetBytes = 45056;  // a unit's sprite sheet: 256 fo
 
 // The demo line-up: unit types whose sprite sets lie in groups 0 and 1.
 constexpr std::int16_t kDemoLineup[] = {1, 2, 3, 7, 0, 12};
+// The party's classes, unit types 1..60 (the members' own, then those the
+// class advancements give), each shown by the sprite set of its number: a
+// member's line-up entry moves to his class's, so every one of them may be
+// asked for. They fill groups 0..9.
+constexpr int kPartySets = 60;
+constexpr int kPartyGroups = kPartySets / kSetsPerGroup;
 // The enemies' sprite sets; the others picture the party.
 constexpr int kEnemySets[] = {7, 12};
 // The scene-only rows of steps 0 and 2 fill every slot their casts use.
@@ -114,20 +120,20 @@ std::vector<std::uint8_t> BuildSpriteGroupFile(int group, int blocks, std::size_
 
 std::vector<StageFile> DemoStoryFiles() {
   std::vector<StageFile> files;
-  // Sprite groups 0 and 1 (disc files 100 and 101), each set's sheet block
-  // a whole sheet, all of one length; both editions' discs have the same
+  // Sprite groups 0..9 (disc files 100..109), each set's sheet block a
+  // whole sheet, all of one length; both editions' discs have the same
   // ones: encoded once per run.
   static const std::vector<std::vector<std::uint8_t>> blocks = [] {
     std::vector<std::vector<std::uint8_t>> b;
     std::size_t longest = 0;
-    for (int set = 1; set <= 2 * kSetsPerGroup; ++set) {
+    for (int set = 1; set <= kPartySets; ++set) {
       b.push_back(DemoSheetBlock(set));
       longest = std::max(longest, b.back().size());
     }
     for (std::vector<std::uint8_t>& block : b) PadSheetBlock(&block, longest);
     return b;
   }();
-  for (int g = 0; g < 2; ++g)
+  for (int g = 0; g < kPartyGroups; ++g)
     files.push_back({100 + g, GroupFile(g, kSetsPerGroup, blocks[0].size(),
                                         [](int set, std::uint8_t* block) {
                                           const std::vector<std::uint8_t>& b = blocks[static_cast<std::size_t>(set - 1)];

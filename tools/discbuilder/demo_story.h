@@ -26,9 +26,10 @@ std::vector<std::uint8_t> BuildSpriteGroupFile(int group, int blocks, std::size_
 // included. The demo's group files carry these.
 std::vector<std::uint8_t> DemoSheetBlock(int set, std::size_t bytes = 0);
 
-// The story files of the demo discs: sprite groups 0 and 1 (files 100,
-// 101; their blocks DemoSheetBlock's), the ending pictures 304, 397 and 398 (distinct 8-bit TIMs) and the
-// scene banks (files 33-34, 37-38, 41-42, 83-90).
+// The story files of the demo discs: sprite groups 0..9 (files 100..109,
+// the sets of the party's classes 1..60; their blocks DemoSheetBlock's), the
+// ending pictures 304, 397 and 398 (distinct 8-bit TIMs) and the scene banks
+// (files 33-34, 37-38, 41-42, 83-90).
 std::vector<StageFile> DemoStoryFiles();
 // The ending pictures' lettering: shown alone, their words in the middle.
 std::vector<PictureLettering> DemoEndingLettering();

@@ -163,13 +163,14 @@ void PaintDemoUnitPalettes(std::vector<std::uint8_t>* t) {
 
 void PaintDemoUnitPicture(int set, bool enemy, std::uint8_t* picture) {
   std::fill(picture, picture + kDemoSlotPictureBytes, 0);
+  const bool hero = set >= 1 && set <= 60 && set % 12 == 1;  // member 1's classes
   for (int half = 0; half < 2; ++half)
     for (int pose = 0; pose < kPoses; ++pose) {
       const int u0 = half * 256 + pose * kUnitCell;
       // The figure, then an outline round it.
       int ink[kCellUsed][kCellUsed];
       for (int y = 0; y < kCellUsed; ++y)
-        for (int x = 0; x < kCellUsed; ++x) ink[y][x] = FigureTexel(pose, half == 1, enemy, set == 1, x, y);
+        for (int x = 0; x < kCellUsed; ++x) ink[y][x] = FigureTexel(pose, half == 1, enemy, hero, x, y);
       for (int y = 0; y < kCellUsed; ++y)
         for (int x = 0; x < kCellUsed; ++x) {
           int v = ink[y][x];

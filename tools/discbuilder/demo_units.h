@@ -31,7 +31,8 @@ void PaintDemoUnitPalettes(std::vector<std::uint8_t>* colourTables);
 // front frames 35..39 in the first 256 texels of a row, the back frames
 // 40..44 in the rest; a frame a 47-texel cell on a 48-texel grid): a figure
 // in five poses, with a shield for the party's sets, horns for the
-// enemies' (`enemy`) and a crown for set 1, the hero's. Row 47, which no
+// enemies' (`enemy`) and a crown for the hero's (set 1 and the sets of the
+// classes his advancements give, 13, 25, 37 and 49). Row 47, which no
 // frame reads, starts and ends with the word 0x8000 | set.
 inline constexpr std::size_t kDemoSlotPictureBytes = 48 * 256;
 void PaintDemoUnitPicture(int set, bool enemy, std::uint8_t* picture);

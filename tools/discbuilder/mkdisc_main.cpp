@@ -11,6 +11,7 @@
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/demo_movies.h"
+#include "tools/discbuilder/demo_sprite_check.h"
 #include "tools/discbuilder/demo_text_check.h"
 #include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
@@ -35,7 +36,9 @@ void Usage() {
           "            command-message, terrain-label) and the edition's fonts first; a text\n"
           "            that does not fit, has a character without a glyph or does not read as\n"
           "            words stops it, named; so does a name of the data file that does not read\n"
-          "            as its word where the game prints it or runs past its box's frame)\n");
+          "            as its word where the game prints it or runs past its box's frame, and a\n"
+          "            sprite set a line-up row names, at any class stage, that its group file\n"
+          "            on the disc lacks)\n");
 }
 
 // A whole decimal argument within [lo, hi].
@@ -165,6 +168,10 @@ int main(int argc, char** argv) {
       }
       if (!CheckDemoTexts(edition, planted, &err)) {
         fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
+        return 1;
+      }
+      if (const std::string sprites = CheckDemoSpriteSets(edition); !sprites.empty()) {
+        fprintf(stderr, "ks-mkdisc: %s\n", sprites.c_str());
         return 1;
       }
     }

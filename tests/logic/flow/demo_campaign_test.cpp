@@ -154,6 +154,21 @@ std::string Substituted(const std::string& text) {
   return out;
 }
 
+// The disc loads a log shows refused: the loader's lines "CALLER: disc
+// file N ... not loaded", whoever asked.
+std::vector<std::string> DiscRefusals(const std::string& log) {
+  std::istringstream in(log);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find(": disc file ");
+    const bool caller = at != std::string::npos && at > 0 &&
+                        std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at),
+                                    [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    if (caller && line.find("not loaded") != std::string::npos) out.push_back(line);
+  }
+  return out;
+}
+
 class Campaign {
  public:
   Campaign(ScreenHarness& h, std::string road, std::string saveFile)
@@ -241,6 +256,15 @@ class Campaign {
       if (!Do(command, words)) return;
     }
   }
+
+  // The road's log so far: standard error, captured while the road plays
+  // (Play starts the capture); EndLog ends the capture and gives it all.
+  const std::string& Log() const {
+    log_ += testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    return log_;
+  }
+  std::string EndLog() { return log_ += testing::internal::GetCapturedStderr(); }
 
   // The messages the speech check has seen.
   std::size_t SpokenCount() const { return spoken_.size(); }
@@ -331,15 +355,16 @@ class Campaign {
                            [kind](const GameObject& o) { return o.kind == kind; });
     }
     // The unit of party member M on the battle map: "level:M", "hp:M" (its
-    // hit points as shown), "mp:M"; -1 when M has no unit there.
-    for (const char* field : {"level:", "hp:", "mp:"}) {
+    // hit points as shown), "mp:M", "type:M" (its unit type, the member's
+    // class); -1 when M has no unit there.
+    for (const char* field : {"level:", "hp:", "mp:", "type:"}) {
       const size_t n = std::strlen(field);
       if (what.compare(0, n, field) != 0) continue;
       const long m = std::atol(what.c_str() + n);
       for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
         const BattleUnit& u = gBattleUnits[id];
         if (u.id == 0 || u.side != 1 || u.characterId != m) continue;
-        return field[0] == 'l' ? u.level : field[0] == 'h' ? u.shownStats[0] : u.mp;
+        return field[0] == 'l' ? u.level : field[0] == 'h' ? u.shownStats[0] : field[0] == 'm' ? u.mp : u.unitType;
       }
       return -1;
     }
@@ -387,6 +412,12 @@ class Campaign {
     if (what == "numbered") {
       for (const std::string& t : numbered_) std::fprintf(stderr, "[campaign] %s shows a message number: %s\n", where_.c_str(), t.c_str());
       return static_cast<long>(numbered_.size());
+    }
+    // Disc loads refused so far on the road, each named on standard error.
+    if (what == "refused") {
+      const std::vector<std::string> refused = DiscRefusals(Log());
+      for (const std::string& r : refused) std::fprintf(stderr, "[campaign] %s refused: %s\n", where_.c_str(), r.c_str());
+      return static_cast<long>(refused.size());
     }
     if (what == "arrows") return ArrowPixels();
     if (what == "experience") {
@@ -751,6 +782,7 @@ class Campaign {
   bool spoke_ = false;     // a text window was open at the end of the last frame
   s32 lastAction_ = -1;    // actionDone at the end of the last frame
   size_t callsSeen_ = 0;
+  mutable std::string log_;  // the road's log taken so far
   std::set<std::string> typedMessages_;
   size_t screenTexts_ = 0;
   std::vector<std::string> numbered_;
@@ -794,7 +826,7 @@ class DemoCampaign : public ::testing::Test {
     h.Enter(10);  // the opening movies, as the boot leaves them
     Campaign c(h, road, folder.file());
     c.Run(script);
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = c.EndLog();
     std::fputs(log.c_str(), stderr);
     EXPECT_EQ(c.Numbered(), "") << "texts of the road that show a message number";
     EXPECT_EQ(DemoDataWarnings(log), "") << "the log warns of the demo's data";

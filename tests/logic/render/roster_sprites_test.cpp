@@ -25,7 +25,7 @@ void PutWord(std::vector<u8>* f, std::size_t at, u32 v) {
   for (int i = 0; i < 4; ++i) (*f)[at + i] = static_cast<u8>(v >> (8 * i));
 }
 
-void Lineup(std::initializer_list<s16> sets, s16 staleSlot = -1) {
+void Lineup(const std::vector<s16>& sets, s16 staleSlot = -1) {
   std::memset(gLineupSprites, 0, sizeof gLineupSprites);
   std::fill(std::begin(gLineupSlot), std::end(gLineupSlot), staleSlot);
   int j = 0;
@@ -139,36 +139,52 @@ bool DecodesWholeSheet(int j, int set) {
   return gDecoderObject.kind == 0 && gWorkBuffer[0] == set && gWorkBuffer[SHEET_BYTES - 1] == set;
 }
 
-// The whole load from the demo disc's group files 100 and 101: each group
-// file once, the pictures in their slots, the blocks from the map's area,
-// each a whole sheet for the decoder, and video memory outside the slots as
-// it was.
+// The whole load from the demo disc's group files: each group file once,
+// in group order, the pictures in their slots, the blocks from the map's
+// area, each a whole sheet for the decoder, and video memory outside the
+// slots as it was. The sets of the party's base classes lie in groups 0 and
+// 1; those of the classes the advancements give (a member's line-up entry
+// moves to them: 13, the leader's first, 36 and 50, path B's first and
+// second change of members 12 and 2) in groups 2..9.
 TEST(KS_EDITION_NAME(RosterSprites), LoadsTheDemoGroupsFromTheDisc) {
-  for (u8 map : {10, 39}) {
-    SCOPED_TRACE("map " + std::to_string(map));
-    ScreenHarness h;
-    h.Reset();
-    gState.mapNum = map;
-    Lineup({7, 0, 2, 12});
-    const RECT strip{828, 0, 4, 240};
-    static u16 stripPixels[4 * 240];
-    std::fill(std::begin(stripPixels), std::end(stripPixels), 0x4321);
-    LoadImage(&strip, reinterpret_cast<u32*>(stripPixels));
-    LoadRosterSprites();
-    EXPECT_EQ(h.CallsNamed("LoadDiscFile"), (std::vector<std::string>{"LoadDiscFile(100,1)", "LoadDiscFile(101,1)"}));
-    const std::size_t area = map == 39 ? SHEET_AREA_AT_MAP39 : SHEET_AREA_AT;
-    EXPECT_EQ(gSheetDataArea, gLoadBuffer + area);
-    // Group 0 first: set 2 takes slot 0; then group 1: sets 7 and 12.
-    EXPECT_EQ((std::vector<s16>(gLineupSlot, gLineupSlot + 4)), (std::vector<s16>{1, -1, 0, 2}));
-    EXPECT_EQ(gSlotSheetData[0], gLoadBuffer + area);
-    EXPECT_EQ(StampAt(LineupSlotRects[0]), 0x8000 | 7);
-    EXPECT_EQ(StampAt(LineupSlotRects[2]), 0x8000 | 2);
-    EXPECT_EQ(StampAt(LineupSlotRects[3]), 0x8000 | 12);
-    EXPECT_EQ(PixelAt(strip), 0x4321) << "the strips beside the slots come back";
-    EXPECT_TRUE(DecodesWholeSheet(0, 7));
-    EXPECT_TRUE(DecodesWholeSheet(2, 2));
-    EXPECT_TRUE(DecodesWholeSheet(3, 12));
-  }
+  struct Case {
+    const char* what;
+    std::vector<s16> sets;
+    std::vector<std::string> loads;
+    std::vector<s16> slots;  // gLineupSlot of each entry
+  };
+  const Case cases[] = {
+      {"the base classes", {7, 0, 2, 12}, {"LoadDiscFile(100,1)", "LoadDiscFile(101,1)"}, {1, -1, 0, 2}},
+      {"the advanced classes",
+       {13, 0, 3, 50, 36},
+       {"LoadDiscFile(100,1)", "LoadDiscFile(102,1)", "LoadDiscFile(105,1)", "LoadDiscFile(108,1)"},
+       {1, -1, 0, 3, 2}},
+  };
+  for (const Case& c : cases)
+    for (u8 map : {10, 39}) {
+      SCOPED_TRACE(std::string(c.what) + ", map " + std::to_string(map));
+      ScreenHarness h;
+      h.Reset();
+      gState.mapNum = map;
+      Lineup(c.sets);
+      const RECT strip{828, 0, 4, 240};
+      static u16 stripPixels[4 * 240];
+      std::fill(std::begin(stripPixels), std::end(stripPixels), 0x4321);
+      LoadImage(&strip, reinterpret_cast<u32*>(stripPixels));
+      LoadRosterSprites();
+      EXPECT_EQ(h.CallsNamed("LoadDiscFile"), c.loads);
+      const std::size_t area = map == 39 ? SHEET_AREA_AT_MAP39 : SHEET_AREA_AT;
+      EXPECT_EQ(gSheetDataArea, gLoadBuffer + area);
+      EXPECT_EQ(std::vector<s16>(gLineupSlot, gLineupSlot + c.slots.size()), c.slots);
+      EXPECT_EQ(gSlotSheetData[0], gLoadBuffer + area);
+      for (std::size_t j = 0; j < c.sets.size(); ++j) {
+        if (c.sets[j] == 0) continue;
+        SCOPED_TRACE("set " + std::to_string(c.sets[j]));
+        EXPECT_EQ(StampAt(LineupSlotRects[j]), 0x8000 | c.sets[j]);
+        EXPECT_TRUE(DecodesWholeSheet(static_cast<int>(j), c.sets[j]));
+      }
+      EXPECT_EQ(PixelAt(strip), 0x4321) << "the strips beside the slots come back";
+    }
 }
 
 }  // namespace

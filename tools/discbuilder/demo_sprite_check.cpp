@@ -1,0 +1,93 @@
+#include "tools/discbuilder/demo_sprite_check.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ksdisc {
+
+namespace {
+
+constexpr std::size_t kSlots = 20;
+constexpr std::size_t kRowBytes = kSlots * 2;
+constexpr std::size_t kPictureBytes = 128 * 48 * 2;
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+const std::vector<std::uint8_t>* Record(const std::vector<DataRecord>& records, const char* id) {
+  for (const DataRecord& r : records)
+    if (r.id == id) return &r.bytes;
+  return nullptr;
+}
+
+// Empty when set `index` of a group file has its block and its picture
+// inside the file, as the game's loader reads them; else what it lacks.
+std::string GroupFileFault(const DemoFile* f, int index) {
+  if (!f || f->bytes.empty() || f->sectors == 0) return "which the demo disc does not carry";
+  if (f->buffer == 0) return "whose row names no buffer to load it into";
+  const std::vector<std::uint8_t>& b = f->bytes;
+  const std::size_t blocks = b.size() >= 4 ? static_cast<std::size_t>(b[2]) + b[3] : 0;
+  const std::size_t table = 4 + 4 * blocks;
+  if (b.size() < 4 || table > b.size() || static_cast<std::size_t>(index) >= blocks)
+    return "whose block table holds no block " + std::to_string(index);
+  std::uint64_t at = table, all = 0;
+  for (std::size_t k = 0; k < blocks; ++k) {
+    if (k < static_cast<std::size_t>(index)) at += Le32(b, 4 + 4 * k);
+    all += Le32(b, 4 + 4 * k);
+  }
+  if (at + 4 > b.size() || at + ((Le32(b, at) + 3ull) & ~3ull) > b.size())
+    return "whose block " + std::to_string(index) + " runs past its end";
+  if (table + all + kPictureBytes * (index + 1ull) > b.size())
+    return "whose picture " + std::to_string(index) + " runs past its end";
+  return "";
+}
+
+}  // namespace
+
+std::string CheckDemoSpriteSets(int edition, const std::vector<DemoFile>& files,
+                                const std::vector<DataRecord>& records) {
+  const std::vector<std::uint8_t>* types = Record(records, "gStageLineupTypes");
+  const std::vector<std::uint8_t>* sets = Record(records, "gStageLineupParams");
+  if (!types || !sets) return "the data file has no line-up rows";
+  auto file = [&files](int row) -> const DemoFile* {
+    for (const DemoFile& f : files)
+      if (f.row == row) return &f;
+    return nullptr;
+  };
+  std::set<std::pair<int, int>> checked;  // file and place, each looked at once
+  const std::size_t rows = std::min(types->size(), sets->size()) / kRowBytes;
+  for (std::size_t r = 0; r < rows; ++r) {
+    std::int16_t t[kSlots], s[kSlots];
+    for (std::size_t j = 0; j < kSlots; ++j) {
+      const std::size_t at = r * kRowBytes + 2 * j;
+      t[j] = static_cast<std::int16_t>((*types)[at] | (*types)[at + 1] << 8);
+      s[j] = static_cast<std::int16_t>((*sets)[at] | (*sets)[at + 1] << 8);
+    }
+    for (const LineupSet& v : edition == 2 ? jp::DemoLineupSets(t, s) : us::DemoLineupSets(t, s)) {
+      if (!checked.insert({v.file, v.index}).second) continue;
+      std::string fault = "lies in no group file";
+      if (v.file >= 0) {
+        const std::string lacks = GroupFileFault(file(v.file), v.index);
+        if (lacks.empty()) continue;
+        fault = "lies in group file " + std::to_string(v.file) + ", " + lacks;
+      }
+      return "line-up row " + std::to_string(r) + ", slot " + std::to_string(v.slot) + ", with " + v.stage +
+             ": sprite set " + std::to_string(v.set) + " " + fault;
+    }
+  }
+  return "";
+}
+
+std::string CheckDemoSpriteSets(int edition) {
+  std::vector<DataRecord> lineups;
+  for (const char* id : {"gStageLineupTypes", "gStageLineupParams"}) lineups.push_back({id, DemoRecord(id, edition)});
+  return CheckDemoSpriteSets(edition, DemoDiscFiles(edition), lineups);
+}
+
+}  // namespace ksdisc
