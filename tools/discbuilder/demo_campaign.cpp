@@ -27,7 +27,8 @@ constexpr int kStep3Scene = 377;
 constexpr int kStep3Messages = 352;
 constexpr int kStep4Scene = 502;     // map 11, before its battle
 constexpr int kStep4Messages = 402;
-constexpr int kStep5Scene = 380;     // map 45, after it (no words: its message row is no message file)
+constexpr int kStep5Scene = 380;     // map 45, after it (no words)
+constexpr int kStep5Messages = 10;   // its row's message file, loaded though the scene says nothing
 constexpr int kStep6Scene = 378;     // map 45, on to town 5
 constexpr int kStep6Messages = 353;
 constexpr int kStep8Scene = 504;     // map 12, before its battle
@@ -50,6 +51,9 @@ std::vector<std::string> Step3Lines() {
 std::vector<std::string> Step4Lines() {
   return {"Aren: The pass is held against us. -synthetic-", "Bel: Slip through to the west gate.",
           "Aren: To the gate, then."};
+}
+std::vector<std::string> Step5Lines() {
+  return {"Aren: Through the gate. -synthetic-", "Bel: Quietly, now.", "Aren: On."};
 }
 std::vector<std::string> Step6Lines() {
   return {"Aren: We are through the pass. -synthetic-", "Bel: The next town is near.", "Aren: Let us rest there."};
@@ -172,6 +176,7 @@ std::vector<StageFile> DemoCampaignFiles(int edition) {
           {kStep4Scene, DemoRoadSceneFile(true, CastOf(4)), kSceneBuffer},
           {kStep4Messages, SpeechMessageFile(Step4Lines(), edition), kWorkBuffer},
           {kStep5Scene, DemoRoadSceneFile(false, CastOf(5)), kSceneBuffer},
+          {kStep5Messages, SpeechMessageFile(Step5Lines(), edition), kWorkBuffer},
           {kStep6Scene, DemoRoadSceneFile(true, CastOf(6)), kSceneBuffer},
           {kStep6Messages, SpeechMessageFile(Step6Lines(), edition), kWorkBuffer},
           {kStep8Scene, DemoRoadSceneFile(true, CastOf(8)), kSceneBuffer},

@@ -818,8 +818,8 @@ class DemoCampaign : public ::testing::Test {
  protected:
   // Plays a road of a script from the boot, its log kept (and then given
   // to standard error): no text on the way shows a message number and the
-  // log has no warning about the demo's data. Answers the messages the
-  // speech check saw.
+  // log has no warning about the demo's data and no disc load refused.
+  // Answers the messages the speech check saw.
   std::size_t Play(const std::string& road, const std::string& script) {
     testing::internal::CaptureStderr();
     h.Reset();
@@ -830,6 +830,8 @@ class DemoCampaign : public ::testing::Test {
     std::fputs(log.c_str(), stderr);
     EXPECT_EQ(c.Numbered(), "") << "texts of the road that show a message number";
     EXPECT_EQ(DemoDataWarnings(log), "") << "the log warns of the demo's data";
+    // Every file a road's screens ask for is on the demo disc.
+    EXPECT_EQ(DiscRefusals(log), std::vector<std::string>{}) << "disc loads refused on the road";
     return c.SpokenCount();
   }
 
