@@ -1,5 +1,7 @@
 #include "tools/discbuilder/demo_window_check.h"
 
+#include <algorithm>
+
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_town.h"
@@ -60,6 +62,25 @@ std::string CheckLettering(const std::vector<DemoScreen>& screens, const std::ve
   return "";
 }
 
+std::string CheckPages(const std::vector<DemoScreen>& screens, int edition) {
+  for (const DemoScreen& s : screens)
+    for (const ScreenPage& p : s.pages)
+      for (std::size_t i = 0; i < p.boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < p.boxes.size(); ++j) {
+          const PageBox& a = p.boxes[i];
+          const PageBox& b = p.boxes[j];
+          if (!Overlaps(a.frame, b.frame)) continue;
+          const auto laid = [&](const std::pair<std::string, std::string>& o) {
+            return (o.first == a.name && o.second == b.name) || (o.first == b.name && o.second == a.name);
+          };
+          if (std::any_of(p.overlaps.begin(), p.overlaps.end(), laid)) continue;
+          return a.name + " at " + Describe(a.frame) + " and " + b.name + " at " + Describe(b.frame) +
+                 " lie one over the other on " + p.name + " of " + s.name + ", " + DemoEditionName(edition) +
+                 " edition";
+        }
+  return "";
+}
+
 std::string CheckPresetSprites(const std::vector<PresetFrame>& frames, const std::vector<std::uint8_t>& spriteRects,
                                int edition) {
   for (const PresetFrame& f : frames) {
@@ -85,11 +106,13 @@ bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::st
     for (DemoScreen& s : screens)
       if (s.name == e.name) {
         s.windows.insert(s.windows.end(), e.windows.begin(), e.windows.end());
+        s.pages.insert(s.pages.end(), e.pages.begin(), e.pages.end());
         joined = true;
       }
     if (!joined) screens.push_back(e);
   }
-  const std::string fault = CheckLettering(screens, DemoLettering(edition), edition);
+  std::string fault = CheckLettering(screens, DemoLettering(edition), edition);
+  if (fault.empty()) fault = CheckPages(screens, edition);
   if (!fault.empty() && err) *err = fault;
   return fault.empty();
 }

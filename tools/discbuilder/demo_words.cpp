@@ -57,7 +57,17 @@ constexpr BoxRow kBoxes[] = {
     {DemoBox::kDescription, "description", {33, 1}, {22, 1, 1}},
     {DemoBox::kShopDescription, "shop-description", {29, 3, 0, true}, {19, 3, 1, true}},
     {DemoBox::kItemScreenDescription, "item-screen-description", {35, 3, 0, true}, {19, 3, 1, true}},
+    // Measured by the edition's printer in the box the screen opens.
+    {DemoBox::kShopMenu, "shop-menu", {0, 0}, {0, 0}},
+    {DemoBox::kShopCategories, "shop-categories", {0, 0}, {0, 0}},
+    {DemoBox::kItemCategories, "item-screen-categories", {0, 0}, {0, 0}},
+    {DemoBox::kShopYesNo, "shop-yes-no", {0, 0}, {0, 0}},
 };
+
+bool IsShopWordsBox(DemoBox box) {
+  return box == DemoBox::kShopMenu || box == DemoBox::kShopCategories || box == DemoBox::kItemCategories ||
+         box == DemoBox::kShopYesNo;
+}
 
 // A line beside a portrait: the bottom portrait box's window starts at
 // screen x 12 and its text 3 words (12 pixels) in, and its face stands from
@@ -105,10 +115,13 @@ DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition) {
   // The shop's message box prints where the town screens' top box prints
   // its Japanese lines, beside the shopkeeper's face: the same lead.
   if (box == DemoBox::kTown) return {SpeechColumns(edition), 0, SpeechLead(edition)};
+  if (IsShopWordsBox(box)) return edition == 2 ? jp::DemoShopWordsSize(box) : us::DemoShopWordsSize(box);
   for (const BoxRow& r : kBoxes)
     if (r.box == box) return edition == 2 ? r.japan : r.usa;
   return {0, 0};
 }
+
+bool DemoBoxIsList(DemoBox box) { return box == DemoBox::kMenu || IsShopWordsBox(box); }
 
 const char* DemoBoxName(DemoBox box) {
   for (const BoxRow& r : kBoxes)

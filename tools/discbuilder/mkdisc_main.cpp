@@ -31,7 +31,8 @@ void Usage() {
           "            every demo text, and the ASCII text in PATH, is checked against its box\n"
           "            (speech, question, notice, caption, days-caption, stage-name, town,\n"
           "            word, subtitle, menu, description, shop-description,\n"
-          "            item-screen-description) and the edition's fonts first; a text\n"
+          "            item-screen-description, shop-menu, shop-categories,\n"
+          "            item-screen-categories, shop-yes-no) and the edition's fonts first; a text\n"
           "            that does not fit, has a character without a glyph or does not read as\n"
           "            words stops it, named; so does a name of the data file that does not read\n"
           "            as its word where the game prints it or runs past its box's frame)\n");
