@@ -127,7 +127,7 @@ void DepotCategories(GameObject* o) {
     o->step2 = 1;
   }
   if (o->step2 == 1) {
-    OpenCategoryBox(412, 100, 72, 3, 48);
+    OpenCategoryBox(SHOP_SELL_CATEGORY_BOX, 100, 72, 3, 48);
     focusWindow = SHOP_CATEGORIES;
     o->step2 = 2;
     return;

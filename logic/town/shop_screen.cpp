@@ -256,8 +256,9 @@ void CloseFrom(int window, int x, int y) {
 }
 
 void OpenYesNo(int line, bool selling) {
-  OpenTextBox(SHOP_YES_NO, 256, 140, 64, 54, selling ? 240 : 210, selling ? 160 : 126, 0, 2);
-  PrintWords(line, 260, 151);
+  const TextBoxPlace& box = SHOP_YES_NO_BOX;
+  OpenTextBox(SHOP_YES_NO, box.textX, 140, box.width, 54, selling ? 240 : 210, selling ? 160 : 126, 0, 2);
+  PrintWords(line, box.printX, 151);
   OpenWindowEx(SHOP_YES_NO, 2, 1, 5, 0, 0);
   focusWindow = SHOP_YES_NO;
 }
@@ -374,9 +375,9 @@ void FollowDescriptions(ShopScreen* s, int item) {
 
 // ---- the item lists both screens choose from ------------------------------------------
 
-void OpenCategoryBox(int x, int y, int height, int rows, int words) {
-  OpenTextBox(SHOP_CATEGORIES, x, y, CATEGORY_BOX_WIDTH, height, 400, 110, 0, rows);
-  PrintWords(words, x + 4, y + 11);
+void OpenCategoryBox(const TextBoxPlace& place, int y, int height, int rows, int words) {
+  OpenTextBox(SHOP_CATEGORIES, place.textX, y, place.width, height, 400, 110, 0, rows);
+  PrintWords(words, place.printX, y + 11);
   SetListDefaults();
   OpenWindow(SHOP_CATEGORIES, 2, 1, 30, 0, 0, gState.townMenuState[1]);
   MoveWindow(SHOP_CATEGORIES, 110, 110);

@@ -26,6 +26,14 @@ inline constexpr u32 SHOP_STATE = 5;
 inline constexpr u32 ITEM_SCREEN_STATE = 21;
 // The box of the item chosen in the shop (its full-width name).
 inline constexpr TextBoxPlace SHOP_ITEM_NAME_BOX = {256, 128, 272};
+// The boxes whose words are message lines, a line each from 4 pixels into
+// the text place: the shop menu, the category box (the buy menu's place;
+// selling and the item screen open theirs at the second, the Japanese box a
+// cell narrower) and the yes/no box.
+inline constexpr TextBoxPlace SHOP_MENU_BOX = {320, 72, 324};
+inline constexpr TextBoxPlace SHOP_BUY_CATEGORY_BOX = {400, kJapanese ? 72 : 80, 404};
+inline constexpr TextBoxPlace SHOP_SELL_CATEGORY_BOX = {412, SHOP_BUY_CATEGORY_BOX.width, 416};
+inline constexpr TextBoxPlace SHOP_YES_NO_BOX = {256, 64, 260};
 
 // The screen's windows.
 enum ShopWindow : int {

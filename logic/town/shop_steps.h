@@ -18,8 +18,6 @@ inline constexpr int YES = 1;
 inline constexpr int NO = 2;
 // Frames from the exit's fade to the next state.
 inline constexpr u8 SHOP_FADE_FRAMES = 50;
-// The category box: 72 wide in the Japanese edition.
-inline constexpr int CATEGORY_BOX_WIDTH = kJapanese ? 72 : 80;
 
 inline ShopScreen* ShopView(GameObject* o) { return ObjectView<ShopScreen>(o); }
 // The shop's chosen item as the byte it is (ids above 127 come from saves).
@@ -100,10 +98,10 @@ void FollowDescriptions(ShopScreen* s, int item);
 // What a list's frame answers when Cross (or a cancel) closed it.
 inline constexpr int LIST_CLOSED = -1;
 
-// The category box at (x, y), `height` high with `rows` lines and
-// message line `words` as its lines; its window on its remembered line moves
-// in to (110, 110).
-void OpenCategoryBox(int x, int y, int height, int rows, int words);
+// The category box at `place` and text line y, `height` high with `rows`
+// lines and message line `words` as its lines; its window on its remembered
+// line moves in to (110, 110).
+void OpenCategoryBox(const TextBoxPlace& place, int y, int height, int rows, int words);
 // The member-item box with member `member`'s five items (halved prices when
 // `showPrices`), focused and showing icons; its window on `line` moves in to
 // (10, 90).

@@ -51,8 +51,8 @@ constexpr u8 kTradeLeaveFrames = 59;
 
 void TradeMenu(GameObject* o) {
   if (o->step2 == 0) {
-    OpenTextBox(SHOP_MENU, 320, 0, 72, 72, 110, 110, 0, 3);
-    PrintWords(2, 324, 11);
+    OpenTextBox(SHOP_MENU, SHOP_MENU_BOX.textX, 0, SHOP_MENU_BOX.width, 72, 110, 110, 0, 3);
+    PrintWords(2, SHOP_MENU_BOX.printX, 11);
     focusWindow = SHOP_MENU;
     SetListDefaults();
     OpenWindow(SHOP_MENU, 5, 1, 40, 0, 0, gState.townMenuState[0]);
@@ -83,7 +83,7 @@ void TradeMenu(GameObject* o) {
 void TradeCategories(GameObject* o) {
   ShopScreen* s = ShopView(o);
   if (o->step2 == 0) {
-    OpenCategoryBox(400, 0, 90, 4, 3);
+    OpenCategoryBox(SHOP_BUY_CATEGORY_BOX, 0, 90, 4, 3);
     ShowLine(4);
     o->step2 = 2;
     return;
@@ -511,7 +511,7 @@ void SellCategories(GameObject* o) {
     o->step2 = 1;
   }
   if (o->step2 == 1) {
-    OpenCategoryBox(412, 100, 90, 4, 37);
+    OpenCategoryBox(SHOP_SELL_CATEGORY_BOX, 100, 90, 4, 37);
     focusWindow = SHOP_CATEGORIES;
     o->step2 = 2;
     return;

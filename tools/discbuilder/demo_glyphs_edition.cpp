@@ -3,6 +3,7 @@
 // subtitle drawer have a glyph for a character, where a drawn cue leaves ink,
 // its own message-file decoder, the lists its town screens print and the
 // battle's words.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/edition.h"
+#include "base/sjis_text.h"
 #include "host/movie/movie_subs.h"
 #include "host/present/present_buffer.h"
 #include "host/present/subtitle_draw.h"
@@ -22,8 +24,10 @@
 #include "logic/text/printing.h"
 #include "logic/text/text_window.h"
 #include "logic/town/dojo.h"
+#include "logic/town/shop_screen.h"
 #include "logic/town/tavern.h"
 #include "logic/town/town_menu.h"
+#include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_text_check.h"
 
 namespace KS_EDITION_NS {
@@ -42,6 +46,43 @@ constexpr u8 kBackground = 1;  // no ink of the cue drawer
 }  // namespace
 
 int DemoSpeechColumns() { return TEXT_WINDOW_COLUMNS; }
+
+ksdisc::DemoBoxSize DemoShopWordsSize(ksdisc::DemoBox box) {
+  // The boxes as the screen opens them: the menu of three lines
+  // (shop_trade.cpp TradeMenu), the category box of four when buying or
+  // selling and of three in the item screen (OpenCategoryBox's callers), the
+  // yes/no box of two (OpenYesNo).
+  struct Row {
+    ksdisc::DemoBox box;
+    TextBoxPlace place;
+    int lines;
+  };
+  constexpr Row kRows[] = {
+      {ksdisc::DemoBox::kShopMenu, SHOP_MENU_BOX, 3},
+      {ksdisc::DemoBox::kShopCategories, SHOP_BUY_CATEGORY_BOX, 4},
+      {ksdisc::DemoBox::kShopCategories, SHOP_SELL_CATEGORY_BOX, 4},
+      {ksdisc::DemoBox::kItemCategories, SHOP_SELL_CATEGORY_BOX, 3},
+      {ksdisc::DemoBox::kShopYesNo, SHOP_YES_NO_BOX, 2},
+  };
+  constexpr int kPrinterWrap = 20;  // DemoPrintLines' wrap: no word box holds as many
+  ksdisc::DemoBoxSize size{0, 0};
+  // The characters the printer draws from the box's print x before its
+  // right-hand frame piece (the narrowest of the box's places): a row of
+  // the widest letter, one longer each time, until it reaches the frame.
+  const std::string letter = kJapanese ? kssjis::FullWidth("W") : "W";
+  for (const Row& r : kRows) {
+    if (r.box != box) continue;
+    int columns = 0;
+    std::string row = letter;
+    for (; columns < kPrinterWrap; ++columns, row += letter) {
+      const std::vector<ksdisc::DrawnLine> drawn = DemoPrintLines({r.place.textX, r.place.width, r.place.printX}, row);
+      if (drawn.empty() || drawn[0].right > drawn[0].frame) break;
+    }
+    size.columns = size.lines ? std::min(size.columns, columns) : columns;
+    size.lines = r.lines;
+  }
+  return size;
+}
 
 bool DemoWindowGlyph(unsigned code) {
   if (code > 0xff) {

@@ -48,7 +48,7 @@ DemoBox BoxOf(int row, int message) {
   // The shop's menus and yes/no boxes print their words in windows of their
   // own; its prompts go into the message box beside the shopkeeper. (The
   // file's line n is message n + 1: its first message is line 0.)
-  if (row == 267 && DemoShopLineIsWords(message - 1)) return DemoBox::kMenu;
+  if (row == 267 && DemoShopLineIsWords(message - 1)) return DemoShopLineBox(message - 1);
   DemoBox box = DemoBox::kSpeech;
   for (const MessageFileRow& r : kMessageFiles) {
     if (r.row == row && r.message == message) return r.box;
@@ -329,7 +329,7 @@ std::string CheckDemoText(const DemoText& t, int edition) {
         if (!IsSpace(row[c]))
           return line + ": character " + std::to_string(c + 1) + ", " + CharName(row[c]) +
                  ", lies under the top box's face: the line starts " + std::to_string(lead) + " column(s) in";
-      if ((t.box == DemoBox::kMenu || t.box == DemoBox::kCommandMenu) && std::all_of(row.begin(), row.end(), IsSpace))
+      if (DemoBoxIsList(t.box) && std::all_of(row.begin(), row.end(), IsSpace))
         return line + " is blank: the row names nothing";
       const std::string lastRow = rowOf(row.empty() ? 0 : row.size() - 1);
       if (wrapped) {

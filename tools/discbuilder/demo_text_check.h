@@ -48,15 +48,19 @@ bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string
 }  // namespace ksdisc
 
 // One edition's side of the check (demo_glyphs_edition.cpp): the text
-// window's columns; whether the window printers draw a one-byte or two-byte
-// code; whether the subtitle drawer has a glyph for a code point; the first
-// of a cue's lines whose drawing on a width x height picture leaves ink
-// outside the cue's box (0: none); a message file's texts as the game
-// decodes them; the lists the edition's town, tavern and dojo screens print
-// (string-table references or the screen's own words), each with its name;
-// the battle's menus, captions, message and terrain labels in their boxes.
+// window's columns; the size of the shop's word boxes (DemoBox::kShopMenu
+// and after: the characters its printer draws in each before the frame, the
+// lines the screen gives it); whether the window printers draw a one-byte
+// or two-byte code; whether the subtitle drawer has a glyph for a code
+// point; the first of a cue's lines whose drawing on a width x height
+// picture leaves ink outside the cue's box (0: none); a message file's
+// texts as the game decodes them; the lists the edition's town, tavern and
+// dojo screens print (string-table references or the screen's own words),
+// each with its name; the battle's menus, captions, message and terrain
+// labels in their boxes.
 namespace us {
 int DemoSpeechColumns();
+ksdisc::DemoBoxSize DemoShopWordsSize(ksdisc::DemoBox box);
 bool DemoWindowGlyph(unsigned code);
 bool DemoSubtitleGlyph(unsigned code);
 int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height);
@@ -66,6 +70,7 @@ std::vector<ksdisc::DemoText> DemoBattleTexts();
 }  // namespace us
 namespace jp {
 int DemoSpeechColumns();
+ksdisc::DemoBoxSize DemoShopWordsSize(ksdisc::DemoBox box);
 bool DemoWindowGlyph(unsigned code);
 bool DemoSubtitleGlyph(unsigned code);
 int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height);

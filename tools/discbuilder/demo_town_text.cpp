@@ -1,6 +1,5 @@
 #include "tools/discbuilder/demo_town_text.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
@@ -91,7 +90,10 @@ constexpr Said kTavernSaid[] = {
 };
 
 // The shop's lines: {line, USA/Asia, Japanese}. Lines 12, 18 and 19 name
-// the member through "#32". Menu words are one line each.
+// the member through "#32". Menu words are one line each, as many letters
+// as the edition's printer draws inside the box before its frame (the text
+// check measures them): the Japanese menu and category box take four
+// full-width letters, the yes/no box three.
 struct ShopLine {
   int line;
   const char* us;
@@ -100,8 +102,8 @@ struct ShopLine {
 constexpr const char* kYesNo = "Yes\nNo";
 constexpr ShopLine kShop[] = {
     {1, "Welcome! Have a look\naround.", "WELCOME"},
-    {2, "Buy\nSell\nLeave", "BUY\nSELL\nLEAVE"},
-    {3, "Weapons\nArmour\nItems\nBack", "ARMS\nARMOR\nITEMS\nBACK"},
+    {2, "Buy\nSell\nLeave", "BUY\nSELL\nEXIT"},
+    {3, "Weapons\nArmour\nItems\nBack", "ARMS\nMAIL\nITEM\nBACK"},
     {4, "What kind of goods?", "WHAT KIND"},
     {5, "Anything else?", "ANYTHING\nELSE"},
     {6, "Which one?", "WHICH ONE"},
@@ -135,7 +137,7 @@ constexpr ShopLine kShop[] = {
     {34, "Anything else?", "ANYTHING\nELSE"},
     {35, "Sold. Thank you.", "SOLD"},
     {36, "What kind of goods?", "WHAT KIND"},
-    {37, "Weapons\nArmour\nItems\nBack", "ARMS\nARMOR\nITEMS\nBACK"},
+    {37, "Weapons\nArmour\nItems\nBack", "ARMS\nMAIL\nITEM\nBACK"},
     {38, "Which one?", "WHICH ONE"},
     {39, "That is worth\nnothing to me.", "NOT WORTH\nANYTHING"},
     {40, "Sell this one?", "SELL IT"},
@@ -146,7 +148,7 @@ constexpr ShopLine kShop[] = {
     {45, "Whose items?", "WHOSE ITEMS"},
     {46, "Which item?", "WHICH ITEM"},
     {47, "What kind of goods?", "WHAT KIND"},
-    {48, "Weapons\nArmour\nItems", "ARMS\nARMOR\nITEMS"},
+    {48, "Weapons\nArmour\nItems", "ARMS\nMAIL\nITEM"},
     {49, "Which one?", "WHICH ONE"},
     {50, "To whom?", "TO WHOM"},
     {51, "Nothing to do.", "NOTHING\nTO DO"},
@@ -219,12 +221,25 @@ std::string DemoTavernSpeech(int edition, int line) {
   return PagedSpeech(kTavernSaid, std::size(kTavernSaid), line, 0, edition == 2);
 }
 
-bool DemoShopLineIsWords(int line) {
+DemoBox DemoShopLineBox(int line) {
   // The menus' and the yes/no boxes' words; every other line is a prompt of
   // the message box beside the shopkeeper's face.
-  constexpr int kWordLines[] = {2, 3, 8, 16, 20, 25, 33, 37, 41, 48, 58, 62};
-  return std::find(std::begin(kWordLines), std::end(kWordLines), line) != std::end(kWordLines);
+  struct WordLine {
+    int line;
+    DemoBox box;
+  };
+  constexpr WordLine kWordLines[] = {
+      {2, DemoBox::kShopMenu},         {3, DemoBox::kShopCategories}, {37, DemoBox::kShopCategories},
+      {48, DemoBox::kItemCategories},  {8, DemoBox::kShopYesNo},      {16, DemoBox::kShopYesNo},
+      {20, DemoBox::kShopYesNo},       {25, DemoBox::kShopYesNo},     {33, DemoBox::kShopYesNo},
+      {41, DemoBox::kShopYesNo},       {58, DemoBox::kShopYesNo},     {62, DemoBox::kShopYesNo},
+  };
+  for (const WordLine& w : kWordLines)
+    if (w.line == line) return w.box;
+  return DemoBox::kTown;
 }
+
+bool DemoShopLineIsWords(int line) { return DemoShopLineBox(line) != DemoBox::kTown; }
 
 std::string DemoShopWords(int edition, int line) {
   // Lines no screen shows read as a prompt.

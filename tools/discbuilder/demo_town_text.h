@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "tools/discbuilder/demo_words.h"
+
 namespace ksdisc {
 
 // String-table entry `entry` when it is one of the town side's words (place
@@ -33,6 +35,10 @@ std::string DemoShopWords(int edition, int line);
 // yes/no box (printed in those windows) rather than a prompt of the message
 // box, whose lines start clear of the shopkeeper's face.
 bool DemoShopLineIsWords(int line);
+// The box line n of the shop's message file is shown in: its menu's, its
+// category box's (the item screen's for line 48), its yes/no box's; the
+// message box (DemoBox::kTown) for a prompt.
+DemoBox DemoShopLineBox(int line);
 
 // Line n of the tavern's message file: what its guests say.
 std::string DemoTavernSpeech(int edition, int line);

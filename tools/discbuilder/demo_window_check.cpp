@@ -1,5 +1,7 @@
 #include "tools/discbuilder/demo_window_check.h"
 
+#include <algorithm>
+
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_story.h"
 #include "tools/discbuilder/demo_town.h"
@@ -22,19 +24,37 @@ void AddWords(const std::vector<PictureLettering>& pictures, std::vector<Picture
     for (const PictureLine& line : p.lines) out->push_back({p.file, line.text, PictureLineRect(line)});
 }
 
-// Adds each of `extra`'s windows (or boxes) to the item of `into` of the
-// same name, or `extra` as an item of its own.
-template <typename Item, typename Part>
-void JoinByName(std::vector<Item>* into, const std::vector<Item>& extra, std::vector<Part> Item::*parts) {
+// Adds each of `extra`'s windows, boxes or pages (the lists `parts` names)
+// to the item of `into` of the same name, or `extra` as an item of its own.
+template <typename Item, typename... Parts>
+void JoinByName(std::vector<Item>* into, const std::vector<Item>& extra, std::vector<Parts> Item::*... parts) {
   for (const Item& e : extra) {
     bool joined = false;
     for (Item& item : *into)
       if (item.name == e.name) {
-        (item.*parts).insert((item.*parts).end(), (e.*parts).begin(), (e.*parts).end());
+        ((item.*parts).insert((item.*parts).end(), (e.*parts).begin(), (e.*parts).end()), ...);
         joined = true;
       }
     if (!joined) into->push_back(e);
   }
+}
+
+// The first two of `boxes` whose rectangles (`rect` of a box) overlap and
+// that `allowed` does not pair, in either order: their indexes, or -1.
+template <typename Box>
+std::pair<int, int> FirstOverlap(const std::vector<Box>& boxes, ScreenRect Box::*rect,
+                                 const std::vector<std::pair<std::string, std::string>>& allowed) {
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box& a = boxes[i];
+      const Box& b = boxes[j];
+      if (!Overlaps(a.*rect, b.*rect)) continue;
+      const auto pairs = [&](const std::pair<std::string, std::string>& o) {
+        return (o.first == a.name && o.second == b.name) || (o.first == b.name && o.second == a.name);
+      };
+      if (std::none_of(allowed.begin(), allowed.end(), pairs)) return {static_cast<int>(i), static_cast<int>(j)};
+    }
+  return {-1, -1};
 }
 
 }  // namespace
@@ -75,6 +95,19 @@ std::string CheckLettering(const std::vector<DemoScreen>& screens, const std::ve
   return "";
 }
 
+std::string CheckPages(const std::vector<DemoScreen>& screens, int edition) {
+  for (const DemoScreen& s : screens)
+    for (const ScreenPage& p : s.pages) {
+      const auto [i, j] = FirstOverlap(p.boxes, &PageBox::frame, p.overlaps);
+      if (i < 0) continue;
+      const PageBox& a = p.boxes[static_cast<std::size_t>(i)];
+      const PageBox& b = p.boxes[static_cast<std::size_t>(j)];
+      return a.name + " at " + Describe(a.frame) + " and " + b.name + " at " + Describe(b.frame) +
+             " lie one over the other on " + p.name + " of " + s.name + ", " + DemoEditionName(edition) + " edition";
+    }
+  return "";
+}
+
 std::string CheckPresetSprites(const std::vector<PresetFrame>& frames, const std::vector<std::uint8_t>& spriteRects,
                                int edition) {
   for (const PresetFrame& f : frames) {
@@ -95,26 +128,22 @@ bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::st
     return false;
   }
   std::vector<DemoScreen> screens = DemoScreens(edition);
-  JoinByName(&screens, extra, &DemoScreen::windows);
-  const std::string fault = CheckLettering(screens, DemoLettering(edition), edition);
+  JoinByName(&screens, extra, &DemoScreen::windows, &DemoScreen::pages);
+  std::string fault = CheckLettering(screens, DemoLettering(edition), edition);
+  if (fault.empty()) fault = CheckPages(screens, edition);
   if (!fault.empty() && err) *err = fault;
   return fault.empty();
 }
 
 std::string CheckBoxesApart(const std::vector<BoxGroup>& groups, int edition) {
-  for (const BoxGroup& g : groups)
-    for (std::size_t a = 0; a < g.boxes.size(); ++a)
-      for (std::size_t b = a + 1; b < g.boxes.size(); ++b) {
-        const ScreenWindow& one = g.boxes[a];
-        const ScreenWindow& other = g.boxes[b];
-        if (!Overlaps(one.rect, other.rect)) continue;
-        bool placed = false;
-        for (const auto& [first, second] : g.placedOver)
-          placed = placed || (first == one.name && second == other.name) || (first == other.name && second == one.name);
-        if (placed) continue;
-        return other.name + " at " + Describe(other.rect) + " lies over " + one.name + " at " + Describe(one.rect) +
-               " in " + g.name + ", " + DemoEditionName(edition) + " edition";
-      }
+  for (const BoxGroup& g : groups) {
+    const auto [a, b] = FirstOverlap(g.boxes, &ScreenWindow::rect, g.placedOver);
+    if (a < 0) continue;
+    const ScreenWindow& one = g.boxes[static_cast<std::size_t>(a)];
+    const ScreenWindow& other = g.boxes[static_cast<std::size_t>(b)];
+    return other.name + " at " + Describe(other.rect) + " lies over " + one.name + " at " + Describe(one.rect) +
+           " in " + g.name + ", " + DemoEditionName(edition) + " edition";
+  }
   return "";
 }
 

@@ -4,7 +4,9 @@
 // (from the game's own code, demo_windows_edition.cpp), and every picture
 // builder says where it draws letters. ks-mkdisc --demo stops on lettering
 // that lies under a window or runs off its picture, naming the picture, the
-// words and the window.
+// words and the window; and on two boxes that a page of the shop or the
+// item screen shows one over the other where the game's places do not lay
+// them so, naming both, the page and the screen.
 #pragma once
 
 #include <cstdint>
@@ -26,14 +28,30 @@ struct ScreenWindow {
   int picture = 0;
 };
 
+// A box of a page: what a failure names, and the rectangle its frame's
+// lines enclose, the lines included, wherever it comes to rest there.
+struct PageBox {
+  std::string name;
+  ScreenRect frame;
+};
+// A page of a screen: the boxes it shows at once, and the pairs of them the
+// game's own places lay one over the other (named as the boxes are).
+struct ScreenPage {
+  std::string name;
+  std::vector<PageBox> boxes;
+  std::vector<std::pair<std::string, std::string>> overlaps = {};
+};
+
 // A screen of the game that shows demo pictures firstPicture..lastPicture
-// over the whole display, the primary states it runs in, and every place
-// its windows come to rest on any of its pages.
+// over the whole display, the primary states it runs in, every place its
+// windows come to rest on any of its pages, and the pages whose boxes are
+// checked against each other.
 struct DemoScreen {
   std::string name;
   int firstPicture, lastPicture;
   std::vector<int> states;
   std::vector<ScreenWindow> windows;
+  std::vector<ScreenPage> pages = {};
 };
 
 // The screens of an edition (1 USA/Asia, 2 Japan).
@@ -54,6 +72,10 @@ std::vector<PictureWords> DemoLettering(int edition);
 // naming the picture, the words and the window.
 std::string CheckLettering(const std::vector<DemoScreen>& screens, const std::vector<PictureWords>& words,
                            int edition);
+// Empty when no two boxes of a page of `screens` lie one over the other (their
+// frames share a pixel) but for the pairs the page names; else the first
+// such pair, naming both boxes, the page, the screen and the edition.
+std::string CheckPages(const std::vector<DemoScreen>& screens, int edition);
 // A preset window whose picture the game composes from fixed glyph rows:
 // its id and its frame's width, its widest row in pixels (8 to a cell).
 struct PresetFrame {
@@ -66,9 +88,9 @@ std::string CheckPresetSprites(const std::vector<PresetFrame>& frames, const std
                                int edition);
 
 // The edition's preset sprites in its demo data against its frames, then
-// its own screens, with `extra` windows added to the screen of the same
-// name (or as screens of their own), against its lettering; false with the
-// fault in *err.
+// its own screens, with `extra` windows and pages added to the screen of the
+// same name (or as screens of their own), against its lettering, and their
+// pages' boxes against each other; false with the fault in *err.
 bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::string* err);
 
 // The boxes a screen without a demo picture shows together (the battle's

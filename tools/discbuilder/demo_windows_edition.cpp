@@ -3,11 +3,13 @@
 // show the demo's pictures put their windows, faces, panels and sprites,
 // from the game's own places. Where the game names a place in a header it is
 // used here; the places its screens write as numbers in their code are
-// copied, each with the function it comes from. And the widths of the
-// preset windows' frames, from the rows the game composes. And the
+// copied, each with the function it comes from. The shop's and the item
+// screen's pages, each with the boxes it shows at once. And the widths of
+// the preset windows' frames, from the rows the game composes. And the
 // battle's boxes that show together, where its code opens them.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -23,8 +25,8 @@
 #include "logic/town/camp_menu.h"
 #include "logic/town/destination_menu.h"
 #include "logic/town/dojo.h"
+#include "logic/town/item_lists.h"
 #include "logic/town/shop_screen.h"
-#include "logic/town/shop_steps.h"
 #include "logic/town/speech_panels.h"
 #include "logic/town/tavern.h"
 #include "logic/town/town_menu.h"
@@ -37,6 +39,7 @@ namespace {
 
 using ksdisc::DemoScreen;
 using ksdisc::ScreenRect;
+using ksdisc::ScreenPage;
 using ksdisc::ScreenWindow;
 
 constexpr int kScreenWidth = 320, kScreenHeight = 240;
@@ -179,57 +182,143 @@ void AddScrollArrows(DemoScreen* s, const std::string& list, const ScreenRect& r
   Add(s, list + "'s down arrow (sprite 344)", {left, rest.y + box.height - kReach, wide, high});
 }
 
-// The windows the shop and the item screen share (shop_screen.cpp,
-// shop_trade.cpp, camp_items.cpp).
-void AddShopWindows(DemoScreen* s, const std::vector<std::uint8_t>& spriteRects) {
-  Add(s, "the message box (windows 52, 53)", Rest(SHOP_MESSAGE_PLACE, kFromAboveLeft));
+// The frames of the demo's font sheet (demo_text.cpp): a plain box's lines
+// run a pixel in from its edges; the ornate box's a cell in, 9 and 10 pixels
+// from its left and top, 10 and 11 from its right and bottom (its last
+// column and row hold only the corner's flourish).
+ScreenRect PlainFrame(const ScreenRect& r) { return {r.x + 1, r.y + 1, r.w - 2, r.h - 2}; }
+ScreenRect OrnateFrame(const ScreenRect& r) { return {r.x + 9, r.y + 10, r.w - 18, r.h - 20}; }
+
+// Where the shop's and the item screen's boxes come to rest, each with its
+// name (shop_screen.cpp, shop_trade.cpp, camp_items.cpp).
+struct ShopBox {
+  std::string name;
+  ScreenRect rest;
+  bool ornate = false;
+};
+struct ShopBoxes {
+  ShopBox message, gold, oneByteGold, panel, yesNo, sellingYesNo, chosenItem, comparison, face, faceAside,
+      categories, itemCategories, memberItems, depot, members, membersBeside, menu, menuAside, stock, oneByteStock;
+};
+
+ShopBoxes ShopPlaces(const std::vector<std::uint8_t>& spriteRects) {
+  ShopBoxes b;
+  b.message = {"the message box (windows 52, 53)", Rest(SHOP_MESSAGE_PLACE, kFromAboveLeft), true};
   // RunGoldBox: 104 wide at (208, 90); 80 wide at (233, 90) while a
   // language pack's item names print one-byte lines.
-  Add(s, "the gold box (window 54)", {208, 90, 104, 36});
-  if (!kJapanese) Add(s, "the one-byte gold box (window 54)", {233, 90, 80, 36});
+  b.gold = {"the gold box (window 54)", {208, 90, 104, 36}};
+  b.oneByteGold = {"the one-byte gold box (window 54)", {233, 90, 80, 36}};
   // HighlightMember: the member panel at (108, 90).
-  Add(s, "the member panel (window 1)", Preset(spriteRects, SHOP_MEMBER_PANEL, 108, 90));
+  b.panel = {"the member panel (window 1)", Preset(spriteRects, SHOP_MEMBER_PANEL, 108, 90)};
   // OpenYesNo: at (210, 126), while selling at (240, 160).
-  Add(s, "the YES/NO box (window 55)", {210, 126, 64, 54});
-  Add(s, "the selling YES/NO box (window 55)", {240, 160, 64, 54});
+  b.yesNo = {"the YES/NO box (window 55)", {210, 126, SHOP_YES_NO_BOX.width, 54}};
+  b.sellingYesNo = {"the selling YES/NO box (window 55)", {240, 160, SHOP_YES_NO_BOX.width, 54}};
   // OpenChosenItem: the item's name and its icon inside; the comparison.
-  Add(s, "the chosen item's box (window 60)", {108, 188, 128, 36});
-  Add(s, "the comparison (window 61)", {240, 170, 64, 54});
+  b.chosenItem = {"the chosen item's box (window 60)", {108, 188, SHOP_ITEM_NAME_BOX.width, 36}};
+  b.comparison = {"the comparison (window 61)", {240, 170, 64, 54}};
   // HighlightMember, ReceiverStep: the face box at (210, 128), and aside
   // at (240, 168), where it glides down and right.
-  Add(s, "the face box (window 62)", {210, 128, 64, 63});
-  Add(s, "the face box aside (window 62)", Rest({240, 168, 64, 63}, kFromAboveLeft));
-  // OpenCategoryBox: at (110, 110), three or four lines.
-  Add(s, "the category box (window 57)", {110, 110, CATEGORY_BOX_WIDTH, 90});
+  b.face = {"the face box (window 62)", {210, 128, 64, 63}};
+  b.faceAside = {"the face box aside (window 62)", Rest({240, 168, 64, 63}, kFromAboveLeft)};
+  // OpenCategoryBox: at (110, 110), four lines when buying or selling,
+  // three in the item screen.
+  b.categories = {"the category box (window 57)", {110, 110, SHOP_BUY_CATEGORY_BOX.width, 90}};
+  b.itemCategories = {"the item screen's category box (window 57)", {110, 110, SHOP_BUY_CATEGORY_BOX.width, 72}};
   // OpenMemberItems, OpenDepotList: at (10, 90); the depot list scrolls.
-  Add(s, "a member's items (window 63)", {10, 90, 200, 108});
-  const ScreenBox depot{10, 90, 200, 136};
-  Add(s, "the depot list (window 64)", Rest(depot));
-  AddScrollArrows(s, "the depot list", Rest(depot), depot);
+  b.memberItems = {"a member's items (window 63)", {10, 90, ITEM_LIST_BOX.width, 108}};
+  b.depot = {"the depot list (window 64)", {10, 90, ITEM_LIST_BOX.width, 136}};
   // OpenMemberList: at (10, 90) and (90, 90); it scrolls.
-  for (const ScreenBox& members : {ScreenBox{10, 90, 96, 136}, ScreenBox{90, 90, 96, 136}}) {
-    const std::string name = members.x == 10 ? "the member list" : "the member list beside";
-    Add(s, name + " (window 59)", Rest(members));
-    AddScrollArrows(s, name, Rest(members), members);
-  }
+  b.members = {"the member list (window 59)", {10, 90, MEMBER_LIST_BOX.width, 136}};
+  b.membersBeside = {"the member list beside (window 59)", {90, 90, MEMBER_LIST_BOX.width, 136}};
+  // shop_trade.cpp: the menu at (110, 110), then at (12, 90), back from
+  // the left edge; the stock list at (10, 90), back from the left edge, 208
+  // wide while a language pack's item names print one-byte lines.
+  b.menu = {"the shop menu (window 56)", {110, 110, SHOP_MENU_BOX.width, 72}};
+  b.menuAside = {"the shop menu aside (window 56)", Rest({12, 90, SHOP_MENU_BOX.width, 72}, kFromLeft)};
+  b.stock = {"the stock list (window 58)", Rest({10, 90, ITEM_LIST_BOX.width, 136}, kFromLeft)};
+  b.oneByteStock = {"the one-byte stock list (window 58)", Rest({10, 90, 208, 136}, kFromLeft)};
+  return b;
+}
+
+void Add(DemoScreen* s, const ShopBox& b) { Add(s, b.name, b.rest); }
+
+// A list's scroll arrows where it rests in place.
+void AddScrollArrows(DemoScreen* s, const std::string& list, const ShopBox& b) {
+  AddScrollArrows(s, list, b.rest, {b.rest.x, b.rest.y, b.rest.w, b.rest.h});
+}
+
+// The windows the shop and the item screen share.
+void AddShopWindows(DemoScreen* s, const ShopBoxes& b) {
+  for (const ShopBox* box : {&b.message, &b.gold, &b.panel, &b.yesNo, &b.sellingYesNo, &b.chosenItem, &b.comparison,
+                             &b.face, &b.faceAside, &b.categories, &b.memberItems, &b.depot})
+    Add(s, *box);
+  if (!kJapanese) Add(s, b.oneByteGold);
+  AddScrollArrows(s, "the depot list", b.depot);
+  Add(s, b.members);
+  AddScrollArrows(s, "the member list", b.members);
+  Add(s, b.membersBeside);
+  AddScrollArrows(s, "the member list beside", b.membersBeside);
+}
+
+// A page of the shop or the item screen: its boxes by their frames, and
+// the pairs of them the game's places lay one over the other.
+ScreenPage Page(const std::string& name, std::initializer_list<const ShopBox*> boxes,
+                std::initializer_list<std::pair<const ShopBox*, const ShopBox*>> overlaps = {}) {
+  ScreenPage p{name, {}};
+  for (const ShopBox* b : boxes) p.boxes.push_back({b->name, b->ornate ? OrnateFrame(b->rest) : PlainFrame(b->rest)});
+  for (const auto& [a, b] : overlaps) p.overlaps.emplace_back(a->name, b->name);
+  return p;
+}
+
+// The pages where a member takes or is given an item, and its YES/NO to
+// wear (or exchange) it. The screen's own places lay the face box over the
+// comparison (its bottom frame across the comparison's first line) and over
+// the chosen item's box, and the face box aside under the YES/NO box.
+void AddTakerPages(DemoScreen* s, const ShopBoxes& b, const std::string& taker, const std::string& yesNo) {
+  s->pages.push_back(Page(taker, {&b.message, &b.gold, &b.members, &b.panel, &b.chosenItem, &b.face, &b.comparison},
+                          {{&b.face, &b.comparison}, {&b.face, &b.chosenItem}}));
+  s->pages.push_back(Page(yesNo, {&b.message, &b.gold, &b.members, &b.panel, &b.chosenItem, &b.faceAside, &b.yesNo},
+                          {{&b.faceAside, &b.yesNo}}));
 }
 
 DemoScreen Shops(const std::vector<std::uint8_t>& spriteRects) {
   DemoScreen s{"the shop", SHOP_PICTURE_FIRST, SHOP_PICTURE_FIRST + 9, {static_cast<int>(SHOP_STATE)}, {}};
-  AddShopWindows(&s, spriteRects);
-  // shop_trade.cpp: the menu at (110, 110), then at (12, 90), back from
-  // the left edge; the stock list at (10, 90), back from the left edge.
-  Add(&s, "the shop menu (window 56)", {110, 110, 72, 72});
-  Add(&s, "the shop menu aside (window 56)", Rest({12, 90, 72, 72}, kFromLeft));
-  const ScreenBox stock{10, 90, kJapanese ? 200 : 208, 136};
-  Add(&s, "the stock list (window 58)", Rest(stock, kFromLeft));
-  AddScrollArrows(&s, "the stock list", Rest(stock, kFromLeft), stock);
+  const ShopBoxes b = ShopPlaces(spriteRects);
+  AddShopWindows(&s, b);
+  Add(&s, b.menu);
+  Add(&s, b.menuAside);
+  const ShopBox& stock = kJapanese ? b.stock : b.oneByteStock;  // the wider
+  Add(&s, b.stock.name, stock.rest);
+  AddScrollArrows(&s, "the stock list", stock.rest, {10, 90, stock.rest.w - WINDOW_GLIDE_SHORTFALL, 136});
+  // Its pages (shop_trade.cpp), buying and selling. The screen's own places
+  // also lay the selling YES/NO box over the face box while a member's items
+  // are for sale (the face box's frame through a Japanese YES), and the
+  // one-byte stock list under the YES/NO box of a purchase.
+  s.pages.push_back(Page("the shop menu", {&b.message, &b.gold, &b.menu}));
+  s.pages.push_back(Page("the categories to buy", {&b.message, &b.gold, &b.menuAside, &b.categories}));
+  s.pages.push_back(Page("the purchase's YES/NO", {&b.message, &b.gold, &b.stock, &b.yesNo}));
+  if (!kJapanese)
+    s.pages.push_back(Page("the purchase's YES/NO over one-byte lists",
+                           {&b.message, &b.oneByteGold, &b.oneByteStock, &b.yesNo}, {{&b.oneByteStock, &b.yesNo}}));
+  AddTakerPages(&s, b, "who takes it", "the YES/NO to wear or carry it");
+  s.pages.push_back(Page("the sellers", {&b.message, &b.gold, &b.menuAside, &b.membersBeside, &b.face}));
+  s.pages.push_back(Page("the sale of a member's item", {&b.message, &b.gold, &b.memberItems, &b.face, &b.sellingYesNo},
+                         {{&b.face, &b.sellingYesNo}}));
+  s.pages.push_back(Page("the categories to sell", {&b.message, &b.gold, &b.categories}));
+  s.pages.push_back(Page("the sale of a depot item", {&b.message, &b.gold, &b.depot, &b.sellingYesNo}));
   return s;
 }
 
 DemoScreen ItemScreen(const std::vector<std::uint8_t>& spriteRects) {
   DemoScreen s{"the item screen", ITEM_SCREEN_PICTURE, ITEM_SCREEN_PICTURE, {static_cast<int>(ITEM_SCREEN_STATE)}, {}};
-  AddShopWindows(&s, spriteRects);
+  const ShopBoxes b = ShopPlaces(spriteRects);
+  AddShopWindows(&s, b);
+  // Its pages (camp_items.cpp).
+  s.pages.push_back(Page("whose items", {&b.message, &b.gold, &b.membersBeside, &b.face}));
+  s.pages.push_back(Page("a member's items", {&b.message, &b.gold, &b.memberItems, &b.face}));
+  s.pages.push_back(Page("the depot's categories", {&b.message, &b.gold, &b.itemCategories}));
+  s.pages.push_back(Page("the depot list", {&b.message, &b.gold, &b.depot}));
+  AddTakerPages(&s, b, "to whom", "the YES/NO to exchange or wear it");
   return s;
 }
 

@@ -69,7 +69,17 @@ constexpr BoxRow kBoxes[] = {
     {DemoBox::kMoveCaption, "move-caption", {5, 1}, {2, 1, 0, true, true}},
     {DemoBox::kCommandMessage, "command-message", {25, 1, 0, true}, {13, 1}},
     {DemoBox::kTerrainLabel, "terrain-label", {12, 1}, {5, 1}},
+    // Measured by the edition's printer in the box the screen opens.
+    {DemoBox::kShopMenu, "shop-menu", {0, 0}, {0, 0}},
+    {DemoBox::kShopCategories, "shop-categories", {0, 0}, {0, 0}},
+    {DemoBox::kItemCategories, "item-screen-categories", {0, 0}, {0, 0}},
+    {DemoBox::kShopYesNo, "shop-yes-no", {0, 0}, {0, 0}},
 };
+
+bool IsShopWordsBox(DemoBox box) {
+  return box == DemoBox::kShopMenu || box == DemoBox::kShopCategories || box == DemoBox::kItemCategories ||
+         box == DemoBox::kShopYesNo;
+}
 
 // A line beside a portrait: the bottom portrait box's window starts at
 // screen x 12 and its text 3 words (12 pixels) in, and its face stands from
@@ -117,9 +127,14 @@ DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition) {
   // The shop's message box prints where the town screens' top box prints
   // its Japanese lines, beside the shopkeeper's face: the same lead.
   if (box == DemoBox::kTown) return {SpeechColumns(edition), 0, SpeechLead(edition)};
+  if (IsShopWordsBox(box)) return edition == 2 ? jp::DemoShopWordsSize(box) : us::DemoShopWordsSize(box);
   for (const BoxRow& r : kBoxes)
     if (r.box == box) return edition == 2 ? r.japan : r.usa;
   return {0, 0};
+}
+
+bool DemoBoxIsList(DemoBox box) {
+  return box == DemoBox::kMenu || box == DemoBox::kCommandMenu || IsShopWordsBox(box);
 }
 
 const char* DemoBoxName(DemoBox box) {

@@ -33,6 +33,13 @@ enum class DemoBox {
   kMoveCaption,     // the battle's "Move" caption
   kCommandMessage,  // the command menu's one-line message (Examine found nothing)
   kTerrainLabel,    // the battle's terrain label, one line
+  // The words of the shop's and item screen's own boxes, a row each, held to
+  // the characters the edition's printer draws before the box's right-hand
+  // frame piece and to the box's lines:
+  kShopMenu,        // the shop menu (window 56)
+  kShopCategories,  // the category box when buying or selling (window 57)
+  kItemCategories,  // the item screen's category box (window 57, a line fewer)
+  kShopYesNo,       // the yes/no box (window 55)
 };
 
 struct DemoBoxSize {
@@ -47,6 +54,9 @@ struct DemoBoxSize {
   bool rowsAtWrap = false;
 };
 DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition);
+// Whether a box's texts are a list's rows (each names its line: a blank row
+// is a fault).
+bool DemoBoxIsList(DemoBox box);
 const char* DemoBoxName(DemoBox box);
 // The box named as ks-mkdisc's --extra-text names it; false for none.
 bool ParseDemoBox(const std::string& name, DemoBox* box);

@@ -1,8 +1,9 @@
 // The town shop (state 5) played through its lists: buying into the depot,
 // a carried slot or a worn slot with the removed item kept or sold, the
 // member-1 rule, full carried slots, selling a member's and the depot's
-// items, the remembered cursor lines, the way back to the town, and the
-// depot's upper bound.
+// items and what the message box says on the way out of selling, the
+// remembered cursor lines, the way back to the town, and the depot's upper
+// bound.
 #include <gtest/gtest.h>
 
 #include "logic/town/item_rules.h"
@@ -203,6 +204,20 @@ TEST_F(ShopTrade, SellingTheLastDepotUnitRemovesItsLine) {
   EXPECT_EQ(DepotListCount(), 2);
   EXPECT_EQ(DepotEntry(0), 5);
   EXPECT_EQ(Screen()->depotTop, 0);
+  // Back out of the list: the category box comes back without its prompt,
+  // the sale's words stay; then the sellers' prompt, and out of selling the
+  // menu's.
+  h.Clear();
+  h.Press(PAD_CROSS);
+  ASSERT_TRUE(RunUntilList(SHOP_CATEGORIES));
+  EXPECT_FALSE(Shown(36));
+  EXPECT_EQ(FrameOf("OpenTextBox(52,0,0,312,90,-400,-400,1,0)"), -1) << "the message box is not opened anew";
+  ASSERT_TRUE(CancelList(SHOP_CATEGORIES));
+  ASSERT_TRUE(RunUntilList(SHOP_MEMBER_LIST));
+  EXPECT_TRUE(Shown(28));
+  ASSERT_TRUE(CancelList(SHOP_MEMBER_LIST));
+  ASSERT_TRUE(RunUntilList(SHOP_MENU));
+  EXPECT_TRUE(Shown(5));
 }
 
 TEST_F(ShopTrade, ASaleAboveTheCapShowsItsSumForOneFrameThenTheCap) {

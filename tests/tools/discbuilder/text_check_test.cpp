@@ -1,7 +1,8 @@
 // The demo's texts against their boxes and the editions' fonts: every demo
 // text passes; a planted text that runs past its box (a speech line past
-// the bottom speaker's face, or under the top one's, among them, or an
-// item's description past the message box's wrap), shows more lines than it, has a character
+// the bottom speaker's face, or under the top one's, among them, an item's
+// description past the message box's wrap, or a shop menu's word over its
+// box's frame), shows more lines than it, has a character
 // without a glyph, shows a message number, begins a line with a space or
 // leaves a list's row blank stops ks-mkdisc --demo before it writes
 // anything, naming the text, the line and the character.
@@ -30,6 +31,7 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
     // dojo's message files, the captions, the lists the town screens print
     // and the cues (the Japanese movie has none).
     int scene = 0, battle = 0, dojo = 0, captions = 0, townMenus = 0, menus = 0, cues = 0;
+    int shopMenus = 0, shopCategories = 0, itemCategories = 0, yesNo = 0;
     // The shop's and item screen's message box prints the item table with
     // line breaks, in the Japanese edition its one item table: each entry
     // in both places.
@@ -49,6 +51,10 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
       townMenus += t.name.rfind("town menu list ", 0) == 0;
       menus += t.box == ksdisc::DemoBox::kMenu;
       cues += t.box == ksdisc::DemoBox::kSubtitle;
+      shopMenus += t.box == ksdisc::DemoBox::kShopMenu;
+      shopCategories += t.box == ksdisc::DemoBox::kShopCategories;
+      itemCategories += t.box == ksdisc::DemoBox::kItemCategories;
+      yesNo += t.box == ksdisc::DemoBox::kShopYesNo;
     }
     EXPECT_EQ(scene, 7);
     EXPECT_EQ(battle, 36);
@@ -56,9 +62,14 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
     EXPECT_EQ(captions, 2);
     EXPECT_EQ(townMenus, 8);
     // The town menus, the tavern's menu and its 13 lists of people, the
-    // dojo's three lists, the shop's 12 menus and yes/no boxes; the Japanese
-    // town-name boxes of the ten town rows.
-    EXPECT_EQ(menus, 8 + 1 + 13 + 3 + 12 + (edition == 2 ? 10 : 0));
+    // dojo's three lists; the Japanese town-name boxes of the ten town rows.
+    EXPECT_EQ(menus, 8 + 1 + 13 + 3 + (edition == 2 ? 10 : 0));
+    // The shop's words in their own boxes: its menu, the category box when
+    // buying and selling and in the item screen, eight yes/no boxes.
+    EXPECT_EQ(shopMenus, 1);
+    EXPECT_EQ(shopCategories, 2);
+    EXPECT_EQ(itemCategories, 1);
+    EXPECT_EQ(yesNo, 8);
     EXPECT_EQ(cues, edition == 1 ? 3 : 0);
     EXPECT_EQ(inShop, 101);
     EXPECT_EQ(inItemScreen, 101);
@@ -163,6 +174,25 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
       {"a blank row", 1, ksdisc::DemoBox::kMenu, "Shop\n \nLeave", "line 2 is blank"},
       {"an entry's rows are lines", 1, ksdisc::DemoBox::kMenu, "#77\n" + std::string(21, 'C'),
        "line 6 runs past its box: 21 characters, 20 fit"},
+      // The shop's and item screen's word boxes hold what the edition's
+      // printer draws before their frames: the category box 7 one-byte
+      // letters (80 wide) or 4 full-width ones (72 wide), as the menu 6 or 4,
+      // the yes/no box 5 or 3; the item screen's category box three lines.
+      {"the Japanese categories", 2, ksdisc::DemoBox::kShopCategories, kssjis::FullWidth("ARMS\nMAIL\nITEM\nBACK"),
+       ""},
+      {"a Japanese word over the category box's frame", 2, ksdisc::DemoBox::kShopCategories,
+       kssjis::FullWidth("ARMS\nARMOR\nITEMS\nBACK"),
+       "line 2 runs past its box: 5 characters, 4 fit; character 5, full-width 'R' (0x8271), is the first past it"},
+      {"the other edition's box is wider", 1, ksdisc::DemoBox::kShopCategories, "Weapons\nArmour\nItems\nBack", ""},
+      {"a letter more", 1, ksdisc::DemoBox::kShopCategories, "Weaponry", "8 characters, 7 fit"},
+      {"the item screen's box is a line shorter", 1, ksdisc::DemoBox::kItemCategories,
+       "Weapons\nArmour\nItems\nBack", "4 lines, its box shows 3"},
+      {"a Japanese word over the menu's frame", 2, ksdisc::DemoBox::kShopMenu, kssjis::FullWidth("BUY\nSELL\nLEAVE"),
+       "line 3 runs past its box: 5 characters, 4 fit"},
+      {"the other edition's menu", 1, ksdisc::DemoBox::kShopMenu, "Buy\nSell\nLeave", ""},
+      {"the Japanese YES", 2, ksdisc::DemoBox::kShopYesNo, kssjis::FullWidth("YES\nNO"), ""},
+      {"a longer one", 2, ksdisc::DemoBox::kShopYesNo, kssjis::FullWidth("YESS\nNO"), "4 characters, 3 fit"},
+      {"a blank yes/no row", 1, ksdisc::DemoBox::kShopYesNo, "Yes\n ", "line 2 is blank"},
       // The message box's descriptions: the printer's wrap (29 beside the
       // shopkeeper, 35 in the item screen, 19 Japanese), the line breaks
       // and three lines inside the frame.
@@ -377,6 +407,8 @@ TEST(DemoTextCheck, MkdiscStopsOnAPlantedTextThatDoesNotFit) {
       // Three full-width letters two to a row: the third starts a row alone.
       {"menu.txt", "command-menu", "ACT\n", "japan",
        "(command-menu box, Japanese edition): line 2 holds 1 character(s), its box's rows 2"},
+      {"categories.txt", "shop-categories", "ARMS\nARMOR\nITEMS\nBACK\n", "japan",
+       "(shop-categories box, Japanese edition): line 2 runs past its box: 5 characters, 4 fit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -4,7 +4,9 @@
 // screen's lists, the shop's boxes, the tavern's menu, the travel map's
 // marker and lists, the dojo's panels), fails, naming the picture, the
 // words and the window; and every picture draws its letters where its
-// builder says. Each preset window's sprite is as wide as its frame.
+// builder says. Each preset window's sprite is as wide as its frame. The
+// boxes of a shop or item screen page lie clear of each other but where the
+// game's places lay them over each other.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -123,6 +125,76 @@ TEST(DemoWindowCheck, NamesThePictureTheWordsAndTheWindowOverLettering) {
   const std::vector<PictureWords> stray = {{900, "STRAY", {0, 0, 10, 10}}};
   EXPECT_EQ(ksdisc::CheckLettering(ksdisc::DemoScreens(1), stray, 1),
             "picture 900: \"STRAY\" at (0, 0) 10 x 10: no screen the check knows shows the picture, USA/Asia edition");
+}
+
+// The boxes a page of the shop or the item screen shows at once lie clear of
+// each other, but for the pairs the game's own places lay one over the
+// other (the face box over the comparison and the chosen item's box, and
+// under the YES/NO boxes to wear an item and to sell a member's item; the
+// one-byte stock list under the purchase's YES/NO): a box planted or moved
+// over another, or a pair the page does not name, fails, naming both boxes,
+// the page and the screen.
+TEST(DemoWindowCheck, APagesBoxesLieOverEachOtherOnlyWhereTheGamePlacesThem) {
+  using Edit = void (*)(ksdisc::ScreenPage*);
+  struct Case {
+    const char* what;
+    int edition;
+    const char* page;   // the page of the shop `edit` changes; null: the screens as the check knows them
+    Edit edit;
+    std::string fault;  // a part of the failure; empty: it passes
+  } cases[] = {
+      {"the USA/Asia pages", 1, nullptr, nullptr, ""},
+      {"the Japanese pages", 2, nullptr, nullptr, ""},
+      {"the face box's overlaps not named", 1, "who takes it", [](ksdisc::ScreenPage* p) { p->overlaps.clear(); },
+       "the chosen item's box (window 60) at (109, 189) 126 x 34 and the face box (window 62) at (211, 129) 62 x 61 lie "
+       "one over the other on who takes it of the shop, USA/Asia edition"},
+      {"the selling YES/NO moved over a member's items", 2, "the sale of a member's item",
+       [](ksdisc::ScreenPage* p) {
+         for (ksdisc::PageBox& b : p->boxes)
+           if (b.name == "the selling YES/NO box (window 55)") b.frame.x -= 40;
+       },
+       "a member's items (window 63) at (11, 91) 198 x 106 and the selling YES/NO box (window 55) at (201, 161) 62 x 52 "
+       "lie one over the other on the sale of a member's item of the shop, Japanese edition"},
+      {"the comparison on the sale's page", 1, "the sale of a member's item",
+       [](ksdisc::ScreenPage* p) { p->boxes.push_back({"the comparison (window 61)", {241, 171, 62, 52}}); },
+       "the face box (window 62) at (211, 129) 62 x 61 and the comparison (window 61) at (241, 171) 62 x 52 lie one "
+       "over the other on the sale of a member's item of the shop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<DemoScreen> screens = ksdisc::DemoScreens(c.edition);
+    int edited = 0;
+    for (DemoScreen& s : screens)
+      for (ksdisc::ScreenPage& p : s.pages)
+        if (c.page && s.name == "the shop" && p.name == c.page) {
+          c.edit(&p);
+          ++edited;
+        }
+    EXPECT_EQ(edited, c.page ? 1 : 0);
+    const std::string fault = ksdisc::CheckPages(screens, c.edition);
+    if (c.fault.empty()) EXPECT_EQ(fault, "");
+    else EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+  }
+  // The shop's buying and selling pages and the item screen's; a page
+  // planted through the check's extra screens is checked too.
+  for (int edition : {1, 2}) {
+    SCOPED_TRACE(edition);
+    int shopPages = 0, itemPages = 0;
+    for (const DemoScreen& s : ksdisc::DemoScreens(edition)) {
+      if (s.name == "the shop") shopPages = static_cast<int>(s.pages.size());
+      if (s.name == "the item screen") itemPages = static_cast<int>(s.pages.size());
+    }
+    EXPECT_EQ(shopPages, edition == 1 ? 10 : 9);  // the USA/Asia one-byte lists' purchase too
+    EXPECT_EQ(itemPages, 6);
+    const DemoScreen planted{"the shop", 356, 365, {5}, {},
+                             {{"a planted page", {{"a planted box", {200, 100, 40, 40}}, {"another", {220, 120, 40, 40}}}}}};
+    std::string err;
+    EXPECT_FALSE(ksdisc::CheckDemoWindows(edition, {planted}, &err));
+    EXPECT_NE(err.find("a planted box at (200, 100) 40 x 40 and another at (220, 120) 40 x 40 lie one over the other "
+                       "on a planted page of the shop"),
+              std::string::npos)
+        << err;
+  }
 }
 
 // Each preset window's sprite in an edition's demo data is as wide as the
