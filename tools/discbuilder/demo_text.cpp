@@ -19,9 +19,10 @@ constexpr int kSheetWords = 64, kSheetLines = 96;
 constexpr int kTextUiPagesFile = 201, kColourTablesFile = 646;
 constexpr int kWindowSpriteBase = 657;
 
-// Sheet inks: glyphs 4 like printed text, plain frame 2, alternative frame
-// and ornaments 3, empty cells 14 (transparent in the window palettes).
-constexpr int kInkText = 4, kInkFrame = 2, kInkOrnament = 3, kEmpty = 14;
+// Sheet inks (demo_text.h): plain frame, alternative frame and ornaments
+// apart from the glyphs' shades.
+constexpr int kInkText = kDemoSheetTextInk, kInkFrame = kDemoSheetFrameInk, kInkOrnament = kDemoSheetOrnamentInk,
+              kEmpty = kDemoSheetEmptyInk;
 
 void PutCell(std::vector<std::uint8_t>& sheet, int code, const ks::FontGlyph& g, int ink, int background) {
   const int x0 = 8 * (code & 31), y0 = 9 * (code >> 5);  // in pixels
@@ -106,7 +107,16 @@ ks::FontGlyph SmallLetterPair(const char* pair) {
   return g;
 }
 
-int TextRgb(int r, int g, int b) { return r | g << 5 | b << 10; }
+// A window colour, 5 bits a channel.
+struct Rgb {
+  int r, g, b;
+};
+int TextRgb(Rgb c) { return c.r | c.g << 5 | c.b << 10; }
+// The colour `part` of `parts` of the way from `from` to `to`.
+Rgb Between(Rgb from, Rgb to, int part, int parts) {
+  return {from.r + (to.r - from.r) * part / parts, from.g + (to.g - from.g) * part / parts,
+          from.b + (to.b - from.b) * part / parts};
+}
 
 // Full-width Shift-JIS form of upper-case letters, digits, space and "\n".
 std::string FullWidth(const std::string& s) {
@@ -169,19 +179,28 @@ void PatchDemoTextFiles(std::vector<DemoFile>* files) {
       // Rows 16 (window bodies), 17 (the focused cursor strip), 19 (a
       // strip without the focus), 23 (the panels of units not of the
       // player's side, in red) and 25 (the scenes' speech boxes):
-      // background, frame, text and highlight inks.
-      const int backgrounds[] = {TextRgb(2, 3, 10), TextRgb(6, 10, 24), TextRgb(6, 7, 12), TextRgb(12, 2, 3), TextRgb(3, 4, 12)};
+      // background, text and highlight inks, the sheet's frame and
+      // ornaments. The two-byte drawer shades a glyph's thin strokes 1..3
+      // (5..7 highlighted): they step from the background to the text ink
+      // 4 (to 7, which the one-byte highlight draws beside 8 and 15), so
+      // they show as fainter text.
+      const Rgb backgrounds[] = {{2, 3, 10}, {6, 10, 24}, {6, 7, 12}, {12, 2, 3}, {3, 4, 12}};
       const int rows[] = {16, 17, 19, 23, 25};
+      constexpr Rgb kText{31, 31, 31}, kOrange{31, 20, 4}, kYellow{31, 31, 8};
       for (std::size_t k = 0; k < std::size(rows); ++k) {
+        const Rgb bg = backgrounds[k];
         const std::size_t at = static_cast<std::size_t>(rows[k]) * 32;
-        Put16(f.bytes, at, backgrounds[k]);
-        Put16(f.bytes, at + 2 * 2, TextRgb(20, 22, 28));
-        Put16(f.bytes, at + 3 * 2, TextRgb(28, 24, 12));
-        Put16(f.bytes, at + 4 * 2, TextRgb(31, 31, 31));
-        Put16(f.bytes, at + 7 * 2, TextRgb(31, 20, 4));
-        Put16(f.bytes, at + 8 * 2, TextRgb(31, 31, 8));
-        Put16(f.bytes, at + 14 * 2, 0);
-        Put16(f.bytes, at + 15 * 2, TextRgb(4, 4, 6));
+        auto put = [&](int ink, Rgb c) { Put16(f.bytes, at + 2 * static_cast<std::size_t>(ink), TextRgb(c)); };
+        put(0, bg);
+        for (int s = 1; s <= 3; ++s) put(s, Between(bg, kText, s, 4));
+        put(kInkText, kText);
+        for (int s = 1; s <= 2; ++s) put(4 + s, Between(bg, kOrange, s, 3));
+        put(7, kOrange);
+        put(8, kYellow);
+        put(kInkFrame, {20, 22, 28});
+        put(kInkOrnament, {28, 24, 12});
+        Put16(f.bytes, at + 2 * kEmpty, 0);
+        put(15, {4, 4, 6});
       }
     }
   }

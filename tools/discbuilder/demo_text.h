@@ -12,6 +12,15 @@
 
 namespace ksdisc {
 
+// The font sheet's inks. Glyphs, digits and captions take the printers'
+// text ink; frames and ornaments take inks no printer draws (the two-byte
+// drawer shades a glyph's thin strokes 1..3, or 5..7 highlighted, and the
+// one-byte highlight puts 15 after its strokes), so a window's colour row
+// can give the shades a ramp towards the text ink and still show frames
+// and ornaments in colours of their own; empty cells are transparent.
+inline constexpr int kDemoSheetTextInk = 4, kDemoSheetFrameInk = 9, kDemoSheetOrnamentInk = 10,
+                     kDemoSheetEmptyInk = 14;
+
 // The font sheet's 32 x 8 cells (64 words by 96 lines of 4-bit pixels, as
 // the interface-pages file carries them at its start): font slots 1..155,
 // frame pieces, ornaments, glyph digits and captions; cell 0 empty.

@@ -10,6 +10,7 @@
 
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_hdpack.h"
+#include "tools/discbuilder/demo_ink_check.h"
 #include "tools/discbuilder/demo_movies.h"
 #include "tools/discbuilder/demo_sprite_check.h"
 #include "tools/discbuilder/demo_text_check.h"
@@ -39,7 +40,9 @@ void Usage() {
           "            words stops it, named; so does a name of the data file that does not read\n"
           "            as its word where the game prints it or runs past its box's frame, and a\n"
           "            sprite set a line-up row names, at any class stage, that its group file\n"
-          "            on the disc lacks)\n");
+          "            on the disc lacks, and a window colour row that shows printed text\n"
+          "            without its shades rising to the text ink, or a font-sheet frame in a\n"
+          "            shade's ink)\n");
 }
 
 // A whole decimal argument within [lo, hi].
@@ -173,6 +176,10 @@ int main(int argc, char** argv) {
       }
       if (const std::string sprites = CheckDemoSpriteSets(edition); !sprites.empty()) {
         fprintf(stderr, "ks-mkdisc: %s\n", sprites.c_str());
+        return 1;
+      }
+      if (const std::string inks = CheckDemoTextInks(edition); !inks.empty()) {
+        fprintf(stderr, "ks-mkdisc: %s\n", inks.c_str());
         return 1;
       }
     }

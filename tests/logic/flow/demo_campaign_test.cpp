@@ -26,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/gpu/libgpu.h"
@@ -44,6 +45,8 @@
 #include "logic/stage/range_grids.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/text/messages.h"
+#include "logic/text/printing.h"
+#include "logic/text/text_boxes.h"
 #include "logic/text/text_tables.h"
 #include "logic/text/text_window.h"
 #include "logic/text/windows.h"
@@ -169,10 +172,124 @@ std::vector<std::string> DiscRefusals(const std::string& log) {
   return out;
 }
 
+// A glyph a printer drew into video memory: its two-byte code or one-byte
+// slot, where (word x, line), its size, and the harness's calls recorded
+// before it (what was composed before it and what after).
+struct DrawnGlyph {
+  int code, vx, vy, words, lines;
+  bool wide;
+  size_t callsBefore;
+};
+
+// The glyphs drawn since the road's start, while a road records them.
+std::vector<DrawnGlyph> gDrawnGlyphs;
+const ScreenHarness* gGlyphHarness = nullptr;
+
+void NoteKromGlyph(int code, int vx, int vy) {
+  if (gGlyphHarness) gDrawnGlyphs.push_back({code, vx, vy, 3, 15, true, gGlyphHarness->calls().size()});
+}
+void NoteFontGlyph(int slot, int vx, int vy, const u16*) {
+  if (gGlyphHarness) gDrawnGlyphs.push_back({slot, vx, vy, 2, 9, false, gGlyphHarness->calls().size()});
+}
+
+// Brightness as the eye weighs a 15-bit colour's channels.
+int Brightness(u16 c) { return 299 * (c & 31) + 587 * (c >> 5 & 31) + 114 * (c >> 10 & 31); }
+
+// A glyph of the focused window as the displayed frame shows it: its ink
+// (the pixels the drawer inked: the two-byte drawer's shades 1..8, the
+// one-byte drawer's strokes 4, 8 and 7, not the highlight's 15 after them)
+// in three bands of its rows, top to bottom; the ink the screen shows no
+// brighter than the background colour of the colour row it is drawn
+// through (a stroke a person does not see); and the first screen row that
+// shows seen ink (-1: none).
+struct GlyphSight {
+  DrawnGlyph glyph;
+  int sx, sy;  // its top-left pixel on the screen
+  int inked[3] = {0, 0, 0}, unseen[3] = {0, 0, 0};
+  int shownTop = -1;
+};
+
+// The printed glyphs of the window with the focus, open, as the displayed
+// frame shows them: those drawn into its picture since it was last
+// composed, each once (the last drawn at a place). False when no window
+// with the focus is open.
+bool SeeFocusedGlyphs(const ScreenHarness& h, std::vector<GlyphSight>* out) {
+  out->clear();
+  ListWindow* w = nullptr;
+  for (GameObject& o : ObjectPool) {
+    ListWindow* v = ObjectView<ListWindow>(&o);
+    const bool window = o.kind == KIND_LIST_WINDOW || o.kind == KIND_OWNED_WINDOW;
+    if (window && v->windowId == focusWindow && v->step == 2 && v->frameSprite) w = v;
+  }
+  if (!w) return false;
+  const int body = WINDOW_SPRITE_BASE + w->windowId;
+  const SpriteRectEntry& r = SpriteRect[body];
+  const int page = gSpriteTpageIndex[body] & (TPAGE_COLUMNS - 1);
+  const int pageX = 64 * (page % 16), pageY = 256 * (page / 16);
+  SpriteDrawFields* f = Drawn(w->frameSprite);
+  const int x0 = f->corners[0], y0 = f->corners[1];
+  // The colour rows of the body and of the cursor strip, which shows the
+  // highlighted line of the same picture.
+  auto row = [](int palette, int sprite) {
+    const u16 clut = static_cast<u16>(palette ? gPaletteCluts[palette] : gSpriteCluts[sprite]);
+    return gVram + (clut >> 6) * 1024 + (clut & 0x3F) * 16;
+  };
+  const u16* rows[2] = {row(f->palette, body), nullptr};
+  if (w->cursorSprite) rows[1] = row(Drawn(w->cursorSprite)->palette, WINDOW_SPRITE_BASE);
+  // The last compose of its picture: a box's, or a preset window's as it
+  // opens.
+  size_t composed = 0;
+  const std::vector<ScreenHarness::Call>& calls = h.calls();
+  const std::string composer =
+      (w->kind == KIND_OWNED_WINDOW ? "OpenTextBox(" : "OpenWindow(") + std::to_string(w->windowId) + ",";
+  for (size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].text.rfind(composer, 0) == 0) composed = i + 1;
+  std::map<std::pair<int, int>, DrawnGlyph> latest;
+  for (const DrawnGlyph& g : gDrawnGlyphs)
+    if (g.callsBefore >= composed) latest[{g.vx, g.vy}] = g;
+  const RECT& d = gDispEnv.disp;
+  for (const auto& [place, g] : latest) {
+    const int i0 = (g.vx - pageX) * 4 - r.u, j0 = g.vy - pageY - r.v;
+    if (i0 < 0 || j0 < 0 || i0 + 4 * g.words > r.w || j0 + g.lines > r.h) continue;
+    GlyphSight s{g, x0 + i0, y0 + j0};
+    for (int j = 0; j < g.lines; ++j)
+      for (int i = 0; i < 4 * g.words; ++i) {
+        const int v = gVram[(g.vy + j) * 1024 + g.vx + i / 4] >> (4 * (i % 4)) & 15;
+        const bool ink = g.wide ? v >= 1 && v <= 8 : v == 4 || v == 7 || v == 8;
+        const int sx = s.sx + i, sy = s.sy + j;
+        if (!ink || sx < 0 || sx >= d.w || sy < 0 || sy >= d.h) continue;
+        const u16 shown = gVram[(d.y + sy) * 1024 + d.x + sx] & 0x7FFF;
+        const u16* through = nullptr;  // the colour row that shows it; none when something covers it
+        for (const u16* c : rows)
+          if (c && (c[v] & 0x7FFF) == shown) through = c;
+        if (!through) continue;
+        const bool seen = Brightness(shown) > Brightness(through[0] & 0x7FFF);
+        const int band = j * 3 / g.lines;
+        ++s.inked[band];
+        if (!seen) ++s.unseen[band];
+        if (seen && s.shownTop < 0) s.shownTop = sy;
+      }
+    out->push_back(s);
+  }
+  return true;
+}
+
 class Campaign {
  public:
   Campaign(ScreenHarness& h, std::string road, std::string saveFile)
-      : h_(h), road_(std::move(road)), saveFile_(std::move(saveFile)) {}
+      : h_(h), road_(std::move(road)), saveFile_(std::move(saveFile)) {
+    gDrawnGlyphs.clear();
+    gGlyphHarness = &h_;
+    gKromGlyphObserver = NoteKromGlyph;
+    gFontGlyphObserver = NoteFontGlyph;
+  }
+  ~Campaign() {
+    gKromGlyphObserver = nullptr;
+    gFontGlyphObserver = nullptr;
+    gGlyphHarness = nullptr;
+  }
+  Campaign(const Campaign&) = delete;
+  Campaign& operator=(const Campaign&) = delete;
 
   // Runs the script; each failed line adds a failure naming it, and a line
   // that cannot go on (a wait that timed out, a line not understood) ends it.
@@ -420,6 +537,7 @@ class Campaign {
       return static_cast<long>(refused.size());
     }
     if (what == "arrows") return ArrowPixels();
+    if (what == "glyphs" || what == "faintink" || what == "glyphtops") return FocusedGlyphs(what);
     if (what == "experience") {
       long sum = 0;
       for (const PartyMember& m : PartyRoster)
@@ -451,6 +569,50 @@ class Campaign {
       fewest = fewest < 0 ? n : std::min(fewest, n);
     }
     return fewest;
+  }
+
+  // The focused window's printed glyphs on the screen (SeeFocusedGlyphs):
+  // "glyphs", how many; "faintink", their inked pixels the screen shows no
+  // brighter than the window's background, each glyph's bands named;
+  // "glyphtops", the lines of two-byte characters whose characters' seen
+  // ink starts on different screen rows, each named. -1 without an open
+  // window with the focus.
+  long FocusedGlyphs(const std::string& what) const {
+    std::vector<GlyphSight> sights;
+    if (!SeeFocusedGlyphs(h_, &sights)) return -1;
+    if (what == "glyphs") return static_cast<long>(sights.size());
+    long n = 0;
+    if (what == "faintink") {
+      for (const GlyphSight& s : sights)
+        for (int band = 0; band < 3; ++band) {
+          if (!s.unseen[band]) continue;
+          n += s.unseen[band];
+          const int rows = s.glyph.lines;
+          std::fprintf(stderr,
+                       "[campaign] %s: glyph 0x%04X at (%d, %d), rows %d-%d: %d of its %d inked pixels unseen\n",
+                       where_.c_str(), s.glyph.code, s.sx, s.sy, band * rows / 3, (band + 1) * rows / 3 - 1,
+                       s.unseen[band], s.inked[band]);
+        }
+      return n;
+    }
+    std::map<int, std::vector<const GlyphSight*>> lines;  // by the line they were drawn on
+    for (const GlyphSight& s : sights)
+      if (s.glyph.wide) lines[s.glyph.vy].push_back(&s);
+    for (const auto& [vy, line] : lines) {
+      std::string tops;
+      bool apart = false;
+      for (const GlyphSight* s : line) {
+        char top[32];
+        std::snprintf(top, sizeof top, " 0x%04X from %d", s->glyph.code, s->shownTop);
+        tops += top;
+        apart |= s->shownTop != line.front()->shownTop;
+      }
+      if (!apart) continue;
+      ++n;
+      std::fprintf(stderr, "[campaign] %s: the glyphs drawn on line %d start on different screen rows:%s\n",
+                   where_.c_str(), vy, tops.c_str());
+    }
+    return n;
   }
 
   // Runs a frame; with `reading`, circle is pressed every other frame while

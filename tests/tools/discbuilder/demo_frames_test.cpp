@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int kFrameInk = 2, kEmpty = 14;
+constexpr int kFrameInk = ksdisc::kDemoSheetFrameInk, kOrnamentInk = ksdisc::kDemoSheetOrnamentInk,
+              kEmpty = ksdisc::kDemoSheetEmptyInk;
 
 using Grid = std::vector<std::vector<int>>;
 
@@ -71,12 +72,18 @@ void WritePpm(const std::string& path, const Grid& px) {
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return;
   fprintf(f, "P6 %zu %zu 255\n", px[0].size(), px.size());
-  static const unsigned char kInks[16][3] = {{16, 24, 80}, {0, 0, 0},     {160, 176, 224}, {224, 192, 96},
-                                             {248, 248, 248}, {0, 0, 0}, {0, 0, 0},   {0, 0, 0},
-                                             {0, 0, 0},    {0, 0, 0},     {0, 0, 0},       {0, 0, 0},
-                                             {0, 0, 0},    {0, 0, 0},     {96, 96, 96},    {0, 0, 0}};
+  unsigned char inks[16][3] = {};
+  const unsigned char background[3] = {16, 24, 80}, frame[3] = {160, 176, 224}, ornament[3] = {224, 192, 96},
+                      text[3] = {248, 248, 248}, empty[3] = {96, 96, 96};
+  for (int k = 0; k < 3; ++k) {
+    inks[0][k] = background[k];
+    inks[kFrameInk][k] = frame[k];
+    inks[kOrnamentInk][k] = ornament[k];
+    inks[ksdisc::kDemoSheetTextInk][k] = text[k];
+    inks[kEmpty][k] = empty[k];
+  }
   for (const auto& row : px)
-    for (int v : row) fwrite(kInks[v], 1, 3, f);
+    for (int v : row) fwrite(inks[v], 1, 3, f);
   fclose(f);
 }
 
@@ -95,7 +102,7 @@ TEST(DemoFrames, EveryFrameStyleIsOneClosedOutlineWithNoBlankCell) {
     int ink;  // the outline's ink
   };
   const Style styles[] = {{"plain", PlainBox(plain, 6, 5), kFrameInk},
-                          {"alternative", PlainBox(alternative, 6, 5), 3},
+                          {"alternative", PlainBox(alternative, 6, 5), kOrnamentInk},
                           {"ornate", ornate, kFrameInk}};
   for (const Style& s : styles) {
     Grid px = Render(sheet, s.cells);

@@ -1,0 +1,89 @@
+// The demo's window colours against the inks the printers and the font sheet
+// draw in: both editions' demos give every colour row that shows printed
+// text shades that rise from the background to the text and highlight
+// inks, and draw frames and ornaments in inks no printer draws; a shade
+// left transparent or as dark as the window, shades out of order, or a
+// frame in a shade's ink fails, naming the row and the ink or the cell.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_ink_check.h"
+#include "tools/discbuilder/demo_stage.h"
+#include "tools/discbuilder/demo_text.h"
+
+namespace {
+
+TEST(DemoInkCheck, EveryRowThatShowsTextRampsItsShadesAndTheSheetKeepsThemFree) {
+  for (int edition : {1, 2}) {
+    SCOPED_TRACE(edition);
+    EXPECT_EQ(ksdisc::CheckDemoTextInks(edition), "");
+  }
+}
+
+TEST(DemoInkCheck, NamesTheRowAndInkOrTheCellThatBreaksTheRamp) {
+  // The demo's colour tables and sheet, as the disc carries them.
+  std::vector<ksdisc::DemoFile> files = {{646, 0, 0, 0, ksdisc::DemoColourTables()},
+                                         {201, 0, 0, 0, std::vector<std::uint8_t>(ksdisc::DemoFontSheet().size())}};
+  ksdisc::PatchDemoTextFiles(&files);
+  const std::vector<std::uint8_t> tables = files[0].bytes, sheet = files[1].bytes;
+  const std::vector<ksdisc::TextColourRow> rows = ksdisc::TextColourRows(ksdisc::DemoRecord("gSpriteCluts", 1));
+  EXPECT_EQ(ksdisc::CheckTextInks(tables, sheet, rows), "");
+  // A colour planted in a row: row, ink and its red, green and blue.
+  struct ColourCase {
+    const char* what;
+    int row, ink, r, g, b;
+    std::string fault;
+  };
+  const ColourCase colourCases[] = {
+      {"the speech boxes' thinnest shade transparent", 25, 1, 0, 0, 0,
+       "colour row 25 (the portrait and speech boxes): ink 1 is transparent: a glyph's strokes of that shade "
+       "vanish"},
+      {"the window bodies' thinnest shade darker than their background", 16, 1, 1, 2, 1,
+       "colour row 16 (the window bodies): ink 1 (1, 2, 1) is no brighter than ink 0 (2, 3, 10): a glyph's "
+       "shades 1..4 must rise from the background to its ink"},
+      {"the focused strip's highlight shades out of order", 17, 6, 31, 31, 8,
+       "colour row 17 (the focused cursor strip): ink 7 (31, 20, 4) is no brighter than ink 6 (31, 31, 8): a "
+       "glyph's shades 5..8 must rise from the background to its ink"},
+      {"a save list's row with a shade left out", 3, 2, 0, 0, 0,
+       "colour row 3 (the save, load and title screens' lists): ink 2 is transparent: a glyph's strokes of that "
+       "shade vanish"},
+  };
+  for (const ColourCase& c : colourCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> t = tables;
+    const int v = c.r | c.g << 5 | c.b << 10;
+    const std::size_t at = static_cast<std::size_t>(c.row) * 32 + 2 * static_cast<std::size_t>(c.ink);
+    t[at] = static_cast<std::uint8_t>(v);
+    t[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    EXPECT_EQ(ksdisc::CheckTextInks(t, sheet, rows), c.fault);
+  }
+  // Every pixel of one ink in the sheet repainted in another.
+  struct SheetCase {
+    const char* what;
+    int from, to;
+    std::string fault;
+  };
+  const SheetCase sheetCases[] = {
+      {"the plain frame back in ink 2, as the demo drew it before", ksdisc::kDemoSheetFrameInk, 2,
+       "the font sheet's cell 0x9F draws in ink 2, which the printers draw text in: frames and ornaments need "
+       "inks of their own"},
+      {"the alternative frame and the ornaments in the one-byte highlight's shadow ink",
+       ksdisc::kDemoSheetOrnamentInk, 15,
+       "the font sheet's cell 0x6A draws in ink 15, which the printers draw text in: frames and ornaments need "
+       "inks of their own"},
+  };
+  for (const SheetCase& c : sheetCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> s = sheet;
+    for (std::uint8_t& b : s)
+      for (int shift : {0, 4})
+        if ((b >> shift & 15) == c.from) b = static_cast<std::uint8_t>((b & ~(15 << shift)) | c.to << shift);
+    EXPECT_EQ(ksdisc::CheckTextInks(tables, s, rows), c.fault);
+  }
+}
+
+}  // namespace

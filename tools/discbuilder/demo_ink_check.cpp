@@ -1,0 +1,127 @@
+#include "tools/discbuilder/demo_ink_check.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_text.h"
+
+namespace ksdisc {
+
+namespace {
+
+constexpr int kInkRowBytes = 32;  // 16 colours
+constexpr int kInkSheetFile = 201, kInkColourFile = 646;
+constexpr int kInkWindowSprites = 657, kInkWindowSpriteCount = 71;  // the cursor strip, then a body per window id
+
+// What the printers draw text in: the two-byte drawer's shades 1..4 and,
+// highlighted, 5..8; the one-byte drawer's 4 and, highlighted, 8 and 7 with
+// 15 after a stroke.
+bool PrinterInk(int v) { return (v >= 1 && v <= 8) || v == 15; }
+
+struct InkColour {
+  int r, g, b;
+};
+
+InkColour ColourAt(const std::vector<std::uint8_t>& tables, int row, int ink) {
+  const std::size_t at = static_cast<std::size_t>(row) * kInkRowBytes + 2 * static_cast<std::size_t>(ink);
+  const int v = at + 1 < tables.size() ? tables[at] | tables[at + 1] << 8 : 0;
+  return {v & 31, v >> 5 & 31, v >> 10 & 31};
+}
+
+bool Transparent(const InkColour& c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+
+// Brightness as the eye weighs the channels.
+int Brightness(const InkColour& c) { return 299 * c.r + 587 * c.g + 114 * c.b; }
+
+std::string Describe(const InkColour& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+std::string Hex(int v) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[v >> 4 & 15] + kDigits[v & 15];
+}
+
+}  // namespace
+
+std::vector<TextColourRow> TextColourRows(const std::vector<std::uint8_t>& spriteCluts) {
+  std::vector<TextColourRow> rows;
+  std::set<int> seen;
+  auto add = [&](int row, const std::string& what) {
+    if (seen.insert(row).second) rows.push_back({row, what});
+  };
+  // The window sprites: sprite 657 is the focused window's cursor strip,
+  // which shows the highlighted line of its window's picture; the rest are
+  // the windows' bodies.
+  for (int s = kInkWindowSprites; s < kInkWindowSprites + kInkWindowSpriteCount; ++s) {
+    const std::size_t at = 2 * static_cast<std::size_t>(s);
+    if (at + 1 >= spriteCluts.size()) break;
+    const int row = spriteCluts[at] | spriteCluts[at + 1] << 8;
+    add(row, s == kInkWindowSprites ? "the focused cursor strip" : "the window bodies");
+  }
+  // Rows the screens give their windows in their code: the strip of a
+  // window without the focus (the window handler's draw), the panels and
+  // names of units not of the player's side (the status and pop-up panels,
+  // targeting, the attack's and spell's names, the turn and terrain
+  // panels), the portrait and speech boxes (the portrait boxes, the scene
+  // actors' dialogue), and the save, load and title screens' lists, which
+  // take their style (2 yes/no, 3 the slots) or their line count (1..4) as
+  // their row (save_boxes.cpp).
+  add(19, "a cursor strip without the focus");
+  add(23, "the panels of units not of the player's side");
+  add(25, "the portrait and speech boxes");
+  for (int r = 1; r <= 4; ++r) add(r, "the save, load and title screens' lists");
+  return rows;
+}
+
+std::string CheckTextInks(const std::vector<std::uint8_t>& colourTables, const std::vector<std::uint8_t>& sheet,
+                          const std::vector<TextColourRow>& rows) {
+  for (const TextColourRow& row : rows) {
+    const std::string name = "colour row " + std::to_string(row.row) + " (" + row.what + ")";
+    for (int first : {1, 5}) {
+      InkColour before = ColourAt(colourTables, row.row, 0);
+      int beforeInk = 0;
+      for (int ink = first; ink < first + 4; ++ink) {
+        const InkColour c = ColourAt(colourTables, row.row, ink);
+        if (Transparent(c))
+          return name + ": ink " + std::to_string(ink) + " is transparent: a glyph's strokes of that shade vanish";
+        if (Brightness(c) <= Brightness(before))
+          return name + ": ink " + std::to_string(ink) + " " + Describe(c) + " is no brighter than ink " +
+                 std::to_string(beforeInk) + " " + Describe(before) + ": a glyph's shades " + std::to_string(first) +
+                 ".." + std::to_string(first + 3) + " must rise from the background to its ink";
+        before = c;
+        beforeInk = ink;
+      }
+    }
+  }
+  // The sheet's cells are 8 pixels by 9 lines, 32 across, 4 bits a pixel.
+  constexpr int kCellsAcross = 32, kLineBytes = kCellsAcross * 8 / 2;
+  for (std::size_t at = 0; at < sheet.size(); ++at)
+    for (int half = 0; half < 2; ++half) {
+      const int v = half ? sheet[at] >> 4 : sheet[at] & 15;
+      if (!PrinterInk(v) || v == kDemoSheetTextInk) continue;
+      const int x = static_cast<int>(at % kLineBytes) * 2 + half, y = static_cast<int>(at / kLineBytes);
+      const int cell = y / 9 * kCellsAcross + x / 8;
+      return "the font sheet's cell " + Hex(cell) + " draws in ink " + std::to_string(v) +
+             ", which the printers draw text in: frames and ornaments need inks of their own";
+    }
+  return "";
+}
+
+std::string CheckDemoTextInks(int edition) {
+  std::vector<std::uint8_t> tables, sheet;
+  for (const DemoFile& f : DemoDiscFiles(edition)) {
+    if (f.row == kInkColourFile) tables = f.bytes;
+    if (f.row == kInkSheetFile) sheet = f.bytes;
+  }
+  if (tables.empty() || sheet.empty()) return "the demo disc carries no colour tables or font sheet";
+  sheet.resize(std::min(sheet.size(), DemoFontSheet().size()));
+  return CheckTextInks(tables, sheet, TextColourRows(DemoRecord("gSpriteCluts", edition)));
+}
+
+}  // namespace ksdisc
