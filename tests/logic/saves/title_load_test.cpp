@@ -135,7 +135,9 @@ TEST_F(TitleScreen, AttractStartsAfterIdleFramesWhileNoButtonIsHeld) {
       int frames = 0;
       for (; frames < kBackWithin && gState.primary == c.primary; ++frames) {
         h.RunFrames(1);
-        if (frames == 60) EXPECT_EQ(gInputLocked, 1);
+        if (frames == 60) {
+          EXPECT_EQ(gInputLocked, 1);
+        }
       }
       EXPECT_EQ(gState.primary, kTitle) << "not back at the title after " << frames << " frames";
       EXPECT_EQ(gState.state7, 1 - c.state7);

@@ -255,7 +255,9 @@ TEST(TraceCut, TheCommandRefusesNumbersOutOfRangeAndTracesItCannotCut) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
       EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << c.args << ": " << e.path();
     EXPECT_NE(text.find(c.says), std::string::npos) << c.args << ": " << text;
-    if (!c.never.empty()) EXPECT_EQ(text.find(c.never), std::string::npos) << c.args << ": " << text;
+    if (!c.never.empty()) {
+      EXPECT_EQ(text.find(c.never), std::string::npos) << c.args << ": " << text;
+    }
     for (size_t i = 0; i < before.size(); ++i) {
       if (Bytes(inputs[i]) == before[i]) continue;
       ADD_FAILURE() << c.args << ": " << inputs[i] << " changed";
