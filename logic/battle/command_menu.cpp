@@ -127,30 +127,32 @@ constexpr int kMenuWidth = kJapanese ? 48 : 80;
 constexpr CommandBox kCommandBoxes[] = {
     {COMMAND_MAIN_WINDOW, {115, 60, kMenuWidth, 108},
      kJapanese ? "\x88\xda\x93\xae\x8d\x73\x93\xae\x8f\x49\x97\xb9\x92\x54\x8d\xf5\x89\x9f\x82\xb7"
-               : "Move\nAction\nDone\nExamine\nPush"},
+               : "Move\nAction\nDone\nExamine\nPush",
+     5},
     {COMMAND_MAIN_WINDOW, {115, 80, kMenuWidth, 90},
-     kJapanese ? "\x8d\x73\x93\xae\x8f\x49\x97\xb9\x92\x54\x8d\xf5\x89\x9f\x82\xb7" : "Action\nDone\nExamine\nPush"},
+     kJapanese ? "\x8d\x73\x93\xae\x8f\x49\x97\xb9\x92\x54\x8d\xf5\x89\x9f\x82\xb7" : "Action\nDone\nExamine\nPush",
+     4},
     {ACTION_MENU_WINDOW, {115, 80, kMenuWidth, 72},
-     kJapanese ? "\x8d\x55\x8c\x82\x96\x82\x96\x40\x8e\x9d\x95\xa8" : "Attack\nMagic\nItem"},
+     kJapanese ? "\x8d\x55\x8c\x82\x96\x82\x96\x40\x8e\x9d\x95\xa8" : "Attack\nMagic\nItem", 3},
     {ACTION_MENU_SHORT_WINDOW, {150, 100, kMenuWidth, 54},
-     kJapanese ? "\x8d\x55\x8c\x82\x8e\x9d\x95\xa8" : "Attack\nItem"},
-    {MOVE_CAPTION_WINDOW, {10, 152, kJapanese ? 48 : 56, 36}, kJapanese ? "\x88\xda\x93\xae" : "Move"},
+     kJapanese ? "\x8d\x55\x8c\x82\x8e\x9d\x95\xa8" : "Attack\nItem", 2},
+    {MOVE_CAPTION_WINDOW, {10, 152, kJapanese ? 48 : 56, 36}, kJapanese ? "\x88\xda\x93\xae" : "Move", 0},
     {COMMAND_MESSAGE_WINDOW, {kJapanese ? 72 : 44, 90, kJapanese ? 176 : 232, 36},
      kJapanese ? "\x89\xbd\x82\xe0\x94\xad\x8c\xa9\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42"
-               : "you didn't find anything!"},
+               : "you didn't find anything!",
+     0},
 };
 enum CommandBoxIndex { kFullMenu, kShortMenu, kActionMenu, kActionShortMenu, kMoveCaption, kNothingFound };
-constexpr int kMenuLines[] = {5, 4, 3, 2};
 
-void OpenCommandBox(const CommandBox& b, int lines) {
-  OpenTextBox(b.window, 316, 0, b.box.width, b.box.height, b.box.x, b.box.y, 0, lines);
+void OpenCommandBox(const CommandBox& b) {
+  OpenTextBox(b.window, 316, 0, b.box.width, b.box.height, b.box.x, b.box.y, 0, b.lines);
 }
 
 void OpenMenuBox(CommandBoxIndex n) {
   const CommandBox& b = kCommandBoxes[n];
   gWindowLinePitch = 17;
   gWindowCursorTop = 10;
-  OpenCommandBox(b, kMenuLines[n]);
+  OpenCommandBox(b);
   if constexpr (kJapanese) PrintWindowText(320, 11, 2, 2, 0, b.words);
   else PrintWindowText(316, 11, 20, 2, 0, PC_LangLiteral(b.words));
   OpenWindowDefault(b.window);
@@ -160,7 +162,7 @@ void OpenMenuBox(CommandBoxIndex n) {
 
 void OpenMoveCaption() {
   const CommandBox& b = kCommandBoxes[kMoveCaption];
-  OpenCommandBox(b, 0);
+  OpenCommandBox(b);
   if constexpr (kJapanese) PrintWindowText(320, 11, 2, 2, 0, b.words);
   else PrintWindowText(316, 11, 25, 0, 0, PC_LangLiteral(b.words));
   OpenWindowEx(b.window, 2, 1, 0, 0, 0);

@@ -36,13 +36,14 @@ inline constexpr int ACTION_MENU_WINDOW = 54;        // Attack, Magic, Item
 inline constexpr int ACTION_MENU_SHORT_WINDOW = 55;  // Attack, Item
 inline constexpr int COMMAND_MESSAGE_WINDOW = 60;
 
-// A box the menu opens: its window, its place and size on screen and the
+// A box the menu opens: its window, its place and size on screen, the
 // words printed in it (the edition's own; the USA/Asia words before a
-// language pack's).
+// language pack's) and its list's lines (0: not a list).
 struct CommandBox {
   int window;
   ScreenBox box;
   const char* words;
+  int lines;
 };
 // n = 0 the five-row menu, 1 the four-row menu, 2 the action menu, 3 the
 // one without Magic, 4 the "Move" caption, 5 the message that Examine found

@@ -91,6 +91,29 @@ void SetUnitTypeFields(BattleUnit* u, int type, const UnitTypeRow& t) {
   u->magicClass = t.magicClass;
 }
 
+void SetTypeKit(BattleUnit* u, const UnitTypeRow& t) {
+  u->equipment[SLOT_WEAPON] = t.weapon;
+  u->equipment[SLOT_HEAD] = t.armour1;
+  u->equipment[SLOT_BODY] = t.armour2;
+  u->mp = u->maxMp = t.mp;
+  std::fill(std::begin(u->spells), std::end(u->spells), u8{0});
+  u->spells[0] = t.spell1;
+  u->spells[1] = t.spell2;
+  u->carriedItems[0] = u->carriedItems[1] = 0;
+  u->dropItem = t.dropItem;
+  std::fill(std::begin(u->growth), std::end(u->growth), u16{100});
+}
+
+void SetMemberKit(BattleUnit* u, const PartyMember& m) {
+  for (int i = 0; i < 3; ++i) u->equipment[i] = m.equipment[i];
+  u->carriedItems[0] = m.carriedItems[0];
+  u->carriedItems[1] = m.carriedItems[1];
+  u->dropItem = 0;
+  std::copy(std::begin(m.growth), std::end(m.growth), u->growth);
+  u->experience = m.experience;
+  u->level = static_cast<u8>(LevelFromExperience(m.experience));
+}
+
 BattleUnit* DeployPartyUnit(int member, int row, int column, int facing) {
   const PartyMember* m = RosterMember(member);
   if (!m) return nullptr;
@@ -100,13 +123,7 @@ BattleUnit* DeployPartyUnit(int member, int row, int column, int facing) {
   u->spriteSlot = static_cast<u8>(member + 1);
   SetTypeFields(u, LineupType(member - 1));
   u->facing = static_cast<u16>(facing * 1024);
-  for (int i = 0; i < 3; ++i) u->equipment[i] = m->equipment[i];
-  u->carriedItems[0] = m->carriedItems[0];
-  u->carriedItems[1] = m->carriedItems[1];
-  u->dropItem = 0;
-  std::copy(std::begin(m->growth), std::end(m->growth), u->growth);
-  u->experience = m->experience;
-  u->level = static_cast<u8>(LevelFromExperience(m->experience));
+  SetMemberKit(u, *m);
   u->mp = u->maxMp = static_cast<s16>(gState.debugMode ? 99 : PartyMagicPoints(u));
   if (gState.debugParty && gState.mapNum < BATTLE_MAP_COUNT && u->unitCategory < DEBUG_EQUIP_CATEGORIES) {
     const auto& kit = DebugEquipTable[u->unitCategory];
@@ -132,24 +149,16 @@ BattleUnit* CreateUnitFromType(int slot, int row, int column, int level, int sid
 
   u->spriteSlot = static_cast<u8>(slot + 2);
   SetTypeFields(u, type);
-  u->equipment[SLOT_WEAPON] = t.weapon;
-  u->equipment[SLOT_HEAD] = t.armour1;
-  u->equipment[SLOT_BODY] = t.armour2;
+  SetTypeKit(u, t);
   u->facing = static_cast<u16>(facing * 1024);
   u->aiReach = static_cast<u8>(aiMode);
-  u->mp = u->maxMp = t.mp;
-  std::fill(std::begin(u->spells), std::end(u->spells), u8{0});
-  u->spells[0] = t.spell1;
-  u->spells[1] = t.spell2;
-  u->carriedItems[0] = u->carriedItems[1] = 0;
-  u->dropItem = map <= kDemoMap ? 0 : t.dropItem;
+  if (map <= kDemoMap) u->dropItem = 0;
   if (map == kDemoMap) {
     u->mp = u->maxMp = kDemoMp;
     std::fill(std::begin(u->spells), std::end(u->spells), u8{0});
     for (const auto& d : kDemoSpells)
       if (d.type == type) u->spells[0] = d.spell;
   }
-  std::fill(std::begin(u->growth), std::end(u->growth), u16{100});
   u->aiOpponentLimit = static_cast<u8>(aiWakeCount);
   u->expShift = static_cast<u8>(expShift);
   if (map <= kLastEarlyMap && !gTacticalMode) {

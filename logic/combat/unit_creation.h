@@ -10,6 +10,7 @@
 namespace KS_EDITION_NS {
 
 struct BattleUnit;
+struct PartyMember;
 struct UnitTypeRow;
 
 inline constexpr u16 KIND_UNIT_MAP_OBJECT = 14;
@@ -20,6 +21,12 @@ BattleUnit* DeployPartyUnit(int member, int row, int column, int facing);
 // The fields a unit of `type` takes from its unit-type row `row`: its
 // character, tag, classes, move type and range, attack range kind.
 void SetUnitTypeFields(BattleUnit* unit, int type, const UnitTypeRow& row);
+// A unit of a unit-type row's kit: its weapon, armour, magic points and two
+// spells, its drop item, nothing carried, every growth 100.
+void SetTypeKit(BattleUnit* unit, const UnitTypeRow& row);
+// A party member's kit: his equipment, carried items, growth and
+// experience, with the level it gives; no drop item.
+void SetMemberKit(BattleUnit* unit, const PartyMember& member);
 // A unit of the unit type in line-up slot `slot` (0..22).
 BattleUnit* CreateUnitFromType(int slot, int row, int column, int level, int side, int facing, int aiMode,
                                int expShift, int aiWakeCount);

@@ -85,16 +85,30 @@ void RestoreRosterVram() {
   DrawSync(0);
 }
 
-int PlaceGroupSprites(int group, const u8* file, std::size_t bytes, int slots, u8** copyAt) {
-  GroupFile g{group, file, bytes, false};
+const char* GroupSetPlace(const u8* file, std::size_t bytes, std::size_t k, u64 room, u64* blockAt, u64* blockBytes,
+                          u64* imageAt) {
   // Header: two counts whose sum is the number of data blocks, their
   // lengths, the blocks, then the six pictures.
   const std::size_t blocks = bytes >= 4 ? static_cast<std::size_t>(file[2]) + file[3] : 0;
   const std::size_t tableEnd = 4 + 4 * blocks;
-  const bool tableFits = bytes >= 4 && tableEnd <= bytes;
+  if (bytes < 4 || tableEnd > bytes || k >= blocks) return "the block table";
   u64 allBlocks = 0;
-  if (tableFits)
-    for (std::size_t k = 0; k < blocks; ++k) allBlocks += ReadLe32(file + 4 + 4 * k);
+  *blockAt = tableEnd;
+  for (std::size_t i = 0; i < blocks; ++i) {
+    if (i < k) *blockAt += ReadLe32(file + 4 + 4 * i);
+    allBlocks += ReadLe32(file + 4 + 4 * i);
+  }
+  *imageAt = tableEnd + allBlocks + SLOT_IMAGE_BYTES * k;
+  if (*blockAt + 4 > bytes) return "the data block";
+  // The block's own first word is its length; it is copied in whole words.
+  *blockBytes = (static_cast<u64>(ReadLe32(file + *blockAt)) + 3) & ~u64{3};
+  if (*blockAt + *blockBytes > bytes || *blockBytes > room) return "the data block";
+  if (*imageAt + SLOT_IMAGE_BYTES > bytes) return "the picture";
+  return nullptr;
+}
+
+int PlaceGroupSprites(int group, const u8* file, std::size_t bytes, int slots, u8** copyAt) {
+  GroupFile g{group, file, bytes, false};
   u8* const areaEnd = gLoadBuffer + kLoadBufferSize;
 
   for (int j = 0; j < kSlots && slots < kSlots; ++j) {
@@ -111,25 +125,10 @@ int PlaceGroupSprites(int group, const u8* file, std::size_t bytes, int slots, u
     if (v < SETS_PER_GROUP * group + 1 || v > SETS_PER_GROUP * group + SETS_PER_GROUP) continue;
     const std::size_t k = static_cast<std::size_t>(v - SETS_PER_GROUP * group - 1);
     gLineupSlot[j] = -1;
-    if (!tableFits || k >= blocks) {
-      g.Refuse("the block table", v);
-      continue;
-    }
-    u64 blockAt = tableEnd;
-    for (std::size_t i = 0; i < k; ++i) blockAt += ReadLe32(file + 4 + 4 * i);
-    const u64 imageAt = tableEnd + allBlocks + SLOT_IMAGE_BYTES * k;
-    if (blockAt + 4 > bytes) {
-      g.Refuse("the data block", v);
-      continue;
-    }
-    // The block's own first word is its length; it is copied in whole words.
-    const u64 copyBytes = (static_cast<u64>(ReadLe32(file + blockAt)) + 3) & ~u64{3};
-    if (blockAt + copyBytes > bytes || copyBytes > static_cast<u64>(areaEnd - *copyAt)) {
-      g.Refuse("the data block", v);
-      continue;
-    }
-    if (imageAt + SLOT_IMAGE_BYTES > bytes) {
-      g.Refuse("the picture", v);
+    u64 blockAt = 0, copyBytes = 0, imageAt = 0;
+    if (const char* outside =
+            GroupSetPlace(file, bytes, k, static_cast<u64>(areaEnd - *copyAt), &blockAt, &copyBytes, &imageAt)) {
+      g.Refuse(outside, v);
       continue;
     }
     std::memcpy(gImageScratch, file + imageAt, SLOT_IMAGE_BYTES);

@@ -48,6 +48,13 @@ void LoadRosterSprites();
 // The same walk over one group file already in memory (`bytes` long);
 // `slots` counts the slots handed out so far. Returns the new count.
 int PlaceGroupSprites(int group, const u8* file, std::size_t bytes, int slots, u8** copyAt);
+// Where set k (0..5) of a group file `bytes` long lies: its data block at
+// *blockAt, *blockBytes long in whole words, and its picture at *imageAt.
+// Null when all lie inside the file and the block takes at most `room`
+// bytes; else the part that does not ("the block table", "the data block",
+// "the picture").
+const char* GroupSetPlace(const u8* file, std::size_t bytes, std::size_t k, u64 room, u64* blockAt, u64* blockBytes,
+                          u64* imageAt);
 
 // Starts decoding the sheet of graphics slot `slot` (a line-up slot + 2)
 // at x = 704; a slot without a loaded sheet is ignored.

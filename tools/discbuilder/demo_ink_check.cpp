@@ -15,8 +15,6 @@ namespace ksdisc {
 namespace {
 
 constexpr int kInkRowBytes = 32;  // 16 colours
-constexpr int kInkSheetFile = 201, kInkColourFile = 646;
-constexpr int kInkWindowSprites = 657, kInkWindowSpriteCount = 71;  // the cursor strip, then a body per window id
 
 // What the printers draw text in: the two-byte drawer's shades 1..4 and,
 // highlighted, 5..8; the one-byte drawer's 4 and, highlighted, 8 and 7 with
@@ -58,11 +56,11 @@ std::vector<TextColourRow> TextColourRows(const std::vector<std::uint8_t>& sprit
   // The window sprites: sprite 657 is the focused window's cursor strip,
   // which shows the highlighted line of its window's picture; the rest are
   // the windows' bodies.
-  for (int s = kInkWindowSprites; s < kInkWindowSprites + kInkWindowSpriteCount; ++s) {
+  for (int s = kDemoWindowSprites; s < kDemoWindowSprites + kDemoWindowSpriteCount; ++s) {
     const std::size_t at = 2 * static_cast<std::size_t>(s);
     if (at + 1 >= spriteCluts.size()) break;
     const int row = spriteCluts[at] | spriteCluts[at + 1] << 8;
-    add(row, s == kInkWindowSprites ? "the focused cursor strip" : "the window bodies");
+    add(row, s == kDemoWindowSprites ? "the focused cursor strip" : "the window bodies");
   }
   // Rows the screens give their windows in their code: the strip of a
   // window without the focus (the window handler's draw), the panels and
@@ -116,8 +114,8 @@ std::string CheckTextInks(const std::vector<std::uint8_t>& colourTables, const s
 std::string CheckDemoTextInks(int edition) {
   std::vector<std::uint8_t> tables, sheet;
   for (const DemoFile& f : DemoDiscFiles(edition)) {
-    if (f.row == kInkColourFile) tables = f.bytes;
-    if (f.row == kInkSheetFile) sheet = f.bytes;
+    if (f.row == kDemoColourTablesFile) tables = f.bytes;
+    if (f.row == kDemoInterfacePagesFile) sheet = f.bytes;
   }
   if (tables.empty() || sheet.empty()) return "the demo disc carries no colour tables or font sheet";
   sheet.resize(std::min(sheet.size(), DemoFontSheet().size()));

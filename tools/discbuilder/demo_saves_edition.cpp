@@ -131,7 +131,6 @@ struct MapData {
     const int type = LineupType(slot);
     u.id = static_cast<u8>(id);
     u.healthRatio = UNIT_FULL_HEALTH;
-    for (u16& g : u.growth) g = 100;
     SetUnitTypeFields(&u, type, RecordEntry<UnitTypeRow>(types, static_cast<std::size_t>(type)));
     u.facing = static_cast<u16>(facing * 1024);
     u.savedRow = tile[0];
@@ -153,16 +152,10 @@ void MakeUnits(const MapData& map, BattleSaveRecord* battle) {
     BattleUnit& u = map.NewUnit(battle, id, e.slot, kEnemyTiles[i], e.facing);
     u.side = 2;
     u.spriteSlot = static_cast<u8>(e.slot + 2);
-    u.equipment[SLOT_WEAPON] = t.weapon;
-    u.equipment[SLOT_HEAD] = t.armour1;
-    u.equipment[SLOT_BODY] = t.armour2;
+    SetTypeKit(&u, t);
     u.aiReach = e.aiMode;
     u.aiOpponentLimit = e.aiWakeCount;
     u.expShift = e.expShift;
-    u.mp = u.maxMp = t.mp;
-    u.spells[0] = t.spell1;
-    u.spells[1] = t.spell2;
-    u.dropItem = t.dropItem;
     u.experience = ExperienceTable[static_cast<std::size_t>(std::clamp<int>(e.level, 1, EXPERIENCE_ROWS) - 1)];
     ApplyLevelUp(&u);
   }
@@ -172,11 +165,7 @@ void MakeUnits(const MapData& map, BattleSaveRecord* battle) {
     BattleUnit& u = map.NewUnit(battle, id, p.member - 1, kPartyTiles[i], p.facing);
     u.side = 1;
     u.spriteSlot = static_cast<u8>(p.member + 1);
-    for (int k = 0; k < 3; ++k) u.equipment[k] = m.equipment[k];
-    u.carriedItems[0] = m.carriedItems[0];
-    u.carriedItems[1] = m.carriedItems[1];
-    std::copy(std::begin(m.growth), std::end(m.growth), u.growth);
-    u.experience = m.experience;
+    SetMemberKit(&u, m);
     ApplyLevelUp(&u);
     if (p.member == 1) {
       u.mp = u.maxMp = u.level;

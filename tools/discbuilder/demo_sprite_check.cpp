@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::size_t kSlots = 20;
 constexpr std::size_t kRowBytes = kSlots * 2;
-constexpr std::size_t kPictureBytes = 128 * 48 * 2;
-
-std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
 
 const std::vector<std::uint8_t>* Record(const std::vector<DataRecord>& records, const char* id) {
   for (const DataRecord& r : records)
@@ -27,25 +22,17 @@ const std::vector<std::uint8_t>* Record(const std::vector<DataRecord>& records, 
 }
 
 // Empty when set `index` of a group file has its block and its picture
-// inside the file, as the game's loader reads them; else what it lacks.
-std::string GroupFileFault(const DemoFile* f, int index) {
+// inside the file, as the edition's loader reads them; else what it lacks.
+std::string GroupFileFault(int edition, const DemoFile* f, int index) {
   if (!f || f->bytes.empty() || f->sectors == 0) return "which the demo disc does not carry";
   if (f->buffer == 0) return "whose row names no buffer to load it into";
-  const std::vector<std::uint8_t>& b = f->bytes;
-  const std::size_t blocks = b.size() >= 4 ? static_cast<std::size_t>(b[2]) + b[3] : 0;
-  const std::size_t table = 4 + 4 * blocks;
-  if (b.size() < 4 || table > b.size() || static_cast<std::size_t>(index) >= blocks)
-    return "whose block table holds no block " + std::to_string(index);
-  std::uint64_t at = table, all = 0;
-  for (std::size_t k = 0; k < blocks; ++k) {
-    if (k < static_cast<std::size_t>(index)) at += Le32(b, 4 + 4 * k);
-    all += Le32(b, 4 + 4 * k);
-  }
-  if (at + 4 > b.size() || at + ((Le32(b, at) + 3ull) & ~3ull) > b.size())
-    return "whose block " + std::to_string(index) + " runs past its end";
-  if (table + all + kPictureBytes * (index + 1ull) > b.size())
-    return "whose picture " + std::to_string(index) + " runs past its end";
-  return "";
+  const char* outside =
+      edition == 2 ? jp::DemoGroupSetOutside(f->bytes, index) : us::DemoGroupSetOutside(f->bytes, index);
+  if (!outside) return "";
+  const std::string part = outside;
+  if (part == "the block table") return "whose block table holds no block " + std::to_string(index);
+  if (part == "the data block") return "whose block " + std::to_string(index) + " runs past its end";
+  return "whose picture " + std::to_string(index) + " runs past its end";
 }
 
 }  // namespace
@@ -73,7 +60,7 @@ std::string CheckDemoSpriteSets(int edition, const std::vector<DemoFile>& files,
       if (!checked.insert({v.file, v.index}).second) continue;
       std::string fault = "lies in no group file";
       if (v.file >= 0) {
-        const std::string lacks = GroupFileFault(file(v.file), v.index);
+        const std::string lacks = GroupFileFault(edition, file(v.file), v.index);
         if (lacks.empty()) continue;
         fault = "lies in group file " + std::to_string(v.file) + ", " + lacks;
       }

@@ -39,9 +39,14 @@ struct LineupSet {
 // row up (an entry of 0 takes the unit type; a battle names no set a scene
 // does not), before the class stages are applied and with every member at
 // each of them.
+// And the part of set `index` (0..5) of a group file that lies outside it,
+// as the edition's loader reads the file ("the block table", "the data
+// block", "the picture"), or null.
 namespace us {
 std::vector<ksdisc::LineupSet> DemoLineupSets(const std::int16_t types[20], const std::int16_t sets[20]);
+const char* DemoGroupSetOutside(const std::vector<std::uint8_t>& file, int index);
 }  // namespace us
 namespace jp {
 std::vector<ksdisc::LineupSet> DemoLineupSets(const std::int16_t types[20], const std::int16_t sets[20]);
+const char* DemoGroupSetOutside(const std::vector<std::uint8_t>& file, int index);
 }  // namespace jp

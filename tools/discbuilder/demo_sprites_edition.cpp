@@ -1,6 +1,7 @@
 // One edition's side of the demo's sprite-set check (demo_sprite_check.h),
 // compiled once per edition: the sets its own line-up code names for a row,
-// with the party at each class stage, and the group files it reads them from.
+// with the party at each class stage, and the group files it reads them from;
+// and what of a set its loader finds outside a group file.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -72,6 +73,12 @@ std::vector<ksdisc::LineupSet> DemoLineupSets(const std::int16_t types[20], cons
   std::memcpy(gLineupSprites, keptSets, sizeof keptSets);
   std::copy(std::begin(keptRoster), std::end(keptRoster), PartyRoster);
   return out;
+}
+
+const char* DemoGroupSetOutside(const std::vector<std::uint8_t>& file, int index) {
+  u64 blockAt = 0, blockBytes = 0, imageAt = 0;
+  return GroupSetPlace(file.data(), file.size(), static_cast<std::size_t>(index), ~u64{0}, &blockAt, &blockBytes,
+                       &imageAt);
 }
 
 }  // namespace KS_EDITION_NS

@@ -16,8 +16,6 @@ namespace ksdisc {
 namespace {
 
 constexpr int kSheetWords = 64, kSheetLines = 96;
-constexpr int kTextUiPagesFile = 201, kColourTablesFile = 646;
-constexpr int kWindowSpriteBase = 657;
 
 // Sheet inks (demo_text.h): plain frame, alternative frame and ornaments
 // apart from the glyphs' shades.
@@ -172,10 +170,10 @@ std::vector<std::uint8_t> DemoFontSheet() {
 
 void PatchDemoTextFiles(std::vector<DemoFile>* files) {
   for (DemoFile& f : *files) {
-    if (f.row == kTextUiPagesFile) {
+    if (f.row == kDemoInterfacePagesFile) {
       const std::vector<std::uint8_t> sheet = DemoFontSheet();
       if (f.bytes.size() >= sheet.size()) std::copy(sheet.begin(), sheet.end(), f.bytes.begin());
-    } else if (f.row == kColourTablesFile) {
+    } else if (f.row == kDemoColourTablesFile) {
       // Rows 16 (window bodies), 17 (the focused cursor strip), 19 (a
       // strip without the focus), 23 (the panels of units not of the
       // player's side, in red) and 25 (the scenes' speech boxes):
@@ -266,13 +264,13 @@ void DemoTextRecord(const std::string& id, int edition, std::vector<std::uint8_t
                         {26, 0, 50, 208, 40, 8}, {27, 0, 140, 128, 27, 8}, {28, 0, 180, 56, 10, 8},
                         {29, 0, 0, 208, 40, 8},  {30, 0, 50, 208, 40, 8}, {31, 0, 186, 208, 50, 8},
                         {32, 0, 0, edition == 2 ? 224 : 232, 138, 8}};
-    for (int s = kWindowSpriteBase; s < kWindowSpriteBase + 71; ++s) {
+    for (int s = kDemoWindowSprites; s < kDemoWindowSprites + kDemoWindowSpriteCount; ++s) {
       const std::size_t at = static_cast<std::size_t>(s);
-      if (id == "gSpriteCluts") Put16(*bytes, 2 * at, s == kWindowSpriteBase ? 17 : 16);
+      if (id == "gSpriteCluts") Put16(*bytes, 2 * at, s == kDemoWindowSprites ? 17 : 16);
       if (id == "gSpriteTpageIndex") Put16(*bytes, 2 * at, 8);
     }
     for (const Row& r : rows) {
-      const std::size_t s = static_cast<std::size_t>(kWindowSpriteBase + r.id);
+      const std::size_t s = static_cast<std::size_t>(kDemoWindowSprites + r.id);
       if (id == "SpriteRect" && 4 * s + 3 < bytes->size()) {
         std::uint8_t* p = bytes->data() + 4 * s;
         p[0] = static_cast<std::uint8_t>(r.u);

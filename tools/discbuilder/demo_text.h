@@ -12,6 +12,12 @@
 
 namespace ksdisc {
 
+// The disc files of the interface pages (the font sheet at their start) and
+// of the colour tables; the window sprites: the cursor strip, then a body
+// for each window id.
+inline constexpr int kDemoInterfacePagesFile = 201, kDemoColourTablesFile = 646;
+inline constexpr int kDemoWindowSprites = 657, kDemoWindowSpriteCount = 71;
+
 // The font sheet's inks. Glyphs, digits and captions take the printers'
 // text ink; frames and ornaments take inks no printer draws (the two-byte
 // drawer shades a glyph's thin strokes 1..3, or 5..7 highlighted, and the

@@ -39,20 +39,19 @@ void JoinByName(std::vector<Item>* into, const std::vector<Item>& extra, std::ve
   }
 }
 
-// The first two of `boxes` whose rectangles (`rect` of a box) overlap and
-// that `allowed` does not pair, in either order: their indexes, or -1.
-template <typename Box>
-std::pair<int, int> FirstOverlap(const std::vector<Box>& boxes, ScreenRect Box::*rect,
-                                 const std::vector<std::pair<std::string, std::string>>& allowed) {
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-      const Box& a = boxes[i];
-      const Box& b = boxes[j];
-      if (!Overlaps(a.*rect, b.*rect)) continue;
+// The first two boxes of `page` that overlap and that its pairs do not
+// name, in either order: their indexes, or -1.
+std::pair<int, int> FirstOverlap(const ScreenPage& page) {
+  for (std::size_t i = 0; i < page.boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < page.boxes.size(); ++j) {
+      const PageBox& a = page.boxes[i];
+      const PageBox& b = page.boxes[j];
+      if (!Overlaps(a.frame, b.frame)) continue;
       const auto pairs = [&](const std::pair<std::string, std::string>& o) {
         return (o.first == a.name && o.second == b.name) || (o.first == b.name && o.second == a.name);
       };
-      if (std::none_of(allowed.begin(), allowed.end(), pairs)) return {static_cast<int>(i), static_cast<int>(j)};
+      if (std::none_of(page.overlaps.begin(), page.overlaps.end(), pairs))
+        return {static_cast<int>(i), static_cast<int>(j)};
     }
   return {-1, -1};
 }
@@ -98,7 +97,7 @@ std::string CheckLettering(const std::vector<DemoScreen>& screens, const std::ve
 std::string CheckPages(const std::vector<DemoScreen>& screens, int edition) {
   for (const DemoScreen& s : screens)
     for (const ScreenPage& p : s.pages) {
-      const auto [i, j] = FirstOverlap(p.boxes, &PageBox::frame, p.overlaps);
+      const auto [i, j] = FirstOverlap(p);
       if (i < 0) continue;
       const PageBox& a = p.boxes[static_cast<std::size_t>(i)];
       const PageBox& b = p.boxes[static_cast<std::size_t>(j)];
@@ -137,11 +136,11 @@ bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::st
 
 std::string CheckBoxesApart(const std::vector<BoxGroup>& groups, int edition) {
   for (const BoxGroup& g : groups) {
-    const auto [a, b] = FirstOverlap(g.boxes, &ScreenWindow::rect, g.placedOver);
+    const auto [a, b] = FirstOverlap(g);
     if (a < 0) continue;
-    const ScreenWindow& one = g.boxes[static_cast<std::size_t>(a)];
-    const ScreenWindow& other = g.boxes[static_cast<std::size_t>(b)];
-    return other.name + " at " + Describe(other.rect) + " lies over " + one.name + " at " + Describe(one.rect) +
+    const PageBox& one = g.boxes[static_cast<std::size_t>(a)];
+    const PageBox& other = g.boxes[static_cast<std::size_t>(b)];
+    return other.name + " at " + Describe(other.frame) + " lies over " + one.name + " at " + Describe(one.frame) +
            " in " + g.name + ", " + DemoEditionName(edition) + " edition";
   }
   return "";

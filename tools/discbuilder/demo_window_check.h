@@ -28,13 +28,15 @@ struct ScreenWindow {
   int picture = 0;
 };
 
-// A box of a page: what a failure names, and the rectangle its frame's
-// lines enclose, the lines included, wherever it comes to rest there.
+// A box of a page: what a failure names, and the rectangle checked
+// wherever it comes to rest there (a shop page's box by the lines of its
+// frame, the lines included; a battle group's by the whole box).
 struct PageBox {
   std::string name;
   ScreenRect frame;
 };
-// A page of a screen: the boxes it shows at once, and the pairs of them the
+// A page of a screen, or a group of boxes a screen without a demo picture
+// shows together: the boxes it shows at once, and the pairs of them the
 // game's own places lay one over the other (named as the boxes are).
 struct ScreenPage {
   std::string name;
@@ -95,13 +97,8 @@ bool CheckDemoWindows(int edition, const std::vector<DemoScreen>& extra, std::st
 
 // The boxes a screen without a demo picture shows together (the battle's
 // panels, menus and labels), where they come to rest: none may lie over
-// another but the pairs of `placedOver`, each the names of two boxes the
-// game itself places over each other.
-struct BoxGroup {
-  std::string name;
-  std::vector<ScreenWindow> boxes;
-  std::vector<std::pair<std::string, std::string>> placedOver;
-};
+// another but the pairs of `overlaps`.
+using BoxGroup = ScreenPage;
 // Empty when no two boxes of a group overlap but the pairs it names; else
 // the first two that do, naming both, the group and the edition.
 std::string CheckBoxesApart(const std::vector<BoxGroup>& groups, int edition);

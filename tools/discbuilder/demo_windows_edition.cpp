@@ -386,10 +386,10 @@ std::vector<ksdisc::PresetFrame> PresetFrames() {
 std::vector<ksdisc::BoxGroup> DemoBoxGroups() {
   std::vector<std::uint8_t> spriteRects(sizeof SpriteRect, 0);
   ksdisc::DemoTextRecord("SpriteRect", kJapanese ? 2 : 1, &spriteRects);
-  auto command = [](const char* name, int n) { return ScreenWindow{name, Rest(CommandMenuBox(n).box)}; };
-  const ScreenWindow label{"the terrain label (window 57)", Rest(TerrainLabelBox())};
-  const ScreenWindow cursorPanel{"the cursor's unit panel (window 30)", Preset(spriteRects, CURSOR_PANEL_WINDOW)};
-  const ScreenWindow panel{"the unit panel (window 31)", Preset(spriteRects, INSPECT_PANEL_WINDOW)};
+  auto command = [](const char* name, int n) { return ksdisc::PageBox{name, Rest(CommandMenuBox(n).box)}; };
+  const ksdisc::PageBox label{"the terrain label (window 57)", Rest(TerrainLabelBox())};
+  const ksdisc::PageBox cursorPanel{"the cursor's unit panel (window 30)", Preset(spriteRects, CURSOR_PANEL_WINDOW)};
+  const ksdisc::PageBox panel{"the unit panel (window 31)", Preset(spriteRects, INSPECT_PANEL_WINDOW)};
   // terrain_window.cpp: circle on a unit that may not be commanded shows
   // its panel (window 31) and leaves the terrain label open, input free.
   // The USA/Asia label, 112 wide from x 8, reaches 18 pixels under the

@@ -266,12 +266,12 @@ TEST(DemoWindowCheck, BattleBoxesShownTogetherLieApart) {
   }
   // The pair the game places so is the one the check lets pass.
   std::vector<ksdisc::BoxGroup> groups = us::DemoBoxGroups();
-  for (ksdisc::BoxGroup& g : groups) g.placedOver.clear();
+  for (ksdisc::BoxGroup& g : groups) g.overlaps.clear();
   EXPECT_EQ(ksdisc::CheckBoxesApart(groups, 1),
             "the unit panel (window 31) at (102, 175) 208 x 50 lies over the terrain label (window 57) at (8, 188) "
             "112 x 36 in the inspection, USA/Asia edition");
   groups = jp::DemoBoxGroups();
-  for (ksdisc::BoxGroup& g : groups) EXPECT_TRUE(g.placedOver.empty()) << g.name;
+  for (ksdisc::BoxGroup& g : groups) EXPECT_TRUE(g.overlaps.empty()) << g.name;
 }
 
 // The texels of a picture's letters, shadows, plaques and label: palette
