@@ -35,7 +35,6 @@ namespace KS_EDITION_NS {
 namespace {
 
 constexpr u32 kResumeState = 23;
-constexpr u32 kDemoState = 27;
 constexpr u32 kSceneFollowState = 30;  // 30 and 31 keep the scene's pictures
 constexpr u32 kTitleState = 51;
 constexpr int kStageBank = 2;
@@ -152,7 +151,7 @@ void LoadBattle() {
   if (!resume) ClearUnits();
   gState.frameRateMode = 2;
   StartBattleMusic();
-  if (resume || primary == kDemoState) LoadUiTextures();
+  if (resume || primary == kFreshBattleState) LoadUiTextures();
   if (fullLoad) {
     LoadStageTypeFiles();
     LoadStageTextures();

@@ -15,6 +15,7 @@
 #include "logic/saves/save_screen.h"
 #include "logic/saves/title_entries.h"
 #include "logic/sound/sound_driver.h"
+#include "logic/stage/battle_maps.h"
 #include "logic/text/windows.h"
 
 namespace KS_EDITION_NS {
@@ -29,8 +30,6 @@ constexpr int kCardReads = 4;      // the first read and three more, one a frame
 constexpr int kFreeBlocksNeeded = 2;
 constexpr int kLoadFadeFrames = 16;
 constexpr u32 kMovieState = 10;
-constexpr u32 kDemoBattleState = 27;
-constexpr u8 kDemoBattleMap = 8;
 constexpr u8 kAttractMovie = 1;
 constexpr u8 kNewGameMovie = 2;
 constexpr u32 kLoadFromTitleState = 52;
@@ -435,8 +434,8 @@ void EnterTitle() {
       }
       if (++gState.state3 < ATTRACT_IDLE_FRAMES) break;
       if (gState.state7 == 0) {
-        gState.primary = kDemoBattleState;
-        gState.mapNum = kDemoBattleMap;
+        gState.primary = kFreshBattleState;
+        gState.mapNum = kDemoMap;
       } else {
         gState.primary = kMovieState;
         gState.movieIdx = kAttractMovie;

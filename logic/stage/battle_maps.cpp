@@ -4,10 +4,13 @@
 
 #include "logic/stage/deployment.h"
 #include "logic/core/battle_units.h"
+#include "logic/core/game_state.h"
 
 namespace KS_EDITION_NS {
 
 s32 uiBusy;
+
+bool InDemonstration() { return gState.primary == kFreshBattleState && gState.mapNum == kDemoMap; }
 
 const u16 ConditionKindTable[44] = {434, 434, 434, 434, 434, 434, 434, 434, 438, 434, 426, 427, 428, 429, 430,
                                     431, 432, 433, 434, 435, 436, 437, 434, 439, 434, 434, 442, 443, 444, 445,

@@ -15,6 +15,9 @@ struct BattleUnit;
 // grow); map 8 is the demonstration.
 inline constexpr u8 kLastEarlyMap = 5;
 inline constexpr u8 kDemoMap = 8;
+// The state of a battle started afresh: the title's demonstration, and the
+// dojo's trial on one of maps 0..5.
+inline constexpr u32 kFreshBattleState = 27;
 
 inline constexpr u16 KIND_BATTLE_END = 424;
 inline constexpr u16 KIND_BATTLE_INTRO = 597;
@@ -34,6 +37,10 @@ extern const BattleMusicRow BattleMusicTable[44];
 extern u8 ExpBaseTable[44];  // writable: Tactical Mode patches an entry
 extern const u8 SpriteRowIndex[44];
 extern const std::array<std::array<s16, 20>, 44> DefeatValueTable;  // by line-up slot
+
+// True while the title's demonstration plays, which holds nothing of the
+// player's; the dojo's trial shares its state but not its map.
+bool InDemonstration();
 
 // The first present unit 1..39 whose characterId equals the key,
 // or null; the number of present units whose unitTag does.

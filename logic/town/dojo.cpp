@@ -14,6 +14,7 @@
 #include "logic/render/picture.h"
 #include "logic/render/screen_fade.h"
 #include "logic/sound/sound_driver.h"
+#include "logic/stage/battle_maps.h"
 #include "logic/text/messages.h"
 #include "logic/text/text_tables.h"
 #include "logic/text/text_window.h"
@@ -49,7 +50,6 @@ constexpr int kDojoPicture = 302;
 constexpr int kMemberPicturesFile = 269;
 constexpr int kPortraitsFile = 270;
 constexpr int kSpeakerPortrait = 589;
-constexpr int kDojoTrialState = 27;
 constexpr int kDojoReturnState = 29;
 constexpr int kCheckItemOffset = 6;
 constexpr int kReturnCheckFallback = 75;  // the check item when no trial item is carried
@@ -293,7 +293,7 @@ void DojoTrialStep(GameObject* o) {
       gState.mapNum = static_cast<u8>(PartyRoster[1].carriedItems[slot] - FIRST_TRIAL_ITEM);
       ClearObjects();
       ClearUnits();
-      return LeaveForState(kDojoTrialState);
+      return LeaveForState(kFreshBattleState);
     }
     default: return;
   }

@@ -14,6 +14,7 @@
 #include "host/start/config_writer.h"
 #include "host/start/game_reads.h"
 #include "host/start/pad.h"
+#include "logic/stage/battle_maps.h"
 #include "pc/menu/overlay_state.h"
 
 namespace KS_EDITION_NS {
@@ -26,7 +27,6 @@ constexpr const char* kInternalResLabels[] = {"", "OFF", "X2", "X3", "X4"};
 constexpr const char* kButtonStyleLabels[] = {"PLAYSTATION", "XBOX"};
 constexpr const char* kHdStatusTexts[] = {"NO PACK", "OUTDATED PACK", "WRONG GAME"};
 constexpr const char* kUnsavedDetail = "UNSAVED PROGRESS LOST";
-constexpr u32 kDemonstrationState = 27;  // the battle the title's idle timer plays
 
 // ---- the settings file ----------------------------------------------------------
 
@@ -118,10 +118,11 @@ void OnLanguageChange(s32 v) {
 void OpenSaveManagement(const OptionRow*) { PC_MenuEnterSaves(); }
 
 // The detail line of the questions that leave the game: the warning that
-// unsaved progress is lost, but for the demonstration, which holds nothing
-// of the player's.
+// unsaved progress is lost, but for the title's demonstration, which holds
+// nothing of the player's (every battle the player plays warns, the dojo's
+// trial included).
 void SetLeavingDetail() {
-  const char* detail = gGamePrimaryState() == kDemonstrationState ? "" : kUnsavedDetail;
+  const char* detail = InDemonstration() ? "" : kUnsavedDetail;
   std::snprintf(gMenuOverlay.confirmDetail, sizeof gMenuOverlay.confirmDetail, "%s", detail);
 }
 

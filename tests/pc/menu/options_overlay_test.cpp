@@ -62,13 +62,18 @@ TEST_F(OptionsOverlay, EscapeQuitsAtTheTitleAndInTheOpeningMoviesElseAsks) {
     u8 movie;
     bool quits;
     const char* detail = kUnsaved;
+    u8 map = 3;
   } cases[] = {{51, 0, true},  {10, 0, true},  {10, 1, true}, {10, 2, false},
                {3, 0, false},  {7, 1, false},
-               {27, 0, false, ""}};  // the title's demonstration holds nothing of the player's
+               {27, 0, false, "", 8},  // the title's demonstration holds nothing of the player's
+               {27, 0, false, kUnsaved, 0},  // the dojo's trials, fought with the player's party
+               {27, 0, false, kUnsaved, 5},
+               {3, 0, false, kUnsaved, 8}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "primary " << c.primary << " movie " << int(c.movie));
+    SCOPED_TRACE(testing::Message() << "primary " << c.primary << " movie " << int(c.movie) << " map " << int(c.map));
     gState.primary = c.primary;
     gState.movieIdx = c.movie;
+    gState.mapNum = c.map;
     if (c.quits) {
       EXPECT_EXIT(PC_MenuOnEscape(), testing::ExitedWithCode(0), "");
       continue;
@@ -486,12 +491,21 @@ TEST_F(OptionsOverlay, ReturnToTitleIsCarriedOutByTheNextPass) {
   CheckReturnToTitle();  // taken once
   EXPECT_EQ(gState.primary, 7u);
 
-  // The title's demonstration holds nothing of the player's to lose.
-  gState.primary = 27;
-  OpenAt(ROW_RETURN_TO_TITLE);
-  Press({MENU_CIRCLE});
-  EXPECT_STREQ(PC_MenuConfirmText(), "RETURN TO TITLE?");
-  EXPECT_STREQ(PC_MenuConfirmDetail(), "");
+  // The title's demonstration holds nothing of the player's to lose; the
+  // dojo's trial, in the same state on maps 0..5, does.
+  struct Case {
+    u8 map;
+    const char* detail;
+  } cases[] = {{8, ""}, {0, "UNSAVED PROGRESS LOST"}, {5, "UNSAVED PROGRESS LOST"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "map " << int(c.map));
+    gState.primary = 27;
+    gState.mapNum = c.map;
+    OpenAt(ROW_RETURN_TO_TITLE);
+    Press({MENU_CIRCLE});
+    EXPECT_STREQ(PC_MenuConfirmText(), "RETURN TO TITLE?");
+    EXPECT_STREQ(PC_MenuConfirmDetail(), c.detail);
+  }
 }
 
 }  // namespace
