@@ -11,6 +11,7 @@
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
 #include "logic/effects/hit_effects.h"
+#include "logic/effects/unit_effects.h"
 #include "logic/effects/unit_glows.h"
 #include "logic/sound/sound_driver.h"
 #include "logic/sound/sound_loaders.h"
@@ -25,7 +26,6 @@ const ReinforcementRow EnemyPhaseReinforcements[6] = {
 namespace {
 
 constexpr u16 kEventEnd = 99;
-constexpr u16 kTransformation = 732;
 constexpr int kLastReinforcementRow = 15;
 
 // Script instructions. Each frame the script runs until an instruction
@@ -48,7 +48,7 @@ enum EventOp : u8 {
   OP_REINFORCE,     // the six rows of EnemyPhaseReinforcements
   OP_HIDDEN_UNIT,   // event 16: the hidden arrival in column 2
   OP_BLINK_IN,      // event 16: the arrival swells in
-  OP_TRANSFORM,     // event 16: the change begins with its line
+  OP_TRANSFORM,     // event 16: the change begins, its effect with its line (its sound just before)
   OP_TRANSFORM_WAIT,
   OP_SWAP_OUT,      // event 16: the changed unit leaves, the arrival swells out
   OP_SWAP_IN,       // event 16: the new enemy on the changed unit's tile
@@ -108,8 +108,8 @@ constexpr Op kEnemy16[] = {
     Sound(0x131c), {OP_SET_BYTE, MAP_EVENT_STAGE, 2}, T(21, 482, 16), {OP_HIDDEN_UNIT},
     T(27, 585, 17), Wait(2), Sound(0x031c), {OP_BLINK_IN},
     T(21, 480, 18), T(27, 585, 19), T(21, 483, 20), T(27, 585, 21), T(21, 482, 22), T(27, 585, 23),
-    Sound(0x0020), Wait(20), Sound(0x0006), {OP_MUSIC, 25}, Sound(0x05e6),
-    {OP_WAIT_TALK}, {OP_TRANSFORM}, {OP_TRANSFORM_WAIT}, {OP_WAIT_TALK},
+    Sound(0x0020), Wait(20), Sound(0x0006), {OP_MUSIC, 25},
+    {OP_WAIT_TALK}, Sound(0x05e6), {OP_TRANSFORM}, {OP_TRANSFORM_WAIT}, {OP_WAIT_TALK},
     {OP_SWAP_OUT}, Wait(30), {OP_SWAP_IN},
     T(1, 1, 26), T(21, 485, 29), {OP_WAIT_TALK}, Sound(0x0021), Wait(75), Sound(0x0201), kEnd};
 constexpr Op kEnemy17[] = {{OP_SET_BYTE, STAGE_FLAG_BYTE, 1}, T(24, 506, 20), Wait(3), {OP_REINFORCE},
@@ -256,7 +256,7 @@ bool RunScript(StageEvent* e, const Op* script) {
         if (const GameObject* s = FindSpriteObjectById(21)) {
           GameObject* t = SpawnObject();
           if (!IsDummyObject(t)) {
-            t->kind = kTransformation;
+            t->kind = KIND_TRANSFORMATION;
             t->x = s->x;
             t->z = s->z;
           }

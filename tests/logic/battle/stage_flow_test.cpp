@@ -1,6 +1,7 @@
 // The stage conditions (victory and defeat tests, Examine triggers, the
 // demonstration's end) and the stage events (which event a phase start
 // picks, lines whose speaker is missing, where reinforcements go).
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "logic/battle/stage_conditions.h"
 #include "logic/battle/stage_events.h"
 #include "logic/battle/unit_talk.h"
+#include "logic/effects/hit_effects.h"
+#include "logic/effects/unit_effects.h"
+#include "logic/effects/unit_glows.h"
 #include "logic/stage/map_tiles.h"
 #include "tests/logic/battle/turn_flow_support.h"
 
@@ -310,6 +314,217 @@ TEST(KS_EDITION_NAME(StageEvents), EnemyPhaseEventsPlaceReinforcementsAndStartMa
     EXPECT_EQ(gState.mapEventBytes[MAP_EVENT_STAGE], c.progress) << "map " << c.map;
     if (c.map == 38) EXPECT_EQ(gState.mapEventBytes[STAGE_FLAG_BYTE], 1);
   }
+}
+
+}  // namespace
+}  // namespace KS_EDITION_NS
+
+namespace KS_EDITION_NS {
+namespace {
+
+// What a phase event did, each with the frame it happened in: its sounds,
+// music, lines ("line C/P/L", "line*" without the tail), units ("unit R,C
+// side S"), tile commands, effects and the transformation word.
+struct Happening {
+  int frame;
+  std::string what;
+};
+
+std::string Tile(int row, int column) { return std::to_string(row) + "," + std::to_string(column); }
+
+// Runs a phase event object to its end. Every line is closed as soon as it
+// shows, but for `timedLine`, which is left to close by itself.
+std::vector<Happening> RunEventNoting(BattleFixture& f, u16 kind, int timedLine = -1) {
+  gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY] = 1;
+  GameObject* event = SpawnObject();
+  event->kind = kind;
+  std::vector<Happening> seen;
+  std::vector<std::string> was(OBJECT_POOL_SIZE);
+  bool had[BATTLE_UNIT_COUNT] = {};
+  for (int id = 0; id < BATTLE_UNIT_COUNT; ++id) had[id] = gBattleUnits[id].id != 0;
+  std::size_t sounds = f.SoundWords().size(), calls = f.Calls().size(), writes = f.TileWrites().size();
+  s32 transformDone = gState.transformDone;
+  auto talkAt = [](int step, int notLine) {
+    for (GameObject& o : ObjectPool)
+      if (o.kind == KIND_UNIT_TALK && o.step == step && ObjectView<UnitTalk>(&o)->line != notLine) return true;
+    return false;
+  };
+  for (int frame = 0; frame < 3000 && gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY]; ++frame) {
+    if (talkAt(2, timedLine)) gState.textWindowFlags[0] = 1;
+    f.RunFrames(1);
+    if (!talkAt(2, -1)) gState.textWindowFlags[0] = 0;
+    auto note = [&](const std::string& what) { seen.push_back({frame, what}); };
+    for (; sounds < f.SoundWords().size(); ++sounds) {
+      char word[16];
+      std::snprintf(word, sizeof word, "sound 0x%04x", static_cast<unsigned>(f.SoundWords()[sounds]));
+      note(word);
+    }
+    for (; calls < f.Calls().size(); ++calls)
+      if (f.Calls()[calls].rfind("SetMusicTrack(", 0) == 0) note(f.Calls()[calls]);
+    for (; writes < f.TileWrites().size(); ++writes) {
+      const FixtureTileWrite& w = f.TileWrites()[writes];
+      const char* what = w.command == REQUEST_REMOVE ? "remove " : w.command == REQUEST_REINFORCEMENT ? "hidden " : nullptr;
+      if (what) note(what + Tile(w.row, w.column));
+    }
+    for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
+      const BattleUnit& u = gBattleUnits[id];
+      if (!u.id) had[id] = false;  // a record freed is new when taken again
+      if (!u.id || had[id]) continue;
+      had[id] = true;
+      note("unit " + Tile(u.savedRow, u.savedColumn) + " side " + std::to_string(u.side));
+    }
+    if (gState.transformDone != transformDone) {
+      transformDone = gState.transformDone;
+      note("transformDone " + std::to_string(transformDone));
+    }
+    for (int slot = 0; slot < OBJECT_POOL_SIZE; ++slot) {
+      GameObject& o = ObjectPool[slot];
+      std::string now;
+      if (o.kind == KIND_UNIT_TALK) {
+        const UnitTalk* t = ObjectView<UnitTalk>(&o);
+        now = std::string(t->panelFlag ? "line* " : "line ") + std::to_string(t->characterId) + "/" +
+              std::to_string(t->portrait) + "/" + std::to_string(t->line);
+      } else if (o.kind == KIND_UNIT_DISSOLVE) {
+        now = std::string(ObjectView<UnitGlow>(&o)->mode ? "appear " : "vanish ") + Tile(o.z >> 8, o.x >> 8);
+      } else if (o.kind == KIND_TRANSFORMATION) {
+        now = "transformation " + Tile(o.z >> 8, o.x >> 8);
+      } else if (o.kind == KIND_UNIT_FLASH_BURST) {
+        now = "flash " + Tile(o.z >> 8, o.x >> 8);
+      }
+      if (!now.empty() && now != was[slot]) note(now);
+      was[slot] = now;
+    }
+  }
+  if (gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY]) seen.push_back({-1, "never ended"});
+  return seen;
+}
+
+// The happenings in order (within a frame: sounds, music, tile commands,
+// units, the transformation word, objects); an expected entry that starts
+// with "& " happened in the same frame as the one before it.
+void ExpectHappenings(const std::vector<Happening>& seen, const std::vector<std::string>& expected) {
+  std::vector<std::string> whats;
+  for (const Happening& h : seen) whats.push_back(h.what);
+  std::vector<std::string> wanted;
+  for (const std::string& e : expected) wanted.push_back(e.rfind("& ", 0) == 0 ? e.substr(2) : e);
+  ASSERT_EQ(whats, wanted);
+  for (std::size_t i = 1; i < expected.size(); ++i)
+    if (expected[i].rfind("& ", 0) == 0)
+      EXPECT_EQ(seen[i].frame, seen[i - 1].frame) << "\"" << wanted[i] << "\" with \"" << wanted[i - 1] << "\"";
+}
+
+int FrameOf(const std::vector<Happening>& seen, const std::string& what, int nth = 1) {
+  for (const Happening& h : seen)
+    if (h.what == what && --nth == 0) return h.frame;
+  return -1;
+}
+
+// Map 40's enemy-phase event once its first map event has run: a hidden
+// arrival in column 2 (row 12, or the first free row above it), the
+// exchange, then character 21 changes under its effect and sound for as
+// long as its line shows (200 frames when nobody closes it), and an enemy
+// of line-up slot 13 takes its tile.
+TEST(KS_EDITION_NAME(StageEvents), TheChangeOnMap40ComesWithItsSoundEffectAndLine) {
+  for (const bool rowTwelveTaken : {false, true}) {
+    SCOPED_TRACE(rowTwelveTaken ? "row 12 of column 2 taken" : "row 12 of column 2 free");
+    const std::string arrival = rowTwelveTaken ? "11,2" : "12,2";
+    std::vector<Placed> units = {{1, 14, 8, "side=1 characterId=1"},
+                                 {2, 5, 6, "side=2 characterId=21"},
+                                 {3, 2, 9, "side=2 characterId=27"}};
+    if (rowTwelveTaken) units.push_back({4, 12, 2, "side=1"});
+    BattleFixture f;
+    ASSERT_TRUE(f.Load(MapWith(16, 12, units, "mapNum=40 turnNumber=3 mapEventBytes[0]=1 transformDone=1") +
+                       "lineup 13 80\nlineup 17 81\n"))
+        << f.Error();
+    const std::vector<Happening> seen = RunEventNoting(f, KIND_ENEMY_PHASE_EVENTS, 24);
+    ExpectHappenings(seen, {"sound 0x131c",
+                            "line 21/482/16",
+                            "hidden " + arrival,
+                            "& unit " + arrival + " side 2",
+                            "line 27/585/17",
+                            "sound 0x031c",
+                            "& appear " + arrival,
+                            "line 21/480/18",
+                            "line 27/585/19",
+                            "line 21/483/20",
+                            "line 27/585/21",
+                            "line 21/482/22",
+                            "line 27/585/23",
+                            "sound 0x0020",
+                            "sound 0x0006",
+                            "& sound 0x0003",  // the track's own start
+                            "& SetMusicTrack(25)",
+                            // The change begins in one step: its sound, its effect on
+                            // character 21, the word its effect waits for, its line.
+                            "sound 0x05e6",
+                            "& transformDone 0",
+                            "& transformation 5,6",
+                            "& line 21/684/24",
+                            "sound 0x05e7",
+                            "& sound 0x131c",
+                            "& sound 0x020b",
+                            "& transformDone 1",
+                            "& line 27/585/25",
+                            "sound 0x031c",
+                            "& remove 5,6",
+                            "& vanish " + arrival,
+                            "remove " + arrival,
+                            "& unit 5,6 side 2",
+                            "line 1/1/26",
+                            "line 21/485/29",
+                            "sound 0x0021",
+                            "sound 0x0201"});
+    const int change = FrameOf(seen, "sound 0x05e6");
+    EXPECT_GE(FrameOf(seen, "sound 0x05e7") - change, 200) << "the line closes by itself after 200 frames";
+    EXPECT_LE(FrameOf(seen, "sound 0x05e7") - change, 202);
+    EXPECT_GE(FrameOf(seen, "unit 5,6 side 2") - FrameOf(seen, "remove 5,6"), 30);
+    EXPECT_GE(FrameOf(seen, "sound 0x0201") - FrameOf(seen, "sound 0x0021"), 75);
+    EXPECT_EQ(gState.mapEventBytes[MAP_EVENT_STAGE], 2);
+  }
+}
+
+// Map 28's player-phase event on turn 2: a unit of line-up slot 18 appears
+// and leaves, seven party members arrive in one frame with their sound, and
+// once the line has closed the music changes and a flash marks the tile.
+TEST(KS_EDITION_NAME(StageEvents), TheArrivalOnMap28DeploysThePartyTogether) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(MapWith(24, 18,
+                             {{1, 2, 2, "side=1 characterId=1"},
+                              {2, 2, 3, "side=1 characterId=2"},
+                              {3, 6, 10, "side=2 characterId=20"},
+                              {4, 7, 12, "side=2 characterId=34"}},
+                             "mapNum=28 turnNumber=2") +
+                     "lineup 18 80\n"))
+      << f.Error();
+  const std::vector<Happening> seen = RunEventNoting(f, KIND_STAGE_EVENTS);
+  ExpectHappenings(seen, {"sound 0x134d",
+                          "line 20/561/14",
+                          "unit 19,13 side 2",
+                          "line 34/560/15",
+                          "line 20/562/16",
+                          "line* 20/686/22",
+                          "remove 19,13",
+                          "sound 0x034d",
+                          "& unit 19,13 side 1",
+                          "& unit 20,13 side 1",
+                          "& unit 21,14 side 1",
+                          "& unit 20,14 side 1",
+                          "& unit 18,13 side 1",
+                          "& unit 18,14 side 1",
+                          "& unit 19,14 side 1",
+                          "sound 0x0038",
+                          "sound 0x0006",
+                          "& sound 0x0003",
+                          "& SetMusicTrack(23)",
+                          "sound 0x05df",  // the flash's own
+                          "& flash 19,13",
+                          "sound 0x0202",
+                          "line 1/1/17",
+                          "line 2/8/18",
+                          "line 1/1/19",
+                          "line 20/562/20"});
+  EXPECT_GE(FrameOf(seen, "sound 0x0006") - FrameOf(seen, "sound 0x0038"), 20);
+  EXPECT_GE(FrameOf(seen, "sound 0x0202") - FrameOf(seen, "flash 19,13"), 30);
 }
 
 }  // namespace
