@@ -20,9 +20,10 @@ StageStart StageStartTable[STAGE_COUNT] = {
 };
 s32 winOriginX;
 s32 winOriginZ;
-s32 mapScaleX;
-s32 mapScaleY;
-s32 mapScaleZ;
+// 4096 is a scale of 1: neutral until an effect shrinks or wobbles the map.
+s32 mapScaleX = 4096;
+s32 mapScaleY = 4096;
+s32 mapScaleZ = 4096;
 
 int IsTileOutsideViewWindow(int row, int column) {
   return column < winOriginX || column >= winOriginX + viewColumns || row < winOriginZ ||

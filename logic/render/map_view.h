@@ -24,7 +24,8 @@ extern StageStart StageStartTable[STAGE_COUNT];
 // Origin column and row of the visible tile window.
 extern s32 winOriginX;
 extern s32 winOriginZ;
-// The scale the map camera applies while gState.mapScaleEn is set.
+// The scale the map camera applies while gState.mapScaleEn is set (4096 is
+// 1, the start value).
 extern s32 mapScaleX;
 extern s32 mapScaleY;
 extern s32 mapScaleZ;

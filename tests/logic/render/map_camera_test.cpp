@@ -185,16 +185,30 @@ TEST_F(MapCameraTest, MatrixIsTheRotationWithZoomAndOptionalScale) {
   battleEventBusy = 1;  // keeps the pitch at 0
   MapCamera.camRot = {0, 0, 0, 0};
   MapCamera.camZoom = {1, 2, 640, 0};
-  mapScaleX = 8192;
-  mapScaleY = 4096;
-  mapScaleZ = 2048;
-  for (int scaled = 0; scaled < 2; ++scaled) {
-    gState.mapScaleEn = static_cast<u8>(scaled);
+  struct Case {
+    const char* what;
+    bool write;  // false: the scale as the program starts
+    s32 scale[3];
+    u8 scaleEn;
+    s16 diagonal[3];
+  } cases[] = {
+      {"the scale the program starts with is neutral", false, {}, 1, {4096, 4096, 4096}},
+      {"a scale, switched off", true, {8192, 4096, 2048}, 0, {4096, 4096, 4096}},
+      {"a scale, switched on", true, {8192, 4096, 2048}, 1, {8192, 4096, 2048}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.write) {
+      mapScaleX = c.scale[0];
+      mapScaleY = c.scale[1];
+      mapScaleZ = c.scale[2];
+    }
+    gState.mapScaleEn = c.scaleEn;
     UpdateMapCamera();
     const MATRIX& m = MapCamera.camera;
-    EXPECT_EQ(m.m[0][0], scaled ? 8192 : 4096);
-    EXPECT_EQ(m.m[1][1], 4096);
-    EXPECT_EQ(m.m[2][2], scaled ? 2048 : 4096);
+    EXPECT_EQ(m.m[0][0], c.diagonal[0]);
+    EXPECT_EQ(m.m[1][1], c.diagonal[1]);
+    EXPECT_EQ(m.m[2][2], c.diagonal[2]);
     EXPECT_EQ(m.t[2], 640);
     EXPECT_EQ(gGteState.TRZ, 640) << "loaded into the engine";
     EXPECT_EQ(gGteState.R.m[0][0], m.m[0][0]);
