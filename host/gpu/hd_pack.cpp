@@ -116,7 +116,10 @@ void PC_HdPackProbe() {
     fprintf(stderr, "[HD] videos/: %d file(s) but the manifest declares %d -- FMVs missing from the pack?\n", movies,
             gHdPack.manifestVideos);
   }
-  const bool on = ks::EnvLeadingInt("KS_HDPACK", 1) != 0;
+  // Unset is on; a value set, even an empty one, is read as a number, so an
+  // empty value is off like "0".
+  const char* option = ks::EnvValue("KS_HDPACK");
+  const bool on = !option || ks::LeadingInt(option) != 0;
   gHdPackOption = on ? 1 : 0;
   fprintf(stderr, "[HD] pack detected + valid: %s (%d backgrounds, %d videos)%s\n", gHdPack.backgroundsDir,
           gHdPack.manifestCount, gHdPack.manifestVideos, on ? " -> ON" : " (off, persisted)");

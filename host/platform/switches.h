@@ -56,18 +56,23 @@ inline bool EnvSwitch(const char* name, bool fallback = false) {
   return fallback;
 }
 
-// The decimal number at the start of the value as atoi reads it (blanks, a
-// sign, digits; 0 when it does not start with one) but held to the int range
-// instead of overflowing; `unset` when the variable is unset or empty, as
-// every setting takes its default then. For the keys the game reads this
-// way and then clamps (the window and internal scales, the raster threads,
-// the dump periods, the HD pack switch): their values are taken silently,
-// as the game's own readings are.
+// The decimal number at the start of a value as atoi reads it (blanks, a
+// sign, digits; 0 when it does not start with one, the empty value too) but
+// held to the int range instead of overflowing.
+inline int LeadingInt(const char* v) {
+  const long long n = std::strtoll(v, nullptr, 10);  // saturates instead of wrapping
+  return n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : static_cast<int>(n));
+}
+
+// LeadingInt of the variable's value; `unset` when it is unset or empty, as
+// every setting takes its default then. For the keys the game reads this way
+// and then clamps (the window and internal scales, the raster threads, the
+// dump periods): their values are taken silently, as the game's own readings
+// are.
 inline int EnvLeadingInt(const char* name, int unset) {
   const char* v = std::getenv(name);
   if (!v || !*v) return unset;
-  const long long n = std::strtoll(v, nullptr, 10);  // saturates instead of wrapping
-  return n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : static_cast<int>(n));
+  return LeadingInt(v);
 }
 
 // A decimal setting from `low` to `high`, read as EnvInteger reads a whole

@@ -2,6 +2,7 @@
 // and what the rest of the system is told.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -73,7 +74,8 @@ TEST_P(KS_EDITION_NAME(PackFolders), ProbeDecidesAndReports) {
   EXPECT_EQ(PC_HdPackValid(), c.valid ? 1 : 0);
   const char* status = PC_HdPackStatusText();
   EXPECT_STREQ(status, c.status);
-  const bool on = c.valid && !(c.hdpackOption && c.hdpackOption[0] == '0');
+  // Unset is on; a value is on when the number it starts with is not 0.
+  const bool on = c.valid && (!c.hdpackOption || std::atoi(c.hdpackOption) != 0);
   EXPECT_EQ(gHdPackOption, on ? 1 : 0);
   EXPECT_EQ(PC_HdPackEnabled(), on ? 1 : 0);
   // A second probe neither reads nor prints again.
@@ -113,6 +115,9 @@ INSTANTIATE(
         PackCase{"OptionLeadingZero",
                  {{"hdpacks/@/manifest.json", Manifest("@", "\"packVersion\": 2, \"count\": 3")}}, "0abc", true,
                  nullptr,
+                 "[HD] pack detected + valid: #/hdpacks/@/backgrounds (3 backgrounds, 0 videos) (off, persisted)\n"},
+        PackCase{"OptionEmpty",
+                 {{"hdpacks/@/manifest.json", Manifest("@", "\"packVersion\": 2, \"count\": 3")}}, "", true, nullptr,
                  "[HD] pack detected + valid: #/hdpacks/@/backgrounds (3 backgrounds, 0 videos) (off, persisted)\n"},
         PackCase{"OptionOn", {{"hdpacks/@/manifest.json", Manifest("@", "\"packVersion\": 2, \"count\": 3")}}, "1",
                  true, nullptr, kValidLine},
