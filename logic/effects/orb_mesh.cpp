@@ -70,6 +70,7 @@ void BuildDeformedOrbMesh() {
                       static_cast<s16>(rho * rsin(kColumnAngle * j) / 4096), eta, 0};
   }
   for (int pass = 0; pass < kPasses; ++pass) {
+    // One draw picks the ring and, off the poles, the column in it.
     const s32 r = ConsoleRand();
     const int k = r % ORB_RINGS;
     const int sigma = rsin(kRingAngle * k);
