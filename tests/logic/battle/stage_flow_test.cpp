@@ -340,9 +340,7 @@ std::vector<Happening> RunEventNoting(BattleFixture& f, u16 kind, int timedLine 
   event->kind = kind;
   std::vector<Happening> seen;
   std::vector<std::string> was(OBJECT_POOL_SIZE);
-  bool had[BATTLE_UNIT_COUNT] = {};
-  for (int id = 0; id < BATTLE_UNIT_COUNT; ++id) had[id] = gBattleUnits[id].id != 0;
-  std::size_t sounds = f.SoundWords().size(), calls = f.Calls().size(), writes = f.TileWrites().size();
+  std::size_t calls = f.Calls().size();
   s32 transformDone = gState.transformDone;
   auto talkAt = [](int step, int notLine) {
     for (GameObject& o : ObjectPool)
@@ -354,24 +352,22 @@ std::vector<Happening> RunEventNoting(BattleFixture& f, u16 kind, int timedLine 
     f.RunFrames(1);
     if (!talkAt(2, -1)) gState.textWindowFlags[0] = 0;
     auto note = [&](const std::string& what) { seen.push_back({frame, what}); };
-    for (; sounds < f.SoundWords().size(); ++sounds) {
-      char word[16];
-      std::snprintf(word, sizeof word, "sound 0x%04x", static_cast<unsigned>(f.SoundWords()[sounds]));
-      note(word);
-    }
-    for (; calls < f.Calls().size(); ++calls)
-      if (f.Calls()[calls].rfind("SetMusicTrack(", 0) == 0) note(f.Calls()[calls]);
-    for (; writes < f.TileWrites().size(); ++writes) {
-      const FixtureTileWrite& w = f.TileWrites()[writes];
-      const char* what = w.command == REQUEST_REMOVE ? "remove " : w.command == REQUEST_REINFORCEMENT ? "hidden " : nullptr;
-      if (what) note(what + Tile(w.row, w.column));
-    }
-    for (int id = 1; id < BATTLE_UNIT_COUNT; ++id) {
-      const BattleUnit& u = gBattleUnits[id];
-      if (!u.id) had[id] = false;  // a record freed is new when taken again
-      if (!u.id || had[id]) continue;
-      had[id] = true;
-      note("unit " + Tile(u.savedRow, u.savedColumn) + " side " + std::to_string(u.side));
+    // The calls in the order they were made.
+    for (; calls < f.Calls().size(); ++calls) {
+      const std::string& call = f.Calls()[calls];
+      int a = 0, b = 0, c = 0, d = 0;
+      if (std::sscanf(call.c_str(), "IssueSoundCommand(%d)", &a) == 1) {
+        char word[16];
+        std::snprintf(word, sizeof word, "sound 0x%04x", static_cast<unsigned>(a));
+        note(word);
+      } else if (call.rfind("SetMusicTrack(", 0) == 0) {
+        note(call);
+      } else if (std::sscanf(call.c_str(), "PostTileCommand(%d,%d,%d,%d)", &a, &b, &c, &d) == 4) {
+        if (c == REQUEST_REMOVE) note("remove " + Tile(a, b));
+        if (c == REQUEST_REINFORCEMENT) note("hidden " + Tile(a, b));
+      } else if (std::sscanf(call.c_str(), "PlaceUnit(%d,%d,%d,%d)", &a, &b, &c, &d) == 4) {
+        note("unit " + Tile(c, d) + " side " + std::to_string(b));
+      }
     }
     if (gState.transformDone != transformDone) {
       transformDone = gState.transformDone;
@@ -399,9 +395,9 @@ std::vector<Happening> RunEventNoting(BattleFixture& f, u16 kind, int timedLine 
   return seen;
 }
 
-// The happenings in order (within a frame: sounds, music, tile commands,
-// units, the transformation word, objects); an expected entry that starts
-// with "& " happened in the same frame as the one before it.
+// The happenings in order (within a frame: the calls as made, then the
+// transformation word, then the objects by slot); an expected entry that
+// starts with "& " happened in the same frame as the one before it.
 void ExpectHappenings(const std::vector<Happening>& seen, const std::vector<std::string>& expected) {
   std::vector<std::string> whats;
   for (const Happening& h : seen) whats.push_back(h.what);
@@ -439,8 +435,8 @@ TEST(KS_EDITION_NAME(StageEvents), TheChangeOnMap40ComesWithItsSoundEffectAndLin
     const std::vector<Happening> seen = RunEventNoting(f, KIND_ENEMY_PHASE_EVENTS, 24);
     ExpectHappenings(seen, {"sound 0x131c",
                             "line 21/482/16",
-                            "hidden " + arrival,
-                            "& unit " + arrival + " side 2",
+                            "unit " + arrival + " side 2",
+                            "& hidden " + arrival,
                             "line 27/585/17",
                             "sound 0x031c",
                             "& appear " + arrival,
@@ -452,8 +448,8 @@ TEST(KS_EDITION_NAME(StageEvents), TheChangeOnMap40ComesWithItsSoundEffectAndLin
                             "line 27/585/23",
                             "sound 0x0020",
                             "sound 0x0006",
-                            "& sound 0x0003",  // the track's own start
                             "& SetMusicTrack(25)",
+                            "& sound 0x0003",  // the track's own start
                             // The change begins in one step: its sound, its effect on
                             // character 21, the word its effect waits for, its line.
                             "sound 0x05e6",
@@ -465,11 +461,11 @@ TEST(KS_EDITION_NAME(StageEvents), TheChangeOnMap40ComesWithItsSoundEffectAndLin
                             "& sound 0x020b",
                             "& transformDone 1",
                             "& line 27/585/25",
-                            "sound 0x031c",
-                            "& remove 5,6",
+                            "remove 5,6",
+                            "& sound 0x031c",
                             "& vanish " + arrival,
-                            "remove " + arrival,
-                            "& unit 5,6 side 2",
+                            "unit 5,6 side 2",
+                            "& remove " + arrival,
                             "line 1/1/26",
                             "line 21/485/29",
                             "sound 0x0021",
@@ -504,18 +500,18 @@ TEST(KS_EDITION_NAME(StageEvents), TheArrivalOnMap28DeploysThePartyTogether) {
                           "line 20/562/16",
                           "line* 20/686/22",
                           "remove 19,13",
-                          "sound 0x034d",
-                          "& unit 19,13 side 1",
+                          "unit 19,13 side 1",
                           "& unit 20,13 side 1",
                           "& unit 21,14 side 1",
                           "& unit 20,14 side 1",
                           "& unit 18,13 side 1",
                           "& unit 18,14 side 1",
                           "& unit 19,14 side 1",
+                          "& sound 0x034d",
                           "sound 0x0038",
                           "sound 0x0006",
-                          "& sound 0x0003",
                           "& SetMusicTrack(23)",
+                          "& sound 0x0003",  // the track's own start
                           "sound 0x05df",  // the flash's own
                           "& flash 19,13",
                           "sound 0x0202",
