@@ -137,9 +137,34 @@ constexpr bool IsObjectView() {
   return true;
 }
 
+// Which view a record is taken through, for the check that a record is
+// written only through its kind's own view or one that shares its layout
+// (`logic/flow/object_kind_views.h`). Every view type has one tag; its
+// address is the view's identity, `name` spells the type for reports.
+struct ObjectViewTag {
+  const char* (*name)();
+};
+template <class View>
+const char* ObjectViewName() {
+  return __PRETTY_FUNCTION__;
+}
+template <class View>
+inline constexpr ObjectViewTag kObjectViewTag{&ObjectViewName<View>};
+
+// Checked builds (KS_VIEW_CHECK: the sanitized test build) tell this hook,
+// when set, of every view taken of a record for writing, and (with two
+// nulls) of each handler's return. The object being run is
+// `gRunningObject` (null outside RunObjects).
+using ObjectViewHook = void (*)(GameObject* o, const ObjectViewTag* view);
+extern ObjectViewHook gObjectViewHook;
+extern GameObject* gRunningObject;
+
 template <class View>
 inline View* ObjectView(GameObject* o) {
   static_assert(IsObjectView<View>());
+#ifdef KS_VIEW_CHECK
+  if (gObjectViewHook) gObjectViewHook(o, &kObjectViewTag<View>);
+#endif
   return reinterpret_cast<View*>(o);
 }
 

@@ -11,6 +11,8 @@ GameObject gDecoderObject;
 GameObject* gLastObject;
 ObjectListener gSpawnListener;
 ObjectListener gRunListener;
+ObjectViewHook gObjectViewHook;
+GameObject* gRunningObject;
 
 namespace {
 
@@ -54,10 +56,17 @@ void FreeSlots(int first) {
 // one whose entry is empty (a kind the game never spawns), is freed unrun.
 void RunOne(GameObject* o, u16 kind) {
   ObjectHandler h = kind < OBJECT_KIND_COUNT ? ObjectKindTable[kind] : nullptr;
-  if (h)
-    h(o);
-  else
+  if (!h) {
     o->kind = 0;
+    return;
+  }
+  GameObject* const outer = gRunningObject;
+  gRunningObject = o;
+  h(o);
+#ifdef KS_VIEW_CHECK
+  if (gObjectViewHook) gObjectViewHook(nullptr, nullptr);  // the handler is done
+#endif
+  gRunningObject = outer;
 }
 
 }  // namespace

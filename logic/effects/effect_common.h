@@ -38,10 +38,11 @@ struct UnitShapeSet {
 };
 UnitShapeSet SaveUnitShapes();
 void RestoreUnitShapes(const UnitShapeSet& saved);
-// The unit shapes at dissolve phase p (a 12-bit angle): twice as wide at half
-// the height at p = 1024, as drawn at 0 and 2048, then narrowing to nothing
-// while stretching to four times the height at 3072. Each corner is scaled
-// about the anchor.
+// The unit shapes at dissolve phase p (a 12-bit angle): twice as wide and
+// flattened to no height at p = 1024 (the height factor is
+// (rsin(p + 2048) / 2 + 2048) / 2048 up to 2048), as drawn at 0 and 2048,
+// then narrowing to nothing while stretching to four times the height at
+// 3072. Each corner is scaled about the anchor.
 void DissolveUnitShapes(int p);
 // The effect shape as the rectangle (left, top)-(right, bottom), geometry units.
 void SetEffectShape(int left, int top, int right, int bottom);

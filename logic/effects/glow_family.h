@@ -102,7 +102,11 @@ inline constexpr u16 KIND_RUNE_PARTNER = 681;
 inline constexpr u16 KIND_RUNE_EMBLEM = 733;
 
 // Kinds other families build that these effects spawn and fill.
-inline constexpr u16 KIND_RISING_MOTE = 710;   // `tick` count, `param` start delay, palette, animData
+// 710 reads `tick` as its lifetime (the glow's count), palette and animData.
+// The start delay the glow also gives it lands in `param`, the drawers'
+// `animState`, which the mote's first animation step overwrites: the mote
+// itself has no delay.
+inline constexpr u16 KIND_RISING_MOTE = 710;
 inline constexpr u16 KIND_CAMERA_SWING_FX = 279;
 
 // ---- the view -----------------------------------------------------------

@@ -36,7 +36,9 @@ constexpr s16 kFallingOrbSequence[] = {kFallingOrbShape, 236, 1, 237, 1, 238, 1,
                                        241,              1,   242, 1, 243, 1, 0,   1};
 constexpr s16 kFastSparkFlag[] = {0};  // any sequence: the drifting spark's fast one
 constexpr int kTrailDrift = 6;
-constexpr u16 kEmberKind = 702;  // another subsystem's; freed unrun until it has a handler
+// The map events' fire drop: it waits 0..7 frames, then falls by the
+// velocity and gravity given here, trailing sparks, until it meets the ground.
+constexpr u16 kEmberKind = 702;
 constexpr int kEmbers = 8;
 constexpr int kEmberSpeed = 48;
 constexpr int kEmberRise = 96;

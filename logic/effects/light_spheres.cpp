@@ -3,6 +3,7 @@
 #include "host/start/kernel.h"
 #include "logic/effects/light_bands.h"
 #include "logic/effects/sparks.h"
+#include "logic/effects/streak_columns.h"
 #include "logic/render/animation.h"
 #include "logic/render/patterned_sprite.h"
 #include "logic/render/sprites.h"
@@ -16,6 +17,8 @@ s16 gCubeTilt, gCubeTurnU, gCubeTurnV = 2048;
 namespace light_spheres {
 
 constexpr u16 kSphereFrameEnd = 512;
+// The sparkling sphere's streaks start this far out.
+constexpr s16 kStreakStartRadius = 256;
 
 GameObject* LinkedUnit(LightEffect* e) {
   if (!e->link) e->link = LightUnitOnTile(AsObject(e));
@@ -97,12 +100,9 @@ void RunSparklingSphere(GameObject* o) {
   // The sphere is drawn through a record of its own each frame, so nothing
   // is left behind when the effect is freed by kind.
   e->angle = static_cast<s16>(e->angle + 32);
-  GameObject* streak = SpawnAt(o, KIND_STREAK_TO_POINT);
-  Spark* s = ObjectView<Spark>(streak);
-  s->target[0] = o->x;
-  s->target[1] = static_cast<s16>(o->y + 128);
-  s->target[2] = o->z;
-  streak->param = 256;
+  // The streak closes in on the point above the unit from radius 256
+  // instead of its own 1280.
+  SpawnConvergingStreak(o, o->x, o->y + 128, o->z, light_spheres::kStreakStartRadius);
   GameObject sphere{};
   sphere.kind = KIND_SPRITE_OBJECT;
   sphere.x = o->x, sphere.y = static_cast<s16>(o->y + 128), sphere.z = o->z;

@@ -7,6 +7,7 @@
 #include "logic/effects/effect_common.h"
 #include "logic/core/effect_handshake.h"
 #include "logic/effects/sparks.h"
+#include "logic/effects/streak_columns.h"
 #include "logic/render/animation.h"
 #include "logic/render/battle_camera.h"
 #include "logic/render/map_camera.h"
@@ -341,10 +342,7 @@ void RunChargeEmitter(GameObject* o) {
   if (e->step == 1) {
     e->countdown = static_cast<s16>(e->countdown - 1);
     if (e->countdown < 1) {
-      for (int i = 0; i < 3; ++i) {
-        MovingPiece* streak = PieceMotion(SpawnAt(o, KIND_STREAK_TO_POINT));
-        streak->velocity[0] = e->x, streak->velocity[1] = e->y, streak->velocity[2] = e->z;
-      }
+      for (int i = 0; i < 3; ++i) SpawnConvergingStreak(o, e->x, e->y, e->z);
       e->countdown = static_cast<s16>((ConsoleRand() >> 2) % 3);
     }
     if (effectDone == 1) {

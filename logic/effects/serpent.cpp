@@ -240,16 +240,24 @@ void RunSerpentBody(GameObject* o) {
     for (int i = 0; i < skip; ++i) StepAnimation(p->record);
     o->step = 1;
   }
-  const SerpentPiece* leader = SerpentPieceView(p->leader);
-  if (p->finish < 9) p->finish = leader->finish;
-  ShiftHistory(o);
-  o->x = leader->history[0][0], o->y = leader->history[0][1], o->z = leader->history[0][2];
-  const int dx = p->leader->x - o->x, dz = p->leader->z - o->z, dy = p->leader->y - o->y;
-  const int pitch = ratan2(dy, SquareRoot0(dx * dx + dz * dz));
-  StepAnimation(p->record);
-  SetTurnedShape(-16, -48, 16, 16, pitch);
-  p->record->x = o->x, p->record->y = o->y, p->record->z = o->z;
-  if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, p->record, 0);
+  // A leader goes only as it finishes. Its freed record still holds its
+  // finish and path until another kind takes the slot (an ember thrown by a
+  // piece ahead): then there is nothing to follow, and the piece finishes.
+  const u16 led = p->leader->kind;
+  if (led != 0 && led != KIND_SERPENT_HEAD && led != KIND_SERPENT_BODY) {
+    p->finish = SERPENT_FINISHED;
+  } else {
+    const SerpentPiece* leader = ObjectView<SerpentPiece>(static_cast<const GameObject*>(p->leader));
+    if (p->finish < 9) p->finish = leader->finish;
+    ShiftHistory(o);
+    o->x = leader->history[0][0], o->y = leader->history[0][1], o->z = leader->history[0][2];
+    const int dx = p->leader->x - o->x, dz = p->leader->z - o->z, dy = p->leader->y - o->y;
+    const int pitch = ratan2(dy, SquareRoot0(dx * dx + dz * dz));
+    StepAnimation(p->record);
+    SetTurnedShape(-16, -48, 16, 16, pitch);
+    p->record->x = o->x, p->record->y = o->y, p->record->z = o->z;
+    if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, p->record, 0);
+  }
   if (p->finish != SERPENT_FINISHED) return;
   SerpentOwner* owner = ObjectView<SerpentOwner>(p->owner);
   if (owner->emberThrottle < 2) {

@@ -6,6 +6,7 @@
 #include "logic/effects/effect_common.h"
 #include "logic/core/effect_handshake.h"
 #include "logic/effects/effect_routines.h"
+#include "logic/effects/streak_columns.h"
 #include "logic/render/animation.h"
 #include "logic/render/sprites.h"
 #include "logic/stage/scene_helpers.h"
@@ -309,10 +310,7 @@ void RunSparkleUntilDone(GameObject* o) {
   }
   s->countdown = static_cast<s16>(s->countdown - 1);
   if (s->countdown <= 0) {
-    for (int i = 0; i < 3; ++i) {
-      MovingPiece* streak = ObjectView<MovingPiece>(SpawnAt(o, KIND_STREAK_TO_POINT));
-      streak->velocity[0] = s->x, streak->velocity[1] = s->y, streak->velocity[2] = s->z;
-    }
+    for (int i = 0; i < 3; ++i) SpawnConvergingStreak(o, s->x, s->y, s->z);
     s->countdown = static_cast<s16>((ConsoleRand() >> 2) % 3);
   }
   if (effectDone != 1)

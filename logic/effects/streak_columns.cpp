@@ -173,6 +173,15 @@ void RunLightColumn(GameObject* o) {
   }
 }
 
+StreakPiece* SpawnConvergingStreak(const GameObject* at, int x, int y, int z, int radius) {
+  StreakPiece* s = StreakView(SpawnAt(at, KIND_CONVERGING_STREAK));
+  s->origin[0] = static_cast<s16>(x);
+  s->origin[1] = static_cast<s16>(y);
+  s->origin[2] = static_cast<s16>(z);
+  s->radius = static_cast<s16>(radius);
+  return s;
+}
+
 void RunConvergingStreak(GameObject* o) {
   StreakPiece* s = StreakView(o);
   if (s->step == 2) {

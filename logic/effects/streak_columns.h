@@ -4,8 +4,8 @@
 // brightens and the cast ends the handshake. The streaks serve other casts
 // too; the sparkle spiral (311, 312) completes the family.
 //
-// Spawner fields (view StreakPiece; origin = MovingPiece::velocity, the
-// three words after the position):
+// Spawner fields (view StreakPiece; `origin` is the three words after the
+// position):
 //   313 ColumnCast       none: the first pair of targetList.
 //   310 LightColumn      position, `life`.
 //   314 ConvergingStreak origin; `radius` (0: 1280).
@@ -53,6 +53,11 @@ struct StreakPiece {
 };
 KS_CHECK_DRAWN_VIEW(StreakPiece);
 static_assert(sizeof(StreakPiece) <= OBJECT_SIZE);
+
+// A converging streak (314) at `at`'s position closing in on (x, y, z),
+// from `radius` (0: its own 1280). When the pool is full the values go to
+// the spare object.
+StreakPiece* SpawnConvergingStreak(const GameObject* at, int x, int y, int z, int radius = 0);
 
 void RunColumnCast(GameObject* o);        // 313
 void RunLightColumn(GameObject* o);       // 310

@@ -6,6 +6,7 @@
 #include "host/start/kernel.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_state.h"
+#include "logic/core/object_views.h"
 #include "logic/core/effect_handshake.h"
 #include "logic/render/animation.h"
 #include "logic/render/map_view.h"
@@ -20,6 +21,12 @@ namespace KS_EDITION_NS {
 namespace {
 
 constexpr int kSquareShape = 7;
+// The flare's ring sparks: vertical speed, gravity, lifetime in frames, and
+// the palette (the one the spark takes itself).
+constexpr s16 kRingSparkRise = 8;
+constexpr s16 kRingSparkGravity = -2;
+constexpr u16 kRingSparkLife = 24;
+constexpr s16 kRingSparkPalette = 3;
 
 // Sprites 100..104, 3 frames each, looping (shimmer copies: shape 7,
 // particles: shape 5).
@@ -87,14 +94,17 @@ void FlareFlight(MapEffect* f) {
     f->y = static_cast<s16>(h + 256);
   }
   if (--f->timer <= 0 && f->kind != KIND_FLARE_EFFECT) {
+    // A ring of eight sparks, written through the sparks' own view: they fly
+    // out, rise and fall, and `tick` is their lifetime.
     for (int a = 0; a < 4096; a += 512) {
-      MapEffect* ring = Effect(SpawnAt(reinterpret_cast<GameObject*>(f), KIND_FLARE_RING));
-      ring->vx = static_cast<s16>((rcos(a) * 12) >> 12);
-      ring->vz = static_cast<s16>((rsin(a) * 12) >> 12);
-      ring->vy = 8;
-      ring->ay = -2;
-      ring->extraA = 3;
-      ring->extraB = 24;
+      GameObject* spark = SpawnAt(AsObject(f), KIND_FLARE_RING);
+      MovingPiece* m = ObjectView<MovingPiece>(spark);
+      m->velocity[0] = static_cast<s16>((rcos(a) * 12) >> 12);
+      m->velocity[2] = static_cast<s16>((rsin(a) * 12) >> 12);
+      m->velocity[1] = kRingSparkRise;
+      m->acceleration[1] = kRingSparkGravity;
+      m->tick = kRingSparkLife;
+      Drawn(spark)->palette = kRingSparkPalette;
     }
     f->timer = 6;
   }

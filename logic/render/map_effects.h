@@ -57,7 +57,7 @@ struct MapEffect {
   KS_PIECE_DRAWING;
   s16 vx, vy, vz;  // velocity, world units a frame
   s16 ax, ay, az;  // added to the velocity every frame
-  s16 extraA, extraB;  // kind 383's two further fields (3 and 24)
+  u8 handlerD[4];
   GameObject* child;   // ShimmerBurst: its drawing child
   u8 handlerF[24];
 };

@@ -57,14 +57,14 @@ void RebuildCollapsedTile(int row, int c) {
 
 void ThrowDebris(const GameObject* o) {
   for (int k = 0; k < kEdgeDebris; ++k) {
-    GameObject* d = SpawnAt(o, KIND_RISING_PARTICLE);
-    MovingPiece* p = ObjectView<MovingPiece>(d);
+    // Written through the rising particle's own view: it moves by these.
+    MapEffect* p = ObjectView<MapEffect>(SpawnAt(o, KIND_RISING_PARTICLE));
     p->z = static_cast<s16>(1024 + 32 * k);
-    p->velocity[2] = static_cast<s16>(ConsoleRand() % 97 - 48);
-    p->velocity[0] = static_cast<s16>(ConsoleRand() % 4 + 28);
-    p->velocity[1] = static_cast<s16>(ConsoleRand() % 4 + 2);
-    p->acceleration[2] = static_cast<s16>(p->velocity[2] >> 2);
-    p->acceleration[0] = static_cast<s16>(-32 - ConsoleRand() % 4);
+    p->vz = static_cast<s16>(ConsoleRand() % 97 - 48);
+    p->vx = static_cast<s16>(ConsoleRand() % 4 + 28);
+    p->vy = static_cast<s16>(ConsoleRand() % 4 + 2);
+    p->az = static_cast<s16>(p->vz >> 2);
+    p->ax = static_cast<s16>(-32 - ConsoleRand() % 4);
   }
 }
 

@@ -49,6 +49,7 @@
 #include "logic/effects/light_bands.h"
 #include "logic/effects/orb_drop.h"
 #include "logic/effects/serpent.h"
+#include "logic/flow/object_kind_views.h"
 #include "logic/story/lift.h"
 #include "tests/logic/effects/effect_test_scene.h"
 #include "tests/support/test_support.h"
@@ -129,6 +130,7 @@ struct Outcome {
   bool children = false;  // it spawned a kind of 2 and above
   std::string spareKept;  // who kept the spare object, where, when
   std::string leftover;   // what was still live at the last frame
+  std::vector<std::string> misuses;  // records written through a view not their kind's
 };
 
 // The case under way, for a report should the run end in a fault.
@@ -291,7 +293,9 @@ Outcome RunCase(const Case& c) {
   gWatch = Watch{};
   for (int s = 0; s < OBJECT_POOL_SIZE; ++s)  // the fixture's own objects, an effect may write into them
     if (ObjectPool[s].kind != 0) gWatch.handedOut[s] = true;
+  StartViewCheck();
   if (!run.Start(&fixture, options, &error)) {
+    StopViewCheck();
     ADD_FAILURE() << Describe(c) << ": " << error;
     return out;
   }
@@ -327,6 +331,14 @@ Outcome RunCase(const Case& c) {
       break;
     }
   }
+  StopViewCheck();
+  for (int i = 0; i < ViewMisuseCount(); ++i) {
+    const ViewMisuse& m = ViewMisuseAt(i);
+    const ObjectViewTag* own = KindView(m.kind);
+    out.misuses.push_back("kind " + std::to_string(m.kind) + (m.own ? " writes its own record" : " is written") +
+                          " through " + ViewName(m.view) + " by kind " + std::to_string(m.writer) + ", its view is " +
+                          (own ? ViewName(own) : "not listed"));
+  }
   if (out.restedAt < 0) out.leftover = "live kinds" + LiveKinds();
   out.posted = !fixture.TileWrites().empty();
   out.peakOwn = gWatch.peakOwn;
@@ -339,20 +351,23 @@ Outcome RunCase(const Case& c) {
 
 // ---- a kind -------------------------------------------------------------------
 
-void CheckNoSpareKept(const Case& c, const Outcome& o) {
+// Also: every record the run wrote through a view was written through its
+// kind's own view or one sharing its layout (logic/flow/object_kind_views.h).
+void CheckRun(const Case& c, const Outcome& o) {
   EXPECT_TRUE(o.spareKept.empty()) << Describe(c) << ": " << o.spareKept;
+  for (const std::string& m : o.misuses) ADD_FAILURE() << Describe(c) << ": " << m;
 }
 
 void SweepKind(int kind) {
   const int lifeCap = kFollowsLongLives ? kLifeCap : kSharedLife;
   const Case unhindered{kind, Start::kAlone, -1, false, lifeCap + kRestGrace, 0, lifeCap};
   const Outcome base = RunCase(unhindered);
-  CheckNoSpareKept(unhindered, base);
+  CheckRun(unhindered, base);
   // A kind at rest within its life is held to rest under pressure too.
   const bool rests = base.restedAt > 0;
 
   const Case empty{kind, Start::kAlone, -1, true, kEmptyTileFrames, 0};
-  CheckNoSpareKept(empty, RunCase(empty));
+  CheckRun(empty, RunCase(empty));
 
   // A kind only this edition follows to its rest gets every setting here.
   const bool every = kFollowsLongLives && rests && base.restedAt > kSharedLife;
@@ -369,7 +384,7 @@ void SweepKind(int kind) {
       c.frameLimit = 2 * base.restedAt + kRestGrace;
     }
     const Outcome o = RunCase(c);
-    CheckNoSpareKept(c, o);
+    CheckRun(c, o);
     if (!rests) continue;
     EXPECT_GT(o.restedAt, 0) << Describe(c) << ": not at rest " << c.frameLimit << " frames on (unhindered: frame "
                              << base.restedAt << "); " << o.leftover;

@@ -12,6 +12,7 @@
 #include "logic/effects/bursts.h"
 #include "logic/core/effect_handshake.h"
 #include "logic/effects/sparks.h"
+#include "logic/effects/streak_columns.h"
 #include "logic/render/battle_camera.h"
 #include "tests/logic/effects/light_band_scene.h"
 
@@ -353,6 +354,44 @@ TEST(KS_EDITION_NAME(LightBandEffects), EndlessEffectsFreedByKindLeaveNothingBeh
     EXPECT_TRUE(LiveOfKind(KIND_RIBBON_LINK).empty()) << "links without their chain free themselves";
     EXPECT_EQ(RecordsInPool(), records) << kind;
   }
+}
+
+// The sparkling sphere hands each streak the point above its unit and a
+// start radius of 256, which the streak itself reads: one comes in every
+// frame and closes from 256 (192 or 224 after its first frame, shrinking by
+// a quarter or an eighth), so each is gone within six frames.
+TEST(KS_EDITION_NAME(LightBandEffects), SparklingSphereStreaksStartAt256AroundThePointAboveTheUnit) {
+  EffectScene s(LightKind(KIND_SPARKLING_SPHERE, {}, 1), kLightBandFixture);
+  const GameObject* unit = s.Unit(1);
+  ASSERT_NE(unit, nullptr);
+  std::vector<std::pair<GameObject*, int>> followed;  // a streak and its frames seen
+  for (int frame = 1; frame <= 20; ++frame) {
+    s.Run();
+    for (auto& [o, seen] : followed) {
+      if (seen < 0) continue;
+      // Still the same streak: a new one in the slot counts from 1 again.
+      if (o->kind == KIND_CONVERGING_STREAK && ObjectView<StreakPiece>(o)->frames == seen + 1)
+        ++seen;
+      else
+        seen = -seen;  // gone: kept as minus its frames
+    }
+    for (GameObject* o : LiveOfKind(KIND_CONVERGING_STREAK)) {
+      const StreakPiece* p = ObjectView<StreakPiece>(static_cast<const GameObject*>(o));
+      if (p->frames != 1 || p->step == 0) continue;  // not new this frame
+      EXPECT_TRUE(p->radius == 192 || p->radius == 224) << "frame " << frame << ": radius " << p->radius;
+      EXPECT_EQ(p->origin[0], unit->x) << frame;
+      EXPECT_EQ(p->origin[1], unit->y + 128) << frame;
+      EXPECT_EQ(p->origin[2], unit->z) << frame;
+      followed.emplace_back(o, 1);
+    }
+  }
+  EXPECT_GE(followed.size(), 19u) << "one streak a frame";
+  int ended = 0;
+  for (const auto& [o, seen] : followed) {
+    EXPECT_LE(std::abs(seen), 6);
+    ended += seen < 0;
+  }
+  EXPECT_GE(ended, 14);
 }
 
 TEST(KS_EDITION_NAME(LightBandEffects), ACastOnATileWithoutAUnitEndsAtOnce) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/edition.h"
@@ -23,12 +24,15 @@ namespace KS_EDITION_NS {
 namespace {
 
 // Kinds other effects own are freed unrun in the pass that spawned them;
-// these tests count them through a handler of their own.
+// these tests count them through a handler of their own, and put the real
+// handlers back after each test.
 int gEffectKindRuns[OBJECT_KIND_COUNT];
 void CountAndFree(GameObject* o) {
   ++gEffectKindRuns[o->kind];
   o->kind = 0;
 }
+const ObjectHandler kRealSparkHandler = ObjectKindTable[KIND_FLARE_SPARK];
+const ObjectHandler kRealRingHandler = ObjectKindTable[KIND_FLARE_RING];
 
 class MapEffects : public ::testing::Test {
  protected:
@@ -40,6 +44,10 @@ class MapEffects : public ::testing::Test {
     ASSERT_TRUE(f.Load("0 0 0\n0 0 0\n0 0 0\n")) << f.Error();
     effectDone = 0;
     SetUpCaptureCamera(100);
+  }
+  void TearDown() override {
+    ObjectKindTable[KIND_FLARE_SPARK] = kRealSparkHandler;
+    ObjectKindTable[KIND_FLARE_RING] = kRealRingHandler;
   }
   GameObject* Spawn(u16 kind, int column = 1, int row = 1, int y = 0) {
     GameObject* o = SpawnObject();
@@ -101,6 +109,67 @@ TEST_F(MapEffects, FlaresRiseLandHoldAndFade) {
     }
     EXPECT_EQ(frames, 1 + 12 + 1) << c.kind;  // sees the release, shrinks 12, freed the frame after
   }
+}
+
+// The ring sparks through their own handler: each of the first ring's
+// eight flies straight out along its own direction at 12 a frame, rises
+// (vertical speed 8, gravity -2) and falls, and lives its 24 frames.
+TEST_F(MapEffects, FlareRingSparksFlyOutRiseFallAndLiveTheirLifetime) {
+  ObjectKindTable[KIND_FLARE_RING] = kRealRingHandler;
+  GameObject* flare = Spawn(KIND_FLARE);
+  struct Spark {
+    GameObject* o;
+    std::vector<SVECTOR> path;  // x, y, z at the end of each frame seen
+    u16 lastTick;
+    bool gone = false;
+  };
+  std::vector<Spark> ring;
+  for (int frame = 1; frame <= 80; ++frame) {
+    Frame();
+    for (Spark& sp : ring) {
+      // The same spark while its lifetime counts down one a frame.
+      if (sp.gone || (sp.o->kind == KIND_FLARE_RING && sp.o->tick == sp.lastTick - 1)) {
+        if (!sp.gone) {
+          sp.path.push_back({sp.o->x, sp.o->y, sp.o->z, 0});
+          sp.lastTick = sp.o->tick;
+        }
+        continue;
+      }
+      sp.gone = true;
+    }
+    if (!ring.empty()) continue;
+    for (GameObject& g : ObjectPool)
+      if (g.kind == KIND_FLARE_RING) ring.push_back({&g, {{g.x, g.y, g.z, 0}}, g.tick});
+  }
+  ASSERT_EQ(ring.size(), 8u) << "the first ring's sparks live past their first frame";
+  std::vector<std::pair<int, int>> ends;
+  for (const Spark& sp : ring) {
+    EXPECT_TRUE(sp.gone);
+    EXPECT_EQ(sp.lastTick, 1) << "freed as its lifetime runs out";
+    // Frames seen: 24 runs, the first on the frame it was spawned or the
+    // next, the last freeing it.
+    EXPECT_GE(sp.path.size(), 23u);
+    EXPECT_LE(sp.path.size(), 24u);
+    int outward = 0, rises = 0, falls = 0, top = sp.path[0].vy;
+    for (std::size_t i = 1; i < sp.path.size(); ++i) {
+      const auto reach = [&](std::size_t k) {
+        const int dx = sp.path[k].vx - flare->x, dz = sp.path[k].vz - flare->z;
+        return dx * dx + dz * dz;
+      };
+      outward += reach(i) > reach(i - 1);
+      rises += sp.path[i].vy > sp.path[i - 1].vy;
+      falls += sp.path[i].vy < sp.path[i - 1].vy;
+      top = std::max<int>(top, sp.path[i].vy);
+    }
+    EXPECT_EQ(outward, static_cast<int>(sp.path.size()) - 1) << "flies straight out";
+    EXPECT_GE(rises, 2);
+    EXPECT_GE(falls, 10);
+    EXPECT_GT(top, sp.path[0].vy);
+    EXPECT_LT(sp.path.back().vy, sp.path[0].vy) << "falls below where it was thrown";
+    ends.emplace_back(sp.path.back().vx, sp.path.back().vz);
+  }
+  std::sort(ends.begin(), ends.end());
+  EXPECT_EQ(std::unique(ends.begin(), ends.end()), ends.end()) << "eight directions";
 }
 
 TEST_F(MapEffects, FlareDrawsThroughABorrowedRecordAndPutsShapeSevenBack) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "logic/battle/turn_controller.h"
+#include "logic/flow/object_kind_views.h"
+#include "logic/render/map_effects.h"
 #include "logic/story/collapsing_edge.h"
 #include "tests/logic/story/sinking_events_rig.h"
 
@@ -96,6 +98,69 @@ TEST(KS_EDITION_NAME(CollapsingEdge), AStageWithoutUnitsSkipsTheScan) {
   EXPECT_EQ(frames, 1 + 32 + 4 + 30 + 15 + 75 + 32);
   EXPECT_TRUE(Collapsed(5, 41));
   EXPECT_EQ(battleEventBusy, 0);
+}
+
+// The 16 pieces of debris thrown as a stage starts move as thrown: the
+// first move 28..31 along x, 2..5 up and -48..48 along z; then x turns back
+// (acceleration -32..-35), y keeps its step and z gains a quarter of its own.
+// Every record the stage writes is written through its kind's view.
+TEST(KS_EDITION_NAME(CollapsingEdge), DebrisMovesAsThrown) {
+  BattleFixture f;
+  ASSERT_TRUE(f.Load(EdgeMap(44, 3))) << f.Error();
+  f.RunFrames(1);
+  StartViewCheck();
+  struct Piece {
+    const GameObject* o;
+    std::vector<SVECTOR> path;
+  };
+  std::vector<Piece> debris;
+  constexpr std::size_t kSeen = 6;
+  EventByte(MAP_EVENT_STAGE) = 4;
+  EventByte(MAP_EVENT_BUSY) = 1;
+  f.Mark();
+  RunAnsweringFalls(2000, [&] {
+    if (debris.empty()) {
+      // The 16 thrown together from the edge, piece k at z 1024 + 32 k; the
+      // stage's smoke comes one piece at a time, from elsewhere.
+      for (const FixtureSpawn& sp : f.Spawns()) {
+        const GameObject& g = ObjectPool[sp.slot];
+        if (sp.kind == KIND_RISING_PARTICLE && g.kind == KIND_RISING_PARTICLE) debris.push_back({&g, {{g.x, g.y, g.z, 0}}});
+      }
+      const int edgeX = debris.empty() ? 0 : debris.back().path[0].vx;
+      std::erase_if(debris, [&](const Piece& p) { return p.path[0].vx != edgeX || (p.path[0].vz - 1024) % 32 != 0; });
+      if (debris.size() < 16) debris.clear();
+      f.Mark();
+      return false;
+    }
+    bool all = true;
+    for (Piece& p : debris) {
+      if (p.path.size() < kSeen && p.o->kind == KIND_RISING_PARTICLE) p.path.push_back({p.o->x, p.o->y, p.o->z, 0});
+      all = all && p.path.size() == kSeen;
+    }
+    return all || EventByte(MAP_EVENT_BUSY) == 0;
+  });
+  StopViewCheck();
+  for (int i = 0; i < ViewMisuseCount(); ++i)
+    ADD_FAILURE() << "kind " << ViewMisuseAt(i).kind << " written through " << ViewName(ViewMisuseAt(i).view)
+                  << " by kind " << ViewMisuseAt(i).writer;
+  ASSERT_EQ(debris.size(), 16u);
+  for (const Piece& p : debris) {
+    ASSERT_EQ(p.path.size(), kSeen);
+    // The frames before its first move: its start, or not yet run.
+    std::size_t i = 1;
+    while (i < kSeen && p.path[i].vx == p.path[0].vx && p.path[i].vy == p.path[0].vy && p.path[i].vz == p.path[0].vz)
+      ++i;
+    ASSERT_LE(i, 3u) << "piece at z " << p.path[0].vz << " never moves";
+    const int dx = p.path[i].vx - p.path[i - 1].vx, dy = p.path[i].vy - p.path[i - 1].vy;
+    const int dz = p.path[i].vz - p.path[i - 1].vz;
+    EXPECT_TRUE(dx >= 28 && dx <= 31) << dx;
+    EXPECT_TRUE(dy >= 2 && dy <= 5) << dy;
+    EXPECT_TRUE(dz >= -48 && dz <= 48) << dz;
+    const int dx2 = p.path[i + 1].vx - p.path[i].vx;
+    EXPECT_TRUE(dx2 >= dx - 35 && dx2 <= dx - 32) << dx << " then " << dx2;
+    EXPECT_EQ(p.path[i + 1].vy - p.path[i].vy, dy);
+    EXPECT_EQ(p.path[i + 1].vz - p.path[i].vz, dz + (dz >> 2));
+  }
 }
 
 TEST(KS_EDITION_NAME(CollapsingEdge), UnitsOnTheStripFallOneAtATimeInScanOrder) {
