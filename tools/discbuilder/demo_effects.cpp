@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
@@ -20,9 +21,7 @@ constexpr int kCellsAcross = 12;  // texels 0..191 of the page
 constexpr int kPattern = 32;
 constexpr int kPatternFirstTexel = 1472;  // texel x of the first block, page 21 at 1280
 constexpr int kPatternBlocksAcross = (2048 - kPatternFirstTexel) / kPattern;  // 18
-// The cells' own row, the slate ramp of row 4 (whose inks the save and title
-// lists take where the game draws effects through it).
-constexpr int kCellPalette = 15;
+constexpr int kCellPalette = DemoSpriteRow(4);  // the slate ramp
 constexpr int kSolidSprite = 88;  // the screen flashes stretch it over the screen
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
@@ -117,8 +116,7 @@ void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
   struct Ramp {
     int row, r, g, b;
   };
-  constexpr Ramp kRamps[] = {{3, 31, 22, 8},  {4, 18, 26, 31},  {kCellPalette, 18, 26, 31},
-                             {8, 12, 31, 14}, {9, 28, 12, 31}, {10, 20, 22, 26}};
+  constexpr Ramp kRamps[] = {{3, 31, 22, 8}, {4, 18, 26, 31}, {8, 12, 31, 14}, {9, 28, 12, 31}, {10, 20, 22, 26}};
   for (const Ramp& p : kRamps)
     for (int k = 1; k < 16; ++k) {
       const std::size_t at = static_cast<std::size_t>(p.row) * 32 + k * 2;
