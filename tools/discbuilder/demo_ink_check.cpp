@@ -17,7 +17,7 @@ namespace {
 constexpr int kInkRowBytes = 32;  // 16 colours
 
 // What the printers draw text in: the two-byte drawer's shades 1..4 and,
-// highlighted, 5..8; the one-byte drawer's 4 and, highlighted, 8 and 7 with
+// dimmed, 5..8; the one-byte drawer's 4 and, dimmed, 8 and 7 with
 // 15 after a stroke.
 bool PrinterInk(int v) { return (v >= 1 && v <= 8) || v == 15; }
 
@@ -80,7 +80,7 @@ std::vector<TextColourRow> TextColourRows(const std::vector<std::uint8_t>& sprit
   add(19, "a cursor strip without the focus");
   add(23, "the panels of units not of the player's side");
   add(25, "the portrait and speech boxes");
-  for (int r = 1; r <= 4; ++r) add(r, "the save, load and title screens' lists");
+  for (int r = kDemoListRowFirst; r <= kDemoListRowLast; ++r) add(r, "the save, load and title screens' lists");
   return rows;
 }
 

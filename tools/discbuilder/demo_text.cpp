@@ -187,9 +187,10 @@ void PatchDemoTextFiles(std::vector<DemoFile>* files) {
       // semi-transparency bit: opaque under a list, nothing where an effect
       // adds or subtracts light). Windows are mostly drawn half-transparent
       // over the map, so every shade a printer draws stands well clear of
-      // the fill: the two-byte drawer's thin strokes 1..3 (5..7 dimmed) lie
-      // 70..90 % of the way to the text ink 4 (to the dimmed ink 8, which
-      // the one-byte drawer alternates with 7), and read as solid strokes.
+      // the fill: the two-byte drawer's thin strokes 1..3 lie 70, 80 and
+      // 90 % of the way to the text ink 4, and 5..7 75, 85 and 95 % to the
+      // dimmed ink 8 (which the one-byte drawer alternates with 7), so they
+      // read as solid strokes.
       struct TextRow {
         int row;
         Rgb fill;

@@ -20,8 +20,8 @@ inline constexpr int kDemoWindowSprites = 657, kDemoWindowSpriteCount = 71;
 
 // The font sheet's inks. Glyphs, digits and captions take the printers'
 // text ink; frames and ornaments take inks no printer draws (the two-byte
-// drawer shades a glyph's thin strokes 1..3, or 5..7 highlighted, and the
-// one-byte highlight puts 15 after its strokes), so a window's colour row
+// drawer shades a glyph's thin strokes 1..3, or 5..7 dimmed, and the
+// one-byte dimmed text puts 15 after its strokes), so a window's colour row
 // can give the shades a ramp towards the text ink and still show frames
 // and ornaments in colours of their own; empty cells are transparent.
 inline constexpr int kDemoSheetTextInk = 4, kDemoSheetFrameInk = 9, kDemoSheetOrnamentInk = 10,

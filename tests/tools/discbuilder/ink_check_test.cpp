@@ -48,7 +48,7 @@ TEST(DemoInkCheck, NamesTheRowAndInkOrTheCellThatBreaksTheRamp) {
       {"the window bodies' thinnest shade darker than their background", 16, 1, 1, 2, 1,
        "colour row 16 (the window bodies): ink 1 (1, 2, 1) is no brighter than ink 0 (2, 3, 10): a glyph's "
        "shades 1..4 must rise from the background to its ink"},
-      {"the focused strip's highlight shades out of order", 17, 6, 31, 31, 8,
+      {"the focused strip's dimmed shades out of order", 17, 6, 31, 31, 8,
        "colour row 17 (the focused cursor strip): ink 7 (22, 23, 29) is no brighter than ink 6 (31, 31, 8): a "
        "glyph's shades 5..8 must rise from the background to its ink"},
       {"a save list's row with a shade left out", 3, 2, 0, 0, 0,
@@ -90,7 +90,7 @@ TEST(DemoInkCheck, NamesTheRowAndInkOrTheCellThatBreaksTheRamp) {
       {"the plain frame back in ink 2, as the demo drew it before", ksdisc::kDemoSheetFrameInk, 2,
        "the font sheet's cell 0x9F draws in ink 2, which the printers draw text in: frames and ornaments need "
        "inks of their own"},
-      {"the alternative frame and the ornaments in the one-byte highlight's shadow ink",
+      {"the alternative frame and the ornaments in the one-byte dimmed text's shadow ink",
        ksdisc::kDemoSheetOrnamentInk, 15,
        "the font sheet's cell 0x6A draws in ink 15, which the printers draw text in: frames and ornaments need "
        "inks of their own"},
