@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
@@ -20,7 +21,7 @@ constexpr int kCellsAcross = 12;  // texels 0..191 of the page
 constexpr int kPattern = 32;
 constexpr int kPatternFirstTexel = 1472;  // texel x of the first block, page 21 at 1280
 constexpr int kPatternBlocksAcross = (2048 - kPatternFirstTexel) / kPattern;  // 18
-constexpr int kCellPalette = 4;
+constexpr int kCellPalette = DemoSpriteRow(4);  // the slate ramp
 constexpr int kSolidSprite = 88;  // the screen flashes stretch it over the screen
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
@@ -43,11 +44,14 @@ std::vector<int> CellIds() {
   return ids;
 }
 
-// A texel (x, y) of page 21's cell picture of `id`: 0 transparent, 1..15
-// brightest at the centre. Shapes by id: glows, four-pointed stars, rings;
-// sprite 88 is solid.
+// A texel (x, y) of page 21's cell picture of `id`: 0 transparent, 1..13
+// brightest at the centre (rows 3 and 4, which effects share with the save
+// and title lists, give 14 and 15 to the font sheet's empty cells and the
+// printers' shadow). Shapes by id: glows, four-pointed stars, rings; sprite
+// 88 is solid.
+constexpr int kBrightestTexel = 13;
 int CellTexel(int id, int x, int y) {
-  if (id == kSolidSprite) return 15;
+  if (id == kSolidSprite) return kBrightestTexel;
   const double dx = x - 7.5, dy = y - 7.5;
   const double radius = 3.0 + id % 6;
   const int shape = id / 6 % 3;
@@ -55,7 +59,7 @@ int CellTexel(int id, int x, int y) {
   if (shape == 1) d = std::min(std::abs(dx), std::abs(dy)) * 2.5 + std::max(std::abs(dx), std::abs(dy)) * 0.4;
   if (shape == 2) d = std::abs(d - radius * 0.7) * 2.5;
   if (d >= radius) return 0;
-  return std::clamp(static_cast<int>(15.5 - 14.0 * d / radius), 1, 15);
+  return std::clamp(static_cast<int>(kBrightestTexel + 0.5 - (kBrightestTexel - 1) * d / radius), 1, kBrightestTexel);
 }
 
 // A texel of pattern block k: diagonal stripes and waves of its own pitch,

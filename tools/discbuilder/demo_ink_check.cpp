@@ -17,24 +17,31 @@ namespace {
 constexpr int kInkRowBytes = 32;  // 16 colours
 
 // What the printers draw text in: the two-byte drawer's shades 1..4 and,
-// highlighted, 5..8; the one-byte drawer's 4 and, highlighted, 8 and 7 with
+// dimmed, 5..8; the one-byte drawer's 4 and, dimmed, 8 and 7 with
 // 15 after a stroke.
 bool PrinterInk(int v) { return (v >= 1 && v <= 8) || v == 15; }
 
 struct InkColour {
   int r, g, b;
+  int raw;  // as the table holds it: 0 is see-through, 0x8000 drawn black
 };
 
 InkColour ColourAt(const std::vector<std::uint8_t>& tables, int row, int ink) {
   const std::size_t at = static_cast<std::size_t>(row) * kInkRowBytes + 2 * static_cast<std::size_t>(ink);
   const int v = at + 1 < tables.size() ? tables[at] | tables[at + 1] << 8 : 0;
-  return {v & 31, v >> 5 & 31, v >> 10 & 31};
+  return {v & 31, v >> 5 & 31, v >> 10 & 31, v};
 }
 
-bool Transparent(const InkColour& c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+bool Transparent(const InkColour& c) { return c.raw == 0; }
 
-// Brightness as the eye weighs the channels.
+// Brightness as the eye weighs the channels, 1000 a step of a channel.
 int Brightness(const InkColour& c) { return 299 * c.r + 587 * c.g + 114 * c.b; }
+
+// How far each stroke ink must stand from the fill, in channel steps of
+// brightness (of 31): most windows are drawn half-transparent, which halves
+// the difference over whatever lies beneath, and a thin stroke nearer its
+// fill than this fades into the window over a bright unit or in the strip.
+constexpr int kLeastStrokeSteps = 9;
 
 std::string Describe(const InkColour& c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
@@ -73,7 +80,7 @@ std::vector<TextColourRow> TextColourRows(const std::vector<std::uint8_t>& sprit
   add(19, "a cursor strip without the focus");
   add(23, "the panels of units not of the player's side");
   add(25, "the portrait and speech boxes");
-  for (int r = 1; r <= 4; ++r) add(r, "the save, load and title screens' lists");
+  for (int r = kDemoListRowFirst; r <= kDemoListRowLast; ++r) add(r, "the save, load and title screens' lists");
   return rows;
 }
 
@@ -81,8 +88,11 @@ std::string CheckTextInks(const std::vector<std::uint8_t>& colourTables, const s
                           const std::vector<TextColourRow>& rows) {
   for (const TextColourRow& row : rows) {
     const std::string name = "colour row " + std::to_string(row.row) + " (" + row.what + ")";
+    const InkColour fill = ColourAt(colourTables, row.row, 0);
+    if (Transparent(fill))
+      return name + ": ink 0, the fill, is transparent: its text shows over whatever lies behind the window";
     for (int first : {1, 5}) {
-      InkColour before = ColourAt(colourTables, row.row, 0);
+      InkColour before = fill;
       int beforeInk = 0;
       for (int ink = first; ink < first + 4; ++ink) {
         const InkColour c = ColourAt(colourTables, row.row, ink);
@@ -92,8 +102,28 @@ std::string CheckTextInks(const std::vector<std::uint8_t>& colourTables, const s
           return name + ": ink " + std::to_string(ink) + " " + Describe(c) + " is no brighter than ink " +
                  std::to_string(beforeInk) + " " + Describe(before) + ": a glyph's shades " + std::to_string(first) +
                  ".." + std::to_string(first + 3) + " must rise from the background to its ink";
+        if (Brightness(c) - Brightness(fill) < 1000 * kLeastStrokeSteps)
+          return name + ": ink " + std::to_string(ink) + " " + Describe(c) + " lies " +
+                 std::to_string((Brightness(c) - Brightness(fill)) / 1000) + " steps above the fill " +
+                 Describe(fill) + ", fewer than " + std::to_string(kLeastStrokeSteps) + ": " +
+                 (first == 1 ? "a plain" : "a dimmed") + " glyph's strokes of that shade fade into the window";
         before = c;
         beforeInk = ink;
+      }
+    }
+    if (!Transparent(ColourAt(colourTables, row.row, kDemoSheetEmptyInk)))
+      return name + ": ink " + std::to_string(kDemoSheetEmptyInk) +
+             ", the font sheet's empty cells, is not transparent: a window's empty corners show as a block";
+    // Windows of one kind show one frame, whichever of their rows they take.
+    for (const TextColourRow& other : rows) {
+      if (other.row == row.row) break;
+      if (other.what != row.what) continue;
+      for (int ink : {kDemoSheetFrameInk, kDemoSheetOrnamentInk}) {
+        const InkColour a = ColourAt(colourTables, other.row, ink), b = ColourAt(colourTables, row.row, ink);
+        if (a.raw != b.raw)
+          return "colour rows " + std::to_string(other.row) + " and " + std::to_string(row.row) + " (" + row.what +
+                 ") give the frame's ink " + std::to_string(ink) + " different colours, " + Describe(a) + " and " +
+                 Describe(b) + ": one kind of window shows two frames";
       }
     }
   }

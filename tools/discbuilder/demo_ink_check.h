@@ -1,13 +1,18 @@
 // The demo's window colours against the inks the game prints text in. A
 // window shows its picture -- the font sheet's frame cells and the text
 // printed into it -- through one colour row. The two-byte drawer shades a
-// glyph's thin strokes 1..3 beside its ink 4 (5..7 beside 8 highlighted),
-// the one-byte drawer prints 4 (8, 7 and 15 highlighted). So every row that
-// shows printed text must give those inks colours that rise from the
-// background to the ink, or a kanji's thin strokes vanish or take another
-// colour; and the sheet may draw frames and ornaments only in inks no
-// printer draws, or they take the strokes' colours. ks-mkdisc --demo runs
-// it with the text check.
+// glyph's thin strokes 1..3 beside its ink 4 (5..7 beside 8 dimmed), the
+// one-byte drawer prints 4 (8, 7 and 15 dimmed), and the clear pixels of
+// both are 0, the window's fill. So every row that shows printed text must
+// give the fill an opaque colour and those inks colours that rise from it to
+// the ink and stand well clear of it, or a kanji's thin strokes vanish, fade
+// into the window (most are drawn half-transparent over the map) or take
+// another colour; the focused and unfocused cursor strips, a window's
+// highlight, are rows of their own and held the same way. The sheet may draw
+// frames and ornaments only in inks no printer draws, or they take the
+// strokes' colours; its empty cells must stay see-through, and the rows of
+// one kind of window must show one frame. ks-mkdisc --demo runs it with the
+// text check.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +33,14 @@ struct TextColourRow {
 std::vector<TextColourRow> TextColourRows(const std::vector<std::uint8_t>& spriteCluts);
 
 // Empty when in every row of `rows` of `colourTables` (16 colours of 16
-// bits a row) inks 1..4 and 5..8 are not transparent and each is brighter
-// than the one before, the first brighter than the background (ink 0), and
-// no pixel of `sheet` (the font sheet as DemoFontSheet lays it out) takes
-// an ink the printers draw but the text ink 4; else the first fault,
-// naming the row and the ink or the sheet's cell.
+// bits a row; 0 is see-through) ink 0 is opaque; inks 1..4 and 5..8 are not
+// transparent, each is brighter than the one before, the first brighter than
+// the fill (ink 0), and each stands at least 9 steps of brightness (of 31)
+// above the fill; the sheet's empty ink is transparent; rows that show the
+// same windows give the frame's inks the same colours; and no pixel of
+// `sheet` (the font sheet as DemoFontSheet lays it out) takes an ink the
+// printers draw but the text ink 4; else the first fault, naming the row
+// (and what it shows) and the ink, or the sheet's cell.
 std::string CheckTextInks(const std::vector<std::uint8_t>& colourTables, const std::vector<std::uint8_t>& sheet,
                           const std::vector<TextColourRow>& rows);
 // The same for the edition's (1 USA/Asia, 2 Japan) demo disc and data file.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
@@ -12,7 +13,7 @@ constexpr int kSky = 128;       // texels square; the backdrop repeats it
 constexpr int kOrigin = 128;    // u and v of the sky in the page
 constexpr int kSkyRowBytes = 128;  // a 4-bit page row
 constexpr int kSkyStageTypeColumn = 6;  // the page at video-memory x 384
-constexpr int kSkyPalette = 2;       // a blue row of the demo colour tables
+constexpr int kSkyPalette = DemoSpriteRow(2);  // a blue row of the demo colour tables
 constexpr int kSkySprites[] = {311, 324, 325, 326, 327, 328, 329, 330};
 
 // Colour index 3..14 of texel (x, y): a soft band that repeats every 128

@@ -8,6 +8,7 @@
 #include "tools/discbuilder/demo_units.h"
 #include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_sky.h"
+#include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/le_bytes.h"
 #include "tools/discbuilder/lz_encode.h"
 
@@ -159,6 +160,8 @@ std::vector<std::uint8_t> DemoColourTables() {
     }
   PaintDemoEffectPalettes(&file);
   PaintDemoUnitPalettes(&file);
+  for (int r = kDemoListRowFirst; r <= kDemoListRowLast; ++r)
+    std::copy_n(file.begin() + r * 32, 32, file.begin() + DemoSpriteRow(r) * 32);
   return file;
 }
 
@@ -199,7 +202,8 @@ std::vector<StageFile> DemoStageFiles() {
 void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   constexpr std::size_t kTopFace = 17, kBottomFace = 21;
   // Interface sprites 0..399 as 16 x 16 cells of the interface pages,
-  // palette rows 0..15 and page columns 5..7, but the portrait boxes' faces
+  // palette rows 0..15 (those the save and title lists take, their copies)
+  // and page columns 5..7, but the portrait boxes' faces
   // (17 top, 21 bottom), whose 48 x 48 cells the portraits point them at;
   // face sprites 400..656 read the stage's own page (column 5); their
   // rectangles and colours come with the stage record.
@@ -210,7 +214,8 @@ void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* byt
       (*bytes)[4 * s + 2] = (*bytes)[4 * s + 3] = s == kTopFace || s == kBottomFace ? 47 : 15;
     }
   } else if (id == "gSpriteCluts") {
-    for (std::size_t s = 0; s < 400 && 2 * s + 1 < bytes->size(); ++s) Put16(*bytes, 2 * s, static_cast<int>(s % 16));
+    for (std::size_t s = 0; s < 400 && 2 * s + 1 < bytes->size(); ++s)
+      Put16(*bytes, 2 * s, DemoSpriteRow(static_cast<int>(s % 16)));
   } else if (id == "gSpriteTpageIndex") {
     for (std::size_t s = 0; s < 400 && 2 * s + 1 < bytes->size(); ++s)
       Put16(*bytes, 2 * s, 5 + static_cast<int>(s / 256 % 3));

@@ -105,15 +105,19 @@ ks::FontGlyph SmallLetterPair(const char* pair) {
   return g;
 }
 
-// A window colour, 5 bits a channel.
+// A window colour, 5 bits a channel. Black is written with the
+// semi-transparency bit, which the GPU draws as black where 0 would be see-through.
 struct Rgb {
   int r, g, b;
 };
-int TextRgb(Rgb c) { return c.r | c.g << 5 | c.b << 10; }
-// The colour `part` of `parts` of the way from `from` to `to`.
-Rgb Between(Rgb from, Rgb to, int part, int parts) {
-  return {from.r + (to.r - from.r) * part / parts, from.g + (to.g - from.g) * part / parts,
-          from.b + (to.b - from.b) * part / parts};
+int TextRgb(Rgb c) {
+  const int v = c.r | c.g << 5 | c.b << 10;
+  return v ? v : 0x8000;
+}
+// The colour `percent` of the way from `from` to `to`, rounded.
+Rgb Between(Rgb from, Rgb to, int percent) {
+  auto mix = [percent](int a, int b) { return a + ((b - a) * percent + (b >= a ? 50 : -50)) / 100; };
+  return {mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b)};
 }
 
 // Full-width Shift-JIS form of upper-case letters, digits, space and "\n".
@@ -174,27 +178,38 @@ void PatchDemoTextFiles(std::vector<DemoFile>* files) {
       const std::vector<std::uint8_t> sheet = DemoFontSheet();
       if (f.bytes.size() >= sheet.size()) std::copy(sheet.begin(), sheet.end(), f.bytes.begin());
     } else if (f.row == kDemoColourTablesFile) {
-      // Rows 16 (window bodies), 17 (the focused cursor strip), 19 (a
-      // strip without the focus), 23 (the panels of units not of the
-      // player's side, in red) and 25 (the scenes' speech boxes):
-      // background, text and highlight inks, the sheet's frame and
-      // ornaments. The two-byte drawer shades a glyph's thin strokes 1..3
-      // (5..7 highlighted): they step from the background to the text ink
-      // 4 (to 7, which the one-byte highlight draws beside 8 and 15), so
-      // they show as fainter text.
-      const Rgb backgrounds[] = {{2, 3, 10}, {6, 10, 24}, {6, 7, 12}, {12, 2, 3}, {3, 4, 12}};
-      const int rows[] = {16, 17, 19, 23, 25};
-      constexpr Rgb kText{31, 31, 31}, kOrange{31, 20, 4}, kYellow{31, 31, 8};
-      for (std::size_t k = 0; k < std::size(rows); ++k) {
-        const Rgb bg = backgrounds[k];
-        const std::size_t at = static_cast<std::size_t>(rows[k]) * 32;
+      // The rows windows show printed text through: 16 (window bodies), 17
+      // (the focused cursor strip), 19 (a strip without the focus), 23 (the
+      // panels of units not of the player's side, in red), 25 (the scenes'
+      // speech boxes) and 1..4 (the save, load and title screens' lists,
+      // which take their style or line count as their row; effects and
+      // pop-ups share these, so their fill is black with the
+      // semi-transparency bit: opaque under a list, nothing where an effect
+      // adds or subtracts light). Windows are mostly drawn half-transparent
+      // over the map, so every shade a printer draws stands well clear of
+      // the fill: the two-byte drawer's thin strokes 1..3 lie 70, 80 and
+      // 90 % of the way to the text ink 4, and 5..7 75, 85 and 95 % to the
+      // dimmed ink 8 (which the one-byte drawer alternates with 7), so they
+      // read as solid strokes.
+      struct TextRow {
+        int row;
+        Rgb fill;
+      };
+      constexpr Rgb kListFill{0, 0, 0};
+      const TextRow textRows[] = {{16, {2, 3, 10}}, {17, {6, 10, 24}}, {19, {6, 7, 12}}, {23, {12, 2, 3}},
+                                  {25, {3, 4, 12}}, {1, kListFill},    {2, kListFill},  {3, kListFill},
+                                  {4, kListFill}};
+      constexpr Rgb kText{31, 31, 31};
+      constexpr int kDimmedPercent = 66;  // the dimmed ink's way from the fill to white
+      for (const TextRow& t : textRows) {
+        const std::size_t at = static_cast<std::size_t>(t.row) * 32;
         auto put = [&](int ink, Rgb c) { Put16(f.bytes, at + 2 * static_cast<std::size_t>(ink), TextRgb(c)); };
-        put(0, bg);
-        for (int s = 1; s <= 3; ++s) put(s, Between(bg, kText, s, 4));
+        const Rgb dimmed = Between(t.fill, kText, kDimmedPercent);
+        put(0, t.fill);
+        for (int s = 1; s <= 3; ++s) put(s, Between(t.fill, kText, 60 + 10 * s));
         put(kInkText, kText);
-        for (int s = 1; s <= 2; ++s) put(4 + s, Between(bg, kOrange, s, 3));
-        put(7, kOrange);
-        put(8, kYellow);
+        for (int s = 1; s <= 3; ++s) put(4 + s, Between(t.fill, dimmed, 65 + 10 * s));
+        put(8, dimmed);
         put(kInkFrame, {20, 22, 28});
         put(kInkOrnament, {28, 24, 12});
         Put16(f.bytes, at + 2 * kEmpty, 0);

@@ -20,12 +20,23 @@ inline constexpr int kDemoWindowSprites = 657, kDemoWindowSpriteCount = 71;
 
 // The font sheet's inks. Glyphs, digits and captions take the printers'
 // text ink; frames and ornaments take inks no printer draws (the two-byte
-// drawer shades a glyph's thin strokes 1..3, or 5..7 highlighted, and the
-// one-byte highlight puts 15 after its strokes), so a window's colour row
+// drawer shades a glyph's thin strokes 1..3, or 5..7 dimmed, and the
+// one-byte dimmed text puts 15 after its strokes), so a window's colour row
 // can give the shades a ramp towards the text ink and still show frames
 // and ornaments in colours of their own; empty cells are transparent.
 inline constexpr int kDemoSheetTextInk = 4, kDemoSheetFrameInk = 9, kDemoSheetOrnamentInk = 10,
                      kDemoSheetEmptyInk = 14;
+
+// Colour rows 1..4, which the save, load and title screens' lists take as
+// their style or line count, show printed text: PatchDemoTextFiles gives
+// them the window inks. The demo's own sprites that would take one of them
+// take instead the row DemoSpriteRow names, to which DemoColourTables copies
+// the row's own colours.
+inline constexpr int kDemoListRowFirst = 1, kDemoListRowLast = 4;
+constexpr int DemoSpriteRow(int row) {
+  constexpr int kCopies[] = {13, 11, 26, 15};  // of rows 1..4, rows no other sprite takes
+  return row >= kDemoListRowFirst && row <= kDemoListRowLast ? kCopies[row - kDemoListRowFirst] : row;
+}
 
 // The font sheet's 32 x 8 cells (64 words by 96 lines of 4-bit pixels, as
 // the interface-pages file carries them at its start): font slots 1..155,

@@ -2,6 +2,7 @@
 
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_pictures.h"
+#include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_town_text.h"
 #include "tools/discbuilder/demo_travel.h"
 #include "tools/discbuilder/le_bytes.h"
@@ -106,9 +107,9 @@ constexpr std::size_t kIconPageAt = 0x20000;  // the page at video memory (384, 
 constexpr int kIconPageColumn = 6;
 constexpr int kTownRowBytes = 128;                // a 4-bit page row
 constexpr int kTownCell = 16;
-constexpr int kArrowSprite = 344, kArrowU = 128, kArrowV = 80, kArrowPalette = 1;
+constexpr int kArrowSprite = 344, kArrowU = 128, kArrowV = 80, kArrowPalette = DemoSpriteRow(1);
 constexpr int kIconSprite = 727, kIcons = 101, kIconV = 128;
-constexpr int kMarkerSprite = 227, kMarkerU = 160, kMarkerV = 80, kTownMarkerPalette = 2;  // the travel marker
+constexpr int kMarkerSprite = 227, kMarkerU = 160, kMarkerV = 80, kTownMarkerPalette = DemoSpriteRow(2);  // the travel marker
 
 int ArrowTexel(int, int x, int y) {
   // A triangle pointing up.

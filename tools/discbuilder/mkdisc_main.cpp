@@ -41,8 +41,11 @@ void Usage() {
           "            as its word where the game prints it or runs past its box's frame, and a\n"
           "            sprite set a line-up row names, at any class stage, that its group file\n"
           "            on the disc lacks, and a window colour row that shows printed text\n"
-          "            without its shades rising to the text ink, or a font-sheet frame in a\n"
-          "            shade's ink)\n");
+          "            without an opaque fill, without its shades rising to the text ink and\n"
+          "            standing clear of the fill (plain and dimmed, highlighted too), with\n"
+          "            the sheet's empty cells not see-through, or with a frame of another\n"
+          "            colour than its kind of window's other rows, or a font-sheet frame in\n"
+          "            a shade's ink)\n");
 }
 
 // A whole decimal argument within [lo, hi].

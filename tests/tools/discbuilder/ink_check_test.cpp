@@ -1,9 +1,12 @@
 // The demo's window colours against the inks the printers and the font sheet
 // draw in: both editions' demos give every colour row that shows printed
-// text shades that rise from the background to the text and highlight
-// inks, and draw frames and ornaments in inks no printer draws; a shade
-// left transparent or as dark as the window, shades out of order, or a
-// frame in a shade's ink fails, naming the row and the ink or the cell.
+// text an opaque fill and shades that rise from it to the text and dimmed
+// inks and stand clear of it, keep the sheet's empty cells see-through, show
+// one frame for one kind of window, and draw frames and ornaments in inks no
+// printer draws; a see-through fill, a shade left transparent, as dark as
+// the window or near it, shades out of order, an empty cell with a colour,
+// two frames for the save and load lists, or a frame in a shade's ink
+// fails, naming the row (and its windows) and the ink, or the cell.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,12 +48,28 @@ TEST(DemoInkCheck, NamesTheRowAndInkOrTheCellThatBreaksTheRamp) {
       {"the window bodies' thinnest shade darker than their background", 16, 1, 1, 2, 1,
        "colour row 16 (the window bodies): ink 1 (1, 2, 1) is no brighter than ink 0 (2, 3, 10): a glyph's "
        "shades 1..4 must rise from the background to its ink"},
-      {"the focused strip's highlight shades out of order", 17, 6, 31, 31, 8,
-       "colour row 17 (the focused cursor strip): ink 7 (31, 20, 4) is no brighter than ink 6 (31, 31, 8): a "
+      {"the focused strip's dimmed shades out of order", 17, 6, 31, 31, 8,
+       "colour row 17 (the focused cursor strip): ink 7 (22, 23, 29) is no brighter than ink 6 (31, 31, 8): a "
        "glyph's shades 5..8 must rise from the background to its ink"},
       {"a save list's row with a shade left out", 3, 2, 0, 0, 0,
        "colour row 3 (the save, load and title screens' lists): ink 2 is transparent: a glyph's strokes of that "
        "shade vanish"},
+      {"the save list's fill see-through, as the colour tables have it", 3, 0, 0, 0, 0,
+       "colour row 3 (the save, load and title screens' lists): ink 0, the fill, is transparent: its text shows "
+       "over whatever lies behind the window"},
+      {"the highlight's thinnest shade a quarter of the way to white, as the last demo had it", 17, 1, 12, 15, 25,
+       "colour row 17 (the focused cursor strip): ink 1 (12, 15, 25) lies 4 steps above the fill (6, 10, 24), "
+       "fewer than 9: a plain glyph's strokes of that shade fade into the window"},
+      {"the bodies' thinnest dimmed shade just above their fill", 16, 5, 4, 5, 12,
+       "colour row 16 (the window bodies): ink 5 (4, 5, 12) lies 2 steps above the fill (2, 3, 10), fewer than 9: "
+       "a dimmed glyph's strokes of that shade fade into the window"},
+      {"the load list's empty cells in the effects' gold, a block round the title's ornate frame", 4, 14, 28, 20,
+       7,
+       "colour row 4 (the save, load and title screens' lists): ink 14, the font sheet's empty cells, is not "
+       "transparent: a window's empty corners show as a block"},
+      {"the load list's frame in the effects' slate, the save list's in the window grey", 4, 9, 10, 15, 18,
+       "colour rows 1 and 4 (the save, load and title screens' lists) give the frame's ink 9 different colours, "
+       "(20, 22, 28) and (10, 15, 18): one kind of window shows two frames"},
   };
   for (const ColourCase& c : colourCases) {
     SCOPED_TRACE(c.what);
@@ -71,7 +90,7 @@ TEST(DemoInkCheck, NamesTheRowAndInkOrTheCellThatBreaksTheRamp) {
       {"the plain frame back in ink 2, as the demo drew it before", ksdisc::kDemoSheetFrameInk, 2,
        "the font sheet's cell 0x9F draws in ink 2, which the printers draw text in: frames and ornaments need "
        "inks of their own"},
-      {"the alternative frame and the ornaments in the one-byte highlight's shadow ink",
+      {"the alternative frame and the ornaments in the one-byte dimmed text's shadow ink",
        ksdisc::kDemoSheetOrnamentInk, 15,
        "the font sheet's cell 0x6A draws in ink 15, which the printers draw text in: frames and ornaments need "
        "inks of their own"},
