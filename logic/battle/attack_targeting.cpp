@@ -23,6 +23,13 @@ namespace KS_EDITION_NS {
 namespace {
 
 constexpr int kTargetEnemyPalette = 23;
+// The face boxes' text places on page 9, one above the other: the acting
+// unit's at row 190, the target's at row 100, clear of it and of the
+// terrain label's rows 0-37 (which is shown again after the attack as it
+// was composed, so a box composed over it would leave its frame broken).
+constexpr int kFaceBoxTextX = 400;
+constexpr int kActingFaceBoxTextY = 190;
+constexpr int kTargetFaceBoxTextY = 100;
 constexpr char kChestTitle[] = "Treasure Chest";
 constexpr char kChestTitleSjis[] = "\x95\xf3\x94\xa0";
 
@@ -80,7 +87,7 @@ void TargetingChooseChest(GameObject* o, const BattleUnit* acting) {
   OpenWindowDefault(CHEST_CONFIRM_WINDOW);
   MoveWindow(CHEST_CONFIRM_WINDOW, 10, 66);
   TargetingSpawnFace(acting, PORTRAIT_BOX_TOP_WINDOW, false);
-  OpenTextBox(PORTRAIT_BOX_TOP_WINDOW, 400, 190, 64, 63, -114, 113, 0, 0);
+  OpenTextBox(PORTRAIT_BOX_TOP_WINDOW, kFaceBoxTextX, kActingFaceBoxTextY, 64, 63, -114, 113, 0, 0);
   OpenWindowDefault(PORTRAIT_BOX_TOP_WINDOW);
   MoveWindow(PORTRAIT_BOX_TOP_WINDOW, 36, 113);
   o->step = TARGETING_CHEST_TITLE;
@@ -99,8 +106,8 @@ void TargetingChooseUnit(GameObject* o, const BattleUnit* acting, const BattleUn
   MoveWindow(CURSOR_PANEL_WINDOW, 10, 66);
   TargetingSpawnFace(acting, PORTRAIT_BOX_TOP_WINDOW, false);
   TargetingSpawnFace(target, PORTRAIT_BOX_TOP_WINDOW + 1, true);
-  OpenTextBox(PORTRAIT_BOX_TOP_WINDOW, 400, 190, 64, 63, -114, 113, 0, 0);
-  OpenTextBox(PORTRAIT_BOX_TOP_WINDOW + 1, 400, 290, 64, 63, 371, 63, 0, 0);
+  OpenTextBox(PORTRAIT_BOX_TOP_WINDOW, kFaceBoxTextX, kActingFaceBoxTextY, 64, 63, -114, 113, 0, 0);
+  OpenTextBox(PORTRAIT_BOX_TOP_WINDOW + 1, kFaceBoxTextX, kTargetFaceBoxTextY, 64, 63, 371, 63, 0, 0);
   OpenWindowDefault(PORTRAIT_BOX_TOP_WINDOW);
   OpenWindowEx(PORTRAIT_BOX_TOP_WINDOW + 1, 0, 1, 0, 0, kTargetEnemyPalette);
   MoveWindow(PORTRAIT_BOX_TOP_WINDOW, 36, 113);

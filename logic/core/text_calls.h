@@ -20,7 +20,9 @@ struct ScreenBox {
 // the alternative frame; screen position (screenX, screenY) for a later
 // OpenWindow (0 keeps the recorded one); `lines`: the next box window's
 // line count. Refused with one line (nothing written) for an id outside
-// 50-70, a split of window 70 or a text place outside pages 8, 9 and 15.
+// 50-70, a split of window 70, a text place outside pages 8, 9 and 15, or
+// one whose lines (the rows, the two filled below them, the height) leave
+// video memory rows 0-255: no row wraps to the page's top.
 void OpenTextBox(int windowId, int textX, int textY, int width, int height, int screenX, int screenY,
                  int boxStyle, int lines);
 // Opens window `windowId` (a window of that id on screen starts closing)

@@ -1,5 +1,6 @@
 #include "logic/text/text_boxes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -271,7 +272,6 @@ void ComposeWindowText(const u8* rowList, int spriteId) {
 void OpenTextBox(int windowId, int textX, int textY, int width, int height, int screenX, int screenY,
                  int boxStyle, int lineCount) {
   TraceService("OpenTextBox", {windowId, textX, textY, width, height, screenX, screenY, boxStyle, lineCount});
-  textY &= 0xFF;
   boxStyle &= 0xFF;
   const bool ornate = boxStyle == 1;
   const u8* pieces = boxStyle == 0 ? kPlain : kAlternative;
@@ -285,19 +285,25 @@ void OpenTextBox(int windowId, int textX, int textY, int width, int height, int 
   const int split = ornate ? kOrnateSplit : kPlainSplit;
   const int K = ornate ? (cols < 5 ? 5 : cols) : (cols < 2 ? 2 : cols);
   int N = ornate ? (rows < 6 ? 6 : rows) : (rows < 2 ? 2 : rows);
+  if (N > kMaxListRows) N = kMaxListRows;  // a row list holds 30 rows (270 lines)
   const bool isSplit = K > split;
+  // The lines it writes: its rows and the two filled below them, or its
+  // sprite's height when that is more. They must stay on the page: a row
+  // past 255 would land in the textures under the page, and a sprite's
+  // line is a byte, so it would show the page's top instead.
+  const int lines = std::max(9 * N + 2, height & 0xFFFF);
   const char* refusal = nullptr;
   if (windowId < FIRST_BOX_WINDOW || windowId > LAST_BOX_WINDOW) refusal = "is not a box window (50-70)";
   else if (isSplit && windowId == LAST_BOX_WINDOW) refusal = "is too wide: its second part would be window 71";
   else if (page < 0) refusal = "has its text place outside video memory pages 8, 9 and 15";
   else if (isSplit && page != 8) refusal = "is split but its text place is not on page 8";
   else if (K > split + kOrnateSplit) refusal = "is wider than two sprites";
+  else if (textY < 0 || textY + lines > 256) refusal = "has lines outside video memory rows 0-255";
   if (refusal) {
     std::fprintf(stderr, "OpenTextBox: box %d (%d x %d at text %d, %d) %s; nothing is written\n", windowId, width,
                  height, textX, textY, refusal);
     return;
   }
-  if (N > kMaxListRows) N = kMaxListRows;  // a row list holds 30 rows (270 lines)
   gWindowLineCount = static_cast<u16>(lineCount & 0xFF);
 
   // The grid, row by row.

@@ -196,6 +196,12 @@ std::vector<std::uint8_t> DemoPicture(const std::vector<PictureLine>& lines, int
   return Tim8File(320, 256, kWidth / 2, kHeight, px, clut);
 }
 
+std::vector<ScreenRect> DemoTavernLamps() {
+  std::vector<ScreenRect> lamps;
+  for (int lamp = 0; lamp < 4; ++lamp) lamps.push_back({140 + lamp * 50, 30, 10, 14});
+  return lamps;
+}
+
 std::vector<std::uint8_t> DemoPlacePicture(PlaceScene scene, int seed, const std::vector<PictureLine>& lines) {
   // A sky of the seed's colours fading into its ground; then the scene.
   constexpr int kSky = 0, kGround = 64, kWall = 128, kRoof = 144, kWindow = 160, kWood = 176;
@@ -246,7 +252,8 @@ std::vector<std::uint8_t> DemoPlacePicture(PlaceScene scene, int seed, const std
         for (int k = 0; k < 14; ++k) box(16 + k * 21, y - 14 + (k + seed) % 3 * 2, 12, 14 - (k + seed) % 3 * 2, kRoof + (k + shelf) % 16);
       }
     } else {
-      for (int lamp = 0; lamp < 4; ++lamp) box(36 + lamp * 80, 30, 10, 14, kWindow + lamp * 3);
+      int lamp = 0;
+      for (const ScreenRect& r : DemoTavernLamps()) box(r.x, r.y, r.w, r.h, kWindow + 3 * lamp++);
       for (int table = 0; table < 3; ++table) {
         const int x = 30 + table * 100;
         box(x, horizon + 20, 70, 6, kWood + 12);

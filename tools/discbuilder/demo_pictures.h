@@ -70,6 +70,10 @@ void DemoPictureWords(std::vector<std::uint8_t>* rgb, int w, int h, const std::s
 // `lines` written on it.
 enum class PlaceScene { kStreet, kShop, kTavern };
 std::vector<std::uint8_t> DemoPlacePicture(PlaceScene scene, int seed, const std::vector<PictureLine>& lines);
+// The tavern's wall lamps: bright boxes on the back wall, right of where its
+// menu is parked and above its people lists, for a translucent list window's
+// highlighted line over a lamp reads as a text cursor on the line's words.
+std::vector<ScreenRect> DemoTavernLamps();
 
 // The pictures both demo discs carry: file 355 (the title and the debug
 // start), distinct for each edition (1 USA/Asia, 2 Japan); and its lettering:

@@ -1,22 +1,27 @@
 // The attack targeting on a small fixture: which tiles circle accepts (own
 // tile, empty tile, an ally unless in debug mode, chests at any marked
 // value, 255 included), the confirmation's windows and faces, its cancel
-// marking the range again, and the actions it starts.
+// marking the range again, and the actions it starts; its face boxes leave
+// the terrain label's picture whole.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "host/gpu/libgpu.h"
 #include "logic/battle/attack_targeting.h"
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/command_menu.h"
+#include "logic/battle/terrain_window.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/combat/attack_action.h"
 #include "logic/combat/examine_action.h"
 #include "logic/stage/range_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/game_state.h"
+#include "logic/render/sprite_tables.h"
 #include "logic/text/portraits.h"
+#include "logic/text/text_boxes.h"
 #include "tests/logic/battle/menu_test_support.h"
 
 namespace KS_EDITION_NS {
@@ -185,6 +190,53 @@ TEST(KS_EDITION_NAME(AttackTargeting), TheChestIsOpenedOrLeftAndCrossCancels) {
     EXPECT_FALSE(w.Alive());
     EXPECT_EQ(w.Layer(TARGET_RANGE_LAYER, 0, 0), 0);
   }
+}
+
+// The terrain label's picture in video memory: its sprite's texels and the
+// two lines filled below them, row by row.
+std::vector<u16> LabelPicture() {
+  const int sprite = WINDOW_SPRITE_BASE + TERRAIN_LABEL_WINDOW;
+  const SpriteRectEntry& r = SpriteRect[sprite];
+  const int page = gSpriteTpageIndex[sprite];
+  const int x0 = 64 * (page % 16) + r.u / 4, y0 = 256 * (page / 16) + r.v;
+  std::vector<u16> out;
+  for (int y = y0; y < y0 + r.h + 2; ++y)
+    for (int x = x0; x < x0 + r.w / 4; ++x) out.push_back(gVram[y * 1024 + x]);
+  return out;
+}
+
+// The confirmation composes both face boxes while the terrain label is only
+// hidden: the label opens again after the attack as it was composed, so
+// neither box may be composed over its picture.
+TEST(KS_EDITION_NAME(AttackTargeting), TheFaceBoxesLeaveTheTerrainLabelWhole) {
+  AttackWorld w;
+  ASSERT_TRUE(w.Load()) << w.f.Error();
+  // Every word of the font sheet tells its cell and line, so that no two
+  // frame pieces' lines look alike.
+  std::vector<u16> sheet;
+  for (int c = 0; c < 256; ++c)
+    for (int line = 0; line < 9; ++line)
+      for (int k = 0; k < 2; ++k) {
+        u16& word = gVram[(FONT_SHEET_Y + 9 * (c >> 5) + line) * 1024 + FONT_SHEET_X + 2 * (c & 31) + k];
+        sheet.push_back(word);
+        word = static_cast<u16>(line << 8 | c);
+      }
+  uiBusy = 1;  // the command menu holds the map keys while the targeting runs
+  w.SpawnOn(KIND_TERRAIN_WINDOW, 0, 1);
+  w.Frame();  // the label is composed and opens
+  w.Frame();  // its terrain printed
+  ASSERT_GT(SpriteRect[WINDOW_SPRITE_BASE + TERRAIN_LABEL_WINDOW].w, 0);
+  const std::vector<u16> label = LabelPicture();
+  w.At(0, 0);
+  w.Frame(PAD_CIRCLE);
+  ASSERT_EQ(w.targeting->step, TARGETING_CONFIRM_ATTACK);
+  EXPECT_EQ(w.Count("OpenTextBox(66,"), 1);
+  EXPECT_TRUE(LabelPicture() == label) << "a face box was composed over the terrain label";
+  size_t i = 0;
+  for (int c = 0; c < 256; ++c)
+    for (int line = 0; line < 9; ++line)
+      for (int k = 0; k < 2; ++k)
+        gVram[(FONT_SHEET_Y + 9 * (c >> 5) + line) * 1024 + FONT_SHEET_X + 2 * (c & 31) + k] = sheet[i++];
 }
 
 TEST(KS_EDITION_NAME(AttackTargeting), AnAttackThatCannotRunEndsAtOnce) {

@@ -33,6 +33,7 @@
 #include "host/gpu/ppm_write.h"
 #include "host/start/kernel.h"
 #include "host/start/pad.h"
+#include "logic/battle/terrain_window.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
@@ -537,6 +538,7 @@ class Campaign {
       return static_cast<long>(refused.size());
     }
     if (what == "arrows") return ArrowPixels();
+    if (what == "terrainframe") return TerrainFrameFaults();
     if (what == "glyphs" || what == "faintink" || what == "glyphtops") return FocusedGlyphs(what);
     if (what == "experience") {
       long sum = 0;
@@ -569,6 +571,40 @@ class Campaign {
       fewest = fewest < 0 ? n : std::min(fewest, n);
     }
     return fewest;
+  }
+
+  // The battle's terrain label as video memory holds its picture: a whole
+  // frame shows one piece all along its top edge and one all along its
+  // bottom edge, so every cell between the corners matches the edge's first
+  // one, line for line. The count of those that do not, each named; -1
+  // while no label window is open or opening.
+  long TerrainFrameFaults() const {
+    const bool open = std::any_of(std::begin(ObjectPool), std::end(ObjectPool), [](GameObject& o) {
+      return o.kind == KIND_OWNED_WINDOW && ObjectView<ListWindow>(&o)->windowId == TERRAIN_LABEL_WINDOW;
+    });
+    if (!open) return -1;
+    const int sprite = WINDOW_SPRITE_BASE + TERRAIN_LABEL_WINDOW;
+    const SpriteRectEntry& r = SpriteRect[sprite];
+    const int page = gSpriteTpageIndex[sprite] & (TPAGE_COLUMNS - 1);
+    const int pageX = 64 * (page % 16), pageY = 256 * (page / 16);
+    auto texel = [&](int i, int j) {
+      const int u = r.u + i;
+      return gVram[(pageY + r.v + j) * 1024 + pageX + u / 4] >> (4 * (u % 4)) & 15;
+    };
+    const int cells = r.w / 8, rows = r.h / 9;
+    if (cells < 4 || rows < 2) return -1;
+    long faults = 0;
+    for (const int row : {0, rows - 1})
+      for (int c = 2; c < cells - 1; ++c) {
+        bool alike = true;
+        for (int j = 9 * row; j < 9 * row + 9; ++j)
+          for (int i = 0; i < 8; ++i) alike = alike && texel(8 * c + i, j) == texel(8 + i, j);
+        if (alike) continue;
+        ++faults;
+        std::fprintf(stderr, "[campaign] %s: the terrain label's %s edge: cell %d is not drawn as cell 1\n",
+                     where_.c_str(), row == 0 ? "top" : "bottom", c);
+      }
+    return faults;
   }
 
   // The focused window's printed glyphs on the screen (SeeFocusedGlyphs):

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -114,19 +115,42 @@ TEST_F(TextBoxes, SplitsAndPositions) {
 
 TEST_F(TextBoxes, RefusedBoxesWriteNothing) {
   struct Case {
-    int id, textX, width;
+    int id, textX, textY, width, height;
+    const char* what;
   };
-  const std::vector<Case> cases = {{70, 0, 320}, {49, 0, 64}, {71, 0, 64}, {60, 600, 64}, {60, 300, 320}};
+  const std::vector<Case> cases = {
+      {70, 0, 0, 320, 36, "a split of window 70"},
+      {49, 0, 0, 64, 36, "below the box windows"},
+      {71, 0, 0, 64, 36, "above the box windows"},
+      {60, 600, 0, 64, 36, "a text place on page 10"},
+      {60, 300, 0, 320, 36, "a split off page 8"},
+      {60, 400, 290, 64, 63, "a text row past 255 (as a byte, row 34)"},
+      {60, 0, -1, 64, 36, "a text row above 0"},
+      {60, 0, 220, 104, 36, "its filled lines past row 255"},
+      {60, 0, 200, 64, 60, "its height past row 255"},
+  };
   gWindowLineCount = 7;
+  const RECT pages = {512, 0, 128, 256};
+  ClearImage(&pages, 0x55, 0x55, 0x55);
+  const std::vector<u16> before(gVram, gVram + 256 * 1024);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    const SpriteRectEntry before = SpriteRect[WINDOW_SPRITE_BASE + 70];
+    SCOPED_TRACE(c.what);
+    SpriteRectEntry sprites[2];
+    const int sprite = WINDOW_SPRITE_BASE + (c.id < 50 || c.id > 69 ? 70 : c.id);
+    std::memcpy(sprites, &SpriteRect[sprite], sizeof sprites);
     testing::internal::CaptureStderr();
-    OpenTextBox(c.id, c.textX, 0, c.width, 36, 8, 8, 0, 3);
+    OpenTextBox(c.id, c.textX, c.textY, c.width, c.height, 8, 8, 0, 3);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("OpenTextBox: "), std::string::npos);
     EXPECT_EQ(gWindowLineCount, 7);
-    EXPECT_EQ(std::memcmp(&before, &SpriteRect[WINDOW_SPRITE_BASE + 70], sizeof before), 0);
+    EXPECT_EQ(std::memcmp(sprites, &SpriteRect[sprite], sizeof sprites), 0);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), gVram)) << "video memory rows 0-255 changed";
   }
+  // The last place that fits: four rows and the two filled lines end on
+  // row 255.
+  testing::internal::CaptureStderr();
+  OpenTextBox(60, 0, 218, 104, 36, 8, 8, 0, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(SpriteRect[WINDOW_SPRITE_BASE + 60].v, 218);
 }
 
 TEST_F(TextBoxes, ComposeCopiesCellsAndFillsBelow) {

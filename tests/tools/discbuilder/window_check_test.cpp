@@ -6,7 +6,8 @@
 // words and the window; and every picture draws its letters where its
 // builder says. Each preset window's sprite is as wide as its frame. The
 // boxes of a shop or item screen page lie clear of each other but where the
-// game's places lay them over each other.
+// game's places lay them over each other. The tavern's lamps lie clear of
+// its list windows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -281,6 +282,28 @@ bool LetteringTexel(std::uint8_t t) { return t == 200 || t == 254 || t == 255; }
 // Every texel of a picture's lettering lies in the rectangles its builder
 // reports, and each line's rectangle holds some of them: the check measures
 // what the picture shows.
+// A list window's highlighted line shows the picture through it: over a
+// bright patch the patch reads as a text cursor on the line's words. The
+// tavern's lamps lie clear of its menu, wherever the menu rests, and of
+// every tavern's people list.
+TEST(DemoWindowCheck, TheTavernsLampsLieClearOfItsListWindows) {
+  for (int edition : {1, 2}) {
+    SCOPED_TRACE(edition);
+    int lists = 0;
+    for (const DemoScreen& s : ksdisc::DemoScreens(edition)) {
+      if (s.name != "the tavern") continue;
+      for (const ksdisc::ScreenWindow& w : s.windows) {
+        if (w.name.find("(window 56)") == std::string::npos && w.name.find("(window 57)") == std::string::npos)
+          continue;
+        ++lists;
+        for (const ScreenRect& lamp : ksdisc::DemoTavernLamps())
+          EXPECT_FALSE(ksdisc::Overlaps(lamp, w.rect)) << w.name << " lies over the lamp at " << lamp.x << ", " << lamp.y;
+      }
+    }
+    EXPECT_EQ(lists, 2 + 13) << "the menu's two places and the thirteen taverns' people lists";
+  }
+}
+
 TEST(DemoWindowCheck, PicturesDrawTheirLettersWhereTheirBuildersSay) {
   constexpr int kWidth = 320, kHeight = 240;
   constexpr std::size_t kTexels = 8 + 12 + 512 + 12;  // the TIM's header, palette block, image block header
