@@ -414,6 +414,16 @@ s32 CopyDurably(const char* source, const char* destination, long limit, BackupF
   return BackupFileError(why, failed, err ? err : EIO);
 }
 
+// The files whose temporaries lie in the archive: the backups, and the save
+// file (a copy begun under the save's own name).
+bool IsBackupFamily(const char* family, std::size_t length) {
+  char name[BACKUP_NAME_SIZE];
+  if (length >= sizeof name) return false;
+  std::memcpy(name, family, length);
+  name[length] = '\0';
+  return std::strcmp(name, PC_SaveFileName()) == 0 || PC_BackupNameValid(name);
+}
+
 }  // namespace
 
 const char* PC_SaveFileName() { return kSaveFileName + 5; }  // after "bu00:"
@@ -468,7 +478,7 @@ s32 SaveBackupCreate(char* createdName, BackupFault* why) {
   // refused all the same.
   if (!CheckFolder(archive, why)) return 0;
   // Temporary copies that a crash left are never a backup, never kept.
-  platform::RemoveStaleTemporaries(archive, PC_SaveFileName());
+  platform::RemoveStaleTemporariesOf(archive, IsBackupFamily);
 
   const time_t now = static_cast<time_t>(platform::WallSeconds());
   tm local{};
