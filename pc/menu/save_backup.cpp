@@ -414,8 +414,8 @@ s32 CopyDurably(const char* source, const char* destination, long limit, BackupF
   return BackupFileError(why, failed, err ? err : EIO);
 }
 
-// The files whose temporaries lie in the archive: the backups, and the save
-// file (a copy begun under the save's own name).
+// The files whose copies a backup or a restore makes: the save file and its
+// backups (their temporaries in the archive or in the save folder).
 bool IsBackupFamily(const char* family, std::size_t length) {
   char name[BACKUP_NAME_SIZE];
   if (length >= sizeof name) return false;
@@ -518,7 +518,7 @@ s32 SaveBackupRestore(const char* name, BackupFault* why) {
   // Readable saves are never replaced by a file this edition cannot read.
   if (!IsOwnLayout(layout)) return BackupFail(why, "other edition: the backup has the %s", SaveLayoutName(layout));
   BackupPathText folder;
-  if (platform::FolderOf(live, folder, sizeof folder)) platform::RemoveStaleTemporaries(folder, PC_SaveFileName());
+  if (platform::FolderOf(live, folder, sizeof folder)) platform::RemoveStaleTemporariesOf(folder, IsBackupFamily);
   return CopyDurably(path, live, BACKUP_SIZE_LIMIT, why);
 }
 

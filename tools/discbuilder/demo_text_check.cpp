@@ -98,10 +98,11 @@ unsigned NextCode(const std::string& s, std::size_t at) {
   return kssjis::IsLead(c) && at + 1 < s.size() ? c << 8 | static_cast<unsigned char>(s[at + 1]) : c;
 }
 
-// The character written at `at`, named as written: UTF-8 in a UTF-8 line,
-// else as the printers read it (CharName).
+// The character written at `at`, named as written: a UTF-8 character of
+// three or four bytes as itself (the Japanese form of the line around it is
+// Shift-JIS), else as the printers read it (CharName).
 std::string WrittenName(const std::string& line, std::size_t at) {
-  if (IsUtf8Text(line))
+  if (CharacterBytes(line, at, true) >= 3)
     if (std::string name = Utf8Name(line, at); !name.empty()) return name;
   return CharName(NextCode(line, at));
 }

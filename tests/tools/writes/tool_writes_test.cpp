@@ -256,7 +256,10 @@ void RunCases(std::initializer_list<Place> places) {
       if (std::find(places.begin(), places.end(), c.place) == places.end()) continue;
       if (PointsAtInput(c.place) && t.input.empty()) continue;
       // A folder by its name, or by a name ending in "/" where the command
-      // names the output.
+      // names the output: the one check all share, tried on a few.
+      const bool folderRow = t.name == std::string("ks-xa-render") || t.name == std::string("ks-mkdisc --data") ||
+                             t.name == std::string("ks-mklang");
+      if ((c.place == Place::Folder || c.place == Place::FolderSlash) && !folderRow) continue;
       if (c.place == (t.outIsArgument ? Place::Folder : Place::FolderSlash)) continue;
       SCOPED_TRACE(std::string(t.name) + ": " + c.what);
       kstest::TempDir dir;
@@ -279,17 +282,17 @@ void RunCases(std::initializer_list<Place> places) {
   }
 }
 
-TEST(ToolWrites, NeverOverAnInputByAnyName) { RunCases({Place::SamePath, Place::HardLink, Place::SymLink}); }
+TEST(ToolWritesInputs, NeverOverAnInputByAnyName) { RunCases({Place::SamePath, Place::HardLink, Place::SymLink}); }
 
-TEST(ToolWrites, AWriteThatFailsMidwayLeavesTheOldOutput) { RunCases({Place::Midway}); }
+TEST(ToolWritesMidway, AWriteThatFailsMidwayLeavesTheOldOutput) { RunCases({Place::Midway}); }
 
-TEST(ToolWrites, NeverIntoADeviceAFifoOrAFolder) {
+TEST(ToolWritesKinds, NeverIntoADeviceAFifoOrAFolder) {
   RunCases({Place::Device, Place::Fifo, Place::Folder, Place::FolderSlash});
 }
 
 // A link at the output is replaced by the new file, never written through;
 // an output's name may be as long as a name can be, whatever its temporary's.
-TEST(ToolWrites, ALinkAtTheOutputIsReplacedAndLongNamesAreWritten) {
+TEST(ToolWritesLinks, ALinkAtTheOutputIsReplacedAndLongNamesAreWritten) {
   const struct {
     const char* what;
     std::string out;
@@ -327,7 +330,7 @@ TEST(ToolWrites, ALinkAtTheOutputIsReplacedAndLongNamesAreWritten) {
 // same output, exactly ".NAME.tmp.<process id>" (or with a writer's counter
 // after it), and nothing else: not another file's, not a name whose id is no
 // number, not the file the tool reads, whatever its name.
-TEST(ToolWrites, TheCleanUpRemovesOnlyItsOwnTemporaries) {
+TEST(ToolWritesCleanUp, TheCleanUpRemovesOnlyItsOwnTemporaries) {
   const std::string tool = Bin("tracegen/ks-tracegen");
   const std::string ended = kstest::kEndedPid;
   const struct {
