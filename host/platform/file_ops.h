@@ -73,7 +73,8 @@ bool IdentityOf(const char* path, FileIdentity* id);
 
 // Removes from `folder` the crash leftovers of the temporary files of the
 // file `family` ("kestrune.ini", a save file's name): exactly the hidden
-// names "." + family + ".tmp." + a process id, maybe followed by "." and a
+// names "." + family + ".tmp." + a process id (digits past any id count as
+// an ended process's), maybe followed by "." and a
 // writer's counter (the card's handle), when they are plain files of ours
 // (IsPlainFileOfOurs) and that process no longer runs (or is this one). Any
 // other name is not ours (".NAME.tmp.keep", ".NAME.old.tmp.5" of the family
@@ -84,6 +85,9 @@ bool IdentityOf(const char* path, FileIdentity* id);
 // making its own temporary file.
 void RemoveStaleTemporaries(const char* folder, const char* family, const FileIdentity* keep = nullptr,
                             std::size_t keepCount = 0);
+// The same for `family` and the files named after it: `family` + "." + one
+// word of letters, digits, "-" and "_" (a save file's backups).
+void RemoveStaleTemporariesNamedAfter(const char* folder, const char* family);
 // The same for every family `isFamily` accepts (its name and length; not
 // terminated), as the save backups' archive, where each backup is one.
 using FamilyTest = bool (*)(const char* family, std::size_t length);

@@ -190,10 +190,14 @@ bool IsPlainFileOfOurs(const char* path) {
 
 namespace {
 
+// The id of a temporary whose digits name no process.
+constexpr long kNoProcess = -1;
+
 // The process id of a temporary's name: the name is "." + family +
 // ".tmp." + digits, maybe followed by "." + digits (a writer's own counter,
 // the card's handle), and nothing else. *familyEnd is where the family ends
-// (at the "."). 0 for any other name: not one of ours, never removed.
+// (at the "."). 0 for any other name: not one of ours, never removed;
+// kNoProcess for digits past any process id.
 long TemporaryPid(const char* name, std::size_t* familyEnd) {
   if (name[0] != '.') return 0;
   // A family may hold ".tmp." itself: the mark is the one the id ends the
@@ -202,8 +206,9 @@ long TemporaryPid(const char* name, std::size_t* familyEnd) {
     const char* p = mark + 5;
     long pid = 0;
     const char* digits = p;
-    for (; *p >= '0' && *p <= '9' && pid <= 1L << 30; ++p) pid = pid * 10 + (*p - '0');
-    if (p == digits || pid <= 0 || pid > 1L << 30) continue;
+    for (; *p >= '0' && *p <= '9'; ++p) pid = pid > 1L << 30 ? pid : pid * 10 + (*p - '0');
+    if (p == digits || pid <= 0) continue;
+    if (pid > 1L << 30) pid = kNoProcess;  // past any process id: its writer has ended
     if (*p == '.') {
       const char* counter = ++p;
       while (*p >= '0' && *p <= '9') ++p;
@@ -223,7 +228,7 @@ long TemporaryPid(const char* name, std::size_t* familyEnd) {
 // over keeps its file until that one ends too: a leftover kept a while,
 // nothing lost.
 bool WriterStillRuns(long pid) {
-  if (pid == static_cast<long>(getpid())) return false;
+  if (pid == kNoProcess || pid == static_cast<long>(getpid())) return false;
   // The file is this user's, so its writer was too: a process we may not
   // signal is another user's, one that took the ended writer's id.
   return kill(static_cast<pid_t>(pid), 0) == 0;
@@ -240,10 +245,24 @@ bool IdentityOf(const char* path, FileIdentity* id) {
 
 namespace {
 
-// The clean-up of the family `family` (when `isFamily` is null) or of those
-// `isFamily` accepts.
-void RemoveStale(const char* folder, const char* family, FamilyTest isFamily, const FileIdentity* keep,
-                 std::size_t keepCount) {
+// Whether `name` (of `length` bytes) is `family`, or, with `namedAfter`,
+// `family` + "." + one word of letters, digits, "-" and "_".
+bool IsFamily(const char* name, std::size_t length, const char* family, std::size_t familyLength, bool namedAfter) {
+  if (length < familyLength || std::memcmp(name, family, familyLength) != 0) return false;
+  if (length == familyLength) return true;
+  if (!namedAfter || name[familyLength] != '.' || length == familyLength + 1) return false;
+  for (std::size_t i = familyLength + 1; i < length; ++i) {
+    const char c = name[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+      return false;
+  }
+  return true;
+}
+
+// The clean-up of the family `family` (when `isFamily` is null; with
+// `namedAfter`, and the files named after it) or of those `isFamily` accepts.
+void RemoveStale(const char* folder, const char* family, bool namedAfter, FamilyTest isFamily,
+                 const FileIdentity* keep, std::size_t keepCount) {
   const std::size_t familyLength = family ? std::strlen(family) : 0;
   DIR* dir = opendir(folder);
   if (!dir) return;
@@ -253,7 +272,7 @@ void RemoveStale(const char* folder, const char* family, FamilyTest isFamily, co
     const long pid = TemporaryPid(name, &familyEnd);
     if (pid == 0) continue;
     const bool ours = isFamily ? isFamily(name + 1, familyEnd - 1)
-                               : familyEnd - 1 == familyLength && std::memcmp(name + 1, family, familyLength) == 0;
+                               : IsFamily(name + 1, familyEnd - 1, family, familyLength, namedAfter);
     if (!ours || WriterStillRuns(pid)) continue;
     char path[4096];
     const int len = std::snprintf(path, sizeof path, "%s/%s", folder, name);
@@ -272,12 +291,16 @@ void RemoveStale(const char* folder, const char* family, FamilyTest isFamily, co
 
 void RemoveStaleTemporaries(const char* folder, const char* family, const FileIdentity* keep,
                             std::size_t keepCount) {
-  RemoveStale(folder, family, nullptr, keep, keepCount);
+  RemoveStale(folder, family, false, nullptr, keep, keepCount);
+}
+
+void RemoveStaleTemporariesNamedAfter(const char* folder, const char* family) {
+  RemoveStale(folder, family, true, nullptr, nullptr, 0);
 }
 
 void RemoveStaleTemporariesOf(const char* folder, FamilyTest isFamily, const FileIdentity* keep,
                               std::size_t keepCount) {
-  RemoveStale(folder, nullptr, isFamily, keep, keepCount);
+  RemoveStale(folder, nullptr, false, isFamily, keep, keepCount);
 }
 
 bool IsRealFolder(const char* path) {

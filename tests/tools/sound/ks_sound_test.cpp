@@ -62,7 +62,7 @@ TEST(KsSound, PlaysMusicAndAnEffectOnBothDemoDiscs) {
     const std::string data = dir.path() + "/" + ks::InitialDataFileName(edition == std::string("jp") ? 2 : 1);
     const std::string before = kstest::ReadFile(data);
     EXPECT_EQ(kstest::RunCommand("cd " + dir.path() + " && KS_DEPLOY_DIR=" + dir.path() + " " + SoundTool() +
-                                     " --edition " + edition + " --fields 1 --wav " + data + " 2>&1",
+                                     " --edition " + edition + " --fields 1 --wav " + data + " 0x0216@0 2>&1",
                                  &out),
               2)
         << out;
