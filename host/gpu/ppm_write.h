@@ -2,6 +2,8 @@
 // of the high-resolution memory and of HD regions share it).
 #pragma once
 
+#include <vector>
+
 #include "base/types.h"
 
 enum class PpmResult { kWritten, kNotCreated, kWriteFailed };
@@ -10,3 +12,7 @@ enum class PpmResult { kWritten, kNotCreated, kWriteFailed };
 // `path`, each channel as (c & 31) << 3. A file that cannot be created gives
 // kNotCreated; any failed write or close gives kWriteFailed.
 PpmResult PC_WritePpm15(const char* path, const u16* pixels, s32 stride, s32 w, s32 h);
+
+// The same picture as the bytes of a PPM file, for a writer that puts a file
+// in place whole (host/platform/output_file.h).
+std::vector<u8> PC_PpmBytes15(const u16* pixels, s32 stride, s32 w, s32 h);

@@ -62,15 +62,37 @@ std::FILE* OpenTemporary(const char* path, const char** refused = nullptr);
 // a writer of ours may have left behind, which a clean-up may remove.
 bool IsPlainFileOfOurs(const char* path);
 
+// A file's device and inode: two names (a hard link, a symbolic link, the
+// same path written twice) of one file have the same.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+};
+// The identity of the file `path` names, through links; false when there is none.
+bool IdentityOf(const char* path, FileIdentity* id);
+
 // Removes from `folder` the crash leftovers of the temporary files of the
-// player file `family` ("kestrune.ini", a save file's name): hidden names
-// that begin with "." + family + "." and hold ".tmp.", when they are plain
-// files of ours (IsPlainFileOfOurs) and the process whose id follows
-// ".tmp." no longer runs (or is this one). A link, a folder or another
-// user's file there is left alone, for the writer that meets it to refuse,
-// and so is the file of another live process, which may be writing it. A
-// writer calls it before making its own temporary file.
-void RemoveStaleTemporaries(const char* folder, const char* family);
+// file `family` ("kestrune.ini", a save file's name): exactly the hidden
+// names "." + family + ".tmp." + a process id (digits past any id count as
+// an ended process's), maybe followed by "." and a
+// writer's counter (the card's handle), when they are plain files of ours
+// (IsPlainFileOfOurs) and that process no longer runs (or is this one). Any
+// other name is not ours (".NAME.tmp.keep", ".NAME.old.tmp.5" of the family
+// NAME), nor is a file of `keep` (the files the writer was given to read,
+// whatever their names). A link, a folder or another user's file there is
+// left alone, for the writer that meets it to refuse, and so is the file of
+// another live process, which may be writing it. A writer calls it before
+// making its own temporary file.
+void RemoveStaleTemporaries(const char* folder, const char* family, const FileIdentity* keep = nullptr,
+                            std::size_t keepCount = 0);
+// The same for `family` and the files named after it: `family` + "." + one
+// word of letters, digits, "-" and "_" (a save file's backups).
+void RemoveStaleTemporariesNamedAfter(const char* folder, const char* family);
+// The same for every family `isFamily` accepts (its name and length; not
+// terminated), as the save backups' archive, where each backup is one.
+using FamilyTest = bool (*)(const char* family, std::size_t length);
+void RemoveStaleTemporariesOf(const char* folder, FamilyTest isFamily, const FileIdentity* keep = nullptr,
+                              std::size_t keepCount = 0);
 
 // True when `path` is a folder itself, not a link to one.
 bool IsRealFolder(const char* path);

@@ -190,19 +190,45 @@ bool IsPlainFileOfOurs(const char* path) {
 
 namespace {
 
-// Whether the temporary named `name` belongs to another process that still
-// runs: its writer is busy with it, and taking it away would fail that
-// writer's save. The process id follows ".tmp."; our own process's are
-// leftovers (its writers call the clean-up with none of theirs open), and so
-// are those of ended processes. An id that a new process took over keeps
-// its file until that one ends too: a leftover kept a while, nothing lost.
-bool WriterStillRuns(const char* tmpMark) {
-  const char* digits = tmpMark + 5;  // past ".tmp."
-  long pid = 0;
-  const char* p = digits;
-  for (; *p >= '0' && *p <= '9' && pid <= 1L << 30; ++p) pid = pid * 10 + (*p - '0');
-  if (p == digits || (*p != '\0' && *p != '.') || pid <= 0 || pid > 1L << 30) return false;
-  if (pid == static_cast<long>(getpid())) return false;
+// The id of a temporary whose digits name no process.
+constexpr long kNoProcess = -1;
+
+// The process id of a temporary's name: the name is "." + family +
+// ".tmp." + digits, maybe followed by "." + digits (a writer's own counter,
+// the card's handle), and nothing else. *familyEnd is where the family ends
+// (at the "."). 0 for any other name: not one of ours, never removed;
+// kNoProcess for digits past any process id.
+long TemporaryPid(const char* name, std::size_t* familyEnd) {
+  if (name[0] != '.') return 0;
+  // A family may hold ".tmp." itself: the mark is the one the id ends the
+  // name after.
+  for (const char* mark = std::strstr(name + 1, ".tmp."); mark; mark = std::strstr(mark + 1, ".tmp.")) {
+    const char* p = mark + 5;
+    long pid = 0;
+    const char* digits = p;
+    for (; *p >= '0' && *p <= '9'; ++p) pid = pid > 1L << 30 ? pid : pid * 10 + (*p - '0');
+    if (p == digits || pid <= 0) continue;
+    if (pid > 1L << 30) pid = kNoProcess;  // past any process id: its writer has ended
+    if (*p == '.') {
+      const char* counter = ++p;
+      while (*p >= '0' && *p <= '9') ++p;
+      if (p == counter) continue;
+    }
+    if (*p != '\0' || mark == name + 1) continue;
+    *familyEnd = static_cast<std::size_t>(mark - name);
+    return pid;
+  }
+  return 0;
+}
+
+// Whether the writer of process `pid` still runs: it is busy with its
+// temporary, and taking it away would fail that writer's save. Our own
+// process's are leftovers (its writers call the clean-up with none of theirs
+// open), and so are those of ended processes. An id that a new process took
+// over keeps its file until that one ends too: a leftover kept a while,
+// nothing lost.
+bool WriterStillRuns(long pid) {
+  if (pid == kNoProcess || pid == static_cast<long>(getpid())) return false;
   // The file is this user's, so its writer was too: a process we may not
   // signal is another user's, one that took the ended writer's id.
   return kill(static_cast<pid_t>(pid), 0) == 0;
@@ -210,21 +236,71 @@ bool WriterStillRuns(const char* tmpMark) {
 
 }  // namespace
 
-void RemoveStaleTemporaries(const char* folder, const char* family) {
+bool IdentityOf(const char* path, FileIdentity* id) {
+  struct stat st;
+  if (stat(path, &st) != 0) return false;
+  *id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+  return true;
+}
+
+namespace {
+
+// Whether `name` (of `length` bytes) is `family`, or, with `namedAfter`,
+// `family` + "." + one word of letters, digits, "-" and "_".
+bool IsFamily(const char* name, std::size_t length, const char* family, std::size_t familyLength, bool namedAfter) {
+  if (length < familyLength || std::memcmp(name, family, familyLength) != 0) return false;
+  if (length == familyLength) return true;
+  if (!namedAfter || name[familyLength] != '.' || length == familyLength + 1) return false;
+  for (std::size_t i = familyLength + 1; i < length; ++i) {
+    const char c = name[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+      return false;
+  }
+  return true;
+}
+
+// The clean-up of the family `family` (when `isFamily` is null; with
+// `namedAfter`, and the files named after it) or of those `isFamily` accepts.
+void RemoveStale(const char* folder, const char* family, bool namedAfter, FamilyTest isFamily,
+                 const FileIdentity* keep, std::size_t keepCount) {
+  const std::size_t familyLength = family ? std::strlen(family) : 0;
   DIR* dir = opendir(folder);
   if (!dir) return;
-  const std::size_t n = std::strlen(family);
   while (const dirent* e = readdir(dir)) {
     const char* name = e->d_name;
-    const char* tmpMark = name[0] == '.' && std::strncmp(name + 1, family, n) == 0 && name[n + 1] == '.'
-                              ? std::strstr(name + n + 1, ".tmp.")
-                              : nullptr;
-    if (!tmpMark || WriterStillRuns(tmpMark)) continue;
+    std::size_t familyEnd = 0;
+    const long pid = TemporaryPid(name, &familyEnd);
+    if (pid == 0) continue;
+    const bool ours = isFamily ? isFamily(name + 1, familyEnd - 1)
+                               : IsFamily(name + 1, familyEnd - 1, family, familyLength, namedAfter);
+    if (!ours || WriterStillRuns(pid)) continue;
     char path[4096];
     const int len = std::snprintf(path, sizeof path, "%s/%s", folder, name);
-    if (len > 0 && len < static_cast<int>(sizeof path) && IsPlainFileOfOurs(path)) FileUnlink(path);
+    if (len <= 0 || len >= static_cast<int>(sizeof path) || !IsPlainFileOfOurs(path)) continue;
+    // A file the caller was given is its input, whatever its name.
+    FileIdentity id;
+    bool given = false;
+    for (std::size_t i = 0; i < keepCount && !given; ++i)
+      given = IdentityOf(path, &id) && id.device == keep[i].device && id.inode == keep[i].inode;
+    if (!given) FileUnlink(path);
   }
   closedir(dir);
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const char* folder, const char* family, const FileIdentity* keep,
+                            std::size_t keepCount) {
+  RemoveStale(folder, family, false, nullptr, keep, keepCount);
+}
+
+void RemoveStaleTemporariesNamedAfter(const char* folder, const char* family) {
+  RemoveStale(folder, family, true, nullptr, nullptr, 0);
+}
+
+void RemoveStaleTemporariesOf(const char* folder, FamilyTest isFamily, const FileIdentity* keep,
+                              std::size_t keepCount) {
+  RemoveStale(folder, nullptr, false, isFamily, keep, keepCount);
 }
 
 bool IsRealFolder(const char* path) {

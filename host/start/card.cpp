@@ -321,7 +321,9 @@ s32 CardOpen(const char* name, s32 flags) {
     h.file = create ? nullptr : r.file;
     if (create) fprintf(stderr, "PC_Card: could not create '%s': it is being written\n", path);
   } else if (h.replacing) {
-    if (NoTemporaryOpen()) platform::RemoveStaleTemporaries(dir, fileName);
+    // The save file's leftovers, and those of copies named after it (its
+    // backups', begun here by a restore).
+    if (NoTemporaryOpen()) platform::RemoveStaleTemporariesNamedAfter(dir, fileName);
     if (create) h.file = CreateTemp(dir, fileName, handle, h.tempPath);
     else h.file = OpenCopy(dir, fileName, handle, path, h.tempPath);
     if (h.file && gathered) {

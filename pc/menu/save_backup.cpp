@@ -414,6 +414,16 @@ s32 CopyDurably(const char* source, const char* destination, long limit, BackupF
   return BackupFileError(why, failed, err ? err : EIO);
 }
 
+// The files whose copies a backup or a restore makes: the save file and its
+// backups (their temporaries in the archive or in the save folder).
+bool IsBackupFamily(const char* family, std::size_t length) {
+  char name[BACKUP_NAME_SIZE];
+  if (length >= sizeof name) return false;
+  std::memcpy(name, family, length);
+  name[length] = '\0';
+  return std::strcmp(name, PC_SaveFileName()) == 0 || PC_BackupNameValid(name);
+}
+
 }  // namespace
 
 const char* PC_SaveFileName() { return kSaveFileName + 5; }  // after "bu00:"
@@ -468,7 +478,7 @@ s32 SaveBackupCreate(char* createdName, BackupFault* why) {
   // refused all the same.
   if (!CheckFolder(archive, why)) return 0;
   // Temporary copies that a crash left are never a backup, never kept.
-  platform::RemoveStaleTemporaries(archive, PC_SaveFileName());
+  platform::RemoveStaleTemporariesOf(archive, IsBackupFamily);
 
   const time_t now = static_cast<time_t>(platform::WallSeconds());
   tm local{};
@@ -508,7 +518,7 @@ s32 SaveBackupRestore(const char* name, BackupFault* why) {
   // Readable saves are never replaced by a file this edition cannot read.
   if (!IsOwnLayout(layout)) return BackupFail(why, "other edition: the backup has the %s", SaveLayoutName(layout));
   BackupPathText folder;
-  if (platform::FolderOf(live, folder, sizeof folder)) platform::RemoveStaleTemporaries(folder, PC_SaveFileName());
+  if (platform::FolderOf(live, folder, sizeof folder)) platform::RemoveStaleTemporariesOf(folder, IsBackupFamily);
   return CopyDurably(path, live, BACKUP_SIZE_LIMIT, why);
 }
 

@@ -22,8 +22,9 @@ namespace KS_EDITION_NS {
 
 // Loads this edition's data file from the deployment folder into `dir`'s
 // buffer (4096 bytes); false, with a line naming `tool` on standard error,
-// when there is no deployment folder or no usable data file.
-inline bool LoadDeployedData(const char* tool, char* dir) {
+// when there is no deployment folder or no usable data file. The file's
+// path is added to `read` (when given): a tool's output never replaces it.
+inline bool LoadDeployedData(const char* tool, char* dir, std::vector<std::string>* read = nullptr) {
   if (!FindDeployDir(dir, 4096)) {
     std::fprintf(stderr, "%s: no deployment directory (set KS_DEPLOY_DIR)\n", tool);
     return false;
@@ -36,14 +37,16 @@ inline bool LoadDeployedData(const char* tool, char* dir) {
     return false;
   }
   FinishInitialData();
+  if (read) read->push_back(data);
   return true;
 }
 
 // False, with a line naming `tool` on standard error, when there is no
 // deployment folder, no usable data file or no disc image of this edition.
-inline bool MountDeployedDisc(const char* tool) {
+// The data file's and the image's paths are added to `read` (when given).
+inline bool MountDeployedDisc(const char* tool, std::vector<std::string>* read = nullptr) {
   char dir[4096];
-  if (!LoadDeployedData(tool, dir)) return false;
+  if (!LoadDeployedData(tool, dir, read)) return false;
   const std::string game = std::string(dir) + "/game";
   std::vector<std::string> images;
   if (DIR* d = opendir(game.c_str())) {
@@ -54,8 +57,11 @@ inline bool MountDeployedDisc(const char* tool) {
     closedir(d);
   }
   std::sort(images.begin(), images.end());
-  for (const std::string& path : images)
-    if (PC_OpenDiscImage(path.c_str()) && PC_DiscBootsHere()) return true;
+  for (const std::string& path : images) {
+    if (!PC_OpenDiscImage(path.c_str()) || !PC_DiscBootsHere()) continue;
+    if (read) read->push_back(path);
+    return true;
+  }
   std::fprintf(stderr, "%s: no %s disc image in %s\n", tool, kJapanese ? "Japanese" : "USA/Asia", game.c_str());
   return false;
 }

@@ -1,11 +1,13 @@
 #include "tools/discbuilder/demo_hdpack.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_town.h"
+#include "tools/discbuilder/disc_builder.h"
 #include "tools/hdpack/hdpack_writer.h"
 
 namespace ksdisc {
@@ -37,13 +39,7 @@ bool WriteDemoIni(const std::string& dir, std::string* err) {
   // Whatever is at the name already (the player's own settings) stays.
   std::error_code ec;
   if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) return true;
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  const bool written = f && std::fputs(kDemoIniText, f) >= 0;
-  if (!(f && std::fclose(f) == 0 && written)) {
-    if (err) *err = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, kDemoIniText, std::strlen(kDemoIniText), err);
 }
 
 }  // namespace ksdisc

@@ -1,10 +1,11 @@
 #include "tools/discbuilder/demo_langpack.h"
 
 #include <cstdio>
-#include <fstream>
+#include <string>
 
 #include "pc/lang/strings_format.h"
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/disc_builder.h"
 #include "tools/langpack/langpack_writer.h"
 
 namespace ksdisc {
@@ -79,10 +80,9 @@ bool WriteDemoLangPack(const std::string& dir, std::string* err) {
       sections.push_back(kslang::TextFileSection(f.firstSector, StoredMessage("SYNTHETIC DIALOGUE FROM THE PACK")));
   const std::string pack = dir + "/langpacks/" + kDemoLangPackName;
   const std::string manifest = kslang::Manifest(ks::kLangGameId, 2, "SYNTHETIC test pack", "1");
-  if (!kslang::WritePack(pack, manifest, kslang::EncodeStrings(sections), err)) return false;
-  std::ofstream label(pack + "/SYNTHETIC.txt");
-  label << kSyntheticLabel << "\n";
-  return static_cast<bool>(label);
+  if (kslang::WritePack(pack, manifest, kslang::EncodeStrings(sections), err) != 0) return false;
+  const std::string label = std::string(kSyntheticLabel) + "\n";
+  return WriteWholeFile(pack + "/SYNTHETIC.txt", label.data(), label.size(), err);
 }
 
 }  // namespace ksdisc

@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/demo_pictures.h"
+#include "tools/discbuilder/disc_builder.h"
 #include "tools/discbuilder/streams.h"
 #include "tools/discbuilder/xa_audio.h"
 #include "tools/hdpack/hdpack_writer.h"
@@ -217,22 +219,16 @@ bool WriteDemoMovieExtras(const std::string& dir, const std::vector<Release>& re
 
     const std::vector<DemoCue> cues = DemoCues(edition);
     const std::string cuePath = subs + "/" + hex + ".txt";
-    FILE* f = cues.empty() ? nullptr : std::fopen(cuePath.c_str(), "w");
-    if (!cues.empty() && !f) {
-      if (err) *err = "cannot write " + cuePath;
-      return false;
-    }
-    if (f) {
-      std::fprintf(f, "# SYNTHETIC TEST DATA written by ks-mkdisc -- not the game's data\nlba %s\n", hex);
+    if (!cues.empty()) {
+      std::string text = std::string("# SYNTHETIC TEST DATA written by ks-mkdisc -- not the game's data\nlba ") + hex + "\n";
       for (const DemoCue& c : cues) {
-        std::fprintf(f, "cue %d %d %d %d %d %d\n", c.start, c.end, c.box[0], c.box[1], c.box[2], c.box[3]);
-        for (const std::string& line : c.lines) std::fprintf(f, "text %s\n", line.c_str());
-        std::fprintf(f, "end\n");
+        text += "cue " + std::to_string(c.start) + " " + std::to_string(c.end);
+        for (int v : c.box) text += " " + std::to_string(v);
+        text += "\n";
+        for (const std::string& line : c.lines) text += "text " + line + "\n";
+        text += "end\n";
       }
-      if (std::fclose(f) != 0) {
-        if (err) *err = "cannot write " + cuePath;
-        return false;
-      }
+      if (!WriteWholeFile(cuePath, text.data(), text.size(), err)) return false;
     }
 
     // The HD movie: twice the console's size, one picture per movie frame.

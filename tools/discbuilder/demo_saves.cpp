@@ -3,7 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <fstream>
+
+#include "tools/discbuilder/disc_builder.h"
 
 namespace ksdisc {
 
@@ -12,13 +13,7 @@ namespace {
 bool WriteIfMissing(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0) return true;  // the player's own saves are never replaced
-  std::ofstream f(path, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!f) {
-    if (err) *err = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, bytes.data(), bytes.size(), err);
 }
 
 }  // namespace

@@ -216,13 +216,7 @@ bool WriteDemoSceneSamples(const std::string& dir, std::string* err) {
   for (int row : kDemoSceneRows) {
     const std::string path = folder + "/scene_" + std::to_string(row) + ".bin";
     const std::vector<std::uint8_t> bytes = DemoSceneFile(row);
-    FILE* out = std::fopen(path.c_str(), "wb");
-    bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out && std::fclose(out) != 0) ok = false;
-    if (!ok) {
-      if (err) *err = "cannot write " + path;
-      return false;
-    }
+    if (!WriteWholeFile(path, bytes.data(), bytes.size(), err)) return false;
   }
   return true;
 }

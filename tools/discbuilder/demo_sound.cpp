@@ -8,6 +8,7 @@
 
 #include "logic/sound/music_tables.h"
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/disc_builder.h"
 
 namespace ksdisc {
 
@@ -424,13 +425,7 @@ bool WriteDemoSamples(const std::string& dir, std::string* err) {
       for (const DemoSoundFile& s : sound) {
         if (s.row != f.row) continue;
         const std::string path = folder + "/" + s.name;
-        FILE* out = fopen(path.c_str(), "wb");
-        bool ok = out && fwrite(f.bytes.data(), 1, f.bytes.size(), out) == f.bytes.size();
-        if (out && fclose(out) != 0) ok = false;
-        if (!ok) {
-          if (err) *err = "cannot write " + path;
-          return false;
-        }
+        if (!WriteWholeFile(path, f.bytes.data(), f.bytes.size(), err)) return false;
       }
     }
   }

@@ -14,6 +14,7 @@
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_town_text.h"
 #include "tools/discbuilder/demo_window_check.h"
+#include "tools/discbuilder/demo_words.h"
 
 namespace ksdisc {
 
@@ -97,6 +98,15 @@ unsigned NextCode(const std::string& s, std::size_t at) {
   return kssjis::IsLead(c) && at + 1 < s.size() ? c << 8 | static_cast<unsigned char>(s[at + 1]) : c;
 }
 
+// The character written at `at`, named as written: a UTF-8 character of
+// three or four bytes as itself (the Japanese form of the line around it is
+// Shift-JIS), else as the printers read it (CharName).
+std::string WrittenName(const std::string& line, std::size_t at) {
+  if (CharacterBytes(line, at, true) >= 3)
+    if (std::string name = Utf8Name(line, at); !name.empty()) return name;
+  return CharName(NextCode(line, at));
+}
+
 // Decimal digits at `at`, passed over.
 void SkipDigits(const std::string& s, std::size_t* at) {
   while (*at < s.size() && s[*at] >= '0' && s[*at] <= '9') ++*at;
@@ -132,7 +142,7 @@ std::vector<unsigned> PrintedCharacters(const std::string& line, int edition, co
         // Japanese edition a word, not the "#" the writer meant).
         if (end == at)
           *fault = ": '#' " +
-                   (at < line.size() ? "is followed by " + CharName(NextCode(line, at)) + ", not a digit"
+                   (at < line.size() ? "is followed by " + WrittenName(line, at) + ", not a digit"
                                      : std::string("ends the line, no digit after it")) +
                    ": the printer reads it as string-table entry 0, not as a '#' (\"##\" prints one)";
         else if (n >= entries)

@@ -1,5 +1,7 @@
 #include "tools/discbuilder/demo_words.h"
 
+#include <cstdio>
+
 #include "base/sjis_text.h"
 #include "tools/discbuilder/demo_text_check.h"
 #include "tools/discbuilder/message_file.h"
@@ -152,10 +154,72 @@ bool ParseDemoBox(const std::string& name, DemoBox* box) {
   return false;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at `at` (2 to 4 bytes, its code point in
+// *code), or 0 when none begins there.
+std::size_t Utf8Sequence(const std::string& s, std::size_t at, unsigned* code = nullptr) {
+  const unsigned char c = static_cast<unsigned char>(s[at]);
+  const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (n == 0 || at + n > s.size()) return 0;
+  unsigned value = c & (0x7F >> n);
+  for (std::size_t i = 1; i < n; ++i) {
+    const unsigned char b = static_cast<unsigned char>(s[at + i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    value = value << 6 | (b & 0x3F);
+  }
+  // The shortest form only, and no surrogate or value past U+10FFFF.
+  if ((n == 3 && value < 0x800) || (n == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
+      (value >= 0xD800 && value <= 0xDFFF))
+    return 0;
+  if (code) *code = value;
+  return n;
+}
+
+}  // namespace
+
+bool IsUtf8Text(const std::string& text) {
+  bool wide = false;
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t n = Utf8Sequence(text, at);
+    if (n == 0) return false;
+    wide = true;
+    at += n;
+  }
+  return wide;
+}
+
+std::size_t CharacterBytes(const std::string& text, std::size_t at, bool utf8) {
+  if (utf8) {
+    const std::size_t n = Utf8Sequence(text, at);
+    return n ? n : 1;
+  }
+  return kssjis::IsLead(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+std::string Utf8Name(const std::string& text, std::size_t at) {
+  unsigned code = 0;
+  const std::size_t n = Utf8Sequence(text, at, &code);
+  if (n == 0) return "";
+  char name[32];
+  std::snprintf(name, sizeof name, " (U+%04X)", code);
+  return "'" + text.substr(at, n) + "'" + name;
+}
+
 std::string EditionWords(const std::string& ascii, int edition) {
   if (edition != 2) return ascii;
+  const bool utf8 = IsUtf8Text(ascii);
   std::string out;
   for (std::size_t at = 0; at < ascii.size(); ++at) {
+    if (const std::size_t n = CharacterBytes(ascii, at, utf8); n > 1) {
+      out.append(ascii, at, n);
+      at += n - 1;
+      continue;
+    }
     const char c = ascii[at];
     // A string-table entry's number stays as the Japanese printer reads it:
     // a one-byte "#" and its one-byte digits. "##", one "#" in the other

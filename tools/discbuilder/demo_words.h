@@ -4,6 +4,7 @@
 // messages carry their line breaks. Synthetic.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,8 +66,19 @@ bool ParseDemoBox(const std::string& name, DemoBox* box);
 // character's full-width form; one without one stays a one-byte character,
 // which that edition's printers do not draw, so the text check names it).
 // A "#N" string-table reference stays one-byte, as both printers read it;
-// "##" becomes one full-width "#".
+// "##" becomes one full-width "#". A character written in more than one
+// byte (Shift-JIS, or UTF-8 when the whole text is that) stays as written.
 std::string EditionWords(const std::string& ascii, int edition);
+
+// Whether `text` is UTF-8 holding a character of more than one byte (else
+// its bytes above 0x7F are taken as Shift-JIS).
+bool IsUtf8Text(const std::string& text);
+// The bytes of the character written at `at`: a UTF-8 sequence when `utf8`,
+// else a Shift-JIS pair or one byte.
+std::size_t CharacterBytes(const std::string& text, std::size_t at, bool utf8);
+// The UTF-8 character at `at` as a message names it ("'０' (U+FF10)"); empty
+// when none begins there.
+std::string Utf8Name(const std::string& text, std::size_t at);
 // Breaks the lines of a text after spaces so that none holds more than
 // `columns` characters, a line's last space left at its end (where it fits;
 // it prints blank) so that the text takes as long to print as unbroken; a

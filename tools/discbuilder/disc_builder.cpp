@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/platform/output_file.h"
 #include "host/start/initial_data_format.h"
 #include "tools/discbuilder/le_bytes.h"
 
@@ -141,12 +142,19 @@ std::uint64_t DiscBuilder::ImageSize() const {
   return size < 0 ? 0 : static_cast<std::uint64_t>(size);
 }
 
-bool DiscBuilder::Write(const std::string& path, std::string* err) const {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (err) *err = "cannot create " + path + ": " + std::strerror(errno);
+bool DiscBuilder::Write(const std::string& path, std::string* err, const std::vector<std::string>& inputs) const {
+  std::vector<const char*> given;
+  for (const std::string& p : inputs) given.push_back(p.c_str());
+  platform::OutputFile out;
+  if (!platform::OutputOpen(&out, path.c_str(), given.data(), given.size())) {
+    if (err) *err = out.error;
     return false;
   }
+  return Write(&out, err);
+}
+
+bool DiscBuilder::Write(platform::OutputFile* out, std::string* err) const {
+  const int fd = fileno(out->file);
   const std::uint64_t size = ImageSize();
   bool ok = ftruncate(fd, static_cast<off_t>(size)) == 0;
   for (const auto& [lba, raw] : sectors_) {
@@ -156,9 +164,12 @@ bool DiscBuilder::Write(const std::string& path, std::string* err) const {
     std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kRawSectorSize, size - at));
     ok = pwrite(fd, raw.data(), n, static_cast<off_t>(at)) == static_cast<ssize_t>(n);
   }
-  if (close(fd) != 0) ok = false;
-  if (!ok && err) *err = "cannot write " + path + ": " + std::strerror(errno);
-  return ok;
+  const int saved = errno;
+  if (platform::OutputCommit(out, ok) == platform::kNotReplaced) {
+    if (err) *err = ok ? out->error : "cannot write '" + std::string(out->target) + "': " + std::strerror(saved);
+    return false;
+  }
+  return true;
 }
 
 std::vector<std::uint8_t> EncodeDataFile(int edition, const std::string& label,
@@ -177,18 +188,17 @@ std::vector<std::uint8_t> EncodeDataFile(int edition, const std::string& label,
   return out;
 }
 
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size, std::string* err) {
+  platform::OutputFile out;
+  if (platform::WriteOutputFile(&out, path.c_str(), data, size) == 0) return true;
+  if (err) *err = out.error;
+  return false;
+}
+
 bool WriteDataFile(const std::string& path, int edition, const std::string& label,
                    const std::vector<DataRecord>& records, std::string* err) {
-  std::vector<std::uint8_t> bytes = EncodeDataFile(edition, label, records);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    if (err) *err = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok && err) *err = "cannot write " + path;
-  return ok;
+  const std::vector<std::uint8_t> bytes = EncodeDataFile(edition, label, records);
+  return WriteWholeFile(path, bytes.data(), bytes.size(), err);
 }
 
 bool MakeDirs(const std::string& path) {

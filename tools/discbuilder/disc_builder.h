@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace platform {
+struct OutputFile;
+}
+
 namespace ksdisc {
 
 inline constexpr std::uint32_t kRawSectorSize = 2352;
@@ -80,8 +84,12 @@ class DiscBuilder {
   std::uint32_t SectorCount() const;
   std::uint64_t ImageSize() const;
 
-  // Writes the image; false with a message in *err on failure.
-  bool Write(const std::string& path, std::string* err) const;
+  // Writes the image whole or not at all (host/platform/output_file.h),
+  // never over one of `inputs`; false with a message in *err on failure.
+  bool Write(const std::string& path, std::string* err, const std::vector<std::string>& inputs = {}) const;
+  // The same into an output opened already (OutputOpen), which it puts in
+  // place or, on failure, leaves as it was.
+  bool Write(platform::OutputFile* out, std::string* err) const;
 
  private:
   std::map<std::uint32_t, RawSector> sectors_;
@@ -96,7 +104,7 @@ struct DataRecord {
 };
 
 // Writes an initial-data file for an edition (1 USA/Asia, 2 Japan) with a
-// free-text label saying what the content is.
+// free-text label saying what the content is, whole or not at all.
 bool WriteDataFile(const std::string& path, int edition, const std::string& label,
                    const std::vector<DataRecord>& records, std::string* err);
 // The same bytes in memory.
@@ -104,6 +112,10 @@ std::vector<std::uint8_t> EncodeDataFile(int edition, const std::string& label,
                                          const std::vector<DataRecord>& records);
 
 // Creates a folder and its parents; false on failure.
+// Writes `size` bytes as the file `path`, whole or not at all
+// (host/platform/output_file.h); false with *err (when given) saying why.
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size, std::string* err);
+
 bool MakeDirs(const std::string& path);
 
 }  // namespace ksdisc

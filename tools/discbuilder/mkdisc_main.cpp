@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/output_file.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/demo_ink_check.h"
@@ -198,10 +199,23 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+  // The output is taken before anything is made for it: one that is refused
+  // (an input, a device, a FIFO, a folder) costs nothing.
+  std::vector<std::string> inputs;
+  for (const auto& [lba, path] : files) inputs.push_back(path);
+  std::vector<const char*> given;
+  for (const std::string& path : inputs) given.push_back(path.c_str());
+  platform::OutputFile output;
+  if (!platform::OutputOpen(&output, out.c_str(), given.data(), given.size())) {
+    fprintf(stderr, "ks-mkdisc: %s\n", output.error);
+    return output.refused ? 2 : 1;
+  }
   if (!dataEdition.empty()) {
     int edition = dataEdition == "jp" ? 2 : 1;
-    if (!WriteDataFile(out, edition, kSyntheticLabel, DemoDataRecords(edition), &err)) {
-      fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
+    const std::vector<std::uint8_t> bytes = EncodeDataFile(edition, kSyntheticLabel, DemoDataRecords(edition));
+    const bool written = platform::FileWrite(output.file, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+    if (platform::OutputCommit(&output, written) == platform::kNotReplaced) {
+      fprintf(stderr, "ks-mkdisc: %s\n", output.error);
       return 1;
     }
     return 0;
@@ -220,6 +234,7 @@ int main(int argc, char** argv) {
     if (!in.file || !kstools::ReadAll(in, &bytes)) {
       fprintf(stderr, "ks-mkdisc: cannot read %s%s%s\n", path.c_str(), in.reason.empty() ? "" : ": ",
               in.reason.c_str());
+      platform::OutputCommit(&output, false);
       return kstools::InputFailure(in, 1);
     }
     disc.PutFile(lba, bytes);
@@ -227,7 +242,7 @@ int main(int argc, char** argv) {
   for (auto [lba, d] : damage) disc.DamageSector(lba, d);
   if (sectors > 0) disc.SetMinSectors(static_cast<std::uint32_t>(sectors));
   disc.SetSizeAdjust(adjust);
-  if (!disc.Write(out, &err)) {
+  if (!disc.Write(&output, &err)) {
     fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
     return 1;
   }

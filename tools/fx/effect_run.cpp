@@ -8,6 +8,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/ppm_write.h"
 #include "host/gte/gte.h"
+#include "host/platform/output_file.h"
 #include "logic/render/graphics_loads.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/battle/turn_controller.h"
@@ -334,7 +335,11 @@ bool EffectRun::WritePicture(const std::string& path) const {
   ShowDisplayBuffer();
   DrawSync(0);
   const u16* origin = &gVram[area.y * kVramWidth + area.x];
-  return PC_WritePpm15(path.c_str(), origin, kVramWidth, area.w, area.h) == PpmResult::kWritten;
+  const std::vector<u8> picture = PC_PpmBytes15(origin, kVramWidth, area.w, area.h);
+  platform::OutputFile out;
+  if (platform::WriteOutputFile(&out, path.c_str(), picture.data(), picture.size()) == 0) return true;
+  std::fprintf(stderr, "ks-fx: %s\n", out.error);
+  return false;
 }
 
 }  // namespace KS_EDITION_NS

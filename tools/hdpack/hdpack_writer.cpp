@@ -2,15 +2,14 @@
 
 #include <webp/encode.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #define KS_EDITION_US 1
 #include "host/gpu/hd_upload.h"
+#include "host/platform/output_file.h"
 
 namespace kshdpack {
 
@@ -66,18 +65,16 @@ PackContents CountPackFiles(const std::string& packDir) {
   return c;
 }
 
-bool WriteManifest(const std::string& packDir, const std::string& serial, std::string* err) {
+bool WriteManifest(const std::string& packDir, const std::string& serial, std::string* err, int* status) {
   const PackContents c = CountPackFiles(packDir);
   const std::string path = packDir + "/manifest.json";
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << "{\n  \"game\": \"" << serial << "\",\n  \"packVersion\": 2,\n  \"count\": " << c.backgrounds
-    << ",\n  \"videos\": " << c.videos << "\n}\n";
-  f.close();
-  if (!f) {
-    if (err) *err = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  const std::string text = "{\n  \"game\": \"" + serial + "\",\n  \"packVersion\": 2,\n  \"count\": " +
+                           std::to_string(c.backgrounds) + ",\n  \"videos\": " + std::to_string(c.videos) + "\n}\n";
+  platform::OutputFile out;
+  const int result = platform::WriteOutputFile(&out, path.c_str(), text.data(), text.size());
+  if (result != 0 && err) *err = out.error;
+  if (status) *status = result;
+  return result == 0;
 }
 
 bool ParseTim8(const std::vector<std::uint8_t>& bytes, Tim8* out) {
@@ -156,11 +153,13 @@ int WritePicturesFromTims(const std::string& packDir, const std::vector<std::vec
     char name[32];
     snprintf(name, sizeof name, "%016llx.webp", static_cast<unsigned long long>(UploadHash(tim)));
     const std::string path = packDir + "/backgrounds/" + name;
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(webp.data(), static_cast<std::streamsize>(webp.size()));
-    f.close();
-    if (webp.empty() || !f) {
-      if (err) *err = "cannot write " + path;
+    if (webp.empty()) {
+      if (err) *err = "cannot encode " + path;
+      return -1;
+    }
+    platform::OutputFile out;
+    if (platform::WriteOutputFile(&out, path.c_str(), webp.data(), webp.size()) != 0) {
+      if (err) *err = out.error;
       return -1;
     }
     written++;

@@ -18,8 +18,10 @@ struct PackContents {
 PackContents CountPackFiles(const std::string& packDir);
 
 // Writes <packDir>/manifest.json for `serial` from the folder's files
-// ("packVersion" 2). False with *err when it cannot be written.
-bool WriteManifest(const std::string& packDir, const std::string& serial, std::string* err);
+// ("packVersion" 2), whole or not at all (a link there is replaced, never
+// written through). False with *err when it cannot be written, and *status
+// (when given) the tool's: 2 when the name is refused, else 1.
+bool WriteManifest(const std::string& packDir, const std::string& serial, std::string* err, int* status = nullptr);
 
 // An 8-bit TIM picture: the image block's words as the game uploads them,
 // and its palette.

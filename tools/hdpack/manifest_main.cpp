@@ -43,9 +43,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string err;
-  if (!kshdpack::WriteManifest(folder, serial, &err)) {
+  int status = 0;
+  if (!kshdpack::WriteManifest(folder, serial, &err, &status)) {
     fprintf(stderr, "ks_hdpack_manifest: %s\n", err.c_str());
-    return 1;
+    return status;
   }
   const kshdpack::PackContents c = kshdpack::CountPackFiles(folder);
   printf("%s/manifest.json: game %s, packVersion 2, %d backgrounds, %d videos\n", folder.c_str(), serial.c_str(),

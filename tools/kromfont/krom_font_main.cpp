@@ -2,17 +2,19 @@
 // 16-dot JIS X 0208 BDF font. Each 16 x 16 cell becomes 16 x 15: a blank
 // bottom (or else top) row is dropped; a glyph inked on both has its two
 // bottom rows merged.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/platform/output_file.h"
 #include "host/start/krom_layout.h"
+#include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
 
 namespace {
@@ -22,36 +24,68 @@ using Cell = std::vector<unsigned>;  // 16 rows of 16 bits, bit 15 leftmost
 // A 16-dot font of the whole character set takes a few megabytes.
 constexpr std::int64_t kMaxFontBytes = std::int64_t{64} << 20;
 
-bool ReadBdf(const char* path, int* ascent, std::map<int, Cell>* glyphs, std::string* err) {
+// The next word of `s` as a whole number from `low` to `high`; false with
+// *err naming the line when it is not one.
+bool Field(std::istringstream& s, const char* what, int low, int high, int lineNo, int* out, std::string* err) {
+  std::string word;
+  s >> word;
+  if (kstools::ParseInt(word.c_str(), low, high, out)) return true;
+  *err = "line " + std::to_string(lineNo) + ": " + what + " '" + word + "' is not a whole number from " +
+         std::to_string(low) + " to " + std::to_string(high);
+  return false;
+}
+
+// Bounds that keep every shift within a cell's 16-bit rows: larger values
+// are no 16-dot font's.
+constexpr int kMaxAscent = 64;
+constexpr int kCellDots = 16;
+
+// False with *err set; *refused when the file was not read (status 2: a
+// FIFO, a device, a file past the bound).
+bool ReadBdf(const char* path, int* ascent, std::map<int, Cell>* glyphs, std::string* err, bool* refused) {
   kstools::Input file = kstools::OpenInput(path, kMaxFontBytes);
   std::vector<std::uint8_t> bytes;
   if (!file.file || !kstools::ReadAll(file, &bytes)) {
     *err = std::string("cannot open ") + path + (file.reason.empty() ? "" : ": " + file.reason);
+    *refused = file.status == kstools::InputStatus::Refused;
     return false;
   }
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
-  int encoding = -1, w = 0, h = 0, xoff = 0, yoff = 0;
+  int encoding = -1, w = 0, h = 0, xoff = 0, yoff = 0, lineNo = 0;
   *ascent = 14;
   while (std::getline(in, line)) {
+    ++lineNo;
     std::istringstream s(line);
     std::string key;
     s >> key;
     if (key == "FONT_ASCENT") {
-      s >> *ascent;
+      if (!Field(s, "FONT_ASCENT", -kMaxAscent, kMaxAscent, lineNo, ascent, err)) return false;
     } else if (key == "ENCODING") {
-      s >> encoding;
+      if (!Field(s, "ENCODING", -1, INT_MAX, lineNo, &encoding, err)) return false;
     } else if (key == "BBX") {
-      s >> w >> h >> xoff >> yoff;
+      if (!Field(s, "the width", 0, kCellDots, lineNo, &w, err) ||
+          !Field(s, "the height", 0, kCellDots, lineNo, &h, err) ||
+          !Field(s, "the x offset", -kCellDots, kCellDots, lineNo, &xoff, err) ||
+          !Field(s, "the y offset", -kMaxAscent, kMaxAscent, lineNo, &yoff, err))
+        return false;
     } else if (key == "BITMAP") {
       Cell cell(16, 0);
       const int top = *ascent - (h + yoff);
       for (int r = 0; r < h && std::getline(in, line); ++r) {
-        const unsigned bits = static_cast<unsigned>(std::strtoul(line.c_str(), nullptr, 16));
-        const int digits = static_cast<int>(line.find_first_of("\r\n ") == std::string::npos ? line.size()
-                                                                                           : line.find_first_of("\r\n "));
+        ++lineNo;
+        const std::size_t end = line.find_first_of("\r\n ");
+        const int digits = static_cast<int>(end == std::string::npos ? line.size() : end);
+        // A row of a 16-dot cell is at most four hex digits.
+        if (digits < 1 || digits > kCellDots / 4 ||
+            line.find_first_not_of("0123456789abcdefABCDEF") < static_cast<std::size_t>(digits)) {
+          *err = "line " + std::to_string(lineNo) + ": the bitmap row '" + line.substr(0, 32) +
+                 "' is not 1 to 4 hex digits";
+          return false;
+        }
+        const unsigned bits = static_cast<unsigned>(std::strtoul(line.substr(0, digits).c_str(), nullptr, 16));
         // Left-align the row's bits to 16 columns, then shift by the box offset.
-        unsigned row = digits >= 4 ? bits >> (digits * 4 - 16) : bits << (16 - digits * 4);
+        unsigned row = bits << (16 - digits * 4);
         row = xoff >= 0 ? row >> xoff : row << -xoff;
         const int y = top + r;
         if (y >= 0 && y < 16) cell[y] = row & 0xffff;
@@ -86,9 +120,10 @@ int main(int argc, char** argv) {
   int ascent = 0;
   std::map<int, Cell> glyphs;
   std::string err;
-  if (!ReadBdf(argv[1], &ascent, &glyphs, &err)) {
+  bool refused = false;
+  if (!ReadBdf(argv[1], &ascent, &glyphs, &err, &refused)) {
     fprintf(stderr, "ks-kromfont: %s\n", err.c_str());
-    return 1;
+    return refused ? 2 : 1;
   }
   std::vector<int> codeOf(krom::kJapaneseGlyphs, -1);
   for (int row = 1; row <= 94; ++row) {
@@ -119,11 +154,10 @@ int main(int argc, char** argv) {
   }
   out << "};\n";
   if (missing) return 1;
-  std::ofstream file(argv[2], std::ios::trunc);
-  file << out.str();
-  if (!file.flush()) {
-    fprintf(stderr, "ks-kromfont: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  const std::string text = out.str();
+  const char* inputs[] = {argv[1]};
+  platform::OutputFile file;
+  const int status = platform::WriteOutputFile(&file, argv[2], text.data(), text.size(), inputs, 1);
+  if (status != 0) fprintf(stderr, "ks-kromfont: %s\n", file.error);
+  return status;
 }

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <utility>
 #include <sstream>
 
+#include "host/platform/file_ops.h"
+#include "host/platform/output_file.h"
 #include "pc/lang/strings_format.h"
 
 namespace kslang {
@@ -216,23 +218,38 @@ bool Unescape(const std::string& text, std::string* out) {
   return true;
 }
 
-bool WritePack(const std::string& dir, const std::string& manifest, const Bytes& strings, std::string* err) {
+int WritePack(const std::string& dir, const std::string& manifest, const Bytes& strings, std::string* err,
+              const std::vector<std::string>& inputs) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     *err = "cannot make " + dir + ": " + ec.message();
-    return false;
+    return 1;
   }
-  auto write = [&](const std::string& name, const char* data, std::size_t size) {
-    const std::string path = dir + "/" + name;
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(data, static_cast<std::streamsize>(size));
-    f.close();
-    if (!f) *err = "cannot write " + path;
-    return static_cast<bool>(f);
-  };
-  return write("manifest.json", manifest.data(), manifest.size()) &&
-         write("strings.bin", reinterpret_cast<const char*>(strings.data()), strings.size());
+  std::vector<const char*> given;
+  for (const std::string& p : inputs) given.push_back(p.c_str());
+  // The manifest names the pack: it goes in last, so no reader takes new
+  // strings beside an old manifest or the other way round.
+  const std::string paths[2] = {dir + "/strings.bin", dir + "/manifest.json"};
+  const std::pair<const void*, std::size_t> data[2] = {{strings.data(), strings.size()},
+                                                       {manifest.data(), manifest.size()}};
+  platform::OutputFile out[2];
+  bool ok = true;
+  for (int i = 0; i < 2; ++i) {
+    if (!platform::OutputOpen(&out[i], paths[i].c_str(), given.data(), given.size())) {
+      *err = out[i].error;
+      const int status = out[i].refused ? 2 : 1;
+      if (i == 1) platform::OutputCommit(&out[0], false);
+      return status;
+    }
+    ok = ok && (data[i].second == 0 || platform::FileWrite(out[i].file, data[i].first, data[i].second) ==
+                                           static_cast<long>(data[i].second));
+  }
+  if (platform::OutputCommitSet(out, 2, ok) == platform::kNotReplaced) {
+    *err = out[0].error;
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace kslang

@@ -57,7 +57,10 @@ bool ParseGlyphText(const std::string& text, std::uint32_t type, std::vector<Gly
 // "\n", "\\" and "\xHH" in a command-line text; false on a bad escape.
 bool Unescape(const std::string& text, std::string* out);
 
-// Writes <dir>/manifest.json and <dir>/strings.bin, making the folder.
-bool WritePack(const std::string& dir, const std::string& manifest, const Bytes& strings, std::string* err);
+// Writes <dir>/manifest.json and <dir>/strings.bin, making the folder: both
+// or neither, never over one of `inputs` (host/platform/output_file.h). 0,
+// or a tool's status with *err set: 2 when an output is refused, else 1.
+int WritePack(const std::string& dir, const std::string& manifest, const Bytes& strings, std::string* err,
+              const std::vector<std::string>& inputs = {});
 
 }  // namespace kslang

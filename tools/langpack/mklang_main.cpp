@@ -33,13 +33,20 @@ int Usage() {
 // No section can be larger than the strings.bin it goes into.
 constexpr std::int64_t kMaxInputBytes = std::int64_t{128} << 20;
 
+// The files read, which the pack is never written over, and the status of
+// a file that could not be (2 when refused).
+std::vector<std::string> gRead;
+int gReadStatus = 1;
+
 bool ReadBytes(const std::string& path, kslang::Bytes* out) {
   kstools::Input in = kstools::OpenInput(path, kMaxInputBytes);
   if (!in.file || !kstools::ReadAll(in, out)) {
     std::fprintf(stderr, "ks-mklang: cannot read %s%s%s\n", path.c_str(), in.reason.empty() ? "" : ": ",
                  in.reason.c_str());
+    gReadStatus = kstools::InputFailure(in, 1);
     return false;
   }
+  gRead.push_back(path);
   return true;
 }
 
@@ -161,16 +168,16 @@ int main(int argc, char** argv) {
       version = value;
     } else {
       kslang::Section s;
-      if (!SectionOption(opt, value, &s)) return 1;
+      if (!SectionOption(opt, value, &s)) return gReadStatus;
       sections.push_back(std::move(s));
     }
   }
   if (!ManifestText("--game", game) || !ManifestText("--name", name) || !ManifestText("--version", version)) return 1;
   std::string err;
-  if (!kslang::WritePack(dir, kslang::Manifest(game, static_cast<int>(format), name, version),
-                         kslang::EncodeStrings(sections), &err)) {
+  if (const int status = kslang::WritePack(dir, kslang::Manifest(game, static_cast<int>(format), name, version),
+                                           kslang::EncodeStrings(sections), &err, gRead)) {
     std::fprintf(stderr, "ks-mklang: %s\n", err.c_str());
-    return 1;
+    return status;
   }
   std::printf("%s: %zu section(s)\n", dir.c_str(), sections.size());
   return 0;

@@ -6,6 +6,7 @@
 #include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/ppm_write.h"
+#include "host/platform/output_file.h"
 #include "logic/render/graphics_loads.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/core/display_buffers.h"
@@ -94,9 +95,13 @@ int RunMapView(const ksmapview::Args& args) {
     ShowDisplayBuffer();
     const RECT& area = gPrimBuffer->draw.clip;
     const u16* origin = &gVram[area.y * kVramWidth + area.x];
-    if (PC_WritePpm15(args.ppm.c_str(), origin, kVramWidth, kScreenWidth, kScreenHeight) != PpmResult::kWritten) {
-      std::fprintf(stderr, "%s: cannot write %s\n", kTool, args.ppm.c_str());
-      return 1;
+    const std::vector<u8> picture = PC_PpmBytes15(origin, kVramWidth, kScreenWidth, kScreenHeight);
+    const char* inputs[] = {args.mesh.empty() ? nullptr : args.mesh.c_str()};
+    platform::OutputFile out;
+    if (const int status =
+            platform::WriteOutputFile(&out, args.ppm.c_str(), picture.data(), picture.size(), inputs, 1)) {
+      std::fprintf(stderr, "%s: %s\n", kTool, out.error);
+      return status;
     }
   }
   return 0;

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "host/movie/mdec.h"
+#include "host/platform/output_file.h"
 #include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
 
@@ -43,22 +45,17 @@ int main(int argc, char** argv) {
   std::printf("result %d\n", result);
   if (result != 0) return 1;
 
-  std::vector<unsigned char> rgb;
-  rgb.reserve(pixels.size() * 3);
+  const std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+  std::vector<unsigned char> rgb(head.begin(), head.end());
+  rgb.reserve(head.size() + pixels.size() * 3);
   for (unsigned short p : pixels) {
     rgb.push_back(static_cast<unsigned char>((p & 31) * 8));
     rgb.push_back(static_cast<unsigned char>((p >> 5 & 31) * 8));
     rgb.push_back(static_cast<unsigned char>((p >> 10 & 31) * 8));
   }
-  FILE* f = std::fopen(argv[4], "wb");
-  bool ok = f != nullptr;
-  if (ok) {
-    ok = std::fprintf(f, "P6\n%d %d\n255\n", w, h) > 0 && std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
-    ok = std::fclose(f) == 0 && ok;
-  }
-  if (!ok) {
-    std::fprintf(stderr, "ks-mdec: cannot write %s\n", argv[4]);
-    return 1;
-  }
-  return 0;
+  const char* inputs[] = {argv[1]};
+  platform::OutputFile out;
+  const int status = platform::WriteOutputFile(&out, argv[4], rgb.data(), rgb.size(), inputs, 1);
+  if (status != 0) std::fprintf(stderr, "ks-mdec: %s\n", out.error);
+  return status;
 }

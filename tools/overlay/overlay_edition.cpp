@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/edition.h"
 #include "host/gpu/hd_pack.h"
 #include "host/lang/langpack.h"
+#include "host/platform/output_file.h"
 #include "host/present/present_buffer.h"
 #include "host/present/window.h"
 #include "host/start/pad.h"
@@ -76,14 +78,16 @@ bool WritePicture(const ksoverlay::Args& args) {
   if (!PC_PresentBufferReserve(bytes)) return false;
   std::memset(gPresentBuffer.pixels, kGrey, static_cast<std::size_t>(bytes));
   if (PC_MenuIsOpen()) PC_MenuDraw(args.width, args.height);
-  std::FILE* f = std::fopen(args.ppm.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fprintf(f, "P6\n%d %d\n255\n", args.width, args.height) > 0;
-  for (int y = 0; ok && y < args.height; y++) {
+  const std::string head = "P6\n" + std::to_string(args.width) + " " + std::to_string(args.height) + "\n255\n";
+  std::vector<u8> picture(head.begin(), head.end());
+  for (int y = 0; y < args.height; y++) {
     const u8* row = gPresentBuffer.pixels + PC_PresentPixelOffset(args.width, args.height, 0, y);
-    ok = std::fwrite(row, 3, static_cast<std::size_t>(args.width), f) == static_cast<std::size_t>(args.width);
+    picture.insert(picture.end(), row, row + static_cast<std::size_t>(args.width) * 3);
   }
-  return std::fclose(f) == 0 && ok;
+  platform::OutputFile out;
+  if (platform::WriteOutputFile(&out, args.ppm.c_str(), picture.data(), picture.size()) == 0) return true;
+  std::fprintf(stderr, "ks-overlay: %s\n", out.error);
+  return false;
 }
 
 }  // namespace

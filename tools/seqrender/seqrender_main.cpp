@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "ks-seqrender: --offset %lld lies past the end of %s (%zu bytes)\n", offset, paths[2], seq.size());
     return 1;
   }
-  if (!kscapture::Begin(paths[3])) {
-    fprintf(stderr, "ks-seqrender: cannot create %s\n", paths[3]);
-    return 1;
+  if (!kscapture::Begin(paths[3], paths, 3)) {
+    fprintf(stderr, "ks-seqrender: %s\n", kscapture::Error());
+    return kscapture::Refused() ? 2 : 1;
   }
 
   SsInit();
@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
   if (PC_VabOpenHead(header.data(), static_cast<s32>(header.size() > 0x7fffffff ? 0x7fffffff : header.size()), 1,
                      capacity) != 1) {
     fprintf(stderr, "ks-seqrender: the sound library refused the bank header %s\n", paths[0]);
+    kscapture::Finish(false);
     return 1;
   }
   // The body in the loader's chunks; the last one is padded to whole sectors.
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
   const s16 slot = PC_SeqOpenData(seq.data() + offset, static_cast<s32>(seq.size() - static_cast<size_t>(offset)), 1);
   if (slot < 0) {
     fprintf(stderr, "ks-seqrender: no sequence at byte %lld of %s\n", offset, paths[2]);
+    kscapture::Finish(false);
     return 1;
   }
   SsSeqPlay(slot, 1, static_cast<s16>(repeat));
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
     if (seconds <= 0 && !gSeqSlots[slot].playing && !AnyVoiceActive()) break;
   }
   if (!kscapture::Finish()) {
-    fprintf(stderr, "ks-seqrender: cannot write %s\n", paths[3]);
+    fprintf(stderr, "ks-seqrender: %s\n", kscapture::Error());
     return 1;
   }
   fprintf(stderr, "ks-seqrender: wrote %s (%u frames, 44100 Hz stereo, %d notes)\n", paths[3],

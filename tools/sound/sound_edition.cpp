@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/edition.h"
 #include "host/platform/platform.h"
@@ -41,11 +42,15 @@ void CopyLogsToStderr() {
 int RunSoundTool(const kssound::Args& args) {
   // Logs of an earlier run must not be taken for this one's.
   for (const char* name : {"ks_sfx_log.txt", "ks_seq_log.txt", "ks_xa_log.txt"}) std::remove(name);
-  if (!MountDeployedDisc("ks-sound")) return 1;
+  std::vector<std::string> read;
+  if (!MountDeployedDisc("ks-sound", &read)) return 1;
   if (!args.wav.empty()) {
-    if (!kscapture::Open(args.wav.c_str())) {
-      std::fprintf(stderr, "ks-sound: cannot create %s\n", args.wav.c_str());
-      return 1;
+    // Never over the disc or the data file the sound comes from.
+    std::vector<const char*> inputs;
+    for (const std::string& path : read) inputs.push_back(path.c_str());
+    if (!kscapture::Open(args.wav.c_str(), inputs.data(), inputs.size())) {
+      std::fprintf(stderr, "ks-sound: %s\n", kscapture::Error());
+      return kscapture::Refused() ? 2 : 1;
     }
     InstallWavCapture();
     kstools::UseVirtualClock();
@@ -76,7 +81,7 @@ int RunSoundTool(const kssound::Args& args) {
       std::fprintf(stderr, "ks-sound: wrote %s (%u frames, 44100 Hz stereo)\n", args.wav.c_str(),
                    kscapture::CapturedFrames());
     } else {
-      std::fprintf(stderr, "ks-sound: cannot write %s\n", args.wav.c_str());
+      std::fprintf(stderr, "ks-sound: %s\n", kscapture::Error());
       status = 1;
     }
   }

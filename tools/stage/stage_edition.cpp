@@ -14,6 +14,7 @@
 #include "editions/editions.h"
 #include "host/gpu/libgpu.h"
 #include "host/platform/deploy_dir.h"
+#include "host/platform/output_file.h"
 #include "host/start/disc_image.h"
 #include "host/start/initial_data.h"
 #include "host/start/initial_data_format.h"
@@ -66,12 +67,11 @@ int RunStageTool(const ksstage::Args& args) {
     std::vector<u8> sheet(SHEET_BYTES);
     RECT r = {SHEET_X, 0, SHEET_WORDS, SHEET_ROWS};
     StoreImage(&r, reinterpret_cast<u32*>(sheet.data()));
-    FILE* f = std::fopen(args.out.c_str(), "wb");
-    if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() || std::fclose(f) != 0) {
-      std::fprintf(stderr, "ks-stage: cannot write %s\n", args.out.c_str());
-      return 1;
-    }
-    return 0;
+    const char* inputs[] = {args.block.c_str()};
+    platform::OutputFile out;
+    const int status = platform::WriteOutputFile(&out, args.out.c_str(), sheet.data(), sheet.size(), inputs, 1);
+    if (status != 0) std::fprintf(stderr, "ks-stage: %s\n", out.error);
+    return status;
   }
 
   gState.mapNum = static_cast<u8>(args.map);

@@ -4,13 +4,15 @@
 // pack) and writes the picture as a binary PPM, top row first.
 // Exit status 0 when written, 1 when the file could not be written, 2 on a
 // bad command line.
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "host/movie/movie_subs.h"
+#include "host/platform/output_file.h"
 #include "host/present/present_buffer.h"
 #include "host/present/subtitle_draw.h"
 #include "tools/common/cli_args.h"
@@ -59,21 +61,17 @@ int main(int argc, char** argv) {
   std::memset(us::gPresentBuffer.pixels, kGrey, static_cast<std::size_t>(bytes));
   us::PC_PresentDrawCue(&cue, W, H);
 
-  FILE* f = fopen(out, "wb");
-  if (!f) {
-    fprintf(stderr, "ks-subtitle: cannot create %s: %s\n", out, std::strerror(errno));
-    return 1;
-  }
-  bool ok = fprintf(f, "P6\n%d %d\n255\n", W, H) > 0;
+  const std::string head = "P6\n" + std::to_string(W) + " " + std::to_string(H) + "\n255\n";
+  std::vector<unsigned char> picture(head.begin(), head.end());
   // The present buffer keeps its bottom row first.
-  for (int y = 0; y < H && ok; ++y) {
-    ok = fwrite(us::gPresentBuffer.pixels + us::PC_PresentPixelOffset(W, H, 0, y), 3, static_cast<std::size_t>(W),
-                f) == static_cast<std::size_t>(W);
+  for (int y = 0; y < H; ++y) {
+    const unsigned char* row = us::gPresentBuffer.pixels + us::PC_PresentPixelOffset(W, H, 0, y);
+    picture.insert(picture.end(), row, row + static_cast<std::size_t>(W) * 3);
   }
-  if (fclose(f) != 0) ok = false;
-  if (!ok) {
-    fprintf(stderr, "ks-subtitle: cannot write %s\n", out);
-    return 1;
+  platform::OutputFile file;
+  if (const int status = platform::WriteOutputFile(&file, out, picture.data(), picture.size())) {
+    fprintf(stderr, "ks-subtitle: %s\n", file.error);
+    return status;
   }
   return 0;
 }

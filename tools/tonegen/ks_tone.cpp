@@ -76,14 +76,15 @@ int main(int argc, char** argv) {
 
   if (!openal) {
     if (!kscapture::Begin(out)) {
-      fprintf(stderr, "ks-tone: cannot create %s\n", out);
-      return 1;
+      fprintf(stderr, "ks-tone: %s\n", kscapture::Error());
+      return kscapture::Refused() ? 2 : 1;
     }
   }
 
   SsInit();
   if (!gAlContext) {
     fprintf(stderr, "ks-tone: no OpenAL device\n");
+    if (!openal) kscapture::Finish(false);
     return 1;
   }
   SsSetMVol(127, 127);
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
   while (kscapture::CapturedFrames() < end) AudioUpdate();
 
   if (!kscapture::Finish()) {
-    fprintf(stderr, "ks-tone: cannot write %s\n", out);
+    fprintf(stderr, "ks-tone: %s\n", kscapture::Error());
     return 1;
   }
   fprintf(stderr, "ks-tone: wrote %s (%u frames, 44100 Hz stereo, %.1f Hz)\n", out, kscapture::CapturedFrames(), hz);

@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "host/platform/file_ops.h"
+#include "host/platform/output_file.h"
 #include "host/sound/wav_file.h"
 #include "tools/tonegen/wav_capture_edition.h"
 
@@ -22,7 +24,7 @@ struct Buffer {
 };
 
 struct Capture {
-  FILE* wav = nullptr;
+  FILE* wav = nullptr;  // the output's temporary (gOutput)
   bool xaOnly = false;
   u32 bytes = 0;
   int channels = 2;
@@ -44,6 +46,7 @@ struct Capture {
 };
 
 Capture gCap;
+platform::OutputFile gOutput;
 char gDevice;
 char gContext;
 ALCcontext* gCurrent;
@@ -54,8 +57,11 @@ const float* gXaGain;
 bool IsXa(ALuint source) { return gXaCreated && *gXaCreated && source == *gXaSource; }
 
 void Write(const void* data, size_t bytes) {
-  // The samples are little-endian 16-bit already on this host.
-  gCap.bytes += static_cast<u32>(fwrite(data, 1, bytes, gCap.wav));
+  // The samples are little-endian 16-bit already on this host. Counted as
+  // captured even when the write fails (the stream's error fails Finish), so
+  // that a tool waiting for a length of sound still ends.
+  fwrite(data, 1, bytes, gCap.wav);
+  gCap.bytes += static_cast<u32>(bytes);
 }
 
 }  // namespace
@@ -146,11 +152,11 @@ void MixXa(std::vector<s16>* block) {
   if (gCap.xaFifo.empty()) gCap.xaPlaying = false;  // ran dry, as OpenAL's source stops
 }
 
-bool Create(const char* path, bool xaOnly) {
+bool Create(const char* path, bool xaOnly, const char* const* inputs, std::size_t inputCount) {
   gCap = Capture{};
   gCap.xaOnly = xaOnly;
-  gCap.wav = fopen(path, "wb");
-  if (!gCap.wav) return false;
+  if (!platform::OutputOpen(&gOutput, path, inputs, inputCount)) return false;
+  gCap.wav = gOutput.file;
   u8 header[PC_WAV_HEADER_BYTES] = {};
   fwrite(header, 1, sizeof header, gCap.wav);  // filled in by Finish
   return true;
@@ -209,16 +215,18 @@ void WatchXaStream(const u32* source, const s32* created, const float* gain) {
   gXaGain = gain;
 }
 
-bool Open(const char* path) { return Create(path, false); }
+bool Open(const char* path, const char* const* inputs, std::size_t inputCount) {
+  return Create(path, false, inputs, inputCount);
+}
 
-bool Begin(const char* path) {
-  if (!Open(path)) return false;
+bool Begin(const char* path, const char* const* inputs, std::size_t inputCount) {
+  if (!Open(path, inputs, inputCount)) return false;
   us::InstallWavCapture();
   return true;
 }
 
-bool BeginXa(const char* path) {
-  if (!Create(path, true)) return false;
+bool BeginXa(const char* path, const char* const* inputs, std::size_t inputCount) {
+  if (!Create(path, true, inputs, inputCount)) return false;
   us::InstallWavCapture();
   gCurrent = reinterpret_cast<ALCcontext*>(&gContext);  // no device to open: the stream alone
   return true;
@@ -229,11 +237,16 @@ int CapturedRate() { return gCap.bytes ? gCap.rate : 0; }
 int CapturedChannels() { return gCap.bytes ? gCap.channels : 0; }
 u32 MismatchedBuffers() { return gCap.mismatched; }
 
-bool Finish() {
+bool Finish(bool keep) {
   u8 header[PC_WAV_HEADER_BYTES];
   PC_WavHeader(header, gCap.channels, gCap.rate, gCap.bytes);
-  const bool ok = fseek(gCap.wav, 0, SEEK_SET) == 0 && fwrite(header, 1, sizeof header, gCap.wav) == sizeof header;
-  return fclose(gCap.wav) == 0 && ok;
+  const bool ok = keep && fseek(gCap.wav, 0, SEEK_SET) == 0 &&
+                  fwrite(header, 1, sizeof header, gCap.wav) == sizeof header;
+  gCap.wav = nullptr;
+  return platform::OutputCommit(&gOutput, ok) != platform::kNotReplaced && keep;
 }
+
+const char* Error() { return gOutput.error; }
+bool Refused() { return gOutput.refused; }
 
 }  // namespace kscapture

@@ -10,18 +10,21 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstddef>
+
 #include "base/types.h"
 
 namespace kscapture {
 
-// Creates the file (its header is written by Finish) and puts the capture
-// in place of OpenAL in the USA/Asia copy of the sound library. False when
-// the file cannot be created.
-bool Begin(const char* path);
-bool BeginXa(const char* path);
-// Creates the file only; an edition installs the capture itself
+// Begins the file (host/platform/output_file.h: written beside `path` and
+// renamed over it by Finish, never over one of the tool's `inputs`) and puts
+// the capture in place of OpenAL in the USA/Asia copy of the sound library.
+// False when the file cannot be written (Error, Refused say why).
+bool Begin(const char* path, const char* const* inputs = nullptr, std::size_t inputCount = 0);
+bool BeginXa(const char* path, const char* const* inputs = nullptr, std::size_t inputCount = 0);
+// Begins the file only; an edition installs the capture itself
 // (wav_capture_edition.h).
-bool Open(const char* path);
+bool Open(const char* path, const char* const* inputs = nullptr, std::size_t inputCount = 0);
 // Frames written so far.
 u32 CapturedFrames();
 // XA mode: the rate and channel count of the file (0 before the first
@@ -29,8 +32,13 @@ u32 CapturedFrames();
 int CapturedRate();
 int CapturedChannels();
 u32 MismatchedBuffers();
-// Writes the header and closes the file; false when writing failed.
-bool Finish();
+// Writes the header and puts the file in place; `keep` false (the tool
+// failed) leaves the old file as it was. False when it is not in place.
+bool Finish(bool keep = true);
+// Why Begin or Finish failed ("cannot write 'OUT': ..."), and whether the
+// output was refused (the caller's mistake: status 2).
+const char* Error();
+bool Refused();
 
 // The XA stream of the edition the capture serves: its source name, whether
 // it exists, and its gain (set by the installer).

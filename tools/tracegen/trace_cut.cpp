@@ -1,7 +1,6 @@
 #include "tools/tracegen/trace_cut.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +11,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
-#include "host/platform/file_ops.h"
+#include "host/platform/output_file.h"
 #include "host/platform/platform.h"
 
 namespace kstrace {
@@ -248,7 +247,9 @@ int BusiestRun(const std::vector<unsigned>& counts, int count) {
   return first;
 }
 
-bool CutTrace(const std::string& in, const std::string& out, int first, int count, std::string* error) {
+bool CutTrace(const std::string& in, const std::string& out, int first, int count, std::string* error,
+              bool* refused) {
+  if (refused) *refused = false;
   if (first < 0 || count < 1) {
     *error = "the frames to keep must be a first frame of 0 or more and a count of 1 or more";
     return false;
@@ -260,6 +261,7 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
       inStat.st_ino == outStat.st_ino) {
     *error = Quoted(out) + " is the same file as " + Quoted(in) +
              ", the trace being cut: write the cut to another file";
+    if (refused) *refused = true;
     return false;
   }
   TraceFile source(in);
@@ -278,7 +280,8 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
       return false;
     }
     begun = r.op != kTraceFrame;
-    if (r.op == kTraceDrawEnv) env = {r, index};
+    // Only an environment the replay applies: it skips one of another size.
+    if (r.op == kTraceDrawEnv && r.payload.size() == sizeof(DRAWENV)) env = {r, index};
     else if (r.op == kTraceFrame) ++frame;
     else if (IsDrawMode(r)) {
       mode = {r, index};
@@ -309,25 +312,14 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
   // Written beside the output and renamed over it once complete: a failed
   // cut leaves no part of a trace, and an output of that name stays as it
   // was.
-  char folder[4096];
-  if (!platform::FolderOf(out.c_str(), folder, sizeof folder)) {
-    *error = "cannot write " + Quoted(out) + ": its name is too long";
+  const char* inputs[] = {in.c_str()};
+  platform::OutputFile output;
+  if (!platform::OutputOpen(&output, out.c_str(), inputs, 1)) {
+    *error = output.error;
+    if (refused) *refused = output.refused;
     return false;
   }
-  const size_t slash = out.rfind('/');
-  const std::string base = slash == std::string::npos ? out : out.substr(slash + 1);
-  const std::string tmp =
-      std::string(folder) + "/." + base + ".tmp." + std::to_string(static_cast<long>(getpid()));
-  platform::RemoveStaleTemporaries(folder, base.c_str());
-  const char* refused = nullptr;
-  FILE* o = platform::OpenTemporary(tmp.c_str(), &refused);
-  if (!o) {
-    // The output's name, which the user gave; the temporary's only when
-    // something in its place is what stops the write.
-    *error = refused ? "cannot write " + Quoted(out) + ": " + refused + " is in the way at " + Quoted(tmp)
-                     : "cannot write " + Quoted(out) + ": " + strerror(errno);
-    return false;
-  }
+  FILE* o = output.file;
   errno = 0;
   ok = PC_GpuTraceWriteMagic(o);
   for (int y = 0; y < 512 && ok; y += kStripRows) {
@@ -355,17 +347,14 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
     if (read != Read::kRecord) {
       *error = EndsBefore(in, read, r, static_cast<long long>(first) + kept, begun,
                           static_cast<long long>(first) + count - 1);
-      platform::CommitTemporary(o, false, tmp.c_str(), out.c_str(), nullptr);
+      platform::OutputCommit(&output, false);
       return false;
     }
     begun = r.op != kTraceFrame;
     if (r.op == kTraceFrame) ++kept;
   }
-  const int saved = errno;
-  int err = 0;
-  if (platform::CommitTemporary(o, ok, tmp.c_str(), out.c_str(), &err) == platform::kNotReplaced) {
-    if (!ok) err = saved;
-    *error = "cannot write " + Quoted(out) + (err ? std::string(": ") + strerror(err) : "");
+  if (platform::OutputCommit(&output, ok) == platform::kNotReplaced) {
+    *error = output.error;
     return false;
   }
   return true;

@@ -32,7 +32,10 @@ int BusiestRun(const std::vector<unsigned>& counts, int count);
 // `in` (by any name), frames missing, or an operation the replay refuses
 // among the records read. `out` is written under a temporary name beside it
 // and renamed over it once complete, so a failed cut leaves no trace there.
-bool CutTrace(const std::string& in, const std::string& out, int first, int count, std::string* error);
+// *refused (when given) says the output was refused (the caller's mistake):
+// one of the inputs, a device, a FIFO or a folder.
+bool CutTrace(const std::string& in, const std::string& out, int first, int count, std::string* error,
+              bool* refused = nullptr);
 
 // The most bytes of a record's payload the cuts and counts of this process
 // have read at once (a test's measure): an upload of more than video memory

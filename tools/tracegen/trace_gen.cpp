@@ -189,7 +189,7 @@ DR_MODE Mode(u16 tpage, bool dither, const RECT* window = nullptr) {
 
 }  // namespace
 
-std::string MakeSmallTrace() {
+std::string MakeSmallTrace(int frames) {
   Builder t;
   Rand rnd{20240611};
   const RECT all = Rect(0, 0, 1024, 512);
@@ -209,7 +209,8 @@ std::string MakeSmallTrace() {
 
   const u16 page4 = GetTPage(0, 1, 640, 0), page8 = GetTPage(1, 0, 704, 0), page15 = GetTPage(2, 2, 768, 0);
   const u16 clutA = GetClut(0, 480), clutB = GetClut(16, 480), clut8 = GetClut(0, 481);
-  for (int frame = 0; frame < 4; frame++) {
+  for (int n = 0; n < frames; n++) {
+    const int frame = n % 4;  // the four frames' scene, again and again
     const int buffer = (frame & 1) * 256;
     t.DrawEnv(0, buffer, 320, 240, frame != 2);
     t.Clear(Rect(0, buffer, 320, 240), static_cast<u8>(frame * 40), 0, 64);

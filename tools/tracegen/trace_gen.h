@@ -8,8 +8,9 @@ namespace kstrace {
 
 // A few frames that touch every record type, every primitive kind, the three
 // colour modes, blending modes, texture windows, dithering and clipping:
-// small enough for tests and golden values.
-std::string MakeSmallTrace();
+// small enough for tests and golden values; `frames` frames, the four frames'
+// scene over again after the fourth.
+std::string MakeSmallTrace(int frames = 4);
 
 // A battle-like scene for benchmarks: a full-screen background upload, a few
 // hundred textured terrain quads under a camera that moves every frame,

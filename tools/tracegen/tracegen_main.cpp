@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "host/platform/output_file.h"
 #include "tools/common/cli_args.h"
+#include "tools/common/input_file.h"
 #include "tools/tracegen/trace_cut.h"
 #include "tools/tracegen/trace_gen.h"
 
@@ -27,6 +29,14 @@ int Cut(int argc, char** argv) {
   if (argc < 5 || argc > 6 || !kstools::ParseInt(argv[4], 1, INT_MAX, &count) ||
       (argc > 5 && !kstools::ParseInt(argv[5], 0, INT_MAX, &first)))
     return Usage();
+  // A FIFO or a device is refused before anything is read (a trace has no
+  // bound: it is read a frame at a time).
+  kstools::Input input = kstools::OpenInput(argv[2], INT64_MAX);
+  if (!input.file) {
+    fprintf(stderr, "ks-tracegen: cannot open '%s': %s\n", argv[2], input.reason.c_str());
+    return kstools::InputFailure(input, 1);
+  }
+  fclose(input.file);
   std::string error, early;
   const std::vector<unsigned> prims = kstrace::FramePrimitiveCounts(argv[2], &error, &early);
   if (prims.empty()) {
@@ -47,9 +57,10 @@ int Cut(int argc, char** argv) {
             count, first, why.c_str());
     return 2;
   }
-  if (!kstrace::CutTrace(argv[2], argv[3], first, count, &error)) {
+  bool refused = false;
+  if (!kstrace::CutTrace(argv[2], argv[3], first, count, &error, &refused)) {
     fprintf(stderr, "ks-tracegen: %s\n", error.c_str());
-    return 1;
+    return refused ? 2 : 1;
   }
   unsigned long long total = 0;
   for (int i = first; i < first + count; ++i) total += prims[static_cast<size_t>(i)];
@@ -63,21 +74,14 @@ int main(int argc, char** argv) {
   if (argc >= 2 && strcmp(argv[1], "cut") == 0) return Cut(argc, argv);
   if (argc < 3 || argc > 4 || (strcmp(argv[1], "small") != 0 && strcmp(argv[1], "battle") != 0)) return Usage();
   const bool battle = strcmp(argv[1], "battle") == 0;
-  int frames = 120;
+  int frames = battle ? 120 : 4;
   if (argc > 3 && !kstools::ParseInt(argv[3], 1, kMaxFrames, &frames)) {
     fprintf(stderr, "ks-tracegen: FRAMES must be a whole number from 1 to %d\n", kMaxFrames);
     return Usage();
   }
-  const std::string bytes = battle ? kstrace::MakeBattleTrace(frames) : kstrace::MakeSmallTrace();
-  FILE* f = fopen(argv[2], "wb");
-  if (!f) {
-    perror(argv[2]);
-    return 1;
-  }
-  const bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (fclose(f) != 0 || !written) {
-    fprintf(stderr, "ks-tracegen: cannot write '%s'\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  const std::string bytes = battle ? kstrace::MakeBattleTrace(frames) : kstrace::MakeSmallTrace(frames);
+  platform::OutputFile out;
+  const int status = platform::WriteOutputFile(&out, argv[2], bytes.data(), bytes.size());
+  if (status != 0) fprintf(stderr, "ks-tracegen: %s\n", out.error);
+  return status;
 }

@@ -7,7 +7,8 @@
 // PC_XaQueueSector with the file and channel given (default -1, any). The
 // WAV takes the rate and channel count of the first decoded sector; a later
 // sector of another format ends the render with a line and status 1.
-// Status 0 when at least one sector was decoded.
+// Status 0 when at least one sector was decoded; on any failure OUT.wav is
+// left as it was (docs/input-files.md).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,10 +63,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "ks-xa-render: cannot read %s: %s\n", paths[0], input.reason.c_str());
     return kstools::InputFailure(input, 1);
   }
-  if (!kscapture::BeginXa(paths[1])) {
-    fprintf(stderr, "ks-xa-render: cannot create %s\n", paths[1]);
+  if (!kscapture::BeginXa(paths[1], paths, 1)) {
+    fprintf(stderr, "ks-xa-render: %s\n", kscapture::Error());
     fclose(in);
-    return 1;
+    return kscapture::Refused() ? 2 : 1;
   }
   static u8 raw[XA_SECTOR_BYTES];
   unsigned long decoded = 0, refused = 0, index = 0;
@@ -91,11 +92,12 @@ int main(int argc, char** argv) {
     fprintf(stderr, "ks-xa-render: reading %s failed\n", paths[0]);
     status = 1;
   }
-  if (!kscapture::Finish()) {
-    fprintf(stderr, "ks-xa-render: writing %s failed\n", paths[1]);
+  if (decoded == 0) status = 1;
+  // A render that failed leaves OUT as it was.
+  if (!kscapture::Finish(status == 0)) {
+    if (status == 0) fprintf(stderr, "ks-xa-render: %s\n", kscapture::Error());
     status = 1;
   }
   fprintf(stderr, "ks-xa-render: %lu sectors decoded, %lu refused\n", decoded, refused);
-  if (decoded == 0) status = 1;
   return status;
 }

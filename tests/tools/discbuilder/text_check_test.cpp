@@ -404,6 +404,12 @@ TEST(DemoTextCheck, MkdiscStopsOnAPlantedTextThatDoesNotFit) {
        "(notice box, Japanese edition): line 1: '#' is followed by full-width ' ' (0x8140), not a digit"},
       {"hashspace.txt", "notice", "A# B\n", "usa",
        "(notice box, USA/Asia edition): line 1: '#' is followed by ' ' (0x20), not a digit"},
+      // The character after it named as written: a full-width 0 in
+      // Shift-JIS, and in UTF-8.
+      {"jphashsjis.txt", "notice", "A#\x82\x4f\n", "japan",
+       "(notice box, Japanese edition): line 1: '#' is followed by full-width '0' (0x824F), not a digit"},
+      {"jphashutf8.txt", "notice", "A#\xef\xbc\x90\n", "japan",
+       "(notice box, Japanese edition): line 1: '#' is followed by '\xef\xbc\x90' (U+FF10), not a digit"},
       // Three full-width letters two to a row: the third starts a row alone.
       {"menu.txt", "command-menu", "ACT\n", "japan",
        "(command-menu box, Japanese edition): line 2 holds 1 character(s), its box's rows 2"},

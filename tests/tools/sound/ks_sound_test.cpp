@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/start/initial_data_format.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo.h"
 
@@ -57,6 +58,16 @@ TEST(KsSound, PlaysMusicAndAnEffectOnBothDemoDiscs) {
     EXPECT_NE(out.find("keyon  v=21 "), std::string::npos);
     EXPECT_NE(out.find("seqCurrentID=22"), std::string::npos);
     EXPECT_GT(Rms(kstest::ReadFile(wav)), 100.0);
+    // The WAV is never written over the data file the sound comes from.
+    const std::string data = dir.path() + "/" + ks::InitialDataFileName(edition == std::string("jp") ? 2 : 1);
+    const std::string before = kstest::ReadFile(data);
+    EXPECT_EQ(kstest::RunCommand("cd " + dir.path() + " && KS_DEPLOY_DIR=" + dir.path() + " " + SoundTool() +
+                                     " --edition " + edition + " --fields 1 --wav " + data + " 0x0216@0 2>&1",
+                                 &out),
+              2)
+        << out;
+    EXPECT_NE(out.find("it is the input"), std::string::npos) << out;
+    EXPECT_EQ(kstest::ReadFile(data), before);
   }
 }
 

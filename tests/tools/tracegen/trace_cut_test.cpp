@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/gpu/libgpu.h"
@@ -92,6 +93,23 @@ void WriteLargeUploadTrace(const std::string& path) {
   ASSERT_EQ(fclose(f), 0);
 }
 
+// A drawing environment, then one of the wrong size, which the replay
+// skips: the frames after it draw with the first.
+std::string SkippedEnvironmentTrace() {
+  DRAWENV env;
+  SetDefDrawEnv(&env, 0, 0, 320, 240);
+  env.ofs[0] = 40, env.ofs[1] = 30;
+  TILE tile;
+  SetTile(&tile);
+  tile.x0 = 4, tile.y0 = 5, tile.w = 16, tile.h = 8, tile.r0 = 255, tile.g0 = 0, tile.b0 = 0;
+  kstest::TraceBytes t;
+  t.Record(kTraceDrawEnv, nullptr, 0, &env, sizeof env).Frame();
+  DRAWENV other;
+  SetDefDrawEnv(&other, 512, 256, 64, 64);
+  t.Record(kTraceDrawEnv, nullptr, 0, &other, sizeof other - 4).Frame();
+  return t.Prim(tile).Frame().Prim(tile).Frame().bytes();
+}
+
 TEST(TraceCut, TheCutEndsWithTheVideoMemoryOfTheWholeTrace) {
   kstest::TempDir dir;
   struct Source {
@@ -102,6 +120,7 @@ TEST(TraceCut, TheCutEndsWithTheVideoMemoryOfTheWholeTrace) {
   const Source sources[] = {{"small", bytes(kstrace::MakeSmallTrace())},
                             {"battle", bytes(kstrace::MakeBattleTrace(6))},
                             {"edges", bytes(EdgeTrace())},
+                            {"skipped environment", bytes(SkippedEnvironmentTrace())},
                             {"large upload", WriteLargeUploadTrace}};
   for (const Source& s : sources) {
     const std::string whole = dir / (std::string(s.name) + ".kst");
@@ -228,9 +247,9 @@ TEST(TraceCut, TheCommandRefusesNumbersOutOfRangeAndTracesItCannotCut) {
       {"cut " + whole + " OUT 2147483647", 2, "'" + whole + "' has 6 frames, fewer than 2147483647", "-1"},
       // The output is the input: by its name, a hard link and a symbolic
       // link.
-      {"cut " + whole + " " + whole + " 1", 1, same},
-      {"cut " + whole + " " + hardLink + " 1", 1, same},
-      {"cut " + whole + " " + symLink + " 1", 1, same},
+      {"cut " + whole + " " + whole + " 1", 2, same},
+      {"cut " + whole + " " + hardLink + " 1", 2, same},
+      {"cut " + whole + " " + symLink + " 1", 2, same},
       // An output that cannot be written is named as the user gave it, not
       // by the temporary written beside it.
       {"cut " + whole + " " + (dir / "none/out.kst") + " 1", 1, "cannot write '" + (dir / "none/out.kst") + "'",
@@ -264,6 +283,20 @@ TEST(TraceCut, TheCommandRefusesNumbersOutOfRangeAndTracesItCannotCut) {
       kstest::WriteFile(inputs[i], before[i]);  // for the next case
     }
   }
+}
+
+// The small trace has the frames asked for, its four frames' scene over
+// again.
+TEST(TraceCut, TheSmallTraceHasTheFramesAskedFor) {
+  kstest::TempDir dir;
+  const std::string tool = kstest::BuildDir() + "/tools/tracegen/ks-tracegen small ";
+  for (const auto& [args, frames] : {std::pair{std::string(""), 4}, {" 1", 1}, {" 6", 6}}) {
+    const std::string out = dir / "small.kst";
+    std::string text, error;
+    ASSERT_EQ(kstest::RunCommand(tool + out + args, &text), 0) << args << ": " << text;
+    EXPECT_EQ(kstrace::FramePrimitiveCounts(out, &error).size(), static_cast<size_t>(frames)) << args << error;
+  }
+  EXPECT_EQ(kstrace::MakeSmallTrace(4), kstrace::MakeSmallTrace());
 }
 
 }  // namespace

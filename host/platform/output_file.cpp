@@ -1,0 +1,181 @@
+#include "host/platform/output_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstring>
+#include <vector>
+
+#include "host/platform/file_ops.h"
+
+namespace platform {
+
+namespace {
+
+// "." + family + ".tmp." + a process id of up to 10 digits fits a name.
+constexpr std::size_t kFamilyMax = NAME_MAX - 1 - 5 - 10;
+
+__attribute__((format(printf, 3, 4))) bool Refuse(OutputFile* out, bool refused, const char* format, ...) {
+  char why[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(why, sizeof why, format, args);
+  va_end(args);
+  std::snprintf(out->error, sizeof out->error, "cannot write '%s': %s", out->target, why);
+  out->refused = refused;
+  return false;
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+  if (S_ISFIFO(mode)) return "it is a FIFO";
+  return "it is not a regular file";
+}
+
+bool Same(const FileIdentity& a, const struct stat& st) {
+  return a.device == static_cast<unsigned long long>(st.st_dev) && a.inode == static_cast<unsigned long long>(st.st_ino);
+}
+
+}  // namespace
+
+bool OutputOpen(OutputFile* out, const char* target, const char* const* inputs, std::size_t inputCount) {
+  *out = OutputFile{};
+  const std::size_t length = std::strlen(target);
+  std::snprintf(out->target, sizeof out->target, "%s", target);
+  if (length == 0) return Refuse(out, true, "no name given");
+  if (length >= sizeof out->target) return Refuse(out, false, "%s", std::strerror(ENAMETOOLONG));
+  // "out/" can only be a folder, whether one is there or not.
+  if (target[length - 1] == '/') return Refuse(out, true, "it is a folder");
+  const char* slash = std::strrchr(target, '/');
+  const char* base = slash ? slash + 1 : target;
+  if (std::strlen(base) > NAME_MAX) return Refuse(out, false, "%s", std::strerror(ENAMETOOLONG));
+
+  struct stat st;
+  const bool exists = stat(target, &st) == 0;
+  if (!exists && errno != ENOENT) return Refuse(out, false, "%s", std::strerror(errno));
+  if (exists && !S_ISREG(st.st_mode)) return Refuse(out, true, "%s", KindOf(st.st_mode));
+  std::vector<FileIdentity> given;
+  for (std::size_t i = 0; i < inputCount; ++i) {
+    FileIdentity id;
+    if (!inputs[i] || !IdentityOf(inputs[i], &id)) continue;
+    if (exists && Same(id, st)) return Refuse(out, true, "it is the input '%s'", inputs[i]);
+    given.push_back(id);
+  }
+
+  char folder[4096];
+  if (!FolderOf(target, folder, sizeof folder)) return Refuse(out, false, "%s", std::strerror(ENAMETOOLONG));
+  // The name limit is the output's: a long name's temporary takes its start.
+  std::snprintf(out->family, sizeof out->family, "%.*s", static_cast<int>(kFamilyMax), base);
+  const int n = std::snprintf(out->tmp, sizeof out->tmp, "%s/.%s.tmp.%ld", folder, out->family,
+                              static_cast<long>(getpid()));
+  if (n < 0 || static_cast<std::size_t>(n) >= sizeof out->tmp)
+    return Refuse(out, false, "%s", std::strerror(ENAMETOOLONG));
+  struct stat at;
+  for (const FileIdentity& id : given) {
+    if (lstat(out->tmp, &at) == 0 && Same(id, at))
+      return Refuse(out, true, "its temporary '%s' is an input", out->tmp);
+  }
+  RemoveStaleTemporaries(folder, out->family, given.data(), given.size());
+  const char* inTheWay = nullptr;
+  out->file = OpenTemporary(out->tmp, &inTheWay);
+  if (!out->file) {
+    if (inTheWay) return Refuse(out, false, "%s is in the way at '%s'", inTheWay, out->tmp);
+    return Refuse(out, false, "%s", std::strerror(errno));
+  }
+  // A file written again keeps its permissions.
+  if (exists) fchmod(fileno(out->file), st.st_mode & 07777);
+  return true;
+}
+
+int OutputCommit(OutputFile* out, bool ok) {
+  if (!out->file) return kNotReplaced;
+  const bool writeFailed = ok && std::ferror(out->file);
+  int err = 0;
+  const int done = CommitTemporary(out->file, ok && !writeFailed, out->tmp, out->target, &err);
+  out->file = nullptr;
+  if (done == kReplacedNotDurable) {
+    std::snprintf(out->error, sizeof out->error, "wrote '%s', but its folder was not synced: %s", out->target,
+                  std::strerror(err));
+  } else if (done == kNotReplaced) {
+    Refuse(out, false, "%s", writeFailed ? "a write failed" : err ? std::strerror(err) : "not complete");
+  }
+  return done;
+}
+
+int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok) {
+  int err = 0;
+  const char* failedAt = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    OutputFile& o = outs[i];
+    if (!o.file) {
+      ok = false;
+      continue;
+    }
+    bool good = ok && !std::ferror(o.file) && FileFlush(o.file) == 0 && FileSync(o.file) == 0;
+    if (ok && !good && !failedAt) {
+      err = std::ferror(o.file) ? 0 : errno;
+      failedAt = o.target;
+    }
+    if (FileClose(o.file) != 0 && good) {
+      good = false;
+      err = errno;
+      failedAt = o.target;
+    }
+    o.file = nullptr;
+    ok = ok && good;
+  }
+  auto fail = [&](std::size_t from, const char* target) {
+    for (std::size_t i = from; i < count; ++i) FileUnlink(outs[i].tmp);
+    Refuse(outs, false, "%s%s%s", target && target != outs[0].target ? target : "",
+           target && target != outs[0].target ? ": " : "", err ? std::strerror(err) : "not complete");
+    return kNotReplaced;
+  };
+  if (!ok || count == 0) return fail(0, failedAt);
+
+  // The old file that names the set, moved aside (a crash leftover of its
+  // writer's if the process ends now).
+  OutputFile& key = outs[count - 1];
+  char aside[4096 + 2];
+  std::snprintf(aside, sizeof aside, "%s.1", key.tmp);
+  bool hadKey = FileRename(key.target, aside) == 0;
+  if (!hadKey && errno != ENOENT) {
+    err = errno;
+    return fail(0, key.target);
+  }
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    if (FileRename(outs[i].tmp, outs[i].target) == 0) continue;
+    err = errno;
+    // Nothing new in place yet: the old set is whole again. Otherwise the
+    // set is left without the file that names it.
+    if (hadKey && (i > 0 || FileRename(aside, key.target) != 0)) FileUnlink(aside);
+    return fail(i, outs[i].target);
+  }
+  if (FileRename(key.tmp, key.target) != 0) {
+    err = errno;
+    if (hadKey) FileUnlink(aside);
+    return fail(count - 1, key.target);
+  }
+  if (hadKey) FileUnlink(aside);
+  char folder[4096];
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!FolderOf(outs[i].target, folder, sizeof folder) || FolderSync(folder) != 0) {
+      std::snprintf(outs[0].error, sizeof outs[0].error, "wrote '%s', but its folder was not synced: %s",
+                    outs[i].target, std::strerror(errno));
+      return kReplacedNotDurable;
+    }
+  }
+  return kReplaced;
+}
+
+int WriteOutputFile(OutputFile* out, const char* target, const void* data, std::size_t size,
+                    const char* const* inputs, std::size_t inputCount) {
+  if (!OutputOpen(out, target, inputs, inputCount)) return out->refused ? 2 : 1;
+  const bool ok = size == 0 || FileWrite(out->file, data, size) == static_cast<long>(size);
+  return OutputCommit(out, ok) == kNotReplaced ? 1 : 0;
+}
+
+}  // namespace platform

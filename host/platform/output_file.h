@@ -1,0 +1,56 @@
+// The one way a tool writes a file: whole or not at all, never over what it
+// reads. The bytes go to a new hidden temporary beside the output (the
+// writers' OpenTemporary), which is synced and renamed over the output only
+// once complete (CommitTemporary); on any failure the output is left as it
+// was and the temporary is removed. Before anything is written the output is
+// refused (the caller's mistake: tools end with status 2) when it is one of
+// the tool's inputs by device and inode (the same path, a hard link, a link
+// to it), when it exists and is not a regular file nor a link to one (a
+// folder, a device, a FIFO), or when it names a folder ("out/"). A link at
+// the output is replaced, never written through. docs/input-files.md.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "host/platform/file_ops.h"
+
+namespace platform {
+
+struct OutputFile {
+  std::FILE* file = nullptr;  // the temporary, open for writing and seeking
+  bool refused = false;       // the output was refused, not failed
+  char target[4096] = {};
+  char tmp[4096] = {};
+  char family[256] = {};      // the temporary's family (the output's name, cut to fit)
+  char error[512] = {};       // why it was not written: "cannot write 'OUT': ..."
+};
+
+// Makes the temporary of `target`; `inputs` are the paths the tool reads
+// (null entries are skipped). The crash leftovers of earlier writers of the
+// same output are removed first, never one of the inputs. False with
+// out->error (and out->refused) when nothing can be written.
+bool OutputOpen(OutputFile* out, const char* target, const char* const* inputs = nullptr,
+                std::size_t inputCount = 0);
+
+// Ends the write: `ok` false (the tool failed meanwhile) only removes the
+// temporary. A write error on the stream fails it too. kReplaced,
+// kReplacedNotDurable (the output is written; out->error says the folder's
+// sync failed) or kNotReplaced (out->error says why; the output as it was).
+int OutputCommit(OutputFile* out, bool ok);
+
+// Files that belong together, all written or none: `outs[count - 1]` is the
+// one that names the set (a reader takes the others only beside it, as a
+// language pack's manifest.json its strings.bin). Its old file is moved
+// aside before the others are renamed in and put in its place last, so a
+// reader sees the old set, no set, or the new set, never a new file beside
+// an old one. Every output must have been opened; the result as
+// OutputCommit's, the first error in outs[0].error.
+int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok);
+
+// The whole of `data` as `target`: OutputOpen, one write, OutputCommit. 0,
+// or the tool's status: 2 when refused, 1 when it failed (out->error says why).
+int WriteOutputFile(OutputFile* out, const char* target, const void* data, std::size_t size,
+                    const char* const* inputs = nullptr, std::size_t inputCount = 0);
+
+}  // namespace platform

@@ -1,0 +1,365 @@
+// Every tool that writes a file keeps what it reads and never leaves a half
+// file: pointed at one of its inputs (the same path, a hard link, a link),
+// at a device, a FIFO or a folder, or cut off midway by a file-size limit,
+// it ends with a failure and the folder holds exactly what it held before,
+// byte for byte, with no temporary left.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/start/krom_layout.h"
+#include "tests/support/other_process.h"
+#include "tests/support/test_support.h"
+#include "tools/discbuilder/demo_sound.h"
+#include "tools/discbuilder/demo_stage.h"
+#include "tools/discbuilder/disc_builder.h"
+#include "tools/discbuilder/lz_encode.h"
+#include "tools/discbuilder/xa_audio.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bin(const std::string& tool) { return kstest::BuildDir() + "/tools/" + tool; }
+
+// What a folder holds: each entry's kind and, for a file, its bytes; for a
+// link, where it points.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(e.path(), dir).string();
+    const fs::file_status st = fs::symlink_status(e.path());
+    if (fs::is_symlink(st)) out[name] = "link to " + fs::read_symlink(e.path()).string();
+    else if (fs::is_regular_file(st)) out[name] = "file " + kstest::ReadFile(e.path().string());
+    else if (fs::is_directory(st)) out[name] = "folder";
+    else if (fs::is_character_file(st)) out[name] = "device";
+    else if (fs::is_fifo(st)) out[name] = "fifo";
+    else out[name] = "other";
+  }
+  return out;
+}
+
+// The names whose entries differ between two snapshots, "" when none.
+std::string Changes(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
+  std::string changed;
+  for (const auto& [name, what] : before) {
+    const auto it = after.find(name);
+    if (it == after.end()) changed += name + " is gone; ";
+    else if (it->second != what) changed += name + " changed (" + it->second.substr(0, 24) + "); ";
+  }
+  for (const auto& [name, what] : after)
+    if (!before.count(name)) changed += name + " is new; ";
+  return changed;
+}
+
+// Runs `command` through the shell with its files limited to `limit` bytes
+// (0: no limit), a write past it failing (EFBIG) rather than ending the
+// process; its status, its output in *output.
+int RunLimited(const std::string& command, long limit, std::string* output) {
+  kstest::TempDir logDir;
+  const std::string log = logDir / "log";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (limit > 0) {
+      const rlimit r = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+      setrlimit(RLIMIT_FSIZE, &r);
+      signal(SIGXFSZ, SIG_IGN);
+    }
+    const std::string line = "timeout 60 " + command + " >" + log + " 2>&1 </dev/null";
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  *output = kstest::ReadFile(log);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A tool that writes a file: how to make its inputs in `dir` (the one an
+// output may be pointed at as `in`) and its command line for the output
+// `out`. `input` is that input's place in `dir` ("" when the tool reads
+// none), `out` the output's (a language pack's strings.bin in its folder),
+// `partner` a file written with it; `limit` a size the output passes.
+struct Tool {
+  const char* name;
+  std::string input;
+  std::string out;
+  std::string partner;
+  long limit;
+  bool outIsArgument;  // the command names the output itself
+  std::function<std::string(const std::string& dir, const std::string& in, const std::string& out)> command;
+};
+
+void PutBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  kstest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A BDF font with a blank glyph at every code the table takes.
+std::string BlankFont() {
+  std::string bdf = "STARTFONT 2.1\nFONT_ASCENT 14\n";
+  for (int row = 1; row <= 94; ++row) {
+    for (int cell = 1; cell <= 94; ++cell) {
+      if (krom::IndexOf(row, cell) < 0) continue;
+      bdf += "STARTCHAR c\nENCODING " + std::to_string(((row + 0x20) << 8) | (cell + 0x20)) +
+             "\nBBX 16 16 0 -2\nBITMAP\n";
+      for (int r = 0; r < 16; ++r) bdf += "0000\n";
+      bdf += "ENDCHAR\n";
+    }
+  }
+  return bdf + "ENDFONT\n";
+}
+
+const std::vector<Tool>& Tools() {
+  static const std::vector<Tool> tools = {
+      {"ks-xa-render", "in.raw", "out.wav", "", 16384, true,
+       [](const std::string&, const std::string& in, const std::string& out) {
+         ksdisc::DiscBuilder disc;
+         ksdisc::XaRegion r;
+         r.coding = ksdisc::kXaHalfRate;
+         r.sectorsPerChannel = 1;
+         ksdisc::PutXaRegion(&disc, r);
+         std::string err;
+         EXPECT_TRUE(disc.Write(in, &err)) << err;
+         return Bin("xarender/ks-xa-render") + " " + in + " " + out;
+       }},
+      {"ks-seqrender", "samples/us/track0.seq", "out.wav", "", 16384, true,
+       [](const std::string& dir, const std::string&, const std::string& out) {
+         std::string err;
+         EXPECT_TRUE(ksdisc::WriteDemoSamples(dir, &err)) << err;
+         const std::string s = dir + "/samples/us/";
+         return Bin("seqrender/ks-seqrender") + " " + s + "bank1.vh " + s + "bank1.vb " + s + "track0.seq " + out +
+                " --offset 1360 --seconds 1";
+       }},
+      {"ks-mkdisc --file", "f.bin", "out.bin", "", 16384, true,
+       [](const std::string&, const std::string& in, const std::string& out) {
+         kstest::WriteFile(in, "a host file");
+         return Bin("discbuilder/ks-mkdisc") + " --file 30:" + in + " " + out;
+       }},
+      {"ks-mkdisc --data", "", "out.dat", "", 16384, true,
+       [](const std::string&, const std::string&, const std::string& out) {
+         return Bin("discbuilder/ks-mkdisc") + " --data us " + out;
+       }},
+      {"ks-stage sheet", "sheet.lz", "out.bin", "", 16384, true,
+       [](const std::string&, const std::string& in, const std::string& out) {
+         std::vector<std::uint8_t> sheet(45056);
+         for (std::size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<std::uint8_t>((i / 7) ^ (i >> 9));
+         PutBytes(in, ksdisc::LzBlock(ksdisc::EncodeSheetLz(sheet)));
+         return Bin("stage/ks-stage") + " sheet " + in + " " + out;
+       }},
+      {"ks-mapview --ppm", "mesh.lz", "out.ppm", "", 16384, true,
+       [](const std::string&, const std::string& in, const std::string& out) {
+         std::vector<std::uint8_t> mesh = ksdisc::DemoMapMesh(10);
+         mesh.resize(2 * 304);
+         PutBytes(in, ksdisc::LzBlock(ksdisc::EncodeMeshLz(mesh)));
+         return "env -u KS_DEPLOY_DIR " + Bin("mapview/ks-mapview") + " --map 10 --mesh " + in + " --ppm " + out;
+       }},
+      {"ks-subtitle", "", "out.ppm", "", 16384, true,
+       [](const std::string&, const std::string&, const std::string& out) {
+         return Bin("subtitle/ks-subtitle") + " 320 240 0 0 320 60 " + out + " 'A LINE'";
+       }},
+      {"ks-tone", "", "out.wav", "", 16384, true,
+       [](const std::string&, const std::string&, const std::string& out) {
+         return Bin("tonegen/ks-tone") + " " + out + " --seconds 0.2";
+       }},
+      {"ks-tracegen battle", "", "out.kst", "", 16384, true,
+       [](const std::string&, const std::string&, const std::string& out) {
+         return Bin("tracegen/ks-tracegen") + " battle " + out + " 2";
+       }},
+      {"ks-tracegen cut", "in.kst", "out.kst", "", 1024, true,
+       [](const std::string&, const std::string& in, const std::string& out) {
+         std::string text;
+         EXPECT_EQ(kstest::RunCommand(Bin("tracegen/ks-tracegen") + " small " + in, &text), 0) << text;
+         return Bin("tracegen/ks-tracegen") + " cut " + in + " " + out + " 1";
+       }},
+      // The pack's strings.bin is the output pointed at the section's file.
+      {"ks-mklang", "section.bin", "pack/strings.bin", "pack/manifest.json", 1024, false,
+       [](const std::string& dir, const std::string& in, const std::string&) {
+         fs::create_directories(dir + "/pack");
+         kstest::WriteFile(in, std::string(4096, 'S'));
+         return Bin("langpack/ks-mklang") + " " + dir + "/pack --raw 7:1:" + in;
+       }},
+      {"ks_hdpack_manifest", "", "pack/manifest.json", "", 16, false,
+       [](const std::string& dir, const std::string&, const std::string&) {
+         fs::create_directories(dir + "/pack/backgrounds");
+         return Bin("hdpack/ks_hdpack_manifest") + " --game SLUS-93120 " + dir + "/pack";
+       }},
+      {"ks-mdec", "f.bin", "out.ppm", "", 256, true,
+       [](const std::string&, const std::string& in, const std::string& out) {
+         kstest::WriteFile(in, std::string("\x00\x00\x00\x38\x01\x00\x02\x00\x20\x0a\x19\xa2\x92\x21\x21\x19\x00\x92", 18));
+         return Bin("mdec/ks-mdec") + " " + in + " 16 16 " + out;
+       }},
+      {"ks-kromfont", "font.bdf", "out.cpp", "", 16384, true,
+       [](const std::string&, const std::string& in, const std::string& out) {
+         static const std::string font = BlankFont();
+         kstest::WriteFile(in, font);
+         return Bin("kromfont/ks-kromfont") + " " + in + " " + out;
+       }},
+  };
+  return tools;
+}
+
+// Where the output is put, and what the run must end with: 2 when the
+// output is refused, 1 when the write fails.
+enum class Place { SamePath, HardLink, SymLink, Midway, Device, Fifo, Folder, FolderSlash };
+struct Case {
+  const char* what;
+  Place place;
+  int status;
+};
+constexpr Case kCases[] = {
+    {"the output is the input", Place::SamePath, 2},
+    {"the output is a hard link to the input", Place::HardLink, 2},
+    {"the output is a link to the input", Place::SymLink, 2},
+    {"the write fails midway", Place::Midway, 1},
+    {"the output is a device", Place::Device, 2},
+    {"the output is a FIFO", Place::Fifo, 2},
+    {"the output is a folder", Place::Folder, 2},
+    {"the output names a folder", Place::FolderSlash, 2},
+};
+
+bool PointsAtInput(Place p) { return p == Place::SamePath || p == Place::HardLink || p == Place::SymLink; }
+
+// Puts the case's thing at the output's place `out`, the input at `in`.
+void Prepare(const Tool& t, Place place, const std::string& dir, const std::string& in, const std::string& out) {
+  switch (place) {
+    case Place::SamePath: break;
+    case Place::HardLink: fs::create_hard_link(in, out); break;
+    case Place::SymLink: fs::create_symlink(in, out); break;
+    case Place::Midway:
+      kstest::WriteFile(out, "the old output\n");
+      if (!t.partner.empty()) kstest::WriteFile(dir + "/" + t.partner, "the old partner\n");
+      break;
+    case Place::Device: EXPECT_EQ(mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << out; break;
+    case Place::Fifo: EXPECT_EQ(mkfifo(out.c_str(), 0644), 0) << out; break;
+    case Place::Folder:
+    case Place::FolderSlash: fs::create_directory(out); break;
+  }
+}
+
+// Runs every tool with each case of `places`.
+void RunCases(std::initializer_list<Place> places) {
+  if (geteuid() != 0) GTEST_SKIP() << "a device node is made only as root";
+  for (const Tool& t : Tools()) {
+    for (const Case& c : kCases) {
+      if (std::find(places.begin(), places.end(), c.place) == places.end()) continue;
+      if (PointsAtInput(c.place) && t.input.empty()) continue;
+      // A folder by its name, or by a name ending in "/" where the command
+      // names the output: the one check all share, tried on a few.
+      const bool folderRow = t.name == std::string("ks-xa-render") || t.name == std::string("ks-mkdisc --data") ||
+                             t.name == std::string("ks-mklang");
+      if ((c.place == Place::Folder || c.place == Place::FolderSlash) && !folderRow) continue;
+      if (c.place == (t.outIsArgument ? Place::Folder : Place::FolderSlash)) continue;
+      SCOPED_TRACE(std::string(t.name) + ": " + c.what);
+      kstest::TempDir dir;
+      std::string in = dir / t.input, out = dir / t.out;
+      fs::create_directories(fs::path(out).parent_path());
+      // The same path: the tool's output names its input (for a pack, the
+      // section is read from the pack's own strings.bin).
+      if (c.place == Place::SamePath) {
+        if (t.outIsArgument) out = in;
+        else in = out;
+      }
+      const std::string command = t.command(dir.path(), in, c.place == Place::FolderSlash ? out + "/" : out);
+      Prepare(t, c.place, dir.path(), in, out);
+      const auto before = Snapshot(dir.path());
+      std::string output;
+      const int status = RunLimited(command, c.place == Place::Midway ? t.limit : 0, &output);
+      EXPECT_EQ(status, c.status) << output;
+      EXPECT_EQ(Changes(before, Snapshot(dir.path())), "") << output;
+    }
+  }
+}
+
+TEST(ToolWritesInputs, NeverOverAnInputByAnyName) { RunCases({Place::SamePath, Place::HardLink, Place::SymLink}); }
+
+TEST(ToolWritesMidway, AWriteThatFailsMidwayLeavesTheOldOutput) { RunCases({Place::Midway}); }
+
+TEST(ToolWritesKinds, NeverIntoADeviceAFifoOrAFolder) {
+  RunCases({Place::Device, Place::Fifo, Place::Folder, Place::FolderSlash});
+}
+
+// A link at the output is replaced by the new file, never written through;
+// an output's name may be as long as a name can be, whatever its temporary's.
+TEST(ToolWritesLinks, ALinkAtTheOutputIsReplacedAndLongNamesAreWritten) {
+  const struct {
+    const char* what;
+    std::string out;
+    std::function<std::string(const std::string& dir, const std::string& out)> command;
+  } cases[] = {
+      {"ks_hdpack_manifest", "pack/manifest.json",
+       [](const std::string& dir, const std::string&) {
+         return Bin("hdpack/ks_hdpack_manifest") + " --game SLUS-93120 " + dir + "/pack";
+       }},
+      {"ks-mkdisc --data", "out.dat",
+       [](const std::string&, const std::string& out) { return Bin("discbuilder/ks-mkdisc") + " --data us " + out; }},
+      {"ks-tracegen cut", std::string(249, 'c'),
+       [](const std::string& dir, const std::string& out) {
+         std::string text;
+         EXPECT_EQ(kstest::RunCommand(Bin("tracegen/ks-tracegen") + " small " + dir + "/in.kst", &text), 0) << text;
+         return Bin("tracegen/ks-tracegen") + " cut " + dir + "/in.kst " + out + " 1";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kstest::TempDir dir;
+    const std::string out = dir / c.out, victim = dir / "victim";
+    fs::create_directories(fs::path(out).parent_path());
+    kstest::WriteFile(victim, "the link's target\n");
+    fs::create_symlink(victim, out);
+    std::string text;
+    EXPECT_EQ(kstest::RunCommand(c.command(dir.path(), out), &text), 0) << text;
+    EXPECT_EQ(kstest::ReadFile(victim), "the link's target\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out)));
+    EXPECT_GT(fs::file_size(out), 0u);
+  }
+}
+
+// The clean-up before a write removes the leftovers of ended writers of the
+// same output, exactly ".NAME.tmp.<process id>" (or with a writer's counter
+// after it), and nothing else: not another file's, not a name whose id is no
+// number, not the file the tool reads, whatever its name.
+TEST(ToolWritesCleanUp, TheCleanUpRemovesOnlyItsOwnTemporaries) {
+  const std::string tool = Bin("tracegen/ks-tracegen");
+  const std::string ended = kstest::kEndedPid;
+  const struct {
+    const char* what;
+    std::string planted;
+    bool input;  // the planted file is the tool's input
+    bool kept;
+  } cases[] = {
+      {"another file's temporary", ".O.kst.backup.tmp." + ended, false, true},
+      {"an id that is no number", ".O.kst.tmp.keep", false, true},
+      {"an id followed by more than a counter", ".O.kst.tmp." + ended + ".x", false, true},
+      {"the input named like a temporary", ".O.kst.tmp." + ended, true, true},
+      {"a leftover of an ended writer", ".O.kst.tmp." + ended, false, false},
+      {"a leftover with a writer's counter", ".O.kst.tmp." + ended + ".3", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kstest::TempDir dir;
+    const std::string planted = dir / c.planted, out = dir / "O.kst";
+    const std::string in = c.input ? planted : dir / "in.kst";
+    std::string text;
+    ASSERT_EQ(kstest::RunCommand(tool + " small " + planted, &text), 0) << text;
+    ASSERT_EQ(kstest::RunCommand(tool + " small " + in, &text), 0) << text;
+    const std::string bytes = kstest::ReadFile(planted);
+    EXPECT_EQ(kstest::RunCommand(tool + " cut " + in + " " + out + " 1", &text), 0) << text;
+    EXPECT_TRUE(kstest::FileExists(out));
+    EXPECT_EQ(kstest::FileExists(planted), c.kept);
+    if (c.kept && kstest::FileExists(planted)) EXPECT_EQ(kstest::ReadFile(planted), bytes);
+  }
+}
+
+}  // namespace
