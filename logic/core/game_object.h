@@ -154,7 +154,7 @@ inline constexpr ObjectViewTag kObjectViewTag{&ObjectViewName<View>};
 // Checked builds (KS_VIEW_CHECK: the sanitized test build) tell this hook,
 // when set, of every view taken of a record for writing, and (with two
 // nulls) of each handler's return. The object being run is
-// `gRunningObject` (null outside RunObjects).
+// `gRunningObject` (null outside RunObjects; kept in checked builds only).
 using ObjectViewHook = void (*)(GameObject* o, const ObjectViewTag* view);
 extern ObjectViewHook gObjectViewHook;
 extern GameObject* gRunningObject;

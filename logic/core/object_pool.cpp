@@ -60,13 +60,17 @@ void RunOne(GameObject* o, u16 kind) {
     o->kind = 0;
     return;
   }
+#ifdef KS_VIEW_CHECK
+  // Only the view check asks which object is running; the shipped frame
+  // loop does no bookkeeping for it.
   GameObject* const outer = gRunningObject;
   gRunningObject = o;
   h(o);
-#ifdef KS_VIEW_CHECK
   if (gObjectViewHook) gObjectViewHook(nullptr, nullptr);  // the handler is done
-#endif
   gRunningObject = outer;
+#else
+  h(o);
+#endif
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "logic/battle/battle_entry.h"
 #include "logic/battle/command_menu.h"
 #include "logic/battle/terrain_window.h"
+#include "logic/stage/battle_maps.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/combat/attack_action.h"
 #include "logic/combat/examine_action.h"
