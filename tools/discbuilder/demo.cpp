@@ -26,6 +26,7 @@
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_town.h"
 #include "tools/discbuilder/demo_travel.h"
+#include "tools/discbuilder/demo_trial.h"
 
 namespace ksdisc {
 
@@ -108,6 +109,7 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (StageFile& f : DemoTownFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // town and shop files
   for (StageFile& f : DemoTravelFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // travel, tavern, dojo
   for (StageFile& f : DemoCampaignFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // the road after town 0
+  for (StageFile& f : DemoTrialFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // the dojo's trial
   PaintDemoShopPictures(&files);  // scroll arrow, travel marker, item icons
   return files;
 }
@@ -137,6 +139,7 @@ void FillDemoRecord(const std::string& id, int edition, std::vector<std::uint8_t
   DemoSwitchEventRecord(id, bytes);
   DemoBattleRecord(id, bytes);
   DemoCampaignRecord(id, bytes);  // the road's battle after town 0
+  DemoTrialRecord(id, bytes);     // the dojo's trial map
   DemoShopSpriteRows(id, bytes);
   DemoMapEventRecord(id, bytes);
 }

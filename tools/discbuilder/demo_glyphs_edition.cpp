@@ -148,8 +148,13 @@ std::vector<std::pair<std::string, std::string>> DemoMenus() {
   menus.emplace_back("the tavern's menu", TavernMenuText());
   for (int set = 0; set < TAVERN_COUNT; ++set)
     menus.emplace_back("the people of tavern " + std::to_string(set), TavernPeopleText(set));
-  for (int n = 0; const char* text = DojoListText(n); ++n) menus.emplace_back("the dojo's list " + std::to_string(n), text);
   return menus;
+}
+
+std::vector<std::pair<std::string, std::string>> DemoDojoLists() {
+  std::vector<std::pair<std::string, std::string>> lists;
+  for (int n = 0; const char* text = DojoListText(n); ++n) lists.emplace_back("the dojo's list " + std::to_string(n), text);
+  return lists;
 }
 
 std::vector<ksdisc::DemoText> DemoBattleTexts() {

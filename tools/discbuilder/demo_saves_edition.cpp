@@ -21,6 +21,7 @@
 #include "logic/units/unit_types.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_saves.h"
+#include "tools/discbuilder/demo_trial.h"
 
 namespace KS_EDITION_NS {
 
@@ -36,16 +37,18 @@ struct DemoStory {
   u8 leaderWeapon = 1;
   u8 travelScene = 0, place = 0;  // the destination menu's scene and line
   u8 movie = 0;                   // the movie a movie-state save plays
+  u8 leaderCarries = 0;           // the leader's first carried item
 };
 
-// Made-up progress: a town, the destination menu late in the game (chapter
-// 6, the travel map of scene 74 where the story's last places are; four
-// members at level 20, the leader with item 84, so the ending can be played
-// from the title), a movie (movie 3, after the first scene: its end leads on
+// Made-up progress: a town (town 1, the leader carrying the trial item of
+// the demo's trial map, so the town's dojo offers its trial), the
+// destination menu late in the game (chapter 6, the travel map of scene 74
+// where the story's last places are; four members at level 20, the leader
+// with item 84, so the ending can be played from the title), a movie (movie 3, after the first scene: its end leads on
 // to story step 1), and the block a battle began with: map 12's battle, which
 // the story enters from town 5 as chapter 1, section 3, the party at level 4.
 constexpr DemoStory kStories[BATTLE_SLOT + 1] = {
-    {1, 1, 3, 1, 216000 + 3600 * 5, 500, 300},
+    {1, 1, 3, 1, 216000 + 3600 * 5, 500, 300, 3, 0, 1, 0, 0, 0, ksdisc::kDemoTrialItem},
     {6, 4, 2, 32, 216000 * 20, 5000, 0, 4, 20, 84, 74, 29},
     {3, 0, 1, 3, 216000 * 12, 8800, 70000, 3, 0, 1, 0, 0, 3},
     {1, 3, 0, 5, 216000 * 2 + 3600 * 40, 1200, 0, 3, 4},
@@ -60,6 +63,7 @@ void MakeRoster(const DemoStory& s, PartyMember* roster) {
         s.level ? ExperienceTable[s.level - 1] : MakeBigNumber(s.experience / static_cast<unsigned>(m));
     for (u16& g : roster[m].growth) g = 100;
   }
+  roster[1].carriedItems[0] = s.leaderCarries;
 }
 
 const GameState& StoryState(const DemoStory& s) {

@@ -22,14 +22,15 @@ constexpr int kStagePageBytes = 64 * 256 * 2;
 struct DemoMap {
   int map, rows, columns, meshFile, pageFile, typeFile;
 };
-// Maps 8, 10 and 12 are battle maps (12 shares map 8's texture page, file
+// Map 0 is the dojo's trial (demo_trial.h), on its own pages; maps 8, 10 and 12 are battle maps (12 shares map 8's texture page, file
 // 217); 15 serves story step 18's scene (it shares map 8's type page, 277),
 // 44 story step 0's, 13 story step 12's (map 10's page, map 8's type page),
 // 45 story step 3's (on the road after town 0; map 44's type page), 11 the
 // road's second battle; 46 story step 10's (after map 12's battle); 43 the
 // last battle (and story steps 92 and 93's scenes), 62 the last scene (step
 // 94), both on map 44's type page.
-constexpr DemoMap kMaps[] = {{8, 24, 24, 711, 217, 277},
+constexpr DemoMap kMaps[] = {{0, 16, 28, 198, 229, 283},
+                             {8, 24, 24, 711, 217, 277},
                              {10, 16, 28, 150, 216, 276},
                              {11, 12, 28, 151, 216, 281},
                              {12, 18, 28, 152, 217, 278},
@@ -63,6 +64,9 @@ int HeightStep(int map, int r, int c) {
   if (map == 15) return r < 8 ? 3 : r < 12 ? 0 : 1 + ((r + c) % 5 != 0);
   // A pass of step 1 between ridges, its west gate open (the road's battle).
   if (map == 11) return (r < 4 || r > 10) && c > 5 ? 3 + (r + c) % 2 : 1;
+  // The trial's field: plains of step 3 in a rim of step 4 (plains too on
+  // this map's terrain rule).
+  if (map == 0) return r < 1 || r > 14 || c < 1 || c > 17 ? 4 : 3;
   // A level field of step 2 (plains on this map's terrain rule) in a rim of
   // step 4, for the last battle.
   if (map == 43) return r < 1 || r > 15 || c < 1 || c > 24 ? 4 : 2;

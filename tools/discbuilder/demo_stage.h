@@ -1,4 +1,5 @@
-// The demo discs' stages: battle maps 8, 10, 11, 12 and 43 and scene maps 13, 15, 44, 45, 46 and 62 with their
+// The demo discs' stages: battle maps 0 (the dojo's trial), 8, 10, 11, 12 and
+// 43 and scene maps 13, 15, 44, 45, 46 and 62 with their
 // meshes, stage records, texture pages and the shared colour tables and
 // interface pages; and the sprite-table rows of the demo data files.
 // Synthetic.

@@ -282,6 +282,8 @@ std::vector<DemoText> DemoTexts(int edition) {
   }
   for (const auto& [name, text] : edition == 2 ? jp::DemoMenus() : us::DemoMenus())
     texts.push_back({name, DemoBox::kMenu, text});
+  for (const auto& [name, text] : edition == 2 ? jp::DemoDojoLists() : us::DemoDojoLists())
+    texts.push_back({name, DemoBox::kDojoList, text});
   // The battle's menus, caption, message and terrain labels: the game's own
   // words.
   for (const DemoText& t : edition == 2 ? jp::DemoBattleTexts() : us::DemoBattleTexts()) texts.push_back(t);

@@ -54,9 +54,10 @@ bool CheckDemoTexts(int edition, const std::vector<DemoText>& extra, std::string
 // or two-byte code; whether the subtitle drawer has a glyph for a code
 // point; the first of a cue's lines whose drawing on a width x height
 // picture leaves ink outside the cue's box (0: none); a message file's
-// texts as the game decodes them; the lists the edition's town, tavern and
-// dojo screens print (string-table references or the screen's own words),
-// each with its name; the battle's menus, captions, message and terrain
+// texts as the game decodes them; the lists the edition's town and tavern
+// screens print and, apart (their printer wraps at 10), the dojo's
+// (string-table references or the screen's own words), each with its name;
+// the battle's menus, captions, message and terrain
 // labels in their boxes.
 namespace us {
 int DemoSpeechColumns();
@@ -66,6 +67,7 @@ bool DemoSubtitleGlyph(unsigned code);
 int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height);
 std::vector<std::string> DemoDecodeMessages(const std::vector<std::uint8_t>& file);
 std::vector<std::pair<std::string, std::string>> DemoMenus();
+std::vector<std::pair<std::string, std::string>> DemoDojoLists();
 std::vector<ksdisc::DemoText> DemoBattleTexts();
 }  // namespace us
 namespace jp {
@@ -76,5 +78,6 @@ bool DemoSubtitleGlyph(unsigned code);
 int DemoCueOverflow(const int box[4], const std::vector<std::string>& lines, int width, int height);
 std::vector<std::string> DemoDecodeMessages(const std::vector<std::uint8_t>& file);
 std::vector<std::pair<std::string, std::string>> DemoMenus();
+std::vector<std::pair<std::string, std::string>> DemoDojoLists();
 std::vector<ksdisc::DemoText> DemoBattleTexts();
 }  // namespace jp

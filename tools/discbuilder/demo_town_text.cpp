@@ -38,7 +38,7 @@ constexpr Word kWords[] = {
     // The dojo's lists: its main list, the guidance topics, the trial offer.
     {76, "Guidance\nAdvance\nLeave Dojo", "LEARN\nRISE\nLEAVE"},
     {77, "Growth\n7 Powers\nHints\nLegend\nQuit", "GROW\nPOWER\nHINTS\nLORE\nQUIT"},
-    {78, "Take trial\nForget it", "TRIAL\nLATER"},
+    {78, "Accept\nForget it", "TRIAL\nLATER"},
     {79, "Talk to", "TALK"},        {80, "Leave bar", "LEAVE"},
     {81, "Bartender", "HOST"},      {82, "Young man", "LAD"},      {83, "Man", "MAN"},
     {84, "Woman", "DAME"},          {85, "Old man", "SAGE"},       {86, "Weird man", "ODD"},

@@ -76,6 +76,11 @@ constexpr BoxRow kBoxes[] = {
     {DemoBox::kShopCategories, "shop-categories", {0, 0}, {0, 0}},
     {DemoBox::kItemCategories, "item-screen-categories", {0, 0}, {0, 0}},
     {DemoBox::kShopYesNo, "shop-yes-no", {0, 0}, {0, 0}},
+    // The dojo prints its lists wrapping at 10 characters (dojo.cpp): a row
+    // of ten with a break after it leaves an empty row, and the trial
+    // offer's box shows two. The Japanese rows are held to the list boxes'
+    // six full-width letters first.
+    {DemoBox::kDojoList, "dojo-list", {10, 0, 0, true}, {6, 0}},
 };
 
 bool IsShopWordsBox(DemoBox box) {
@@ -136,7 +141,7 @@ DemoBoxSize DemoBoxSizeOf(DemoBox box, int edition) {
 }
 
 bool DemoBoxIsList(DemoBox box) {
-  return box == DemoBox::kMenu || box == DemoBox::kCommandMenu || IsShopWordsBox(box);
+  return box == DemoBox::kMenu || box == DemoBox::kDojoList || box == DemoBox::kCommandMenu || IsShopWordsBox(box);
 }
 
 const char* DemoBoxName(DemoBox box) {

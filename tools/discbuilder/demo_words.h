@@ -26,7 +26,7 @@ enum class DemoBox {
                // speech box's columns and lead
   kWord,       // a string-table entry, shown in many boxes: only its glyphs are checked
   kSubtitle,   // a movie subtitle cue, drawn by the subtitle drawer into its own box
-  kMenu,       // a list's rows (the town menu, the tavern's guests, the dojo's lists): each names its line
+  kMenu,       // a list's rows (the town menu, the tavern's guests): each names its line
   kDescription,  // a spell's or item's line in the pickers' description box
   kShopDescription,  // an item's description in the shop's message box, beside the shopkeeper
   kItemScreenDescription,  // the same box's description in the camp's item screen, from its left
@@ -41,6 +41,8 @@ enum class DemoBox {
   kShopCategories,  // the category box when buying or selling (window 57)
   kItemCategories,  // the item screen's category box (window 57, a line fewer)
   kShopYesNo,       // the yes/no box (window 55)
+  kDojoList,        // the dojo's lists (its main list, the guidance topics, the trial offer): a list's rows at the
+                    // printer's wrap of 10
 };
 
 struct DemoBoxSize {

@@ -54,7 +54,9 @@
 #include "logic/town/screen_common.h"
 #include "logic/units/party_roster.h"
 #include "logic/units/save_file.h"
+#include "host/present/overlay_hooks.h"
 #include "pc/menu/options_overlay.h"
+#include "pc/menu/overlay_state.h"
 #include "tests/host/start/pad_input.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
@@ -66,6 +68,7 @@
 #define DemoCampaign KS_EDITION_NAME(DemoCampaign)
 #define DemoDefeat KS_EDITION_NAME(DemoDefeat)
 #define DemoFinale KS_EDITION_NAME(DemoFinale)
+#define DemoTrial KS_EDITION_NAME(DemoTrial)
 
 namespace KS_EDITION_NS {
 namespace {
@@ -113,9 +116,12 @@ bool TextWindowOpen() {
                      [](const GameObject& o) { return o.kind == KIND_TEXT_WINDOW; });
 }
 
-// A story battle (the route's battles) runs in state 30; one resumed from
-// an in-battle save in state 23.
-bool InStoryBattle() { return gState.primary == 30 || gState.primary == 23; }
+// A battle the player fights: a story battle (the route's battles) runs in
+// state 30, one resumed from an in-battle save in state 23, the dojo's trial
+// in state 27 (which the title's demonstration shares on its own map).
+bool InStoryBattle() {
+  return gState.primary == 30 || gState.primary == 23 || (gState.primary == kFreshBattleState && !InDemonstration());
+}
 
 // What a player sees of one unit on the battle map.
 struct UnitView {
@@ -438,6 +444,13 @@ class Campaign {
     if (what == "overlay") return PC_MenuIsOpen();
     if (what == "overlaypage") return PC_MenuPage();
     if (what == "overlayrow") return PC_MenuCursorRow();
+    // The open overlay asks whether to quit, "NO" highlighted; and its
+    // question warns that unsaved progress is lost.
+    if (what == "quitasks")
+      return PC_MenuIsOpen() && PC_MenuPage() == MENU_PAGE_CONFIRM &&
+             std::strcmp(PC_MenuConfirmText(), "QUIT THE GAME?") == 0 &&
+             std::strcmp(PC_MenuConfirmOption(PC_MenuConfirmCursor()), "NO") == 0;
+    if (what == "quitwarns") return Value("quitasks") && *PC_MenuConfirmDetail() != '\0' && PC_MenuConfirmDetailIsWarning();
     // The last picture file loaded (-1 before any).
     if (what == "picture") {
       const std::vector<std::string> loads = h_.CallsNamed("LoadImageFile");
@@ -485,6 +498,19 @@ class Campaign {
         return field[0] == 'l' ? u.level : field[0] == 'h' ? u.shownStats[0] : field[0] == 'm' ? u.mp : u.unitType;
       }
       return -1;
+    }
+    // Hands that hold item I: the party's units on the map in a battle, the
+    // roster's members elsewhere.
+    if (what.compare(0, 8, "carries:") == 0) {
+      const long item = std::atol(what.c_str() + 8);
+      long n = 0;
+      if (InStoryBattle()) {
+        for (const BattleUnit& u : gBattleUnits)
+          if (u.id && u.side == 1) n += (u.carriedItems[0] == item) + (u.carriedItems[1] == item);
+      } else {
+        for (const PartyMember& m : PartyRoster) n += (m.carriedItems[0] == item) + (m.carriedItems[1] == item);
+      }
+      return n;
     }
     if (what == "battle") return InStoryBattle() ? 1 : 0;
     // The player's turn in a battle, or no battle any more.
@@ -696,6 +722,10 @@ class Campaign {
       const std::string& c = calls[windowCallsSeen_].text;
       int a[5];
       if (std::sscanf(c.c_str(), "LoadImageFile(%d", &a[0]) == 1) picture_ = a[0];
+      // A battle's map covers the picture shown before it (the dojo's, before
+      // its trial): the battle's windows, still open in the frame its end
+      // goes back to that screen's state, stand over no picture.
+      if (c.rfind("SpawnBattleObjects(", 0) == 0) picture_ = -1;
       if (std::sscanf(c.c_str(), "DrawDestinationMarker(%d,%d,%d,%d,%d", &a[0], &a[1], &a[2], &a[3], &a[4]) == 5)
         shown.push_back({a[1], a[2], a[3] - a[1] + 1, a[4] - a[2] + 1});
     }
@@ -793,6 +823,13 @@ class Campaign {
       for (SDL_Scancode k : keys) kstest::SetKey(k, true);
       Frame(false);
       for (SDL_Scancode k : keys) kstest::SetKey(k, false);
+      Frame(false);
+      return true;
+    }
+    // The Escape key's press as the window's event pump hands it on, then a
+    // frame.
+    if (command == "escape") {
+      gOverlayOnEscape();
       Frame(false);
       return true;
     }
@@ -1064,6 +1101,19 @@ TEST_F(DemoFinale, PlaysFromTheShippedLateSaveToTheEndingAndBackToTheTitle) {
   const std::vector<u8> shipped = DemoSaveFileBytes();
   kstest::WriteFile(folder.file(), std::string(shipped.begin(), shipped.end()));
   Play("won", ScriptPath("demo_finale.script"));
+}
+
+class DemoTrial : public DemoCampaign {};
+
+// The dojo's trial from the save file the demo ships: its first save (town
+// 1, the leader carrying trial item 70) loaded from the title, the dojo's
+// trial offer taken, the battle on map 0 (Escape's question, answered NO,
+// the chest's check item, the guard felled) and the way back through the
+// dojo, which takes the trial item back, to the town.
+TEST_F(DemoTrial, PlaysTheDojosTrialFromTheShippedSaveAndBackToTheTown) {
+  const std::vector<u8> shipped = DemoSaveFileBytes();
+  kstest::WriteFile(folder.file(), std::string(shipped.begin(), shipped.end()));
+  Play("won", ScriptPath("demo_trial.script"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
     // The check reads what the disc carries: the scenes', battles' and
     // dojo's message files, the captions, the lists the town screens print
     // and the cues (the Japanese movie has none).
-    int scene = 0, battle = 0, dojo = 0, captions = 0, townMenus = 0, menus = 0, cues = 0;
+    int scene = 0, battle = 0, dojo = 0, captions = 0, townMenus = 0, menus = 0, dojoLists = 0, cues = 0;
     int shopMenus = 0, shopCategories = 0, itemCategories = 0, yesNo = 0;
     // The shop's and item screen's message box prints the item table with
     // line breaks, in the Japanese edition its one item table: each entry
@@ -50,6 +50,7 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
       captions += t.box == ksdisc::DemoBox::kCaption || t.box == ksdisc::DemoBox::kDaysCaption;
       townMenus += t.name.rfind("town menu list ", 0) == 0;
       menus += t.box == ksdisc::DemoBox::kMenu;
+      dojoLists += t.box == ksdisc::DemoBox::kDojoList;
       cues += t.box == ksdisc::DemoBox::kSubtitle;
       shopMenus += t.box == ksdisc::DemoBox::kShopMenu;
       shopCategories += t.box == ksdisc::DemoBox::kShopCategories;
@@ -61,9 +62,11 @@ TEST(DemoTextCheck, EveryDemoTextFitsItsBoxWithItsGlyphs) {
     EXPECT_EQ(dojo, 99);
     EXPECT_EQ(captions, 2);
     EXPECT_EQ(townMenus, 8);
-    // The town menus, the tavern's menu and its 13 lists of people, the
-    // dojo's three lists; the Japanese town-name boxes of the ten town rows.
-    EXPECT_EQ(menus, 8 + 1 + 13 + 3 + (edition == 2 ? 10 : 0));
+    // The town menus, the tavern's menu and its 13 lists of people; the
+    // Japanese town-name boxes of the ten town rows; and the dojo's three
+    // lists, at their printer's wrap.
+    EXPECT_EQ(menus, 8 + 1 + 13 + (edition == 2 ? 10 : 0));
+    EXPECT_EQ(dojoLists, 3);
     // The shop's words in their own boxes: its menu, the category box when
     // buying and selling and in the item screen, eight yes/no boxes.
     EXPECT_EQ(shopMenus, 1);
@@ -172,6 +175,14 @@ TEST(DemoTextCheck, MeasuresLinesAsTheEditionsPrinterDrawsThem) {
       {"a row naming an empty entry", 2, ksdisc::DemoBox::kMenu, "#63\n#99\n#66",
        "line 2 names string-table entry 99, which is empty"},
       {"a blank row", 1, ksdisc::DemoBox::kMenu, "Shop\n \nLeave", "line 2 is blank"},
+      // The dojo's lists wrap at 10: a row of ten and a break print an empty
+      // row, which pushed the trial offer's second answer out of its box.
+      {"a dojo row filling the wrap", 1, ksdisc::DemoBox::kDojoList, "Take trial\nForget it",
+       "line 1 fills the printer's wrap of 10 characters and a line break follows: an empty line shows after it"},
+      {"a dojo row short of it", 1, ksdisc::DemoBox::kDojoList, "Accept\nForget it", ""},
+      {"the town's lists wrap later", 1, ksdisc::DemoBox::kMenu, "Take trial\nForget it", ""},
+      {"a Japanese dojo row past its box", 2, ksdisc::DemoBox::kDojoList, kssjis::FullWidth("TRIALS\nLATER!!"),
+       "line 2 runs past its box: 7 characters, 6 fit"},
       {"an entry's rows are lines", 1, ksdisc::DemoBox::kMenu, "#77\n" + std::string(21, 'C'),
        "line 6 runs past its box: 21 characters, 20 fit"},
       // The shop's and item screen's word boxes hold what the edition's
