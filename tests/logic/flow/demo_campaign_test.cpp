@@ -4,7 +4,9 @@
 // results, the camp (its Status and Items) and a save to the card, the
 // travel map and the towns and battles after it) and demo_finale.script (the demo's own late save,
 // loaded from the title: the last scene and battle, the last movies, the
-// ending pictures and the title after them), with what a player would check
+// ending pictures and the title after them) and demo_trial.script (the demo's
+// first save: town 1's dojo, its trial battle on map 0 and the way back),
+// with what a player would check
 // on the way; no text a road prints shows a message number, every window
 // that comes to rest over a demo picture stands where the demo's lettering
 // check knows it, and its log holds no warning about the demo's own data.
