@@ -64,26 +64,18 @@ constexpr std::int16_t kMap8Sheets[20] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7,
 constexpr std::int16_t kMap12Lineup[20] = {1, 2, 3, 88, 96, 120};
 constexpr std::int16_t kMap12Sheets[20] = {1, 2, 3, 12, 7, 12};
 
-void PutLineup(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values) {
-  const std::size_t at = static_cast<std::size_t>(row) * 20 * 2;
-  if (at + 40 > bytes->size()) return;
-  for (int s = 0; s < 20; ++s) PutLe16(bytes->data() + at + 2 * s, static_cast<std::uint16_t>(values[s]));
-}
-
 // An enemy type's tag, which names its class (an entry of the 86 unit-type
 // names) in its panels: the type itself up to 85, and above one of 78..85,
 // tags no rule of the game singles out.
 std::uint8_t EnemyTag(int type) { return static_cast<std::uint8_t>(type < 86 ? type : 78 + type % 8); }
 
-template <std::size_t N, std::size_t W>
-void PutList(std::vector<std::uint8_t>* bytes, int map, std::size_t rowsPerMap, const std::uint8_t (&rows)[N][W],
-             std::uint8_t end) {
-  std::uint8_t* list = bytes->data() + map * rowsPerMap * W;
-  for (std::size_t r = 0; r < N; ++r) std::memcpy(list + r * W, rows[r], W);
-  list[N * W] = end;
-}
-
 }  // namespace
+
+void PutDemoLineupRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values) {
+  const std::size_t at = static_cast<std::size_t>(row) * 20 * 2;
+  if (at + 40 > bytes->size()) return;
+  for (int s = 0; s < 20; ++s) PutLe16(bytes->data() + at + 2 * s, static_cast<std::uint16_t>(values[s]));
+}
 
 std::vector<std::uint8_t> BuildSpriteBankFile(int bank) {
   std::vector<std::uint8_t> f(kBankIds * kBattleRecordBytes, 0);
@@ -147,21 +139,21 @@ void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
     // Map 10's leader (line-up slot 3): its defeat wins that battle.
     b[kMap10Lineup[3] * kUnitTypeBytes] = kMap10Leader;
   } else if (id == "gStageLineupTypes") {
-    PutLineup(bytes, kLineupRowMap8, kMap8Lineup);
-    PutLineup(bytes, kLineupRowMap10, kMap10Lineup);
-    PutLineup(bytes, kLineupRowMap12, kMap12Lineup);
+    PutDemoLineupRow(bytes, kLineupRowMap8, kMap8Lineup);
+    PutDemoLineupRow(bytes, kLineupRowMap10, kMap10Lineup);
+    PutDemoLineupRow(bytes, kLineupRowMap12, kMap12Lineup);
   } else if (id == "gStageLineupParams") {
-    PutLineup(bytes, kLineupRowMap8, kMap8Sheets);
-    PutLineup(bytes, kLineupRowMap10, kMap10Sheets);
-    PutLineup(bytes, kLineupRowMap12, kMap12Sheets);
+    PutDemoLineupRow(bytes, kLineupRowMap8, kMap8Sheets);
+    PutDemoLineupRow(bytes, kLineupRowMap10, kMap10Sheets);
+    PutDemoLineupRow(bytes, kLineupRowMap12, kMap12Sheets);
   } else if (id == "EnemyPlacementTable" && bytes->size() == 74 * 40 * 8) {
-    PutList(bytes, kDemoMap, 40, kMap8Enemies, 0);
-    PutList(bytes, kMap10, 40, kMap10Enemies, 0);
-    PutList(bytes, kMap12, 40, kMap12Enemies, 0);
+    PutDemoMapList(bytes, kDemoMap, 40, kMap8Enemies, 0);
+    PutDemoMapList(bytes, kMap10, 40, kMap10Enemies, 0);
+    PutDemoMapList(bytes, kMap12, 40, kMap12Enemies, 0);
   } else if (id == "PartyPlacementTable" && bytes->size() == 74 * 13 * 4) {
-    PutList(bytes, kDemoMap, 13, kMap8Party, 255);
-    PutList(bytes, kMap10, 13, kMap10Party, 255);
-    PutList(bytes, kMap12, 13, kMap12Party, 255);
+    PutDemoMapList(bytes, kDemoMap, 13, kMap8Party, 255);
+    PutDemoMapList(bytes, kMap10, 13, kMap10Party, 255);
+    PutDemoMapList(bytes, kMap12, 13, kMap12Party, 255);
   } else if (id == "PlacementLists" && bytes->size() == 74) {
     b[kDemoMap] = b[kMap10] = b[kMap12] = 3;
   } else if (id == "DebugLevelTable" && bytes->size() == 13 * 44) {

@@ -4,7 +4,9 @@
 // Synthetic, except the unit-type rows the game's own rules fix.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,5 +23,18 @@ std::vector<StageFile> DemoBattleFiles(int edition);
 std::vector<std::uint8_t> DemoBattleMessageFile(int map, int edition);
 // Fills the battle records of a demo data file; other ids are left alone.
 void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
+
+// Line-up row `row` of "gStageLineupTypes" or "gStageLineupParams" (20
+// values); a row past the record is left out.
+void PutDemoLineupRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values);
+// Map `map`'s list in a placement table of `rowsPerMap` rows a map, ended by
+// `end`.
+template <std::size_t N, std::size_t W>
+void PutDemoMapList(std::vector<std::uint8_t>* bytes, int map, std::size_t rowsPerMap,
+                    const std::uint8_t (&rows)[N][W], std::uint8_t end) {
+  std::uint8_t* list = bytes->data() + static_cast<std::size_t>(map) * rowsPerMap * W;
+  for (std::size_t r = 0; r < N; ++r) std::memcpy(list + r * W, rows[r], W);
+  list[N * W] = end;
+}
 
 }  // namespace ksdisc

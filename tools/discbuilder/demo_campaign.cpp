@@ -1,6 +1,5 @@
 #include "tools/discbuilder/demo_campaign.h"
 
-#include <cstring>
 #include <string>
 
 #include "tools/discbuilder/demo.h"
@@ -107,23 +106,6 @@ constexpr std::uint8_t kMap43Enemies[][8] = {{12, 8, 13, 2, 1, 100, 13, 6}, {14,
 constexpr std::uint8_t kMap43Party[][4] = {{1, 8, 12, 1}, {2, 7, 11, 1}, {3, 9, 11, 1}, {4, 8, 10, 1}};
 constexpr int kCampaignTypeRowBytes = 15;
 
-void PutLineupRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values) {
-  const std::size_t at = static_cast<std::size_t>(row) * 20 * 2;
-  if (at + 40 > bytes->size()) return;
-  for (int s = 0; s < 20; ++s) {
-    (*bytes)[at + 2 * s] = static_cast<std::uint8_t>(values[s] & 0xff);
-    (*bytes)[at + 2 * s + 1] = static_cast<std::uint8_t>((values[s] >> 8) & 0xff);
-  }
-}
-
-template <std::size_t N, std::size_t W>
-void PutMapList(std::vector<std::uint8_t>* bytes, int map, std::size_t rowsPerMap, const std::uint8_t (&rows)[N][W],
-                std::uint8_t end) {
-  std::uint8_t* list = bytes->data() + map * rowsPerMap * W;
-  for (std::size_t r = 0; r < N; ++r) std::memcpy(list + r * W, rows[r], W);
-  list[N * W] = end;
-}
-
 // The actors of a story step's cast, as the game's set-up builds it (the
 // tables are the same in both editions).
 int CastOf(int step) {
@@ -198,17 +180,17 @@ std::vector<StageFile> DemoCampaignFiles(int edition) {
 void DemoCampaignRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   using namespace demo_road;
   if (id == "gStageLineupTypes") {
-    PutLineupRow(bytes, kLineupRowMap11, kMap11Lineup);
-    PutLineupRow(bytes, kLineupRowMap43, kMap43Lineup);
+    PutDemoLineupRow(bytes, kLineupRowMap11, kMap11Lineup);
+    PutDemoLineupRow(bytes, kLineupRowMap43, kMap43Lineup);
   } else if (id == "gStageLineupParams") {
-    PutLineupRow(bytes, kLineupRowMap11, kMap11Sheets);
-    PutLineupRow(bytes, kLineupRowMap43, kMap43Sheets);
+    PutDemoLineupRow(bytes, kLineupRowMap11, kMap11Sheets);
+    PutDemoLineupRow(bytes, kLineupRowMap43, kMap43Sheets);
   } else if (id == "EnemyPlacementTable" && bytes->size() == 74 * 40 * 8) {
-    PutMapList(bytes, kMap11, 40, kMap11Enemies, 0);
-    PutMapList(bytes, kMap43, 40, kMap43Enemies, 0);
+    PutDemoMapList(bytes, kMap11, 40, kMap11Enemies, 0);
+    PutDemoMapList(bytes, kMap43, 40, kMap43Enemies, 0);
   } else if (id == "PartyPlacementTable" && bytes->size() == 74 * 13 * 4) {
-    PutMapList(bytes, kMap11, 13, kMap11Party, 255);
-    PutMapList(bytes, kMap43, 13, kMap43Party, 255);
+    PutDemoMapList(bytes, kMap11, 13, kMap11Party, 255);
+    PutDemoMapList(bytes, kMap43, 13, kMap43Party, 255);
   } else if (id == "PlacementLists" && bytes->size() == 74) {
     (*bytes)[kMap11] = (*bytes)[kMap43] = 3;
   } else if (id == "UnitTypeRows" && bytes->size() >= 144 * kCampaignTypeRowBytes) {

@@ -1,10 +1,7 @@
 #include "tools/discbuilder/demo_trial.h"
 
-#include <cstring>
-
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_battle.h"
-#include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
 
@@ -19,20 +16,6 @@ constexpr std::int16_t kTrialSheets[20] = {1, 2, 3, 12};
 constexpr std::uint8_t kTrialEnemies[][8] = {{3, 7, 14, 1, 3, 100, 13, 6}};
 constexpr std::uint8_t kTrialParty[][4] = {{1, 7, 10, 1}, {2, 6, 9, 1}, {3, 8, 9, 1}};
 
-void PutTrialLineup(std::vector<std::uint8_t>* bytes, const std::int16_t* values) {
-  const std::size_t at = static_cast<std::size_t>(kLineupRowMap0) * 20 * 2;
-  if (at + 40 > bytes->size()) return;
-  for (int s = 0; s < 20; ++s) PutLe16(bytes->data() + at + 2 * s, static_cast<std::uint16_t>(values[s]));
-}
-
-template <std::size_t N, std::size_t W>
-void PutTrialList(std::vector<std::uint8_t>* bytes, std::size_t rowsPerMap, const std::uint8_t (&rows)[N][W],
-                  std::uint8_t end) {
-  std::uint8_t* list = bytes->data() + kDemoTrialMap * rowsPerMap * W;
-  for (std::size_t r = 0; r < N; ++r) std::memcpy(list + r * W, rows[r], W);
-  list[N * W] = end;
-}
-
 }  // namespace demo_trial
 
 std::vector<StageFile> DemoTrialFiles(int edition) {
@@ -42,13 +25,13 @@ std::vector<StageFile> DemoTrialFiles(int edition) {
 void DemoTrialRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   using namespace demo_trial;
   if (id == "gStageLineupTypes") {
-    PutTrialLineup(bytes, kTrialLineup);
+    PutDemoLineupRow(bytes, kLineupRowMap0, kTrialLineup);
   } else if (id == "gStageLineupParams") {
-    PutTrialLineup(bytes, kTrialSheets);
+    PutDemoLineupRow(bytes, kLineupRowMap0, kTrialSheets);
   } else if (id == "EnemyPlacementTable" && bytes->size() == 74 * 40 * 8) {
-    PutTrialList(bytes, 40, kTrialEnemies, 0);
+    PutDemoMapList(bytes, kDemoTrialMap, 40, kTrialEnemies, 0);
   } else if (id == "PartyPlacementTable" && bytes->size() == 74 * 13 * 4) {
-    PutTrialList(bytes, 13, kTrialParty, 255);
+    PutDemoMapList(bytes, kDemoTrialMap, 13, kTrialParty, 255);
   } else if (id == "PlacementLists" && bytes->size() == 74) {
     (*bytes)[kDemoTrialMap] = 3;
   }
