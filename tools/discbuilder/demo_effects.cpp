@@ -23,6 +23,8 @@ constexpr int kPatternFirstTexel = 1472;  // texel x of the first block, page 21
 constexpr int kPatternBlocksAcross = (2048 - kPatternFirstTexel) / kPattern;  // 18
 constexpr int kCellPalette = DemoSpriteRow(4);  // the slate ramp
 constexpr int kSolidSprite = 88;  // the screen flashes stretch it over the screen
+// The sprites the game fills with a pattern, each its own 64 x 64 cell.
+constexpr int kFilledSpriteFirst = 25, kFilledSpriteLast = 40, kFilledCell = 64, kFilledCellPage = 25;
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
 // the map obstacle of the demo battles on maps 8 and 10; 263: the converging
@@ -44,14 +46,20 @@ std::vector<int> CellIds() {
   return ids;
 }
 
-// A texel (x, y) of page 21's cell picture of `id`: 0 transparent, 1..13
-// brightest at the centre (rows 3 and 4, which effects share with the save
-// and title lists, give 14 and 15 to the font sheet's empty cells and the
-// printers' shadow). Shapes by id: glows, four-pointed stars, rings; sprite
-// 88 is solid.
-constexpr int kBrightestTexel = 13;
-int CellTexel(int id, int x, int y) {
-  if (id == kSolidSprite) return kBrightestTexel;
+// The effects' pictures are drawn in brightness levels 1..15 (0 is
+// see-through), each stored as one of the inks the windows leave alone: a
+// third of the levels to each ink, whose colour (PaintDemoEffectPalettes)
+// is the ramp at the middle level of its third, so a picture keeps the mean
+// brightness the full ramp gave it.
+constexpr int kLevels = 15, kLevelsPerInk = kLevels / kDemoEffectInks;
+int LevelInk(int level) { return level <= 0 ? 0 : kDemoEffectInkFirst + (level - 1) / kLevelsPerInk; }
+int InkLevel(int k) { return (k - kDemoEffectInkFirst) * kLevelsPerInk + (kLevelsPerInk + 1) / 2; }
+
+// A level of page 21's cell picture of `id`, 0 transparent, brightest at
+// the centre. Shapes by id: glows, four-pointed stars, rings; sprite 88 is
+// solid.
+int CellLevel(int id, int x, int y) {
+  if (id == kSolidSprite) return kLevels;
   const double dx = x - 7.5, dy = y - 7.5;
   const double radius = 3.0 + id % 6;
   const int shape = id / 6 % 3;
@@ -59,17 +67,17 @@ int CellTexel(int id, int x, int y) {
   if (shape == 1) d = std::min(std::abs(dx), std::abs(dy)) * 2.5 + std::max(std::abs(dx), std::abs(dy)) * 0.4;
   if (shape == 2) d = std::abs(d - radius * 0.7) * 2.5;
   if (d >= radius) return 0;
-  return std::clamp(static_cast<int>(kBrightestTexel + 0.5 - (kBrightestTexel - 1) * d / radius), 1, kBrightestTexel);
+  return std::clamp(static_cast<int>(kLevels + 0.5 - (kLevels - 1) * d / radius), 1, kLevels);
 }
 
-// A texel of pattern block k: diagonal stripes and waves of its own pitch,
+// A level of pattern block k: diagonal stripes and waves of its own pitch,
 // with a few holes.
-int PatternTexel(int k, int x, int y) {
+int PatternLevel(int k, int x, int y) {
   const int pitch = 4 + k % 5;
   const double wave = std::sin((x + k * 3) * 0.39) * 3.0;
   const int v = (x + y * (1 + k % 3) + static_cast<int>(wave) + 64) / pitch;
   if ((x * 7 + y * 13 + k) % 23 == 0) return 0;
-  return 1 + (v * 5 + k) % 15;
+  return 1 + (v * 5 + k) % kLevels;
 }
 
 void PutEffectTexel(std::vector<std::uint8_t>& file, std::size_t page, int u, int v, int t) {
@@ -98,21 +106,22 @@ std::vector<std::uint8_t> DemoInterfacePages() {
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const Place p = CellPlace(static_cast<int>(i));
     for (int y = 0; y < kEffectCell; ++y)
-      for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, CellTexel(ids[i], x, y));
+      for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(CellLevel(ids[i], x, y)));
   }
   // Pattern blocks run over pages 21, 22 and 23 (file offsets 0x08000 on).
   for (int k = 0; k < kPatternBlocksAcross * 256 / kPattern; ++k) {
     const Place p = PatternPlace(k);
     const std::size_t page = kCellPage + static_cast<std::size_t>(p.page - kCellPageIndex) * kEffectPageBytes;
     for (int y = 0; y < kPattern; ++y)
-      for (int x = 0; x < kPattern; ++x) PutEffectTexel(file, page, p.u + x, p.v + y, PatternTexel(k, x, y));
+      for (int x = 0; x < kPattern; ++x) PutEffectTexel(file, page, p.u + x, p.v + y, LevelInk(PatternLevel(k, x, y)));
   }
   return file;
 }
 
 void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
   // Per palette: the colour at full brightness (5-bit red, green, blue);
-  // entries 1..15 ramp up to it.
+  // entries 1..15 ramp up to it, and the effects' inks take the ramp at
+  // their levels.
   struct Ramp {
     int row, r, g, b;
   };
@@ -121,7 +130,9 @@ void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
     for (int k = 1; k < 16; ++k) {
       const std::size_t at = static_cast<std::size_t>(p.row) * 32 + k * 2;
       if (at + 1 >= colourTables->size()) return;
-      const int r = p.r * k / 15, g = p.g * k / 15, b = p.b * k / 15;
+      const bool effectInk = k >= kDemoEffectInkFirst && k < kDemoEffectInkFirst + kDemoEffectInks;
+      const int level = effectInk ? InkLevel(k) : k;
+      const int r = p.r * level / kLevels, g = p.g * level / kLevels, b = p.b * level / kLevels;
       Put16(*colourTables, at, std::max(r, 1) | g << 5 | b << 10);
     }
 }
@@ -142,6 +153,12 @@ void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
   const std::vector<int> ids = CellIds();
   for (std::size_t i = 0; i < ids.size(); ++i) row(ids[i], CellPlace(static_cast<int>(i)), kEffectCell);
   for (std::size_t k = 0; k < kPatternIds.size(); ++k) row(kPatternIds[k], PatternPlace(static_cast<int>(k)), kPattern);
+  // The patterned effect sprites: the game fills their 64 x 64 cells at
+  // video memory (576, 256) on, in page 25, and sets their rectangles.
+  for (int n = kFilledSpriteFirst; n <= kFilledSpriteLast; ++n) {
+    const int cell = n - kFilledSpriteFirst;
+    row(n, {cell % 4 * kFilledCell, cell / 4 * kFilledCell, kFilledCellPage}, kFilledCell);
+  }
 }
 
 }  // namespace ksdisc

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_effects.h"
+#include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_text.h"
 
 namespace ksdisc {
@@ -150,6 +152,53 @@ std::string CheckDemoTextInks(int edition) {
   if (tables.empty() || sheet.empty()) return "the demo disc carries no colour tables or font sheet";
   sheet.resize(std::min(sheet.size(), DemoFontSheet().size()));
   return CheckTextInks(tables, sheet, TextColourRows(DemoRecord("gSpriteCluts", edition)));
+}
+
+std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::vector<std::uint8_t>& colourTables,
+                            const std::vector<std::uint8_t>& effectTables,
+                            const std::vector<std::uint8_t>& spriteCluts, const std::vector<TextColourRow>& rows) {
+  std::set<int> textRows;
+  for (const TextColourRow& row : rows) textRows.insert(row.row);
+  // The inks the windows take: those the printers and the sheet draw in,
+  // and any a text row was given a colour of its own in.
+  std::set<int> windowInks = {kDemoSheetFrameInk, kDemoSheetOrnamentInk, kDemoSheetEmptyInk};
+  for (int ink = 1; ink < 16; ++ink)
+    if (PrinterInk(ink)) windowInks.insert(ink);
+  for (int row : textRows)
+    for (int ink = 1; ink < 16; ++ink)
+      if (ColourAt(colourTables, row, ink).raw != ColourAt(effectTables, row, ink).raw) windowInks.insert(ink);
+  // The pages are 4-bit, 128 bytes a texel row, 0x8000 bytes a page.
+  constexpr std::size_t kPageBytes = 0x8000, kRowBytes = 128;
+  for (std::size_t at = kDemoEffectPagesAt; at < kDemoEffectPagesEnd && at < pages.size(); ++at)
+    for (int half = 0; half < 2; ++half) {
+      const int ink = half ? pages[at] >> 4 : pages[at] & 15;
+      if (ink == 0 || !windowInks.count(ink)) continue;
+      const std::size_t page = at / kPageBytes, inPage = at % kPageBytes;
+      return "the effect texel at (" + std::to_string(inPage % kRowBytes * 2 + static_cast<std::size_t>(half)) +
+             ", " + std::to_string(inPage / kRowBytes) + ") of interface page " + std::to_string(20 + page) +
+             " takes ink " + std::to_string(ink) +
+             ", which the windows colour: an effect drawn through a list's row shows the window's colour";
+    }
+  for (std::size_t s = 0; 2 * s + 1 < spriteCluts.size(); ++s) {
+    const int id = static_cast<int>(s);
+    if (id >= kDemoWindowSprites && id < kDemoWindowSprites + kDemoWindowSpriteCount) continue;
+    const int row = spriteCluts[2 * s] | spriteCluts[2 * s + 1] << 8;
+    if (textRows.count(row))
+      return "sprite " + std::to_string(id) + " takes colour row " + std::to_string(row) +
+             ", which shows printed text: a change of the window inks recolours it";
+  }
+  return "";
+}
+
+std::string CheckDemoEffectInks(int edition) {
+  std::vector<std::uint8_t> tables, pages;
+  for (const DemoFile& f : DemoDiscFiles(edition)) {
+    if (f.row == kDemoColourTablesFile) tables = f.bytes;
+    if (f.row == kDemoInterfacePagesFile) pages = f.bytes;
+  }
+  if (tables.empty() || pages.empty()) return "the demo disc carries no colour tables or interface pages";
+  const std::vector<std::uint8_t> cluts = DemoRecord("gSpriteCluts", edition);
+  return CheckEffectInks(pages, tables, DemoColourTables(), cluts, TextColourRows(cluts));
 }
 
 }  // namespace ksdisc

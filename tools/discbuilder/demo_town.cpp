@@ -152,7 +152,9 @@ void PaintCell(std::vector<std::uint8_t>& file, int u0, int v0, int (*texel)(int
     }
 }
 
-int IconPalette(int item) { return item >= 12 && item <= 45 ? 0 : item >= 46 && item <= 69 ? 1 : 2; }
+int IconPalette(int item) {
+  return DemoSpriteRow(item >= 12 && item <= 45 ? 0 : item >= 46 && item <= 69 ? 1 : 2);
+}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_ink_check.h"
 #include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_text.h"
@@ -102,6 +103,59 @@ TEST(DemoInkCheck, NamesTheRowAndInkOrTheCellThatBreaksTheRamp) {
       for (int shift : {0, 4})
         if ((b >> shift & 15) == c.from) b = static_cast<std::uint8_t>((b & ~(15 << shift)) | c.to << shift);
     EXPECT_EQ(ksdisc::CheckTextInks(tables, s, rows), c.fault);
+  }
+}
+
+// The effects the game draws through the lists' rows keep off the window
+// inks, and no sprite but a window's takes a text row, in both editions'
+// demos; a texel in a printer's ink, a window ink given to an ink the
+// effects take, or a sprite on a list's row fails, naming it.
+TEST(DemoInkCheck, NoEffectOrSpriteTakesAWindowsInkOrTextRow) {
+  for (int edition : {1, 2}) {
+    SCOPED_TRACE(edition);
+    EXPECT_EQ(ksdisc::CheckDemoEffectInks(edition), "");
+  }
+  const std::vector<std::uint8_t> before = ksdisc::DemoColourTables();
+  std::vector<ksdisc::DemoFile> files = {{ksdisc::kDemoColourTablesFile, 0, 0, 0, before},
+                                         {ksdisc::kDemoInterfacePagesFile, 0, 0, 0, ksdisc::DemoInterfacePages()}};
+  ksdisc::PatchDemoTextFiles(&files);
+  const std::vector<std::uint8_t> cluts = ksdisc::DemoRecord("gSpriteCluts", 1);
+  const std::vector<ksdisc::TextColourRow> rows = ksdisc::TextColourRows(cluts);
+  EXPECT_EQ(ksdisc::CheckEffectInks(files[1].bytes, files[0].bytes, before, cluts, rows), "");
+  struct Case {
+    const char* what;
+    int texelInk;  // put into the first effect texel of page 21 (-1: none)
+    int row, ink;  // a window colour given to ink `ink` of row `row` (-1: none)
+    int sprite, spriteRow;  // a sprite's colour row (-1: none)
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"a cell's texel in the text ink, as the cells were drawn before", 4, -1, -1, -1, -1,
+       "the effect texel at (8, 0) of interface page 21 takes ink 4, which the windows colour: an effect drawn "
+       "through a list's row shows the window's colour"},
+      {"a window colour on the lists' row 3 where the effects draw", -1, 3, ksdisc::kDemoEffectInkFirst, -1, -1,
+       "the effect texel at (7, 0) of interface page 21 takes ink 11, which the windows colour: an effect drawn "
+       "through a list's row shows the window's colour"},
+      {"an item icon on the load list's row 2, as the icons were", -1, -1, -1, 728, 2,
+       "sprite 728 takes colour row 2, which shows printed text: a change of the window inks recolours it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> pages = files[1].bytes, tables = files[0].bytes, sprites = cluts;
+    if (c.texelInk >= 0) {
+      for (std::size_t at = ksdisc::kDemoEffectPagesAt; at < ksdisc::kDemoEffectPagesEnd; ++at)
+        if (pages[at] & 15) {
+          pages[at] = static_cast<std::uint8_t>((pages[at] & 0xF0) | c.texelInk);
+          break;
+        }
+    }
+    if (c.row >= 0) {
+      const std::size_t at = static_cast<std::size_t>(c.row) * 32 + 2 * static_cast<std::size_t>(c.ink);
+      tables[at] = 0xFF;
+      tables[at + 1] = 0x7F;
+    }
+    if (c.sprite >= 0) sprites[2 * static_cast<std::size_t>(c.sprite)] = static_cast<std::uint8_t>(c.spriteRow);
+    EXPECT_EQ(ksdisc::CheckEffectInks(pages, tables, before, sprites, rows), c.fault);
   }
 }
 
