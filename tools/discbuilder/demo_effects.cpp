@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/le_bytes.h"
 
@@ -25,6 +26,17 @@ constexpr int kCellPalette = DemoSpriteRow(4);  // the slate ramp
 constexpr int kSolidSprite = 88;  // the screen flashes stretch it over the screen
 // The sprites the game fills with a pattern, each its own 64 x 64 cell.
 constexpr int kFilledSpriteFirst = 25, kFilledSpriteLast = 40, kFilledCell = 64, kFilledCellPage = 25;
+// The outcome banners' pieces, sprites 9..14: the victory banner shows
+// 9, 10, 11, 12, the defeat banner 9, 10, 13, 14, each piece spun into a
+// square at its place and left there; the defeat's stay while the load
+// screen's choice and list are up. Each piece shows two letters along the
+// top of its cell and nothing below, so the list's rows, which stand below
+// the banner's top half, show through. The game lays the cell mirrored
+// across the square (its first corner right), so the letters are painted
+// mirrored. They stand in page 21 after the effect cells, in amber.
+constexpr int kBannerFirstSprite = 9;
+constexpr const char* kBannerLetters[] = {"YO", "U ", "WO", "N ", "LO", "ST"};
+constexpr int kBannerPalette = DemoSpriteRow(3);
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
 // the map obstacle of the demo battles on maps 8 and 10; 263: the converging
@@ -70,6 +82,23 @@ int CellLevel(int id, int x, int y) {
   return std::clamp(static_cast<int>(kLevels + 0.5 - (kLevels - 1) * d / radius), 1, kLevels);
 }
 
+// A level of banner piece `piece`'s cell: its two letters in the top rows,
+// mirrored, bright with a dimmer edge below and right of each stroke.
+int BannerLevel(int piece, int x, int y) {
+  auto stroke = [&](int cx, int cy) {
+    const int col = 15 - cx;  // the game shows the cell mirrored
+    for (int k = 0; k < 2; ++k) {
+      const int left = 2 + 7 * k;
+      if (col < left || col >= left + 5 || cy < 0 || cy >= 7) continue;
+      if (PictureGlyphRow(kBannerLetters[piece][k], cy) & (0x10 >> (col - left))) return true;
+    }
+    return false;
+  };
+  if (stroke(x, y)) return kLevels;
+  if (stroke(x + 1, y) || stroke(x, y - 1)) return kLevels / 3;
+  return 0;
+}
+
 // A level of pattern block k: diagonal stripes and waves of its own pitch,
 // with a few holes.
 int PatternLevel(int k, int x, int y) {
@@ -96,6 +125,12 @@ Place PatternPlace(int k) {
   return {texel % 256, k / kPatternBlocksAcross * kPattern, 16 + texel / 256};
 }
 
+// Banner piece `piece`'s cell: after the effect cells, from a row of their own.
+Place BannerPlace(int piece) {
+  const int cells = static_cast<int>(CellIds().size());
+  return CellPlace((cells + kCellsAcross - 1) / kCellsAcross * kCellsAcross + piece);
+}
+
 }  // namespace
 
 const std::vector<int>& DemoPatternSprites() { return kPatternIds; }
@@ -107,6 +142,11 @@ std::vector<std::uint8_t> DemoInterfacePages() {
     const Place p = CellPlace(static_cast<int>(i));
     for (int y = 0; y < kEffectCell; ++y)
       for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(CellLevel(ids[i], x, y)));
+  }
+  for (int piece = 0; piece < 6; ++piece) {
+    const Place p = BannerPlace(piece);
+    for (int y = 0; y < kEffectCell; ++y)
+      for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(BannerLevel(piece, x, y)));
   }
   // Pattern blocks run over pages 21, 22 and 23 (file offsets 0x08000 on).
   for (int k = 0; k < kPatternBlocksAcross * 256 / kPattern; ++k) {
@@ -138,14 +178,14 @@ void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
 }
 
 void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
-  auto row = [&](int sprite, const Place& p, int w) {
+  auto row = [&](int sprite, const Place& p, int w, int palette = kCellPalette) {
     const std::size_t s = static_cast<std::size_t>(sprite);
     if (id == "SpriteRect" && 4 * s + 3 < bytes->size()) {
       (*bytes)[4 * s] = static_cast<std::uint8_t>(p.u);
       (*bytes)[4 * s + 1] = static_cast<std::uint8_t>(p.v);
       (*bytes)[4 * s + 2] = (*bytes)[4 * s + 3] = static_cast<std::uint8_t>(w - 1);
     } else if (id == "gSpriteCluts" && 2 * s + 1 < bytes->size()) {
-      Put16(*bytes, 2 * s, kCellPalette);
+      Put16(*bytes, 2 * s, palette);
     } else if (id == "gSpriteTpageIndex" && 2 * s + 1 < bytes->size()) {
       Put16(*bytes, 2 * s, p.page);
     }
@@ -153,6 +193,8 @@ void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
   const std::vector<int> ids = CellIds();
   for (std::size_t i = 0; i < ids.size(); ++i) row(ids[i], CellPlace(static_cast<int>(i)), kEffectCell);
   for (std::size_t k = 0; k < kPatternIds.size(); ++k) row(kPatternIds[k], PatternPlace(static_cast<int>(k)), kPattern);
+  for (int piece = 0; piece < 6; ++piece)
+    row(kBannerFirstSprite + piece, BannerPlace(piece), kEffectCell, kBannerPalette);
   // The patterned effect sprites: the game fills their 64 x 64 cells at
   // video memory (576, 256) on, in page 25, and sets their rectangles.
   for (int n = kFilledSpriteFirst; n <= kFilledSpriteLast; ++n) {
