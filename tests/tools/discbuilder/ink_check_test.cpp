@@ -159,4 +159,62 @@ TEST(DemoInkCheck, NoEffectOrSpriteTakesAWindowsInkOrTextRow) {
   }
 }
 
+// The carried-items window shows an icon for each slot, sprite 727 plus the
+// item, an empty slot's below a one-item window's frame: as the disc and
+// data file give them (the interface pages where the game loads them, the
+// colour tables with the window inks), an item's icon shows its picture and
+// an empty slot's nothing.
+TEST(DemoInkCheck, AnItemsIconShowsItsPictureAndAnEmptySlotsNothing) {
+  std::vector<std::uint8_t> pages, tables;
+  for (const ksdisc::DemoFile& f : ksdisc::DemoDiscFiles(1)) {
+    if (f.row == ksdisc::kDemoInterfacePagesFile) pages = f.bytes;
+    if (f.row == ksdisc::kDemoColourTablesFile) tables = f.bytes;
+  }
+  const std::vector<std::uint8_t> rects = ksdisc::DemoRecord("SpriteRect", 1),
+                                  columns = ksdisc::DemoRecord("gSpriteTpageIndex", 1),
+                                  cluts = ksdisc::DemoRecord("gSpriteCluts", 1);
+  // The pages the interface pages file fills (the game's upload): page
+  // column, its offset in the file and its lines.
+  struct Page {
+    int column;
+    std::size_t at;
+    int lines;
+  };
+  const Page filled[] = {{26, 0x00000, 96}, {21, 0x08000, 256}, {22, 0x10000, 256}, {23, 0x18000, 256},
+                         {6, 0x20000, 256}};
+  // The texels of the sprite's rectangle whose colour is not see-through; -1
+  // when its page is none the file fills.
+  auto shown = [&](int sprite) {
+    const std::size_t s = static_cast<std::size_t>(sprite);
+    const int u = rects[4 * s], v = rects[4 * s + 1], w = rects[4 * s + 2] + 1, h = rects[4 * s + 3] + 1;
+    const int column = columns[2 * s] | columns[2 * s + 1] << 8, row = cluts[2 * s] | cluts[2 * s + 1] << 8;
+    for (const Page& p : filled) {
+      if (p.column != column) continue;
+      int n = 0;
+      for (int y = v; y < v + h; ++y)
+        for (int x = u; x < u + w; ++x) {
+          if (y >= p.lines) return -1;
+          const std::uint8_t b = pages[p.at + static_cast<std::size_t>(y) * 128 + static_cast<std::size_t>(x) / 2];
+          const int ink = x % 2 ? b >> 4 : b & 15;
+          const std::size_t at = static_cast<std::size_t>(row) * 32 + 2 * static_cast<std::size_t>(ink);
+          n += (tables[at] | tables[at + 1] << 8) != 0;
+        }
+      return n;
+    }
+    return -1;
+  };
+  struct Case {
+    int item;
+    bool pictured;
+  };
+  const Case cases[] = {{0, false}, {1, true}, {12, true}, {46, true}, {58, true}, {100, true}};
+  for (const Case& c : cases) {
+    const int n = shown(727 + c.item);
+    if (c.pictured)
+      EXPECT_GT(n, 0) << "item " << c.item;
+    else
+      EXPECT_EQ(n, 0) << "item " << c.item << ": the empty slot's icon shows texels";
+  }
+}
+
 }  // namespace
