@@ -37,6 +37,13 @@ constexpr int kFilledSpriteFirst = 25, kFilledSpriteLast = 40, kFilledCell = 64,
 constexpr int kBannerFirstSprite = 9;
 constexpr const char* kBannerLetters[] = {"YO", "U ", "WO", "N ", "LO", "ST"};
 constexpr int kBannerPalette = DemoSpriteRow(3);
+// Two more the game draws through the lists' rows: the unit pop-up's gauge
+// (row 3), a bar stretched to its length, shows the solid cell; the
+// loading word, which the title's demonstration shows faded at the top
+// left (row 4) and the loading screen below its picture, shows LOADING.
+constexpr int kGaugeBarSprite = 78, kLoadingWordSprite = 337;
+constexpr int kWordWidth = 48, kWordHeight = 8;
+constexpr const char* kLoadingWord = "LOADING";
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
 // the map obstacle of the demo battles on maps 8 and 10; 263: the converging
@@ -80,6 +87,14 @@ int CellLevel(int id, int x, int y) {
   if (shape == 2) d = std::abs(d - radius * 0.7) * 2.5;
   if (d >= radius) return 0;
   return std::clamp(static_cast<int>(kLevels + 0.5 - (kLevels - 1) * d / radius), 1, kLevels);
+}
+
+// A level of the loading word's cell: its letters, centred, 1 row down.
+int WordLevel(int x, int y) {
+  const int n = static_cast<int>(std::string(kLoadingWord).size());
+  const int left = (kWordWidth - (6 * n - 1)) / 2, k = (x - left) / 6, col = (x - left) % 6;
+  if (x < left || k >= n || col == 5) return 0;
+  return PictureGlyphRow(kLoadingWord[k], y - 1) & (0x10 >> col) ? kLevels : 0;
 }
 
 // A level of banner piece `piece`'s cell: its two letters in the top rows,
@@ -131,6 +146,13 @@ Place BannerPlace(int piece) {
   return CellPlace((cells + kCellsAcross - 1) / kCellsAcross * kCellsAcross + piece);
 }
 
+// The loading word's cell: the row below the banner pieces'.
+Place WordPlace() {
+  Place p = BannerPlace(0);
+  p.v += kEffectCell;
+  return p;
+}
+
 }  // namespace
 
 const std::vector<int>& DemoPatternSprites() { return kPatternIds; }
@@ -148,6 +170,9 @@ std::vector<std::uint8_t> DemoInterfacePages() {
     for (int y = 0; y < kEffectCell; ++y)
       for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(BannerLevel(piece, x, y)));
   }
+  const Place word = WordPlace();
+  for (int y = 0; y < kWordHeight; ++y)
+    for (int x = 0; x < kWordWidth; ++x) PutEffectTexel(file, kCellPage, word.u + x, word.v + y, LevelInk(WordLevel(x, y)));
   // Pattern blocks run over pages 21, 22 and 23 (file offsets 0x08000 on).
   for (int k = 0; k < kPatternBlocksAcross * 256 / kPattern; ++k) {
     const Place p = PatternPlace(k);
@@ -178,12 +203,13 @@ void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
 }
 
 void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
-  auto row = [&](int sprite, const Place& p, int w, int palette = kCellPalette) {
+  auto row = [&](int sprite, const Place& p, int w, int palette = kCellPalette, int h = 0) {
     const std::size_t s = static_cast<std::size_t>(sprite);
     if (id == "SpriteRect" && 4 * s + 3 < bytes->size()) {
       (*bytes)[4 * s] = static_cast<std::uint8_t>(p.u);
       (*bytes)[4 * s + 1] = static_cast<std::uint8_t>(p.v);
-      (*bytes)[4 * s + 2] = (*bytes)[4 * s + 3] = static_cast<std::uint8_t>(w - 1);
+      (*bytes)[4 * s + 2] = static_cast<std::uint8_t>(w - 1);
+      (*bytes)[4 * s + 3] = static_cast<std::uint8_t>((h ? h : w) - 1);
     } else if (id == "gSpriteCluts" && 2 * s + 1 < bytes->size()) {
       Put16(*bytes, 2 * s, palette);
     } else if (id == "gSpriteTpageIndex" && 2 * s + 1 < bytes->size()) {
@@ -195,6 +221,9 @@ void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
   for (std::size_t k = 0; k < kPatternIds.size(); ++k) row(kPatternIds[k], PatternPlace(static_cast<int>(k)), kPattern);
   for (int piece = 0; piece < 6; ++piece)
     row(kBannerFirstSprite + piece, BannerPlace(piece), kEffectCell, kBannerPalette);
+  const auto solid = std::find(ids.begin(), ids.end(), kSolidSprite);
+  row(kGaugeBarSprite, CellPlace(static_cast<int>(solid - ids.begin())), kEffectCell);
+  row(kLoadingWordSprite, WordPlace(), kWordWidth, DemoSpriteRow(1), kWordHeight);
   // The patterned effect sprites: the game fills their 64 x 64 cells at
   // video memory (576, 256) on, in page 25, and sets their rectangles.
   for (int n = kFilledSpriteFirst; n <= kFilledSpriteLast; ++n) {

@@ -143,15 +143,36 @@ std::string CheckTextInks(const std::vector<std::uint8_t>& colourTables, const s
   return "";
 }
 
-std::string CheckDemoTextInks(int edition) {
-  std::vector<std::uint8_t> tables, sheet;
+namespace {
+
+// The edition's demo disc's colour tables and interface pages (the font
+// sheet at their start); false when it carries none.
+bool DemoInkFiles(int edition, std::vector<std::uint8_t>* tables, std::vector<std::uint8_t>* pages) {
   for (const DemoFile& f : DemoDiscFiles(edition)) {
-    if (f.row == kDemoColourTablesFile) tables = f.bytes;
-    if (f.row == kDemoInterfacePagesFile) sheet = f.bytes;
+    if (f.row == kDemoColourTablesFile) *tables = f.bytes;
+    if (f.row == kDemoInterfacePagesFile) *pages = f.bytes;
   }
-  if (tables.empty() || sheet.empty()) return "the demo disc carries no colour tables or font sheet";
+  return !tables->empty() && !pages->empty();
+}
+
+std::string TextInksOf(int edition, const std::vector<std::uint8_t>& tables, std::vector<std::uint8_t> sheet) {
   sheet.resize(std::min(sheet.size(), DemoFontSheet().size()));
   return CheckTextInks(tables, sheet, TextColourRows(DemoRecord("gSpriteCluts", edition)));
+}
+
+std::string EffectInksOf(int edition, const std::vector<std::uint8_t>& tables, const std::vector<std::uint8_t>& pages) {
+  const std::vector<std::uint8_t> cluts = DemoRecord("gSpriteCluts", edition);
+  const std::string inks = CheckEffectInks(pages, tables, DemoColourTables(), cluts, TextColourRows(cluts));
+  return inks.empty() ? CheckListRowSprites(DemoRecord("gSpriteTpageIndex", edition)) : inks;
+}
+
+constexpr const char* kNoInkFiles = "the demo disc carries no colour tables or font sheet";
+
+}  // namespace
+
+std::string CheckDemoTextInks(int edition) {
+  std::vector<std::uint8_t> tables, pages;
+  return DemoInkFiles(edition, &tables, &pages) ? TextInksOf(edition, tables, pages) : kNoInkFiles;
 }
 
 std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::vector<std::uint8_t>& colourTables,
@@ -190,15 +211,34 @@ std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::v
   return "";
 }
 
+std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns) {
+  struct CodeRowSprite {
+    int sprite, row;
+    const char* what;
+  };
+  static const CodeRowSprite kSprites[] = {{78, 3, "the unit pop-up's gauge bar"},
+                                           {337, 4, "the demonstration's faded loading word"}};
+  for (const CodeRowSprite& c : kSprites) {
+    const std::size_t at = 2 * static_cast<std::size_t>(c.sprite);
+    const int column = at + 1 < columns.size() ? columns[at] | columns[at + 1] << 8 : -1;
+    if (column < 21 || column > 23)
+      return "sprite " + std::to_string(c.sprite) + " (" + c.what + ", which the game draws through colour row " +
+             std::to_string(c.row) + ") reads page " + std::to_string(column) +
+             ", not an effect page: the window inks recolour it";
+  }
+  return "";
+}
+
 std::string CheckDemoEffectInks(int edition) {
   std::vector<std::uint8_t> tables, pages;
-  for (const DemoFile& f : DemoDiscFiles(edition)) {
-    if (f.row == kDemoColourTablesFile) tables = f.bytes;
-    if (f.row == kDemoInterfacePagesFile) pages = f.bytes;
-  }
-  if (tables.empty() || pages.empty()) return "the demo disc carries no colour tables or interface pages";
-  const std::vector<std::uint8_t> cluts = DemoRecord("gSpriteCluts", edition);
-  return CheckEffectInks(pages, tables, DemoColourTables(), cluts, TextColourRows(cluts));
+  return DemoInkFiles(edition, &tables, &pages) ? EffectInksOf(edition, tables, pages) : kNoInkFiles;
+}
+
+std::string CheckDemoInks(int edition) {
+  std::vector<std::uint8_t> tables, pages;
+  if (!DemoInkFiles(edition, &tables, &pages)) return kNoInkFiles;
+  const std::string text = TextInksOf(edition, tables, pages);
+  return text.empty() ? EffectInksOf(edition, tables, pages) : text;
 }
 
 }  // namespace ksdisc

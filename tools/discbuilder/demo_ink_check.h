@@ -58,7 +58,15 @@ std::string CheckDemoTextInks(int edition);
 std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::vector<std::uint8_t>& colourTables,
                             const std::vector<std::uint8_t>& effectTables,
                             const std::vector<std::uint8_t>& spriteCluts, const std::vector<TextColourRow>& rows);
-// The same for the edition's demo disc and data file.
+// Sprites the game draws through one of the lists' rows, named in its code,
+// must read the effect pages (21..23), which CheckEffectInks holds to the
+// effects' inks: empty when each sprite of `columns` (the data file's page
+// columns) does, else the first that does not.
+std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns);
+// Both for the edition's demo disc and data file.
 std::string CheckDemoEffectInks(int edition);
+// The text inks' and the effect inks' checks of the edition's demo, the
+// disc's files built once.
+std::string CheckDemoInks(int edition);
 
 }  // namespace ksdisc

@@ -182,11 +182,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "ks-mkdisc: %s\n", sprites.c_str());
         return 1;
       }
-      for (const std::string& inks : {CheckDemoTextInks(edition), CheckDemoEffectInks(edition)})
-        if (!inks.empty()) {
-          fprintf(stderr, "ks-mkdisc: %s\n", inks.c_str());
-          return 1;
-        }
+      if (const std::string inks = CheckDemoInks(edition); !inks.empty()) {
+        fprintf(stderr, "ks-mkdisc: %s\n", inks.c_str());
+        return 1;
+      }
     }
     const int frames = static_cast<int>(movieFrames);
     if (!WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true, frames) ||

@@ -157,6 +157,26 @@ TEST(DemoInkCheck, NoEffectOrSpriteTakesAWindowsInkOrTextRow) {
     if (c.sprite >= 0) sprites[2 * static_cast<std::size_t>(c.sprite)] = static_cast<std::uint8_t>(c.spriteRow);
     EXPECT_EQ(ksdisc::CheckEffectInks(pages, tables, before, sprites, rows), c.fault);
   }
+  // The sprites the game draws through a list's row read the effect pages;
+  // one put back on the stage's page, as the demo had them, fails.
+  const std::vector<std::uint8_t> columns = ksdisc::DemoRecord("gSpriteTpageIndex", 1);
+  EXPECT_EQ(ksdisc::CheckListRowSprites(columns), "");
+  struct PageCase {
+    int sprite;
+    std::string fault;
+  };
+  const PageCase pageCases[] = {
+      {78, "sprite 78 (the unit pop-up's gauge bar, which the game draws through colour row 3) reads page 5, not "
+           "an effect page: the window inks recolour it"},
+      {337, "sprite 337 (the demonstration's faded loading word, which the game draws through colour row 4) reads "
+            "page 5, not an effect page: the window inks recolour it"},
+  };
+  for (const PageCase& c : pageCases) {
+    std::vector<std::uint8_t> moved = columns;
+    moved[2 * static_cast<std::size_t>(c.sprite)] = 5;
+    moved[2 * static_cast<std::size_t>(c.sprite) + 1] = 0;
+    EXPECT_EQ(ksdisc::CheckListRowSprites(moved), c.fault);
+  }
 }
 
 // The carried-items window shows an icon for each slot, sprite 727 plus the
