@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/le_bytes.h"
 
@@ -23,6 +24,26 @@ constexpr int kPatternFirstTexel = 1472;  // texel x of the first block, page 21
 constexpr int kPatternBlocksAcross = (2048 - kPatternFirstTexel) / kPattern;  // 18
 constexpr int kCellPalette = DemoSpriteRow(4);  // the slate ramp
 constexpr int kSolidSprite = 88;  // the screen flashes stretch it over the screen
+// The sprites the game fills with a pattern, each its own 64 x 64 cell.
+constexpr int kFilledSpriteFirst = 25, kFilledSpriteLast = 40, kFilledCell = 64, kFilledCellPage = 25;
+// The outcome banners' pieces, sprites 9..14: the victory banner shows
+// 9, 10, 11, 12, the defeat banner 9, 10, 13, 14, each piece spun into a
+// square at its place and left there; the defeat's stay while the load
+// screen's choice and list are up. Each piece shows two letters along the
+// top of its cell and nothing below, so the list's rows, which stand below
+// the banner's top half, show through. The game lays the cell mirrored
+// across the square (its first corner right), so the letters are painted
+// mirrored. They stand in page 21 after the effect cells, in amber.
+constexpr int kBannerFirstSprite = 9;
+constexpr const char* kBannerLetters[] = {"YO", "U ", "WO", "N ", "LO", "ST"};
+constexpr int kBannerPalette = DemoSpriteRow(3);
+// Two more the game draws through the lists' rows: the unit pop-up's gauge
+// (row 3), a bar stretched to its length, shows the solid cell; the
+// loading word, which the title's demonstration shows faded at the top
+// left (row 4) and the loading screen below its picture, shows LOADING.
+constexpr int kGaugeBarSprite = 78, kLoadingWordSprite = 337;
+constexpr int kWordWidth = 48, kWordHeight = 8;
+constexpr const char* kLoadingWord = "LOADING";
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
 // the map obstacle of the demo battles on maps 8 and 10; 263: the converging
@@ -44,14 +65,20 @@ std::vector<int> CellIds() {
   return ids;
 }
 
-// A texel (x, y) of page 21's cell picture of `id`: 0 transparent, 1..13
-// brightest at the centre (rows 3 and 4, which effects share with the save
-// and title lists, give 14 and 15 to the font sheet's empty cells and the
-// printers' shadow). Shapes by id: glows, four-pointed stars, rings; sprite
-// 88 is solid.
-constexpr int kBrightestTexel = 13;
-int CellTexel(int id, int x, int y) {
-  if (id == kSolidSprite) return kBrightestTexel;
+// The effects' pictures are drawn in brightness levels 1..15 (0 is
+// see-through), each stored as one of the inks the windows leave alone: a
+// third of the levels to each ink, whose colour (PaintDemoEffectPalettes)
+// is the ramp at the middle level of its third, so a picture keeps the mean
+// brightness the full ramp gave it.
+constexpr int kLevels = 15, kLevelsPerInk = kLevels / kDemoEffectInks;
+int LevelInk(int level) { return level <= 0 ? 0 : kDemoEffectInkFirst + (level - 1) / kLevelsPerInk; }
+int InkLevel(int k) { return (k - kDemoEffectInkFirst) * kLevelsPerInk + (kLevelsPerInk + 1) / 2; }
+
+// A level of page 21's cell picture of `id`, 0 transparent, brightest at
+// the centre. Shapes by id: glows, four-pointed stars, rings; sprite 88 is
+// solid.
+int CellLevel(int id, int x, int y) {
+  if (id == kSolidSprite) return kLevels;
   const double dx = x - 7.5, dy = y - 7.5;
   const double radius = 3.0 + id % 6;
   const int shape = id / 6 % 3;
@@ -59,17 +86,42 @@ int CellTexel(int id, int x, int y) {
   if (shape == 1) d = std::min(std::abs(dx), std::abs(dy)) * 2.5 + std::max(std::abs(dx), std::abs(dy)) * 0.4;
   if (shape == 2) d = std::abs(d - radius * 0.7) * 2.5;
   if (d >= radius) return 0;
-  return std::clamp(static_cast<int>(kBrightestTexel + 0.5 - (kBrightestTexel - 1) * d / radius), 1, kBrightestTexel);
+  return std::clamp(static_cast<int>(kLevels + 0.5 - (kLevels - 1) * d / radius), 1, kLevels);
 }
 
-// A texel of pattern block k: diagonal stripes and waves of its own pitch,
+// A level of the loading word's cell: its letters, centred, 1 row down.
+int WordLevel(int x, int y) {
+  const int n = static_cast<int>(std::string(kLoadingWord).size());
+  const int left = (kWordWidth - (6 * n - 1)) / 2, k = (x - left) / 6, col = (x - left) % 6;
+  if (x < left || k >= n || col == 5) return 0;
+  return PictureGlyphRow(kLoadingWord[k], y - 1) & (0x10 >> col) ? kLevels : 0;
+}
+
+// A level of banner piece `piece`'s cell: its two letters in the top rows,
+// mirrored, bright with a dimmer edge below and right of each stroke.
+int BannerLevel(int piece, int x, int y) {
+  auto stroke = [&](int cx, int cy) {
+    const int col = 15 - cx;  // the game shows the cell mirrored
+    for (int k = 0; k < 2; ++k) {
+      const int left = 2 + 7 * k;
+      if (col < left || col >= left + 5 || cy < 0 || cy >= 7) continue;
+      if (PictureGlyphRow(kBannerLetters[piece][k], cy) & (0x10 >> (col - left))) return true;
+    }
+    return false;
+  };
+  if (stroke(x, y)) return kLevels;
+  if (stroke(x + 1, y) || stroke(x, y - 1)) return kLevels / 3;
+  return 0;
+}
+
+// A level of pattern block k: diagonal stripes and waves of its own pitch,
 // with a few holes.
-int PatternTexel(int k, int x, int y) {
+int PatternLevel(int k, int x, int y) {
   const int pitch = 4 + k % 5;
   const double wave = std::sin((x + k * 3) * 0.39) * 3.0;
   const int v = (x + y * (1 + k % 3) + static_cast<int>(wave) + 64) / pitch;
   if ((x * 7 + y * 13 + k) % 23 == 0) return 0;
-  return 1 + (v * 5 + k) % 15;
+  return 1 + (v * 5 + k) % kLevels;
 }
 
 void PutEffectTexel(std::vector<std::uint8_t>& file, std::size_t page, int u, int v, int t) {
@@ -88,6 +140,19 @@ Place PatternPlace(int k) {
   return {texel % 256, k / kPatternBlocksAcross * kPattern, 16 + texel / 256};
 }
 
+// Banner piece `piece`'s cell: after the effect cells, from a row of their own.
+Place BannerPlace(int piece) {
+  const int cells = static_cast<int>(CellIds().size());
+  return CellPlace((cells + kCellsAcross - 1) / kCellsAcross * kCellsAcross + piece);
+}
+
+// The loading word's cell: the row below the banner pieces'.
+Place WordPlace() {
+  Place p = BannerPlace(0);
+  p.v += kEffectCell;
+  return p;
+}
+
 }  // namespace
 
 const std::vector<int>& DemoPatternSprites() { return kPatternIds; }
@@ -98,21 +163,30 @@ std::vector<std::uint8_t> DemoInterfacePages() {
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const Place p = CellPlace(static_cast<int>(i));
     for (int y = 0; y < kEffectCell; ++y)
-      for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, CellTexel(ids[i], x, y));
+      for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(CellLevel(ids[i], x, y)));
   }
+  for (int piece = 0; piece < 6; ++piece) {
+    const Place p = BannerPlace(piece);
+    for (int y = 0; y < kEffectCell; ++y)
+      for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(BannerLevel(piece, x, y)));
+  }
+  const Place word = WordPlace();
+  for (int y = 0; y < kWordHeight; ++y)
+    for (int x = 0; x < kWordWidth; ++x) PutEffectTexel(file, kCellPage, word.u + x, word.v + y, LevelInk(WordLevel(x, y)));
   // Pattern blocks run over pages 21, 22 and 23 (file offsets 0x08000 on).
   for (int k = 0; k < kPatternBlocksAcross * 256 / kPattern; ++k) {
     const Place p = PatternPlace(k);
     const std::size_t page = kCellPage + static_cast<std::size_t>(p.page - kCellPageIndex) * kEffectPageBytes;
     for (int y = 0; y < kPattern; ++y)
-      for (int x = 0; x < kPattern; ++x) PutEffectTexel(file, page, p.u + x, p.v + y, PatternTexel(k, x, y));
+      for (int x = 0; x < kPattern; ++x) PutEffectTexel(file, page, p.u + x, p.v + y, LevelInk(PatternLevel(k, x, y)));
   }
   return file;
 }
 
 void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
   // Per palette: the colour at full brightness (5-bit red, green, blue);
-  // entries 1..15 ramp up to it.
+  // entries 1..15 ramp up to it, and the effects' inks take the ramp at
+  // their levels.
   struct Ramp {
     int row, r, g, b;
   };
@@ -121,20 +195,23 @@ void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
     for (int k = 1; k < 16; ++k) {
       const std::size_t at = static_cast<std::size_t>(p.row) * 32 + k * 2;
       if (at + 1 >= colourTables->size()) return;
-      const int r = p.r * k / 15, g = p.g * k / 15, b = p.b * k / 15;
+      const bool effectInk = k >= kDemoEffectInkFirst && k < kDemoEffectInkFirst + kDemoEffectInks;
+      const int level = effectInk ? InkLevel(k) : k;
+      const int r = p.r * level / kLevels, g = p.g * level / kLevels, b = p.b * level / kLevels;
       Put16(*colourTables, at, std::max(r, 1) | g << 5 | b << 10);
     }
 }
 
 void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
-  auto row = [&](int sprite, const Place& p, int w) {
+  auto row = [&](int sprite, const Place& p, int w, int palette = kCellPalette, int h = 0) {
     const std::size_t s = static_cast<std::size_t>(sprite);
     if (id == "SpriteRect" && 4 * s + 3 < bytes->size()) {
       (*bytes)[4 * s] = static_cast<std::uint8_t>(p.u);
       (*bytes)[4 * s + 1] = static_cast<std::uint8_t>(p.v);
-      (*bytes)[4 * s + 2] = (*bytes)[4 * s + 3] = static_cast<std::uint8_t>(w - 1);
+      (*bytes)[4 * s + 2] = static_cast<std::uint8_t>(w - 1);
+      (*bytes)[4 * s + 3] = static_cast<std::uint8_t>((h ? h : w) - 1);
     } else if (id == "gSpriteCluts" && 2 * s + 1 < bytes->size()) {
-      Put16(*bytes, 2 * s, kCellPalette);
+      Put16(*bytes, 2 * s, palette);
     } else if (id == "gSpriteTpageIndex" && 2 * s + 1 < bytes->size()) {
       Put16(*bytes, 2 * s, p.page);
     }
@@ -142,6 +219,17 @@ void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
   const std::vector<int> ids = CellIds();
   for (std::size_t i = 0; i < ids.size(); ++i) row(ids[i], CellPlace(static_cast<int>(i)), kEffectCell);
   for (std::size_t k = 0; k < kPatternIds.size(); ++k) row(kPatternIds[k], PatternPlace(static_cast<int>(k)), kPattern);
+  for (int piece = 0; piece < 6; ++piece)
+    row(kBannerFirstSprite + piece, BannerPlace(piece), kEffectCell, kBannerPalette);
+  const auto solid = std::find(ids.begin(), ids.end(), kSolidSprite);
+  row(kGaugeBarSprite, CellPlace(static_cast<int>(solid - ids.begin())), kEffectCell);
+  row(kLoadingWordSprite, WordPlace(), kWordWidth, DemoSpriteRow(1), kWordHeight);
+  // The patterned effect sprites: the game fills their 64 x 64 cells at
+  // video memory (576, 256) on, in page 25, and sets their rectangles.
+  for (int n = kFilledSpriteFirst; n <= kFilledSpriteLast; ++n) {
+    const int cell = n - kFilledSpriteFirst;
+    row(n, {cell % 4 * kFilledCell, cell / 4 * kFilledCell, kFilledCellPage}, kFilledCell);
+  }
 }
 
 }  // namespace ksdisc

@@ -8,11 +8,16 @@
 // the colour tables; and the effect ids' sprite-table rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace ksdisc {
+
+// Where the effect cells and pattern blocks lie in the interface pages
+// file: pages 21, 22 and 23.
+inline constexpr std::size_t kDemoEffectPagesAt = 0x08000, kDemoEffectPagesEnd = 0x20000;
 
 // The interface pages (disc file 201) with the effect pictures painted in.
 std::vector<std::uint8_t> DemoInterfacePages();

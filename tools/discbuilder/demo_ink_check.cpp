@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_effects.h"
+#include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_text.h"
 
 namespace ksdisc {
@@ -141,15 +143,102 @@ std::string CheckTextInks(const std::vector<std::uint8_t>& colourTables, const s
   return "";
 }
 
-std::string CheckDemoTextInks(int edition) {
-  std::vector<std::uint8_t> tables, sheet;
+namespace {
+
+// The edition's demo disc's colour tables and interface pages (the font
+// sheet at their start); false when it carries none.
+bool DemoInkFiles(int edition, std::vector<std::uint8_t>* tables, std::vector<std::uint8_t>* pages) {
   for (const DemoFile& f : DemoDiscFiles(edition)) {
-    if (f.row == kDemoColourTablesFile) tables = f.bytes;
-    if (f.row == kDemoInterfacePagesFile) sheet = f.bytes;
+    if (f.row == kDemoColourTablesFile) *tables = f.bytes;
+    if (f.row == kDemoInterfacePagesFile) *pages = f.bytes;
   }
-  if (tables.empty() || sheet.empty()) return "the demo disc carries no colour tables or font sheet";
+  return !tables->empty() && !pages->empty();
+}
+
+std::string TextInksOf(int edition, const std::vector<std::uint8_t>& tables, std::vector<std::uint8_t> sheet) {
   sheet.resize(std::min(sheet.size(), DemoFontSheet().size()));
   return CheckTextInks(tables, sheet, TextColourRows(DemoRecord("gSpriteCluts", edition)));
+}
+
+std::string EffectInksOf(int edition, const std::vector<std::uint8_t>& tables, const std::vector<std::uint8_t>& pages) {
+  const std::vector<std::uint8_t> cluts = DemoRecord("gSpriteCluts", edition);
+  const std::string inks = CheckEffectInks(pages, tables, DemoColourTables(), cluts, TextColourRows(cluts));
+  return inks.empty() ? CheckListRowSprites(DemoRecord("gSpriteTpageIndex", edition)) : inks;
+}
+
+constexpr const char* kNoInkFiles = "the demo disc carries no colour tables or font sheet";
+
+}  // namespace
+
+std::string CheckDemoTextInks(int edition) {
+  std::vector<std::uint8_t> tables, pages;
+  return DemoInkFiles(edition, &tables, &pages) ? TextInksOf(edition, tables, pages) : kNoInkFiles;
+}
+
+std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::vector<std::uint8_t>& colourTables,
+                            const std::vector<std::uint8_t>& effectTables,
+                            const std::vector<std::uint8_t>& spriteCluts, const std::vector<TextColourRow>& rows) {
+  std::set<int> textRows;
+  for (const TextColourRow& row : rows) textRows.insert(row.row);
+  // The inks the windows take: those the printers and the sheet draw in,
+  // and any a text row was given a colour of its own in.
+  std::set<int> windowInks = {kDemoSheetFrameInk, kDemoSheetOrnamentInk, kDemoSheetEmptyInk};
+  for (int ink = 1; ink < 16; ++ink)
+    if (PrinterInk(ink)) windowInks.insert(ink);
+  for (int row : textRows)
+    for (int ink = 1; ink < 16; ++ink)
+      if (ColourAt(colourTables, row, ink).raw != ColourAt(effectTables, row, ink).raw) windowInks.insert(ink);
+  // The pages are 4-bit, 128 bytes a texel row, 0x8000 bytes a page.
+  constexpr std::size_t kPageBytes = 0x8000, kRowBytes = 128;
+  for (std::size_t at = kDemoEffectPagesAt; at < kDemoEffectPagesEnd && at < pages.size(); ++at)
+    for (int half = 0; half < 2; ++half) {
+      const int ink = half ? pages[at] >> 4 : pages[at] & 15;
+      if (ink == 0 || !windowInks.count(ink)) continue;
+      const std::size_t page = at / kPageBytes, inPage = at % kPageBytes;
+      return "the effect texel at (" + std::to_string(inPage % kRowBytes * 2 + static_cast<std::size_t>(half)) +
+             ", " + std::to_string(inPage / kRowBytes) + ") of interface page " + std::to_string(20 + page) +
+             " takes ink " + std::to_string(ink) +
+             ", which the windows colour: an effect drawn through a list's row shows the window's colour";
+    }
+  for (std::size_t s = 0; 2 * s + 1 < spriteCluts.size(); ++s) {
+    const int id = static_cast<int>(s);
+    if (id >= kDemoWindowSprites && id < kDemoWindowSprites + kDemoWindowSpriteCount) continue;
+    const int row = spriteCluts[2 * s] | spriteCluts[2 * s + 1] << 8;
+    if (textRows.count(row))
+      return "sprite " + std::to_string(id) + " takes colour row " + std::to_string(row) +
+             ", which shows printed text: a change of the window inks recolours it";
+  }
+  return "";
+}
+
+std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns) {
+  struct CodeRowSprite {
+    int sprite, row;
+    const char* what;
+  };
+  static const CodeRowSprite kSprites[] = {{78, 3, "the unit pop-up's gauge bar"},
+                                           {337, 4, "the demonstration's faded loading word"}};
+  for (const CodeRowSprite& c : kSprites) {
+    const std::size_t at = 2 * static_cast<std::size_t>(c.sprite);
+    const int column = at + 1 < columns.size() ? columns[at] | columns[at + 1] << 8 : -1;
+    if (column < 21 || column > 23)
+      return "sprite " + std::to_string(c.sprite) + " (" + c.what + ", which the game draws through colour row " +
+             std::to_string(c.row) + ") reads page " + std::to_string(column) +
+             ", not an effect page: the window inks recolour it";
+  }
+  return "";
+}
+
+std::string CheckDemoEffectInks(int edition) {
+  std::vector<std::uint8_t> tables, pages;
+  return DemoInkFiles(edition, &tables, &pages) ? EffectInksOf(edition, tables, pages) : kNoInkFiles;
+}
+
+std::string CheckDemoInks(int edition) {
+  std::vector<std::uint8_t> tables, pages;
+  if (!DemoInkFiles(edition, &tables, &pages)) return kNoInkFiles;
+  const std::string text = TextInksOf(edition, tables, pages);
+  return text.empty() ? EffectInksOf(edition, tables, pages) : text;
 }
 
 }  // namespace ksdisc

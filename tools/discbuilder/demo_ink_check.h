@@ -46,4 +46,27 @@ std::string CheckTextInks(const std::vector<std::uint8_t>& colourTables, const s
 // The same for the edition's (1 USA/Asia, 2 Japan) demo disc and data file.
 std::string CheckDemoTextInks(int edition);
 
+// The game draws many effects through colour rows named in its code, rows 3
+// and 4 among them, which show the lists' text; so an effect must keep off
+// every ink a text row gives a window colour, or a change of the window
+// inks recolours it. Empty when no texel of the effect pages of `pages`
+// (the interface pages file) but the see-through 0 takes an ink that one of
+// `rows` colours in `colourTables` differently from `effectTables` (the
+// colour tables before the window inks went in) or that the printers or the
+// font sheet draw in, and no sprite of `spriteCluts` but the windows' takes
+// a text row; else the first fault, naming the texel or the sprite.
+std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::vector<std::uint8_t>& colourTables,
+                            const std::vector<std::uint8_t>& effectTables,
+                            const std::vector<std::uint8_t>& spriteCluts, const std::vector<TextColourRow>& rows);
+// Sprites the game draws through one of the lists' rows, named in its code,
+// must read the effect pages (21..23), which CheckEffectInks holds to the
+// effects' inks: empty when each sprite of `columns` (the data file's page
+// columns) does, else the first that does not.
+std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns);
+// Both for the edition's demo disc and data file.
+std::string CheckDemoEffectInks(int edition);
+// The text inks' and the effect inks' checks of the edition's demo, the
+// disc's files built once.
+std::string CheckDemoInks(int edition);
+
 }  // namespace ksdisc

@@ -146,6 +146,11 @@ bool Overlaps(const ScreenRect& a, const ScreenRect& b) {
          b.y < a.y + a.h;
 }
 
+int PictureGlyphRow(char c, int r) {
+  const Glyph* g = Find(c);
+  return g && r >= 0 && r < 7 ? g->rows[r] : 0;
+}
+
 ScreenRect PictureLineRect(const PictureLine& line) {
   ScreenRect r = LetterRect(line);
   if (line.ink == Ink::kShadowed) {

@@ -35,6 +35,9 @@ struct PictureLine {
   int centreX, top, scale;
   Ink ink;
 };
+// Row r (0..6) of a block letter's 5 x 7 pixels, bit 4 the left column; 0
+// for a character the pictures do not draw.
+int PictureGlyphRow(char c, int r);
 // What the line's letters, with their shadow or plaque, cover.
 ScreenRect PictureLineRect(const PictureLine& line);
 // "SYNTHETIC TEST DATA - NOT THE GAME" along the foot of every picture, below

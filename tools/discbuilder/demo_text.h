@@ -38,6 +38,13 @@ constexpr int DemoSpriteRow(int row) {
   return row >= kDemoListRowFirst && row <= kDemoListRowLast ? kCopies[row - kDemoListRowFirst] : row;
 }
 
+// The inks a window row leaves to the effects. The game draws many effects
+// through colour rows it names in its code, rows 3 and 4 among them, which
+// show the lists' text; so the effects' cells and patterns take only these
+// inks, which no window colours, and a change of the window inks leaves
+// every effect as it was.
+inline constexpr int kDemoEffectInkFirst = 11, kDemoEffectInks = 3;
+
 // The font sheet's 32 x 8 cells (64 words by 96 lines of 4-bit pixels, as
 // the interface-pages file carries them at its start): font slots 1..155,
 // frame pieces, ornaments, glyph digits and captions; cell 0 empty.

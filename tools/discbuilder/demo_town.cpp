@@ -1,5 +1,7 @@
 #include "tools/discbuilder/demo_town.h"
 
+#include <algorithm>
+
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_text.h"
@@ -109,6 +111,7 @@ constexpr int kTownRowBytes = 128;                // a 4-bit page row
 constexpr int kTownCell = 16;
 constexpr int kArrowSprite = 344, kArrowU = 128, kArrowV = 80, kArrowPalette = DemoSpriteRow(1);
 constexpr int kIconSprite = 727, kIcons = 101, kIconV = 128;
+constexpr int kFontSheetPage = 26;  // video memory (640, 256), where the interface pages file puts the sheet
 constexpr int kMarkerSprite = 227, kMarkerU = 160, kMarkerV = 80, kTownMarkerPalette = DemoSpriteRow(2);  // the travel marker
 
 int ArrowTexel(int, int x, int y) {
@@ -152,7 +155,9 @@ void PaintCell(std::vector<std::uint8_t>& file, int u0, int v0, int (*texel)(int
     }
 }
 
-int IconPalette(int item) { return item >= 12 && item <= 45 ? 0 : item >= 46 && item <= 69 ? 1 : 2; }
+int IconPalette(int item) {
+  return DemoSpriteRow(item >= 12 && item <= 45 ? 0 : item >= 46 && item <= 69 ? 1 : 2);
+}
 
 }  // namespace
 
@@ -183,6 +188,14 @@ void DemoShopSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes)
   row(kMarkerSprite, kMarkerU, kMarkerV, kTownMarkerPalette);
   for (int item = 1; item < kIcons; ++item)
     row(kIconSprite + item, (item % 16) * kTownCell, kIconV + (item / 16) * kTownCell, IconPalette(item));
+  // An empty slot's icon (the carried-items window shows one for each empty
+  // slot, below a one-item window's frame) is the last window's body sprite
+  // until that window opens: one texel of the font sheet's empty cell 0,
+  // see-through in the window rows, so it shows nothing.
+  if (id == "SpriteRect" && 4 * kIconSprite + 3 < static_cast<int>(bytes->size()))
+    std::fill_n(bytes->begin() + 4 * kIconSprite, 4, 0);
+  else if (id == "gSpriteTpageIndex")
+    Put16(*bytes, 2 * kIconSprite, kFontSheetPage);
 }
 
 }  // namespace ksdisc

@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "ks-mkdisc: %s\n", sprites.c_str());
         return 1;
       }
-      if (const std::string inks = CheckDemoTextInks(edition); !inks.empty()) {
+      if (const std::string inks = CheckDemoInks(edition); !inks.empty()) {
         fprintf(stderr, "ks-mkdisc: %s\n", inks.c_str());
         return 1;
       }

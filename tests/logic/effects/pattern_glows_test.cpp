@@ -4,6 +4,8 @@
 // shapes and greys, and the ends when no unit stands where one should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,12 +16,18 @@
 #include "logic/core/effect_handshake.h"
 #include "logic/effects/glow_family.h"
 #include "logic/effects/unit_glows.h"
+#include "logic/render/graphics_loads.h"
 #include "logic/render/map_camera.h"
+#include "logic/render/patterned_sprite.h"
 #include "logic/render/popups.h"
 #include "logic/render/sprite_projection.h"
+#include "logic/render/sprite_tables.h"
 #include "logic/render/sprites.h"
 #include "logic/text/unit_popup.h"
 #include "tests/logic/effects/effect_test_scene.h"
+#include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_stage.h"
+#include "tools/discbuilder/demo_text.h"
 
 namespace KS_EDITION_NS {
 namespace {
@@ -319,6 +327,76 @@ TEST(KS_EDITION_NAME(UnitGlowEffects), ARelayWhoseChildIsLostToAFullPoolEndsTheW
   s.Run(50);
   EXPECT_EQ(s.Frames().back().done, 0u);
   EXPECT_FALSE(s.FramesWith(Spawn(KIND_BURST_DEFEAT_A)).empty()) << "the defeat variant of the burst";
+}
+
+// The colour a quad adds where it is drawn additively, averaged over its
+// texture rectangle (a see-through texel adds nothing), as video memory
+// holds its page and colour row: 5-bit red, green and blue.
+struct Rgb5 {
+  double r = 0, g = 0, b = 0;
+};
+Rgb5 QuadTextureMean(const POLY_FT4& q) {
+  const int pageX = (q.tpage & 15) * 64, pageY = (q.tpage >> 4 & 1) * 256;
+  const int clutX = (q.clut & 63) * 16, clutY = q.clut >> 6;
+  const int u0 = std::min({q.u0, q.u1, q.u2, q.u3}), u1 = std::max({q.u0, q.u1, q.u2, q.u3});
+  const int v0 = std::min({q.v0, q.v1, q.v2, q.v3}), v1 = std::max({q.v0, q.v1, q.v2, q.v3});
+  Rgb5 sum;
+  int n = 0;
+  for (int v = v0; v <= v1; ++v)
+    for (int u = u0; u <= u1; ++u) {
+      const int t = gVram[(pageY + v) * 1024 + pageX + u / 4] >> (4 * (u % 4)) & 15;
+      const u16 c = gVram[clutY * 1024 + clutX + t];
+      sum.r += c & 31, sum.g += c >> 5 & 31, sum.b += c >> 10 & 31;
+      ++n;
+    }
+  if (n) sum.r /= n, sum.g /= n, sum.b /= n;
+  return sum;
+}
+
+// The halo relays' squares as the game draws them on the demo disc: the
+// filled sprite in the page the data file gives it, its colours from the
+// disc's colour tables, window inks and all. Their mean colour is the one
+// each showed before the lists' rows took window inks, to a step of 31:
+// their ramp at half its brightness, the sixteen inks drawn evenly. A
+// change of the window inks must not recolour an effect.
+TEST(KS_EDITION_NAME(UnitGlowEffects), TheHalosSquareKeepsItsColourThroughTheDiscsWindowInks) {
+  struct Case {
+    u16 kind;
+    int palette;
+    Rgb5 before;
+  };
+  const Case cases[] = {
+      {KIND_HALO_RELAY_A, 3, {15.5, 11, 4}},     // amber
+      {KIND_HALO_RELAY_B, 4, {9, 13, 15.5}},     // slate
+      {KIND_HALO_RELAY_C, 9, {14, 6, 15.5}},     // violet, a row no window takes
+  };
+  std::vector<ksdisc::DemoFile> disc{{ksdisc::kDemoColourTablesFile, 0, 0, 0, ksdisc::DemoColourTables()}};
+  ksdisc::PatchDemoTextFiles(&disc);
+  const std::vector<std::uint8_t> pages = ksdisc::DemoRecord("gSpriteTpageIndex", kJapanese ? 2 : 1);
+  for (const Case& c : cases) {
+    EffectScene s(EffectScene::Kind(c.kind), kTwoUnits);
+    for (int id = PATTERN_FIRST_SPRITE; id <= PATTERN_LAST_SPRITE; ++id)
+      gSpriteTpageIndex[id] = static_cast<s16>(pages[2 * id] | pages[2 * id + 1] << 8);
+    std::vector<u8> tables = disc[0].bytes;
+    UploadColourTables(tables.data(), tables.size());
+    Rgb5 mean;
+    int quads = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      s.Run(1);
+      for (int i = 0; i < gPrimCount; ++i) {
+        const POLY_FT4& q = gPrimBuffer->prims[i];
+        if (q.clut != static_cast<u16>(gPaletteCluts[c.palette])) continue;
+        const Rgb5 m = QuadTextureMean(q);
+        mean.r += m.r, mean.g += m.g, mean.b += m.b;
+        ++quads;
+      }
+    }
+    ASSERT_GT(quads, 0) << c.kind;
+    mean.r /= quads, mean.g /= quads, mean.b /= quads;
+    EXPECT_NEAR(mean.r, c.before.r, 1.0) << c.kind;
+    EXPECT_NEAR(mean.g, c.before.g, 1.0) << c.kind;
+    EXPECT_NEAR(mean.b, c.before.b, 1.0) << c.kind;
+  }
 }
 
 }  // namespace

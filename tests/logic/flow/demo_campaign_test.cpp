@@ -215,6 +215,7 @@ struct GlyphSight {
   DrawnGlyph glyph;
   int sx, sy;  // its top-left pixel on the screen
   int inked[3] = {0, 0, 0}, unseen[3] = {0, 0, 0};
+  int covered = 0;  // inked pixels the screen shows in no colour of the window: something lies over them
   int shownTop = -1;
 };
 
@@ -271,7 +272,10 @@ bool SeeFocusedGlyphs(const ScreenHarness& h, std::vector<GlyphSight>* out) {
         const u16* through = nullptr;  // the colour row that shows it; none when something covers it
         for (const u16* c : rows)
           if (c && (c[v] & 0x7FFF) == shown) through = c;
-        if (!through) continue;
+        if (!through) {
+          ++s.covered;
+          continue;
+        }
         const bool seen = Brightness(shown) > Brightness(through[0] & 0x7FFF);
         const int band = j * 3 / g.lines;
         ++s.inked[band];
@@ -567,7 +571,8 @@ class Campaign {
     }
     if (what == "arrows") return ArrowPixels();
     if (what == "terrainframe") return TerrainFrameFaults();
-    if (what == "glyphs" || what == "faintink" || what == "glyphtops") return FocusedGlyphs(what);
+    if (what == "glyphs" || what == "faintink" || what == "glyphtops" || what == "coveredink")
+      return FocusedGlyphs(what);
     if (what == "experience") {
       long sum = 0;
       for (const PartyMember& m : PartyRoster)
@@ -638,6 +643,8 @@ class Campaign {
   // The focused window's printed glyphs on the screen (SeeFocusedGlyphs):
   // "glyphs", how many; "faintink", their inked pixels the screen shows no
   // brighter than the window's background, each glyph's bands named;
+  // "coveredink", their inked pixels something drawn over the window hides,
+  // each glyph named;
   // "glyphtops", the lines of two-byte characters whose characters' seen
   // ink starts on different screen rows, each named. -1 without an open
   // window with the focus.
@@ -646,6 +653,15 @@ class Campaign {
     if (!SeeFocusedGlyphs(h_, &sights)) return -1;
     if (what == "glyphs") return static_cast<long>(sights.size());
     long n = 0;
+    if (what == "coveredink") {
+      for (const GlyphSight& s : sights)
+        if (s.covered) {
+          n += s.covered;
+          std::fprintf(stderr, "[campaign] %s: glyph 0x%04X at (%d, %d): %d inked pixels covered\n", where_.c_str(),
+                       s.glyph.code, s.sx, s.sy, s.covered);
+        }
+      return n;
+    }
     if (what == "faintink") {
       for (const GlyphSight& s : sights)
         for (int band = 0; band < 3; ++band) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_ink_check.h"
 #include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_text.h"
@@ -102,6 +103,137 @@ TEST(DemoInkCheck, NamesTheRowAndInkOrTheCellThatBreaksTheRamp) {
       for (int shift : {0, 4})
         if ((b >> shift & 15) == c.from) b = static_cast<std::uint8_t>((b & ~(15 << shift)) | c.to << shift);
     EXPECT_EQ(ksdisc::CheckTextInks(tables, s, rows), c.fault);
+  }
+}
+
+// The effects the game draws through the lists' rows keep off the window
+// inks, and no sprite but a window's takes a text row, in both editions'
+// demos; a texel in a printer's ink, a window ink given to an ink the
+// effects take, or a sprite on a list's row fails, naming it.
+TEST(DemoInkCheck, NoEffectOrSpriteTakesAWindowsInkOrTextRow) {
+  for (int edition : {1, 2}) {
+    SCOPED_TRACE(edition);
+    EXPECT_EQ(ksdisc::CheckDemoEffectInks(edition), "");
+  }
+  const std::vector<std::uint8_t> before = ksdisc::DemoColourTables();
+  std::vector<ksdisc::DemoFile> files = {{ksdisc::kDemoColourTablesFile, 0, 0, 0, before},
+                                         {ksdisc::kDemoInterfacePagesFile, 0, 0, 0, ksdisc::DemoInterfacePages()}};
+  ksdisc::PatchDemoTextFiles(&files);
+  const std::vector<std::uint8_t> cluts = ksdisc::DemoRecord("gSpriteCluts", 1);
+  const std::vector<ksdisc::TextColourRow> rows = ksdisc::TextColourRows(cluts);
+  EXPECT_EQ(ksdisc::CheckEffectInks(files[1].bytes, files[0].bytes, before, cluts, rows), "");
+  struct Case {
+    const char* what;
+    int texelInk;  // put into the first effect texel of page 21 (-1: none)
+    int row, ink;  // a window colour given to ink `ink` of row `row` (-1: none)
+    int sprite, spriteRow;  // a sprite's colour row (-1: none)
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"a cell's texel in the text ink, as the cells were drawn before", 4, -1, -1, -1, -1,
+       "the effect texel at (8, 0) of interface page 21 takes ink 4, which the windows colour: an effect drawn "
+       "through a list's row shows the window's colour"},
+      {"a window colour on the lists' row 3 where the effects draw", -1, 3, ksdisc::kDemoEffectInkFirst, -1, -1,
+       "the effect texel at (7, 0) of interface page 21 takes ink 11, which the windows colour: an effect drawn "
+       "through a list's row shows the window's colour"},
+      {"an item icon on the load list's row 2, as the icons were", -1, -1, -1, 728, 2,
+       "sprite 728 takes colour row 2, which shows printed text: a change of the window inks recolours it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> pages = files[1].bytes, tables = files[0].bytes, sprites = cluts;
+    if (c.texelInk >= 0) {
+      for (std::size_t at = ksdisc::kDemoEffectPagesAt; at < ksdisc::kDemoEffectPagesEnd; ++at)
+        if (pages[at] & 15) {
+          pages[at] = static_cast<std::uint8_t>((pages[at] & 0xF0) | c.texelInk);
+          break;
+        }
+    }
+    if (c.row >= 0) {
+      const std::size_t at = static_cast<std::size_t>(c.row) * 32 + 2 * static_cast<std::size_t>(c.ink);
+      tables[at] = 0xFF;
+      tables[at + 1] = 0x7F;
+    }
+    if (c.sprite >= 0) sprites[2 * static_cast<std::size_t>(c.sprite)] = static_cast<std::uint8_t>(c.spriteRow);
+    EXPECT_EQ(ksdisc::CheckEffectInks(pages, tables, before, sprites, rows), c.fault);
+  }
+  // The sprites the game draws through a list's row read the effect pages;
+  // one put back on the stage's page, as the demo had them, fails.
+  const std::vector<std::uint8_t> columns = ksdisc::DemoRecord("gSpriteTpageIndex", 1);
+  EXPECT_EQ(ksdisc::CheckListRowSprites(columns), "");
+  struct PageCase {
+    int sprite;
+    std::string fault;
+  };
+  const PageCase pageCases[] = {
+      {78, "sprite 78 (the unit pop-up's gauge bar, which the game draws through colour row 3) reads page 5, not "
+           "an effect page: the window inks recolour it"},
+      {337, "sprite 337 (the demonstration's faded loading word, which the game draws through colour row 4) reads "
+            "page 5, not an effect page: the window inks recolour it"},
+  };
+  for (const PageCase& c : pageCases) {
+    std::vector<std::uint8_t> moved = columns;
+    moved[2 * static_cast<std::size_t>(c.sprite)] = 5;
+    moved[2 * static_cast<std::size_t>(c.sprite) + 1] = 0;
+    EXPECT_EQ(ksdisc::CheckListRowSprites(moved), c.fault);
+  }
+}
+
+// The carried-items window shows an icon for each slot, sprite 727 plus the
+// item, an empty slot's below a one-item window's frame: as the disc and
+// data file give them (the interface pages where the game loads them, the
+// colour tables with the window inks), an item's icon shows its picture and
+// an empty slot's nothing.
+TEST(DemoInkCheck, AnItemsIconShowsItsPictureAndAnEmptySlotsNothing) {
+  std::vector<std::uint8_t> pages, tables;
+  for (const ksdisc::DemoFile& f : ksdisc::DemoDiscFiles(1)) {
+    if (f.row == ksdisc::kDemoInterfacePagesFile) pages = f.bytes;
+    if (f.row == ksdisc::kDemoColourTablesFile) tables = f.bytes;
+  }
+  const std::vector<std::uint8_t> rects = ksdisc::DemoRecord("SpriteRect", 1),
+                                  columns = ksdisc::DemoRecord("gSpriteTpageIndex", 1),
+                                  cluts = ksdisc::DemoRecord("gSpriteCluts", 1);
+  // The pages the interface pages file fills (the game's upload): page
+  // column, its offset in the file and its lines.
+  struct Page {
+    int column;
+    std::size_t at;
+    int lines;
+  };
+  const Page filled[] = {{26, 0x00000, 96}, {21, 0x08000, 256}, {22, 0x10000, 256}, {23, 0x18000, 256},
+                         {6, 0x20000, 256}};
+  // The texels of the sprite's rectangle whose colour is not see-through; -1
+  // when its page is none the file fills.
+  auto shown = [&](int sprite) {
+    const std::size_t s = static_cast<std::size_t>(sprite);
+    const int u = rects[4 * s], v = rects[4 * s + 1], w = rects[4 * s + 2] + 1, h = rects[4 * s + 3] + 1;
+    const int column = columns[2 * s] | columns[2 * s + 1] << 8, row = cluts[2 * s] | cluts[2 * s + 1] << 8;
+    for (const Page& p : filled) {
+      if (p.column != column) continue;
+      int n = 0;
+      for (int y = v; y < v + h; ++y)
+        for (int x = u; x < u + w; ++x) {
+          if (y >= p.lines) return -1;
+          const std::uint8_t b = pages[p.at + static_cast<std::size_t>(y) * 128 + static_cast<std::size_t>(x) / 2];
+          const int ink = x % 2 ? b >> 4 : b & 15;
+          const std::size_t at = static_cast<std::size_t>(row) * 32 + 2 * static_cast<std::size_t>(ink);
+          n += (tables[at] | tables[at + 1] << 8) != 0;
+        }
+      return n;
+    }
+    return -1;
+  };
+  struct Case {
+    int item;
+    bool pictured;
+  };
+  const Case cases[] = {{0, false}, {1, true}, {12, true}, {46, true}, {58, true}, {100, true}};
+  for (const Case& c : cases) {
+    const int n = shown(727 + c.item);
+    if (c.pictured)
+      EXPECT_GT(n, 0) << "item " << c.item;
+    else
+      EXPECT_EQ(n, 0) << "item " << c.item << ": the empty slot's icon shows texels";
   }
 }
 
