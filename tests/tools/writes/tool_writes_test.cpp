@@ -73,10 +73,11 @@ std::string Changes(const std::map<std::string, std::string>& before, const std:
 
 // Runs `command` through the shell with its files limited to `limit` bytes
 // (0: no limit), a write past it failing (EFBIG) rather than ending the
-// process; its status, its output in *output.
+// process; its status, its output in *output (through a pipe, which the
+// limit does not cut).
 int RunLimited(const std::string& command, long limit, std::string* output) {
-  kstest::TempDir logDir;
-  const std::string log = logDir / "log";
+  int out[2];
+  if (pipe(out) != 0) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
     if (limit > 0) {
@@ -84,13 +85,25 @@ int RunLimited(const std::string& command, long limit, std::string* output) {
       setrlimit(RLIMIT_FSIZE, &r);
       signal(SIGXFSZ, SIG_IGN);
     }
-    const std::string line = "timeout 60 " + command + " >" + log + " 2>&1 </dev/null";
+    close(out[0]);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[1]);
+    const std::string line = "timeout 60 " + command + " </dev/null";
     execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(out[1]);
+  output->clear();
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    output->append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  *output = kstest::ReadFile(log);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -285,6 +298,9 @@ void RunCases(std::initializer_list<Place> places) {
       const int status = RunLimited(command, c.place == Place::Midway ? t.limit : 0, &output);
       EXPECT_EQ(status, c.status) << output;
       EXPECT_EQ(Changes(before, Snapshot(dir.path())), "") << output;
+      // Cut off by the size limit, every tool says so.
+      if (c.place == Place::Midway)
+        EXPECT_NE(output.find("cannot write '" + out + "': " + std::strerror(EFBIG)), std::string::npos) << output;
     }
   }
 }
