@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "host/platform/file_ops.h"
+#include "host/platform/input_registry.h"
 #include "host/platform/platform.h"
 
 namespace platform {
@@ -36,6 +38,9 @@ std::FILE* OpenInputFile(const char* path, InputKind kind, std::int64_t* size) {
     errno = EINVAL;
     return nullptr;
   }
+  // Every file read here is an input of every write of the process; the
+  // system's own status files (/proc) are no one's output.
+  if (std::strncmp(path, "/proc/", 6) != 0) NoteProcessInput(fd, path);
   std::int64_t bytes = st.st_size;
   if (S_ISBLK(st.st_mode)) {
     const off_t end = lseek(fd, 0, SEEK_END);
@@ -282,7 +287,8 @@ void RemoveStale(const char* folder, const char* family, bool namedAfter, Family
     bool given = false;
     for (std::size_t i = 0; i < keepCount && !given; ++i)
       given = IdentityOf(path, &id) && id.device == keep[i].device && id.inode == keep[i].inode;
-    if (!given) FileUnlink(path);
+    // Nor is a file the process has read.
+    if (!given && !IsProcessInput(path)) FileUnlink(path);
   }
   closedir(dir);
 }
@@ -301,6 +307,23 @@ void RemoveStaleTemporariesNamedAfter(const char* folder, const char* family) {
 void RemoveStaleTemporariesOf(const char* folder, FamilyTest isFamily, const FileIdentity* keep,
                               std::size_t keepCount) {
   RemoveStale(folder, nullptr, false, isFamily, keep, keepCount);
+}
+
+int LockFolder(const char* folder) {
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+void UnlockFolder(int lock) {
+  if (lock >= 0) close(lock);
 }
 
 bool IsRealFolder(const char* path) {

@@ -1,0 +1,28 @@
+// Every file this process has opened for reading, remembered by device and
+// inode (and birth, where the filesystem keeps it, so that a number reused
+// by a later file is not taken for it) for the life of the process. The
+// writers (output_file.h) refuse to put anything in the place of one, and a
+// log written as the program goes must never write into one. OpenInputFile
+// notes each file it opens, and every reader of an outside file opens it
+// there (scripts/check-input-opens), so no reader can forget to. Safe to
+// call from any thread.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Notes the file open on `fd` as one this process reads; `name` (when
+// given) is the path it was opened by, for the writers' messages.
+void NoteProcessInput(int fd, const char* name = nullptr);
+// Notes the file `path` names (through links), when there is one: an input
+// a tool names before it opens it. False when nothing is there.
+bool NoteProcessInput(const char* path);
+
+// Whether `path` names (through links) a file this process has read; the
+// name it was first read by into `name` (of `size` bytes), when given.
+bool IsProcessInput(const char* path, char* name = nullptr, std::size_t size = 0);
+// Whether the file open on `fd` is one this process has read.
+bool IsProcessInputFd(int fd);
+
+}  // namespace platform
