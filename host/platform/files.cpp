@@ -169,7 +169,18 @@ long FileWrite(std::FILE* file, const void* buffer, std::size_t bytes) { return 
 int FileFlush(std::FILE* file) { return gFileOps->flush(file); }
 int FileSync(std::FILE* file) { return gFileOps->sync(file); }
 int FileClose(std::FILE* file) { return gFileOps->close(file); }
-int FileRename(const char* from, const char* to) { return gFileOps->rename(from, to); }
+// Every writer's last step: nothing the process read is ever renamed over,
+// whichever writer asks, unless it is the file that writer updates.
+int FileRename(const char* from, const char* to) {
+  char name[4096] = {};
+  if (!MayReplaceAt(to, name, sizeof name)) {
+    std::fprintf(stderr, "PC_Files: refused to replace '%s': the program reads it%s%s%s\n", to,
+                 name[0] ? " as '" : "", name, name[0] ? "'" : "");
+    errno = EPERM;
+    return -1;
+  }
+  return gFileOps->rename(from, to);
+}
 int FileUnlink(const char* path) { return gFileOps->unlink(path); }
 int FileMakeDir(const char* path) { return gFileOps->makeDir(path); }
 int FolderSync(const char* path) { return gFileOps->syncFolder(path); }

@@ -44,22 +44,28 @@ std::multiset<Identity>& Inputs() {
   return *inputs;
 }
 
+// The inputs a writer updates (NoteProcessUpdate), kept as the inputs are.
+std::multiset<Identity>& Updates() {
+  static std::multiset<Identity>* updates = new std::multiset<Identity>;  // as Inputs()
+  return *updates;
+}
+
 bool SameBirth(const Identity& a, const Identity& b) {
   const bool known = (a.born || a.bornNs) && (b.born || b.bornNs);
   return !known || (a.born == b.born && a.bornNs == b.bornNs);
 }
 
-void Note(Identity id) {
+void Note(std::multiset<Identity>& set, Identity id) {
   std::lock_guard<std::mutex> lock(gMutex);
-  auto [first, last] = Inputs().equal_range(id);
+  auto [first, last] = set.equal_range(id);
   for (auto it = first; it != last; ++it)
     if (it->born == id.born && it->bornNs == id.bornNs) return;
-  Inputs().insert(std::move(id));
+  set.insert(std::move(id));
 }
 
-bool Known(const Identity& id, char* name, std::size_t size) {
+bool Known(const std::multiset<Identity>& set, const Identity& id, char* name, std::size_t size) {
   std::lock_guard<std::mutex> lock(gMutex);
-  auto [first, last] = Inputs().equal_range(id);
+  auto [first, last] = set.equal_range(id);
   for (auto it = first; it != last; ++it) {
     if (!SameBirth(*it, id)) continue;
     if (name && size) std::snprintf(name, size, "%s", it->name.c_str());
@@ -74,25 +80,40 @@ void NoteProcessInput(int fd, const char* name) {
   Identity id;
   if (!IdentityAt(fd, "", AT_EMPTY_PATH, &id)) return;
   if (name) id.name = name;
-  Note(id);
+  Note(Inputs(), id);
 }
 
 bool NoteProcessInput(const char* path) {
   Identity id;
   if (!path || !IdentityAt(AT_FDCWD, path, 0, &id)) return false;
   id.name = path;
-  Note(id);
+  Note(Inputs(), id);
   return true;
 }
 
 bool IsProcessInput(const char* path, char* name, std::size_t size) {
   Identity id;
-  return path && IdentityAt(AT_FDCWD, path, 0, &id) && Known(id, name, size);
+  return path && IdentityAt(AT_FDCWD, path, 0, &id) && Known(Inputs(), id, name, size);
 }
 
 bool IsProcessInputFd(int fd) {
   Identity id;
-  return IdentityAt(fd, "", AT_EMPTY_PATH, &id) && Known(id, nullptr, 0);
+  return IdentityAt(fd, "", AT_EMPTY_PATH, &id) && Known(Inputs(), id, nullptr, 0);
+}
+
+void NoteProcessUpdate(const char* path) {
+  Identity id;
+  if (!path || !IdentityAt(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, &id)) return;
+  id.name = path;
+  Note(Updates(), id);
+}
+
+bool MayReplaceAt(const char* path, char* name, std::size_t size) {
+  Identity id;
+  // A rename replaces the name itself: a link there is lost, never the file
+  // it points at.
+  if (!path || !IdentityAt(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, &id)) return true;  // nothing there to lose
+  return !Known(Inputs(), id, name, size) || Known(Updates(), id, nullptr, 0);
 }
 
 }  // namespace platform

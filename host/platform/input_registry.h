@@ -25,4 +25,14 @@ bool IsProcessInput(const char* path, char* name = nullptr, std::size_t size = 0
 // Whether the file open on `fd` is one this process has read.
 bool IsProcessInputFd(int fd);
 
+// Names the file at `path` (a link itself, not followed) as the one a writer of this
+// process updates: the save card's file, a backup it replaces, the
+// kestrune.ini the options write back to. A new file may be renamed into its
+// place although the process read it; every other file read stays refused.
+void NoteProcessUpdate(const char* path);
+// Whether a new file may be renamed to `path`: nothing there is a file this
+// process read, or it is one a writer named as the file it updates. The name
+// the input was read by into `name` when it may not.
+bool MayReplaceAt(const char* path, char* name = nullptr, std::size_t size = 0);
+
 }  // namespace platform

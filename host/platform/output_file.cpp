@@ -73,6 +73,7 @@ int LockSet(const char* target) {
 bool Open(OutputFile* out, const char* target, const char* const* inputs, std::size_t inputCount, bool updates) {
   *out = OutputFile{};
   out->updates = updates;
+  if (updates) NoteProcessUpdate(target);
   const std::size_t length = std::strlen(target);
   std::snprintf(out->target, sizeof out->target, "%s", target);
   if (length == 0) return Refuse(out, true, "no name given");

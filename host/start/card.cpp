@@ -14,6 +14,7 @@
 #include "host/balance/tactical_mode.h"
 #include "host/platform/deploy_dir.h"
 #include "host/platform/file_ops.h"
+#include "host/platform/input_registry.h"
 #include "host/platform/platform.h"
 #include "host/start/kernel.h"
 
@@ -119,6 +120,8 @@ FILE* OpenCopy(const char* dir, const char* fileName, s32 handle, const char* pa
   // Its bytes go into the new file: a link in its place is not followed,
   // so no other file of the player's is ever copied into the save folder.
   FILE* original = platform::FileOpen(path, platform::FileMode::ReadHere);
+  // The file copied is the one this write replaces.
+  if (original) platform::NoteProcessUpdate(path);
   if (!original) {
     if (errno == ELOOP) fprintf(stderr, "PC_Card: refused to write '%s': it is a link (not followed)\n", path);
     else fprintf(stderr, "PC_Card: could not read '%s': %s\n", path, strerror(errno));

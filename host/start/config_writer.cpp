@@ -11,6 +11,7 @@
 
 #include "host/platform/deploy_dir.h"
 #include "host/platform/file_ops.h"
+#include "host/platform/input_registry.h"
 #include "host/start/config.h"
 
 namespace KS_EDITION_NS {
@@ -219,6 +220,8 @@ int PC_ConfigWriteKeys(std::string_view sectionView, const ConfigSetting* settin
     err = errno;
   }
   int commitErr = 0;
+  // The settings file read at start is the one the options write back to.
+  platform::NoteProcessUpdate(path.c_str());
   const int done = platform::CommitTemporary(outFile, ok, tmp.c_str(), path.c_str(), &commitErr);
   if (done == platform::kReplaced) return kConfigWritten;
   if (!ok) commitErr = err;

@@ -13,6 +13,7 @@
 
 #include "host/platform/clock.h"
 #include "host/platform/file_ops.h"
+#include "host/platform/input_registry.h"
 #include "host/start/card.h"
 #include "logic/units/save_file.h"
 
@@ -398,6 +399,9 @@ s32 CopyDurably(const char* source, const char* destination, long limit, BackupF
     err = errno;
   }
   int commitErr = 0;
+  // The copy replaces its destination (a backup or the save file), which a
+  // listing or a restore may have read.
+  platform::NoteProcessUpdate(destination);
   const int done = platform::CommitTemporary(out, failed == nullptr, tmp, destination, &commitErr);
   if (done == platform::kReplaced) return 1;
   if (done == platform::kReplacedNotDurable) {

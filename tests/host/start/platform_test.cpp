@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -104,6 +105,55 @@ TEST(Platform, EveryFileReadIsAnInputOfEveryWrite) {
   std::FILE* f = platform::OpenInputFile("/proc/self/stat", platform::InputKind::RegularFile);
   if (f) std::fclose(f);
   EXPECT_FALSE(platform::IsProcessInput("/proc/self/stat"));
+}
+
+// The writers' last step refuses too, whichever writer takes it (the card,
+// the settings, the backups use it without the tools' writer): a new file
+// never takes the place of one the process read, unless that is the file
+// the writer named as the one it updates; a link there is replaced, and the
+// file it points at stays.
+TEST(Platform, NoWriterRenamesOverAFileTheProcessRead) {
+  kstest::TempDir dir;
+  const std::string read = dir / "read.dat", updated = dir / "updated.dat", other = dir / "other.dat",
+                    link = dir / "link.dat";
+  for (const std::string& path : {read, updated, other}) kstest::WriteFile(path, "old " + path);
+  std::filesystem::create_symlink(read, link);
+  for (const std::string& path : {read, updated}) {
+    std::FILE* f = platform::OpenInputFile(path.c_str(), platform::InputKind::RegularFile);
+    ASSERT_NE(f, nullptr) << path;
+    std::fclose(f);
+  }
+  platform::NoteProcessUpdate(updated.c_str());
+  const struct {
+    const char* what;
+    std::string target;
+    bool replaced;
+  } cases[] = {
+      {"a file read", read, false},
+      {"the file read that its writer updates", updated, true},
+      {"a file not read", other, true},
+      {"a link to a file read", link, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string tmp = c.target + ".tmp";
+    std::FILE* f = platform::OpenTemporary(tmp.c_str());
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(platform::FileWrite(f, "new", 3), 3);
+    const std::string before = kstest::ReadFile(c.target);
+    int err = 0;
+    const int done = platform::CommitTemporary(f, true, tmp.c_str(), c.target.c_str(), &err);
+    EXPECT_FALSE(kstest::FileExists(tmp));
+    if (c.replaced) {
+      EXPECT_EQ(done, platform::kReplaced) << std::strerror(err);
+      EXPECT_EQ(kstest::ReadFile(c.target), "new");
+    } else {
+      EXPECT_EQ(done, platform::kNotReplaced);
+      EXPECT_EQ(err, EPERM);
+      EXPECT_EQ(kstest::ReadFile(c.target), before);
+    }
+  }
+  EXPECT_EQ(kstest::ReadFile(read), "old " + read);  // the link's file too
 }
 
 }  // namespace
