@@ -1,6 +1,6 @@
 // Running one of the tree's source checks (scripts/check-input-opens,
-// scripts/check-writes) on a tree, and a table of small trees, one file
-// each, that it must fail on, naming the file and line.
+// scripts/check-writes) on a tree, and a table of files, each of which it
+// must fail on, naming the file and line.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,15 +22,18 @@ struct SourceCheckCase {
   const char* expected;  // the start of the line the check must print
 };
 
+// All the cases' files in one tree (each its own file), checked in one run:
+// each must be named with its line.
 template <std::size_t N>
 void ExpectEachCaseFails(const std::string& script, const SourceCheckCase (&cases)[N]) {
+  TempDir t;
   for (const SourceCheckCase& c : cases) {
-    TempDir t;
+    ASSERT_FALSE(FileExists(t / c.file)) << "two cases in " << c.file;
     WriteFile(t / c.file, c.text);
-    std::string out;
-    EXPECT_EQ(RunSourceCheck(script, t.path(), &out), 1) << c.file;
-    EXPECT_NE(out.find(c.expected), std::string::npos) << c.file << "\n" << out;
   }
+  std::string out;
+  EXPECT_EQ(RunSourceCheck(script, t.path(), &out), 1) << out;
+  for (const SourceCheckCase& c : cases) EXPECT_NE(out.find(c.expected), std::string::npos) << c.file << "\n" << out;
 }
 
 }  // namespace kstest
