@@ -34,7 +34,8 @@ void PC_HdDumpRaw(const RECT* rect, const u16* pixels, u64 hash) {
   char path[kHdDumpPathSize];
   if (!DumpPath(path, hash, rect->w, rect->h, "raw")) return;  // never cut to another name
   platform::OutputFile out;
-  platform::WriteOutputFile(&out, path, pixels, sizeof(u16) * static_cast<size_t>(rect->w) * static_cast<size_t>(rect->h));
+  const size_t bytes = sizeof(u16) * static_cast<size_t>(rect->w) * static_cast<size_t>(rect->h);
+  platform::WriteOutputFile(&out, path, pixels, bytes);
 }
 
 void PC_HdDumpTextured(s32 tpage, s32 clut, s32 uMin, s32 uMax, s32 vMin, s32 vMax) {

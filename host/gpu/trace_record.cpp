@@ -88,7 +88,8 @@ void CommitAtExit() {
 
 void Append(u8 op, const void* header, u32 hlen, const void* payload, u32 plen) {
   errno = 0;
-  if (!PC_GpuTraceWriteRecord(gRecorder.file, op, header, hlen, payload, plen)) FailRecording(strerror(errno ? errno : EIO));
+  if (!PC_GpuTraceWriteRecord(gRecorder.file, op, header, hlen, payload, plen))
+    FailRecording(strerror(errno ? errno : EIO));
 }
 
 }  // namespace

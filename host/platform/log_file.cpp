@@ -32,8 +32,8 @@ std::FILE* OpenLogFile(const char* path, bool append, bool* refused) {
   if (refused) *refused = false;
   // Never through a link (O_NOFOLLOW), never blocking on a FIFO, and not
   // emptied before it is known to be a file of ours.
-  const int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0),
-                      0644);
+  const int fd =
+      open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0), 0644);
   if (fd < 0) {
     if (errno == ELOOP) return Refuse(path, "it is a link", refused);
     if (errno == EISDIR) return Refuse(path, "it is a folder", refused);
