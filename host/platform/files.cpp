@@ -39,7 +39,7 @@ std::FILE* OpenInputFile(const char* path, InputKind kind, std::int64_t* size) {
   }
   // Every file read here is an input of every write of the process; the
   // system's own status files (/proc) are no one's output.
-  if (std::strncmp(path, "/proc/", 6) != 0) NoteProcessInput(fd);
+  if (std::strncmp(path, "/proc/", 6) != 0) NoteProcessInput(fd, path);
   std::int64_t bytes = st.st_size;
   if (S_ISBLK(st.st_mode)) {
     const off_t end = lseek(fd, 0, SEEK_END);
@@ -286,7 +286,8 @@ void RemoveStale(const char* folder, const char* family, bool namedAfter, Family
     bool given = false;
     for (std::size_t i = 0; i < keepCount && !given; ++i)
       given = IdentityOf(path, &id) && id.device == keep[i].device && id.inode == keep[i].inode;
-    if (!given) FileUnlink(path);
+    // Nor is a file the process has read.
+    if (!given && !IsProcessInput(path)) FileUnlink(path);
   }
   closedir(dir);
 }

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <mutex>
 #include <set>
+#include <string>
 #include <tuple>
 
 namespace platform {
@@ -18,6 +20,7 @@ struct Identity {
   // say, and then device and inode alone decide.
   long long born = 0;
   unsigned bornNs = 0;
+  std::string name;  // the path it was first read by ("" when not known)
   bool operator<(const Identity& o) const { return std::tie(device, inode) < std::tie(o.device, o.inode); }
 };
 
@@ -46,44 +49,50 @@ bool SameBirth(const Identity& a, const Identity& b) {
   return !known || (a.born == b.born && a.bornNs == b.bornNs);
 }
 
-void Note(const Identity& id) {
+void Note(Identity id) {
   std::lock_guard<std::mutex> lock(gMutex);
   auto [first, last] = Inputs().equal_range(id);
   for (auto it = first; it != last; ++it)
     if (it->born == id.born && it->bornNs == id.bornNs) return;
-  Inputs().insert(id);
+  Inputs().insert(std::move(id));
 }
 
-bool Known(const Identity& id) {
+bool Known(const Identity& id, char* name, std::size_t size) {
   std::lock_guard<std::mutex> lock(gMutex);
   auto [first, last] = Inputs().equal_range(id);
-  for (auto it = first; it != last; ++it)
-    if (SameBirth(*it, id)) return true;
+  for (auto it = first; it != last; ++it) {
+    if (!SameBirth(*it, id)) continue;
+    if (name && size) std::snprintf(name, size, "%s", it->name.c_str());
+    return true;
+  }
   return false;
 }
 
 }  // namespace
 
-void NoteProcessInput(int fd) {
+void NoteProcessInput(int fd, const char* name) {
   Identity id;
-  if (IdentityAt(fd, "", AT_EMPTY_PATH, &id)) Note(id);
+  if (!IdentityAt(fd, "", AT_EMPTY_PATH, &id)) return;
+  if (name) id.name = name;
+  Note(id);
 }
 
 bool NoteProcessInput(const char* path) {
   Identity id;
   if (!path || !IdentityAt(AT_FDCWD, path, 0, &id)) return false;
+  id.name = path;
   Note(id);
   return true;
 }
 
-bool IsProcessInput(const char* path) {
+bool IsProcessInput(const char* path, char* name, std::size_t size) {
   Identity id;
-  return path && IdentityAt(AT_FDCWD, path, 0, &id) && Known(id);
+  return path && IdentityAt(AT_FDCWD, path, 0, &id) && Known(id, name, size);
 }
 
 bool IsProcessInputFd(int fd) {
   Identity id;
-  return IdentityAt(fd, "", AT_EMPTY_PATH, &id) && Known(id);
+  return IdentityAt(fd, "", AT_EMPTY_PATH, &id) && Known(id, nullptr, 0);
 }
 
 }  // namespace platform

@@ -8,16 +8,20 @@
 // call from any thread.
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
 
-// Notes the file open on `fd` as one this process reads.
-void NoteProcessInput(int fd);
+// Notes the file open on `fd` as one this process reads; `name` (when
+// given) is the path it was opened by, for the writers' messages.
+void NoteProcessInput(int fd, const char* name = nullptr);
 // Notes the file `path` names (through links), when there is one: an input
 // a tool names before it opens it. False when nothing is there.
 bool NoteProcessInput(const char* path);
 
-// Whether `path` names (through links) a file this process has read.
-bool IsProcessInput(const char* path);
+// Whether `path` names (through links) a file this process has read; the
+// name it was first read by into `name` (of `size` bytes), when given.
+bool IsProcessInput(const char* path, char* name = nullptr, std::size_t size = 0);
 // Whether the file open on `fd` is one this process has read.
 bool IsProcessInputFd(int fd);
 

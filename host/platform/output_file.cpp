@@ -1,8 +1,12 @@
 #include "host/platform/output_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "host/platform/file_ops.h"
+#include "host/platform/input_registry.h"
 
 namespace platform {
 
@@ -17,6 +22,8 @@ namespace {
 
 // "." + family + ".tmp." + a process id of up to 10 digits fits a name.
 constexpr std::size_t kFamilyMax = NAME_MAX - 1 - 5 - 10;
+
+std::atomic<bool> gRefused{false};
 
 __attribute__((format(printf, 3, 4))) bool Refuse(OutputFile* out, bool refused, const char* format, ...) {
   char why[256];
@@ -26,6 +33,7 @@ __attribute__((format(printf, 3, 4))) bool Refuse(OutputFile* out, bool refused,
   va_end(args);
   std::snprintf(out->error, sizeof out->error, "cannot write '%s': %s", out->target, why);
   out->refused = refused;
+  if (refused) gRefused = true;
   return false;
 }
 
@@ -40,10 +48,42 @@ bool Same(const FileIdentity& a, const struct stat& st) {
   return a.device == static_cast<unsigned long long>(st.st_dev) && a.inode == static_cast<unsigned long long>(st.st_ino);
 }
 
-}  // namespace
+// Refuses `out` when its target is a file the process has read (and not the
+// one it updates). False when it is refused.
+bool NotAnInput(OutputFile* out) {
+  char name[4096];
+  if (out->updates || !IsProcessInput(out->target, name, sizeof name)) return true;
+  if (name[0]) return Refuse(out, true, "it is the input '%s'", name);
+  return Refuse(out, true, "it is a file this program reads");
+}
 
-bool OutputOpen(OutputFile* out, const char* target, const char* const* inputs, std::size_t inputCount) {
+// Why the stream `file` of a temporary failed to take its bytes: the system
+// said nothing that is still known, so the reason is read off the file.
+int StreamFailure(std::FILE* file) { return ShortWriteReason(fileno(file)); }
+
+// The lock of one writer of a file set: the set's folder, locked until the
+// lock is dropped (-1 when it could not be taken; errno says why).
+int LockSet(const char* target) {
+  char folder[4096];
+  if (!FolderOf(target, folder, sizeof folder)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+bool Open(OutputFile* out, const char* target, const char* const* inputs, std::size_t inputCount, bool updates) {
   *out = OutputFile{};
+  out->updates = updates;
   const std::size_t length = std::strlen(target);
   std::snprintf(out->target, sizeof out->target, "%s", target);
   if (length == 0) return Refuse(out, true, "no name given");
@@ -63,8 +103,10 @@ bool OutputOpen(OutputFile* out, const char* target, const char* const* inputs, 
     FileIdentity id;
     if (!inputs[i] || !IdentityOf(inputs[i], &id)) continue;
     if (exists && Same(id, st)) return Refuse(out, true, "it is the input '%s'", inputs[i]);
+    NoteProcessInput(inputs[i]);
     given.push_back(id);
   }
+  if (exists && !NotAnInput(out)) return false;
 
   char folder[4096];
   if (!FolderOf(target, folder, sizeof folder)) return Refuse(out, false, "%s", std::strerror(ENAMETOOLONG));
@@ -79,6 +121,8 @@ bool OutputOpen(OutputFile* out, const char* target, const char* const* inputs, 
     if (lstat(out->tmp, &at) == 0 && Same(id, at))
       return Refuse(out, true, "its temporary '%s' is an input", out->tmp);
   }
+  if (lstat(out->tmp, &at) == 0 && S_ISREG(at.st_mode) && IsProcessInput(out->tmp))
+    return Refuse(out, true, "its temporary '%s' is an input", out->tmp);
   RemoveStaleTemporaries(folder, out->family, given.data(), given.size());
   const char* inTheWay = nullptr;
   out->file = OpenTemporary(out->tmp, &inTheWay);
@@ -91,17 +135,46 @@ bool OutputOpen(OutputFile* out, const char* target, const char* const* inputs, 
   return true;
 }
 
+// What a failed write is reported as when the tool itself gave up on it.
+constexpr const char* kStopped = "the tool stopped before its end";
+
+}  // namespace
+
+bool AnOutputWasRefused() { return gRefused; }
+
+int ShortWriteReason(int fd) {
+  struct stat st;
+  rlimit limit;
+  if (fstat(fd, &st) == 0 && getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(st.st_size) >= limit.rlim_cur)
+    return EFBIG;
+  return ENOSPC;
+}
+
+bool OutputOpen(OutputFile* out, const char* target, const char* const* inputs, std::size_t inputCount) {
+  return Open(out, target, inputs, inputCount, false);
+}
+
+bool OutputOpenToUpdate(OutputFile* out, const char* target, const char* const* inputs, std::size_t inputCount) {
+  return Open(out, target, inputs, inputCount, true);
+}
+
 int OutputCommit(OutputFile* out, bool ok) {
   if (!out->file) return kNotReplaced;
-  const bool writeFailed = ok && std::ferror(out->file);
+  const int writeFailed = std::ferror(out->file) ? StreamFailure(out->file) : 0;
+  // The output may have been read since it was opened: checked again last.
+  bool refused = false;
+  if (ok && !writeFailed) refused = !NotAnInput(out);
   int err = 0;
-  const int done = CommitTemporary(out->file, ok && !writeFailed, out->tmp, out->target, &err);
+  const int done = CommitTemporary(out->file, ok && !writeFailed && !refused, out->tmp, out->target, &err);
   out->file = nullptr;
+  if (refused) return kNotReplaced;
   if (done == kReplacedNotDurable) {
     std::snprintf(out->error, sizeof out->error, "wrote '%s', but its folder was not synced: %s", out->target,
                   std::strerror(err));
   } else if (done == kNotReplaced) {
-    Refuse(out, false, "%s", writeFailed ? "a write failed" : err ? std::strerror(err) : "not complete");
+    const int why = writeFailed ? writeFailed : err;
+    Refuse(out, false, "%s", why ? std::strerror(why) : kStopped);
   }
   return done;
 }
@@ -115,9 +188,14 @@ int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok) {
       ok = false;
       continue;
     }
+    // A write the tool saw fail is reported with its reason too.
+    if (std::ferror(o.file) && !failedAt) {
+      err = StreamFailure(o.file);
+      failedAt = o.target;
+    }
     bool good = ok && !std::ferror(o.file) && FileFlush(o.file) == 0 && FileSync(o.file) == 0;
     if (ok && !good && !failedAt) {
-      err = std::ferror(o.file) ? 0 : errno;
+      err = errno;
       failedAt = o.target;
     }
     if (FileClose(o.file) != 0 && good) {
@@ -131,20 +209,39 @@ int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok) {
   auto fail = [&](std::size_t from, const char* target) {
     for (std::size_t i = from; i < count; ++i) FileUnlink(outs[i].tmp);
     Refuse(outs, false, "%s%s%s", target && target != outs[0].target ? target : "",
-           target && target != outs[0].target ? ": " : "", err ? std::strerror(err) : "not complete");
+           target && target != outs[0].target ? ": " : "", err ? std::strerror(err) : kStopped);
     return kNotReplaced;
   };
   if (!ok || count == 0) return fail(0, failedAt);
+  // An output read since it was opened is refused, as at the open.
+  for (std::size_t i = 0; i < count; ++i) {
+    if (NotAnInput(&outs[i])) continue;
+    if (i > 0) std::memcpy(outs[0].error, outs[i].error, sizeof outs[0].error);
+    outs[0].refused = true;
+    for (std::size_t j = 0; j < count; ++j) FileUnlink(outs[j].tmp);
+    return kNotReplaced;
+  }
 
+  // From the first rename to the last, no other writer of the set renames:
+  // its files go in whole after (or before) these.
+  OutputFile& key = outs[count - 1];
+  const int lock = LockSet(key.target);
+  if (lock < 0) {
+    err = errno;
+    return fail(0, key.target);
+  }
+  auto failLocked = [&](std::size_t from, const char* target) {
+    close(lock);
+    return fail(from, target);
+  };
   // The old file that names the set, moved aside (a crash leftover of its
   // writer's if the process ends now).
-  OutputFile& key = outs[count - 1];
   char aside[4096 + 2];
   std::snprintf(aside, sizeof aside, "%s.1", key.tmp);
   bool hadKey = FileRename(key.target, aside) == 0;
   if (!hadKey && errno != ENOENT) {
     err = errno;
-    return fail(0, key.target);
+    return failLocked(0, key.target);
   }
   for (std::size_t i = 0; i + 1 < count; ++i) {
     if (FileRename(outs[i].tmp, outs[i].target) == 0) continue;
@@ -152,13 +249,14 @@ int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok) {
     // Nothing new in place yet: the old set is whole again. Otherwise the
     // set is left without the file that names it.
     if (hadKey && (i > 0 || FileRename(aside, key.target) != 0)) FileUnlink(aside);
-    return fail(i, outs[i].target);
+    return failLocked(i, outs[i].target);
   }
   if (FileRename(key.tmp, key.target) != 0) {
     err = errno;
     if (hadKey) FileUnlink(aside);
-    return fail(count - 1, key.target);
+    return failLocked(count - 1, key.target);
   }
+  close(lock);
   if (hadKey) FileUnlink(aside);
   char folder[4096];
   for (std::size_t i = 0; i < count; ++i) {
@@ -175,7 +273,8 @@ int WriteOutputFile(OutputFile* out, const char* target, const void* data, std::
                     const char* const* inputs, std::size_t inputCount) {
   if (!OutputOpen(out, target, inputs, inputCount)) return out->refused ? 2 : 1;
   const bool ok = size == 0 || FileWrite(out->file, data, size) == static_cast<long>(size);
-  return OutputCommit(out, ok) == kNotReplaced ? 1 : 0;
+  if (OutputCommit(out, ok) != kNotReplaced) return 0;
+  return out->refused ? 2 : 1;
 }
 
 }  // namespace platform

@@ -4,10 +4,12 @@
 // once complete (CommitTemporary); on any failure the output is left as it
 // was and the temporary is removed. Before anything is written the output is
 // refused (the caller's mistake: tools end with status 2) when it is one of
-// the tool's inputs by device and inode (the same path, a hard link, a link
-// to it), when it exists and is not a regular file nor a link to one (a
-// folder, a device, a FIFO), or when it names a folder ("out/"). A link at
-// the output is replaced, never written through. docs/input-files.md.
+// the inputs by device and inode (the same path, a hard link, a link to it):
+// a file the tool names, or any file the process has opened for reading
+// (input_registry.h), whichever reader opened it; when it exists and is not
+// a regular file nor a link to one (a folder, a device, a FIFO), or when it
+// names a folder ("out/"). A link at the output is replaced, never written
+// through. docs/input-files.md.
 #pragma once
 
 #include <cstddef>
@@ -22,16 +24,24 @@ struct OutputFile {
   bool refused = false;       // the output was refused, not failed
   char target[4096] = {};
   char tmp[4096] = {};
+  bool updates = false;       // the output is the one input this writer updates
   char family[256] = {};      // the temporary's family (the output's name, cut to fit)
   char error[512] = {};       // why it was not written: "cannot write 'OUT': ..."
 };
 
-// Makes the temporary of `target`; `inputs` are the paths the tool reads
-// (null entries are skipped). The crash leftovers of earlier writers of the
-// same output are removed first, never one of the inputs. False with
-// out->error (and out->refused) when nothing can be written.
+// Makes the temporary of `target`; `inputs` are paths the tool reads that
+// it may not have opened yet (null entries are skipped; they count as the
+// process's inputs from now on). The crash leftovers of earlier writers of
+// the same output are removed first, never an input. False with out->error
+// (and out->refused) when nothing can be written.
 bool OutputOpen(OutputFile* out, const char* target, const char* const* inputs = nullptr,
                 std::size_t inputCount = 0);
+
+// OutputOpen for a writer whose job is to update `target`, a file it has
+// read (a manifest it extends): that one file may be replaced, though the
+// process read it; every other input stays refused, `inputs` included.
+bool OutputOpenToUpdate(OutputFile* out, const char* target, const char* const* inputs = nullptr,
+                        std::size_t inputCount = 0);
 
 // Ends the write: `ok` false (the tool failed meanwhile) only removes the
 // temporary. A write error on the stream fails it too. kReplaced,
@@ -44,13 +54,26 @@ int OutputCommit(OutputFile* out, bool ok);
 // language pack's manifest.json its strings.bin). Its old file is moved
 // aside before the others are renamed in and put in its place last, so a
 // reader sees the old set, no set, or the new set, never a new file beside
-// an old one. Every output must have been opened; the result as
-// OutputCommit's, the first error in outs[0].error.
+// an old one. One writer of a set at a time: the renames are made holding a
+// lock on the folder of the file that names the set, so two writers at once
+// leave one whole set (the second waits for the first). Every output must
+// have been opened; the result as OutputCommit's, the first error in
+// outs[0].error.
 int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok);
 
 // The whole of `data` as `target`: OutputOpen, one write, OutputCommit. 0,
 // or the tool's status: 2 when refused, 1 when it failed (out->error says why).
 int WriteOutputFile(OutputFile* out, const char* target, const void* data, std::size_t size,
                     const char* const* inputs = nullptr, std::size_t inputCount = 0);
+
+// Whether any output of this process has been refused: for a tool whose
+// writes report through layers that keep only the line, to end with the
+// caller's-mistake status all the same.
+bool AnOutputWasRefused();
+
+// Why a write into the file open on `fd` stopped short when the system said
+// nothing (a short write sets no errno; a stream drops the errno of its
+// failed write): EFBIG at the process's file-size limit, else ENOSPC.
+int ShortWriteReason(int fd);
 
 }  // namespace platform

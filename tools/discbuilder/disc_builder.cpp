@@ -157,14 +157,17 @@ bool DiscBuilder::Write(platform::OutputFile* out, std::string* err) const {
   const int fd = fileno(out->file);
   const std::uint64_t size = ImageSize();
   bool ok = ftruncate(fd, static_cast<off_t>(size)) == 0;
+  int saved = ok ? 0 : errno;
   for (const auto& [lba, raw] : sectors_) {
     if (!ok) break;
     std::uint64_t at = std::uint64_t(lba) * kRawSectorSize;
     if (at >= size) break;
     std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kRawSectorSize, size - at));
-    ok = pwrite(fd, raw.data(), n, static_cast<off_t>(at)) == static_cast<ssize_t>(n);
+    const ssize_t wrote = pwrite(fd, raw.data(), n, static_cast<off_t>(at));
+    ok = wrote == static_cast<ssize_t>(n);
+    // A short write sets no errno: the disk is full or the size limit met.
+    if (!ok) saved = wrote < 0 ? errno : platform::ShortWriteReason(fd);
   }
-  const int saved = errno;
   if (platform::OutputCommit(out, ok) == platform::kNotReplaced) {
     if (err) *err = ok ? out->error : "cannot write '" + std::string(out->target) + "': " + std::strerror(saved);
     return false;

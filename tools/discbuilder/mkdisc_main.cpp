@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
     if (!WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true, frames) ||
         !WriteDemoMovieExtras(demoDir, releases, &err, frames > 0 ? frames : 0) || !WriteDemoIni(demoDir, &err)) {
       fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
-      return 1;
+      // A file it would write is one it reads (an --extra-text input there).
+      return platform::AnOutputWasRefused() ? 2 : 1;
     }
     return 0;
   }
@@ -216,7 +217,7 @@ int main(int argc, char** argv) {
     const bool written = platform::FileWrite(output.file, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
     if (platform::OutputCommit(&output, written) == platform::kNotReplaced) {
       fprintf(stderr, "ks-mkdisc: %s\n", output.error);
-      return 1;
+      return output.refused ? 2 : 1;
     }
     return 0;
   }
@@ -244,7 +245,7 @@ int main(int argc, char** argv) {
   disc.SetSizeAdjust(adjust);
   if (!disc.Write(&output, &err)) {
     fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
-    return 1;
+    return output.refused ? 2 : 1;
   }
   return 0;
 }

@@ -326,7 +326,7 @@ EffectFrame EffectRun::Step() {
   return f;
 }
 
-bool EffectRun::WritePicture(const std::string& path) const {
+int EffectRun::WritePicture(const std::string& path) const {
   // The units, as their map objects would draw them; after the frame's count.
   for (int id = 1; id < BATTLE_UNIT_COUNT; ++id)
     if (BattleUnit* u = fixture_->Unit(id)) DrawBillboard(gPrimBuffer->ot, u->spriteObject, 0);
@@ -337,9 +337,9 @@ bool EffectRun::WritePicture(const std::string& path) const {
   const u16* origin = &gVram[area.y * kVramWidth + area.x];
   const std::vector<u8> picture = PC_PpmBytes15(origin, kVramWidth, area.w, area.h);
   platform::OutputFile out;
-  if (platform::WriteOutputFile(&out, path.c_str(), picture.data(), picture.size()) == 0) return true;
-  std::fprintf(stderr, "ks-fx: %s\n", out.error);
-  return false;
+  const int status = platform::WriteOutputFile(&out, path.c_str(), picture.data(), picture.size());
+  if (status) std::fprintf(stderr, "ks-fx: %s\n", out.error);
+  return status;
 }
 
 }  // namespace KS_EDITION_NS

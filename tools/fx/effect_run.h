@@ -60,8 +60,9 @@ class EffectRun {
   bool Ended() const { return ended_; }
   int FrameNumber() const { return frame_; }
   // The picture of the frame last stepped, drawn into video memory and
-  // written as a PPM file; false when it cannot be written.
-  bool WritePicture(const std::string& path) const;
+  // written as a PPM file: 0, or the tool's status with its one line said
+  // (2 when the output is refused, as one of the files read).
+  int WritePicture(const std::string& path) const;
 
  private:
   void OnSpawn(GameObject* o);

@@ -49,10 +49,7 @@ int RunEffectTool(const ksfx::Args& args) {
     if (!args.ppmDir.empty()) {
       char name[32];
       std::snprintf(name, sizeof name, "/frame_%04d.ppm", f.frame);
-      if (!run.WritePicture(args.ppmDir + name)) {
-        std::fprintf(stderr, "ks-fx: cannot write %s%s\n", args.ppmDir.c_str(), name);
-        return 1;
-      }
+      if (const int status = run.WritePicture(args.ppmDir + name)) return status;
     }
   }
   std::printf("summary peak-quads %d at %d refused %d cpu-us max %ld frame-share %.1f%%\n", peak < 0 ? 0 : peak,

@@ -34,7 +34,8 @@ int Usage() {
 constexpr std::int64_t kMaxInputBytes = std::int64_t{128} << 20;
 
 // The files read, which the pack is never written over, and the status of
-// a file that could not be (2 when refused).
+// a section that could not be made (2 when a file is refused or a value is
+// bad, 1 when a file cannot be read or parsed).
 std::vector<std::string> gRead;
 int gReadStatus = 1;
 
@@ -89,8 +90,10 @@ bool SectionOption(const std::string& opt, const std::string& value, kslang::Sec
   std::string p[3];
   std::uint32_t a = 0, b = 0;
   kslang::Bytes bytes;
+  // A bad value is the caller's mistake, as a bad option is (status 2).
   auto bad = [&] {
     std::fprintf(stderr, "ks-mklang: bad value for %s: %s\n", opt.c_str(), value.c_str());
+    gReadStatus = 2;
     return false;
   };
   if (opt == "--fixed") {
@@ -129,6 +132,7 @@ bool SectionOption(const std::string& opt, const std::string& value, kslang::Sec
     *out = {a, b, bytes};
   } else {
     std::fprintf(stderr, "ks-mklang: unknown option %s\n", opt.c_str());
+    gReadStatus = 2;
     return false;
   }
   return true;
@@ -172,7 +176,7 @@ int main(int argc, char** argv) {
       sections.push_back(std::move(s));
     }
   }
-  if (!ManifestText("--game", game) || !ManifestText("--name", name) || !ManifestText("--version", version)) return 1;
+  if (!ManifestText("--game", game) || !ManifestText("--name", name) || !ManifestText("--version", version)) return 2;
   std::string err;
   if (const int status = kslang::WritePack(dir, kslang::Manifest(game, static_cast<int>(format), name, version),
                                            kslang::EncodeStrings(sections), &err, gRead)) {

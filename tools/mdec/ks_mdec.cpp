@@ -33,12 +33,12 @@ int main(int argc, char** argv) {
   kstools::Input in = kstools::OpenInput(argv[1], kMaxFrameBytes);
   if (!in.file) {
     std::fprintf(stderr, "ks-mdec: cannot open %s: %s\n", argv[1], in.reason.c_str());
-    return 2;
+    return kstools::InputFailure(in, 1);
   }
   std::vector<unsigned char> frame;
   if (!kstools::ReadAll(in, &frame)) {
     std::fprintf(stderr, "ks-mdec: cannot read %s\n", argv[1]);
-    return 2;
+    return 1;
   }
   std::vector<unsigned short> pixels(static_cast<std::size_t>(w) * h, 0);
   const int result = us::PC_MdecDecodeFrame(frame.data(), static_cast<int>(frame.size()), w, h, pixels.data());

@@ -71,11 +71,15 @@ void PrintInspect() {
   }
 }
 
-// The overlay over a grey picture, as the present draws it; false when the
-// file could not be written.
-bool WritePicture(const ksoverlay::Args& args) {
+// The overlay over a grey picture, as the present draws it: 0, or the
+// tool's status with its one line said (2 when the output is refused).
+int WritePicture(const ksoverlay::Args& args) {
   const s64 bytes = static_cast<s64>(args.width) * args.height * 3;
-  if (!PC_PresentBufferReserve(bytes)) return false;
+  if (!PC_PresentBufferReserve(bytes)) {
+    std::fprintf(stderr, "ks-overlay: cannot write '%s': no memory for a %dx%d picture\n", args.ppm.c_str(),
+                 args.width, args.height);
+    return 1;
+  }
   std::memset(gPresentBuffer.pixels, kGrey, static_cast<std::size_t>(bytes));
   if (PC_MenuIsOpen()) PC_MenuDraw(args.width, args.height);
   const std::string head = "P6\n" + std::to_string(args.width) + " " + std::to_string(args.height) + "\n255\n";
@@ -85,9 +89,9 @@ bool WritePicture(const ksoverlay::Args& args) {
     picture.insert(picture.end(), row, row + static_cast<std::size_t>(args.width) * 3);
   }
   platform::OutputFile out;
-  if (platform::WriteOutputFile(&out, args.ppm.c_str(), picture.data(), picture.size()) == 0) return true;
-  std::fprintf(stderr, "ks-overlay: %s\n", out.error);
-  return false;
+  const int status = platform::WriteOutputFile(&out, args.ppm.c_str(), picture.data(), picture.size());
+  if (status) std::fprintf(stderr, "ks-overlay: %s\n", out.error);
+  return status;
 }
 
 }  // namespace
@@ -124,11 +128,7 @@ void RunOverlayTool(const ksoverlay::Args& args) {
     std::printf("camera %s\n", Quoted(gCamOsdText).c_str());
   }
   std::printf("game primary %u\n", gState.primary);
-  int status = 0;
-  if (!args.ppm.empty() && !WritePicture(args)) {
-    std::fprintf(stderr, "ks-overlay: could not write %s\n", args.ppm.c_str());
-    status = 1;
-  }
+  const int status = args.ppm.empty() ? 0 : WritePicture(args);
   std::fflush(stdout);
   std::exit(status);
 }

@@ -75,11 +75,13 @@ TEST(MkLang, HashAndRefusals) {
     std::string message;
   } cases[] = {
       {"", 2, "usage: ks-mklang"},
-      {dir.path() + "/p --ptr 3:x:text", 1, "ks-mklang: bad value for --ptr: 3:x:text"},
+      {dir.path() + "/p --ptr 3:x:text", 2, "ks-mklang: bad value for --ptr: 3:x:text"},
       {dir.path() + "/p --fixed 0:" + dir.path() + "/none", 1, "ks-mklang: cannot read"},
+      {dir.path() + "/p --fixed x:f", 2, "ks-mklang: bad value for --fixed: x:f"},
+      {dir.path() + "/p --bogus 1", 2, "ks-mklang: unknown option --bogus"},
       {dir.path() + "/p --font " + dir.path() + "/bad.txt", 1, "bad.txt: line 2: the last glyph has 1 rows"},
-      {dir.path() + "/p --literal 'no equals sign'", 1, "bad value for --literal"},
-      {dir.path() + "/p --name 'a\"b'", 1, "--name may not hold"},
+      {dir.path() + "/p --literal 'no equals sign'", 2, "bad value for --literal"},
+      {dir.path() + "/p --name 'a\"b'", 2, "--name may not hold"},
   };
   for (const Case& c : cases) {
     const std::string out = MkLang(c.args, &status);
