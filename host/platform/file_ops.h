@@ -94,6 +94,12 @@ using FamilyTest = bool (*)(const char* family, std::size_t length);
 void RemoveStaleTemporariesOf(const char* folder, FamilyTest isFamily, const FileIdentity* keep = nullptr,
                               std::size_t keepCount = 0);
 
+// Waits for and takes the lock of `folder` (flock on the folder itself:
+// nothing is made in it), for the one writer of a file set at a time; the
+// lock's handle, or -1 with errno. UnlockFolder gives it back.
+int LockFolder(const char* folder);
+void UnlockFolder(int lock);
+
 // True when `path` is a folder itself, not a link to one.
 bool IsRealFolder(const char* path);
 

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -306,6 +307,23 @@ void RemoveStaleTemporariesNamedAfter(const char* folder, const char* family) {
 void RemoveStaleTemporariesOf(const char* folder, FamilyTest isFamily, const FileIdentity* keep,
                               std::size_t keepCount) {
   RemoveStale(folder, nullptr, false, isFamily, keep, keepCount);
+}
+
+int LockFolder(const char* folder) {
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+void UnlockFolder(int lock) {
+  if (lock >= 0) close(lock);
 }
 
 bool IsRealFolder(const char* path) {

@@ -1,7 +1,5 @@
 #include "host/platform/output_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,24 +59,15 @@ bool NotAnInput(OutputFile* out) {
 // said nothing that is still known, so the reason is read off the file.
 int StreamFailure(std::FILE* file) { return ShortWriteReason(fileno(file)); }
 
-// The lock of one writer of a file set: the set's folder, locked until the
-// lock is dropped (-1 when it could not be taken; errno says why).
+// The lock of one writer of a file set: the folder of `target`, locked
+// until the lock is dropped (-1 when it could not be taken; errno says why).
 int LockSet(const char* target) {
   char folder[4096];
   if (!FolderOf(target, folder, sizeof folder)) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  while (flock(fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    const int saved = errno;
-    close(fd);
-    errno = saved;
-    return -1;
-  }
-  return fd;
+  return LockFolder(folder);
 }
 
 bool Open(OutputFile* out, const char* target, const char* const* inputs, std::size_t inputCount, bool updates) {
@@ -231,7 +220,7 @@ int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok) {
     return fail(0, key.target);
   }
   auto failLocked = [&](std::size_t from, const char* target) {
-    close(lock);
+    UnlockFolder(lock);
     return fail(from, target);
   };
   // The old file that names the set, moved aside (a crash leftover of its
@@ -256,7 +245,7 @@ int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok) {
     if (hadKey) FileUnlink(aside);
     return failLocked(count - 1, key.target);
   }
-  close(lock);
+  UnlockFolder(lock);
   if (hadKey) FileUnlink(aside);
   char folder[4096];
   for (std::size_t i = 0; i < count; ++i) {

@@ -161,7 +161,7 @@ int RunCommand(const char* file, u16 kind, char** argv) {
     return Usage();
   if (kind == ed::KIND_MAGIC_ACTION && !kstools::ParseInt(argv[4], -32768, 32767, &spell)) return Usage();
   ed::BattleFixture f;
-  if (!Load(f, file)) return 1;
+  if (!Load(f, file)) return f.LoadFailure();
   if (!OnMap(f, row, column) || !OnMap(f, targetRow, targetColumn)) return Usage();
   SetUpView(f);
   ed::currentSpell = static_cast<s16>(spell);
@@ -173,7 +173,7 @@ int RunUpkeep(const char* file, char** argv) {
   int side;
   if (!kstools::ParseInt(argv[0], 0, 255, &side)) return Usage();
   ed::BattleFixture f;
-  if (!Load(f, file)) return 1;
+  if (!Load(f, file)) return f.LoadFailure();
   SetUpView(f);
   ed::SpawnPhaseUpkeep(side);
   return RunSpawned(f);
@@ -200,7 +200,7 @@ int RunEffect(const char* file, int argc, char** argv) {
       return Usage();
   }
   ed::BattleFixture f;
-  if (!Load(f, file)) return 1;
+  if (!Load(f, file)) return f.LoadFailure();
   if (!OnMap(f, row, column)) return Usage();
   const ed::BattleUnit* linked = link ? f.Unit(link) : nullptr;
   if (link && (!linked || !linked->spriteObject)) {

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   ed::BattleFixture fixture;
   if (!fixture.LoadFile(argv[1])) {
     std::fprintf(stderr, "ks-ai: %s: %s\n", argv[1], fixture.Error().c_str());
-    return 1;
+    return fixture.LoadFailure();
   }
   if (row >= fixture.Rows() || column >= fixture.Columns()) {
     std::fprintf(stderr, "ks-ai: %s: tile %d %d is not on the map\n", argv[1], row, column);

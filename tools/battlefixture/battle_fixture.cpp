@@ -395,6 +395,7 @@ bool BattleFixture::LoadFile(const std::string& path) {
   // A fixture is a page of text; far larger is no fixture (docs/battle-fixture.md).
   kstools::Input in = kstools::OpenInput(path, kMaxFixtureBytes);
   std::vector<std::uint8_t> bytes;
+  refused_ = in.status == kstools::InputStatus::Refused;
   if (!in.file || !kstools::ReadAll(in, &bytes)) {
     error_ = "cannot read " + path + (in.status == kstools::InputStatus::Refused ? ": " + in.reason : "");
     return false;

@@ -58,6 +58,10 @@ class BattleFixture {
   std::function<void()> onBuilt;
   bool LoadFile(const std::string& path);
   const std::string& Error() const { return error_; }
+  // The status a tool ends with when LoadFile failed: 2 when the file was
+  // refused (a FIFO, a device, past its bound: the caller's mistake), 1
+  // when it could not be read or holds a bad line.
+  int LoadFailure() const { return refused_ ? 2 : 1; }
 
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
@@ -105,6 +109,7 @@ class BattleFixture {
   void ScanSpawns();
 
   std::string error_;
+  bool refused_ = false;
   int rows_ = 0;
   int columns_ = 0;
   std::vector<std::vector<std::string_view>> mapCells_;

@@ -13,6 +13,7 @@
 #include "base/edition.h"
 #include "editions/editions.h"
 #include "host/platform/deploy_dir.h"
+#include "host/platform/input_registry.h"
 #include "host/start/disc_image.h"
 #include "host/start/initial_data.h"
 #include "host/start/initial_data_format.h"
@@ -41,12 +42,30 @@ inline bool LoadDeployedData(const char* tool, char* dir, std::vector<std::strin
   return true;
 }
 
+// The deployment's own files that a run on it reads at its start, whether
+// this tool opens them or not: its settings and its HD packs' manifests.
+// They count as the process's inputs (input_registry.h), so no output of a
+// tool run on the deployment replaces one.
+inline void NoteDeploymentFiles(const std::string& dir) {
+  platform::NoteProcessInput((dir + "/kestrune.ini").c_str());
+  const std::string packs = dir + "/hdpacks";
+  platform::NoteProcessInput((packs + "/manifest.json").c_str());
+  if (DIR* d = opendir(packs.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] != '.') platform::NoteProcessInput((packs + "/" + e->d_name + "/manifest.json").c_str());
+    }
+    closedir(d);
+  }
+}
+
 // False, with a line naming `tool` on standard error, when there is no
 // deployment folder, no usable data file or no disc image of this edition.
-// The data file's and the image's paths are added to `read` (when given).
+// The data file's and the image's paths are added to `read` (when given);
+// the deployment's settings and pack manifests count as inputs too.
 inline bool MountDeployedDisc(const char* tool, std::vector<std::string>* read = nullptr) {
   char dir[4096];
   if (!LoadDeployedData(tool, dir, read)) return false;
+  NoteDeploymentFiles(dir);
   const std::string game = std::string(dir) + "/game";
   std::vector<std::string> images;
   if (DIR* d = opendir(game.c_str())) {

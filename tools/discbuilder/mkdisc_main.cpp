@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,21 @@ bool ParseSectorPrefix(const std::string& text, std::uint32_t* lba, std::string*
 constexpr std::int64_t kMaxHostFileBytes = std::int64_t{1} << 30;
 // A text to check is a few lines.
 constexpr std::int64_t kMaxTextBytes = 4096;
+
+// `folder` when the file `path` lies in it (at any depth, through links),
+// else "".
+std::string InsideFolder(const std::string& path, const std::string& folder) {
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::canonical(path, ec);
+  if (ec) return "";
+  const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+  if (ec) return "";
+  for (std::filesystem::path p = file.parent_path(); !p.empty(); p = p.parent_path()) {
+    if (p == root) return folder;
+    if (p == p.root_path()) break;
+  }
+  return "";
+}
 
 // "BOX:PATH" of --extra-text.
 bool ParseExtraText(const std::string& text, ksdisc::DemoBox* box, std::string* path) {
@@ -158,6 +174,14 @@ int main(int argc, char** argv) {
         return kstools::InputFailure(in, 1);
       }
       extras.push_back({path, {box, std::string(bytes.begin(), bytes.end())}});
+      // The demo writes its whole folder: a text in it could be one of its
+      // files, and is refused before anything is written. A text outside it
+      // that is one of its files by another name is refused by the writer.
+      if (const std::string folder = InsideFolder(path, demoDir); !folder.empty()) {
+        fprintf(stderr, "ks-mkdisc: cannot write the demo into '%s': its --extra-text input '%s' is in it\n",
+                folder.c_str(), path.c_str());
+        return 2;
+      }
     }
     bool checked[3] = {false, false, false};
     for (Release r : releases) {

@@ -30,7 +30,7 @@ int RunEffectTool(const ksfx::Args& args) {
   BattleFixture fixture;
   if (!fixture.LoadFile(args.fixture)) {
     std::fprintf(stderr, "ks-fx: %s: %s\n", args.fixture.c_str(), fixture.Error().c_str());
-    return 1;
+    return fixture.LoadFailure();
   }
   EffectRun run;
   std::string error;

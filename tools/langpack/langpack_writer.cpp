@@ -247,7 +247,7 @@ int WritePack(const std::string& dir, const std::string& manifest, const Bytes& 
   }
   if (platform::OutputCommitSet(out, 2, ok) == platform::kNotReplaced) {
     *err = out[0].error;
-    return 1;
+    return out[0].refused ? 2 : 1;
   }
   return 0;
 }

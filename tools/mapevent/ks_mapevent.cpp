@@ -396,7 +396,7 @@ int main(int argc, char** argv) {
   };
   if (!fixture.LoadFile(path)) {
     std::fprintf(stderr, "ks-mapevent: %s\n", fixture.Error().c_str());
-    return 1;
+    return fixture.LoadFailure();
   }
   PrintCalls(0, fixture.Calls());
   run->Report(0, watched);

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   ed::BattleFixture fixture;
   if (!fixture.LoadFile(argv[1])) {
     std::fprintf(stderr, "ks-rangedump: %s\n", fixture.Error().c_str());
-    return 1;
+    return fixture.LoadFailure();
   }
   enum { kLayer, kThreat, kPath } shown = kLayer;
   const u8* cells = nullptr;

@@ -100,7 +100,7 @@ int Strike(const char* file, const char* a, const char* b) {
   ed::BattleFixture fixture;
   if (!fixture.LoadFile(file)) {
     std::fprintf(stderr, "ks-rules: %s: %s\n", file, fixture.Error().c_str());
-    return 1;
+    return fixture.LoadFailure();
   }
   ed::BattleUnit* striker = fixture.Unit(static_cast<int>(strikerId));
   ed::BattleUnit* target = fixture.Unit(static_cast<int>(targetId));

@@ -356,6 +356,7 @@ bool CutTrace(const std::string& in, const std::string& out, int first, int coun
   }
   if (platform::OutputCommit(&output, ok) == platform::kNotReplaced) {
     *error = output.error;
+    if (refused) *refused = output.refused;
     return false;
   }
   return true;

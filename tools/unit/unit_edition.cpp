@@ -77,7 +77,7 @@ int Run(const ksunit::Args& a) {
   BattleFixture f;
   if (!f.LoadFile(a.fixture)) {
     std::fprintf(stderr, "ks-unit: %s\n", f.Error().c_str());
-    return 1;
+    return f.LoadFailure();
   }
   if (!f.SpawnUnitObjects()) {
     std::fprintf(stderr, "ks-unit: no room in the object pool for the units\n");

@@ -5,6 +5,14 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "host/platform/input_registry.h"
+#include "host/platform/output_file.h"
 #include "host/platform/platform.h"
 #include "tests/support/test_support.h"
 
@@ -41,6 +49,61 @@ TEST(Platform, MakeDirAcceptsAnExistingFolder) {
   EXPECT_EQ(platform::MakeDir((dir / "x").c_str()), 0);
   EXPECT_EQ(platform::MakeDir((dir / "x").c_str()), 0);
   EXPECT_NE(platform::MakeDir((dir / "no/such/parent").c_str()), 0);
+}
+
+// Every file the process opened for reading is an input of every write, by
+// any name of it, until the name holds another file; the one file a writer
+// updates may be replaced, no other.
+TEST(Platform, EveryFileReadIsAnInputOfEveryWrite) {
+  kstest::TempDir dir;
+  const std::string read = dir / "read.dat", other = dir / "other.dat", link = dir / "link.dat",
+                    hard = dir / "hard.dat", replaced = dir / "replaced.dat";
+  for (const std::string& path : {read, other, replaced}) kstest::WriteFile(path, "the bytes of " + path);
+  std::filesystem::create_symlink(read, link);
+  std::filesystem::create_hard_link(read, hard);
+  for (const std::string& path : {read, replaced}) {
+    std::FILE* f = platform::OpenInputFile(path.c_str(), platform::InputKind::RegularFile);
+    ASSERT_NE(f, nullptr) << path;
+    std::fclose(f);
+  }
+  // Another program replaces one by a new file: the name is free again.
+  kstest::WriteFile(dir / "new.dat", "another program's file");
+  ASSERT_EQ(std::rename((dir / "new.dat").c_str(), replaced.c_str()), 0);
+
+  const struct {
+    const char* what;
+    std::string out;
+    bool update;  // opened as the file its writer updates
+    bool refused;
+  } cases[] = {
+      {"the file read", read, false, true},
+      {"a link to it", link, false, true},
+      {"a hard link to it", hard, false, true},
+      {"a file not read", other, false, false},
+      {"a name read whose file another program replaced", replaced, false, false},
+      {"the file read, as the one its writer updates", read, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform::IsProcessInput(c.out.c_str()), c.refused || c.update);
+    const std::string before = kstest::ReadFile(c.out);
+    platform::OutputFile out;
+    const bool opened = c.update ? platform::OutputOpenToUpdate(&out, c.out.c_str()) : platform::OutputOpen(&out, c.out.c_str());
+    EXPECT_EQ(opened, !c.refused);
+    if (!opened) {
+      EXPECT_TRUE(out.refused);
+      EXPECT_EQ(std::string(out.error), "cannot write '" + c.out + "': it is the input '" + read + "'");
+      EXPECT_EQ(kstest::ReadFile(c.out), before);
+      continue;
+    }
+    EXPECT_EQ(platform::FileWrite(out.file, "new", 3), 3);
+    EXPECT_EQ(platform::OutputCommit(&out, true), platform::kReplaced) << out.error;
+    EXPECT_EQ(kstest::ReadFile(c.out), "new");
+  }
+  // The system's own status files are no one's output, and are not kept.
+  std::FILE* f = platform::OpenInputFile("/proc/self/stat", platform::InputKind::RegularFile);
+  if (f) std::fclose(f);
+  EXPECT_FALSE(platform::IsProcessInput("/proc/self/stat"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // byte for byte, with no temporary left.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -12,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -19,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/file_ops.h"
 #include "host/start/krom_layout.h"
 #include "tests/support/other_process.h"
 #include "tests/support/test_support.h"
@@ -30,6 +35,7 @@
 #include "tools/discbuilder/disc_builder.h"
 #include "tools/discbuilder/lz_encode.h"
 #include "tools/discbuilder/xa_audio.h"
+#include "tools/langpack/langpack_writer.h"
 
 namespace {
 
@@ -68,10 +74,10 @@ std::string Changes(const std::map<std::string, std::string>& before, const std:
   return changed;
 }
 
-// Runs `body` in a child process whose files are limited to `limit` bytes
+// Starts `body` in a child process whose files are limited to `limit` bytes
 // (0: no limit), a write past it failing (EFBIG) rather than ending the
-// process; the child's status.
-int RunInLimitedChild(long limit, const std::function<int()>& body) {
+// process; the child ends with what `body` returns.
+pid_t StartLimited(long limit, const std::function<int()>& body) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (limit > 0) {
@@ -81,23 +87,41 @@ int RunInLimitedChild(long limit, const std::function<int()>& body) {
     }
     _exit(body());
   }
+  return pid;
+}
+
+// The status the child `pid` ends with.
+int WaitFor(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // Runs `command` through the shell with its files limited to `limit` bytes
-// (0: no limit); its status, its output in *output.
+// (0: no limit); its status, its output in *output (through a pipe, which
+// the limit does not cut).
 int RunLimited(const std::string& command, long limit, std::string* output) {
-  kstest::TempDir logDir;
-  const std::string log = logDir / "log";
-  const int status = RunInLimitedChild(limit, [&] {
-    const std::string line = "timeout 60 " + command + " >" + log + " 2>&1 </dev/null";
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  const pid_t pid = StartLimited(limit, [&] {
+    close(out[0]);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[1]);
+    const std::string line = "timeout 60 " + command + " </dev/null";
     execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
     return 127;
   });
-  *output = kstest::ReadFile(log);
-  return status;
+  close(out[1]);
+  output->clear();
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    output->append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  return WaitFor(pid);
 }
 
 // A tool that writes a file: how to make its inputs in `dir` (the one an
@@ -298,6 +322,9 @@ void RunCases(std::initializer_list<Place> places) {
       const int status = RunLimited(command, c.place == Place::Midway ? t.limit : 0, &output);
       EXPECT_EQ(status, c.status) << output;
       EXPECT_EQ(Changes(before, Snapshot(dir.path())), "") << output;
+      // Cut off by the size limit, every tool says so.
+      if (c.place == Place::Midway)
+        EXPECT_NE(output.find("cannot write '" + out + "': " + std::strerror(EFBIG)), std::string::npos) << output;
     }
   }
 }
@@ -382,6 +409,253 @@ TEST(ToolWritesCleanUp, TheCleanUpRemovesOnlyItsOwnTemporaries) {
   }
 }
 
+
+// What a folder holds, for a deployment whose disc images are too large to
+// read whole: a large file by its size, inode and change times (the writers
+// replace a file by a rename, never write into it, so a file kept is one
+// whose inode and times are kept), a small one by its bytes.
+std::map<std::string, std::string> LightSnapshot(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    const std::string name = e.path().lexically_relative(dir).string();
+    struct stat st {};
+    lstat(e.path().c_str(), &st);
+    if (!S_ISREG(st.st_mode)) out[name] = S_ISDIR(st.st_mode) ? "folder" : S_ISLNK(st.st_mode) ? "link" : "other";
+    else if (st.st_size <= (1 << 16)) out[name] = "file " + kstest::ReadFile(e.path().string());
+    else
+      out[name] = "file of " + std::to_string(st.st_size) + " bytes, inode " + std::to_string(st.st_ino) + ", " +
+                  std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ", " +
+                  std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+  }
+  return out;
+}
+
+// The lines of `output` that start with `tool` + ":".
+std::vector<std::string> ToolLines(const std::string& output, const std::string& tool) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < output.size()) {
+    std::size_t end = output.find('\n', at);
+    if (end == std::string::npos) end = output.size();
+    if (output.compare(at, tool.size() + 1, tool + ":") == 0) lines.push_back(output.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Every file the process has read is an input of every write, whichever
+// reader opened it: the deployment's disc image and data file (the mount),
+// its settings and its HD pack's manifest are never replaced by a picture,
+// though the tool names none of them. Refused with one line, status 2, and
+// the deployment as it was.
+TEST(ToolWritesEveryInput, NoFileOfTheDeploymentBecomesAPicture) {
+  if (geteuid() != 0) GTEST_SKIP() << "as the other rows of the table";
+  kstest::TempDir dir;
+  std::string err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
+  kstest::WriteFile(dir / "kestrune.ini", "[display]\nscale=2\n");
+  const std::string env = "env -C " + dir.path() + " -u KS_SCALE -u KS_INTERNAL_SCALE -u KS_HDPACK -u KS_REGION" +
+                          " KS_DEPLOY_DIR=" + dir.path() + " ";
+  const struct {
+    const char* tool;
+    std::function<std::string(const std::string& out)> command;
+  } tools[] = {
+      {"ks-mapview", [&](const std::string& out) { return env + Bin("mapview/ks-mapview") + " --map 10 --ppm " + out; }},
+      {"ks-overlay",
+       [&](const std::string& out) {
+         return env + Bin("overlay/ks-overlay") + " --ppm " + out + " --width 64 --height 48 open";
+       }},
+  };
+  const char* files[] = {"game/kestrune-demo-usa.bin", "data/edition-us.dat", "kestrune.ini",
+                         "hdpacks/SLUS-93120/manifest.json"};
+  const auto before = LightSnapshot(dir.path());
+  for (const auto& t : tools) {
+    for (const char* file : files) {
+      SCOPED_TRACE(std::string(t.tool) + " over " + file);
+      ASSERT_TRUE(kstest::FileExists(dir / file));
+      std::string output;
+      EXPECT_EQ(RunLimited(t.command(dir / file), 0, &output), 2) << output;
+      const std::vector<std::string> lines = ToolLines(output, t.tool);
+      ASSERT_EQ(lines.size(), 1u) << output;
+      EXPECT_NE(lines[0].find("cannot write '" + (dir / file) + "': it is the input"), std::string::npos) << lines[0];
+      EXPECT_EQ(Changes(before, LightSnapshot(dir.path())), "") << output;
+    }
+  }
+}
+
+// ks-fx reads its fixture and writes its frames into a folder: a fixture
+// named as a frame is refused (status 2, one line, nothing written), and a
+// fixture named as a frame's temporary left by an ended writer is kept by
+// the clean-up, while the frames are written whole.
+TEST(ToolWritesEveryInput, AFixtureIsNeverAFrameNorCleanedUp) {
+  const std::string fixture = kstest::SourceDir() + "/tools/fx/examples/one-unit.txt";
+  const struct {
+    const char* what;
+    std::string name;
+    int status;
+  } cases[] = {
+      {"the fixture is named as the first frame", "frame_0001.ppm", 2},
+      {"the fixture is named as an ended writer's temporary", ".frame_0001.ppm.tmp." + kstest::kEndedPid, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kstest::TempDir dir;
+    const std::string in = dir / c.name;
+    kstest::WriteFile(in, kstest::ReadFile(fixture));
+    const auto before = Snapshot(dir.path());
+    std::string output;
+    EXPECT_EQ(RunLimited(Bin("fx/ks-fx") + " effect " + in + " 72 --frames 2 --ppm " + dir.path(), 0, &output),
+              c.status)
+        << output;
+    const auto after = Snapshot(dir.path());
+    if (c.status == 2) {
+      EXPECT_EQ(ToolLines(output, "ks-fx").size(), 1u) << output;
+      EXPECT_EQ(Changes(before, after), "") << output;
+    } else {
+      EXPECT_EQ(Changes(before, after), "frame_0001.ppm is new; frame_0002.ppm is new; ") << output;
+      EXPECT_EQ(fs::file_size(dir / "frame_0002.ppm"), fs::file_size(dir / "frame_0001.ppm"));
+    }
+  }
+}
+
+// ks-mkdisc --demo writes its whole folder: a text it is given to check
+// that lies in that folder (where a cue file of the demo's goes) is
+// refused before anything is written, and one that is a file of the demo's
+// by another name (a hard link) by the writer when it comes to it.
+TEST(ToolWritesEveryInput, AnExtraTextIsNeverAFileTheDemoWrites) {
+  kstest::TempDir dir;
+  const std::string demo = dir / "demo", text = demo + "/subtitles/1fded.txt";
+  fs::create_directories(demo + "/subtitles");
+  kstest::WriteFile(text, "THE PLAYER'S OWN CUE\n");
+  const auto before = Snapshot(dir.path());
+  std::string output;
+  EXPECT_EQ(RunLimited(Bin("discbuilder/ks-mkdisc") + " --demo " + demo + " --release usa --extra-text subtitle:" + text,
+                       0, &output),
+            2)
+      << output;
+  const std::vector<std::string> lines = ToolLines(output, "ks-mkdisc");
+  ASSERT_EQ(lines.size(), 1u) << output;
+  EXPECT_NE(lines[0].find("its --extra-text input '" + text + "' is in it"), std::string::npos) << lines[0];
+  EXPECT_EQ(Changes(before, Snapshot(dir.path())), "");
+}
+
+// Runs `command` through the shell in a process of its own where `dir` is
+// a fresh file system of 64 KiB (a disk that fills up); its status, its
+// output in *output and what `dir` held after it in *left. -1 when the
+// system does not let this process make one.
+int RunOnSmallDisk(const std::string& command, const std::string& dir, std::string* output, std::string* left) {
+  kstest::TempDir logDir;
+  const std::string log = logDir / "log", listing = logDir / "listing";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+      _exit(125);
+    const std::string line = "timeout 60 " + command + " >" + log + " 2>&1 </dev/null; s=$?; ls -A " + dir + " >" +
+                             listing + "; exit $s";
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  *output = kstest::ReadFile(log);
+  *left = kstest::FileExists(listing) ? kstest::ReadFile(listing) : "";
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return code == 125 ? -1 : code;
+}
+
+// The reason of a write that fails is named: the file-size limit (a stream
+// drops the errno of its failed write) and a full disk (a short write sets
+// none), never "Success" nor a word that says nothing; nothing is left.
+TEST(ToolWritesReasons, AFailedWriteSaysWhy) {
+  const struct {
+    const char* what;
+    const char* args;
+    bool smallDisk;  // else a file-size limit of 4 KiB
+    int reason;
+  } cases[] = {
+      {"a data file past the size limit", "--data us", false, EFBIG},
+      {"a disc image on a full disk", "--sectors 100", true, ENOSPC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kstest::TempDir dir;
+    const std::string out = dir / "out.bin", command = Bin("discbuilder/ks-mkdisc") + " " + c.args + " " + out;
+    std::string output, left;
+    const int status = c.smallDisk ? RunOnSmallDisk(command, dir.path(), &output, &left) : RunLimited(command, 4096, &output);
+    if (status < 0) {
+      std::printf("skipped: no file system of our own can be made here\n");
+      continue;
+    }
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_EQ(ToolLines(output, "ks-mkdisc"),
+              std::vector<std::string>{"ks-mkdisc: cannot write '" + out + "': " + std::strerror(c.reason)})
+        << output;
+    EXPECT_EQ(left, "") << "what the full disk kept";
+    EXPECT_FALSE(kstest::FileExists(out));
+  }
+}
+
+// One writer of a language pack at a time: two writers of one pack at
+// once (ks-mklang's own WritePack, each in a process of its own), each with
+// its own strings and a manifest naming them, leave one whole pack every
+// round, never one's manifest beside the other's strings. The renames are
+// paced so that, without the lock, the second writer's files would go in
+// between the first one's strings and its manifest (syncs skipped: only
+// the order of the renames matters here).
+int gWriter = 0;
+TEST(ToolWritesSets, TwoWritersOfAPackLeaveOneWholePack) {
+  kstest::TempDir dir;
+  const std::string pack = dir / "pack";
+  static platform::FileOps paced;
+  paced = platform::RealFileOps();
+  paced.sync = [](std::FILE*) { return 0; };
+  paced.syncFolder = [](const char*) { return 0; };
+  paced.rename = [](const char* from, const char* to) {
+    const std::string target = to;
+    const bool manifest = target.size() >= 13 && target.compare(target.size() - 13, 13, "manifest.json") == 0;
+    if (gWriter == 0 && manifest) usleep(20000);  // the first writer's manifest goes in late
+    if (gWriter == 1 && !manifest) usleep(4000);  // the second writer starts a little after
+    return platform::RealFileOps().rename(from, to);
+  };
+  constexpr int kRounds = 20;
+  int mixed = 0, failed = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+      writers[w] = fork();
+      if (writers[w] == 0) {
+        close(gate[1]);
+        char go;
+        if (read(gate[0], &go, 1) != 0) _exit(3);  // both start when the gate closes
+        gWriter = w;
+        platform::SetFileOps(&paced);
+        const char mark = static_cast<char>('A' + w);
+        std::string err;
+        _exit(kslang::WritePack(pack, kslang::Manifest("SLUS-93120", 1, std::string(1, mark), "1"),
+                                kslang::Bytes(512, static_cast<std::uint8_t>(mark)), &err, {}));
+      }
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t p : writers) {
+      int status = -1;
+      waitpid(p, &status, 0);
+      failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    const std::string manifest = kstest::ReadFile(pack + "/manifest.json");
+    const std::string strings = kstest::ReadFile(pack + "/strings.bin");
+    const bool a = manifest.find("\"A\"") != std::string::npos, b = manifest.find("\"B\"") != std::string::npos;
+    mixed += a == b || strings.empty() || strings[0] != (a ? 'A' : 'B');
+  }
+  EXPECT_EQ(mixed, 0) << "rounds of " << kRounds << " whose pack mixed two writers' files";
+  EXPECT_EQ(failed, 0);
+  for (const auto& e : fs::directory_iterator(pack))
+    EXPECT_TRUE(e.path().filename() == "manifest.json" || e.path().filename() == "strings.bin") << e.path();
+}
+
 // Writes that go on as a program runs, or through a library, go through the
 // writer (the demo's HD movie, which FFmpeg writes, and a GPU trace) or by
 // its rules (a log written line by line): never through a link at their
@@ -394,12 +668,12 @@ TEST(ToolWritesCleanUp, TheCleanUpRemovesOnlyItsOwnTemporaries) {
 int WriteDemoMovie(const std::string& dir, int pictures, long limit, std::string* message) {
   kstest::TempDir logDir;
   const std::string log = logDir / "message";
-  const int status = RunInLimitedChild(limit, [&] {
+  const int status = WaitFor(StartLimited(limit, [&] {
     std::string err;
     const bool ok = ksdisc::WriteDemoMovieExtras(dir, {ksdisc::Release::Usa}, &err, pictures);
     kstest::WriteFile(log, err);  // short: within any limit above
     return ok ? 0 : 1;
-  });
+  }));
   *message = kstest::FileExists(log) ? kstest::ReadFile(log) : "";
   return status;
 }
