@@ -13,7 +13,6 @@
 #include "host/gpu/gpu_types.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
-#include "host/platform/input_registry.h"
 #include "host/platform/output_file.h"
 #include "host/platform/switches.h"
 
@@ -51,33 +50,18 @@ void FailRecording(const char* why) {
   gRecorder.state = RecordState::kDone;
 }
 
-// A file the process reads (the data file, a disc image, a tool's input) is
-// never a trace's place: said in one line, and the recording is over.
-bool RefusedAsInput(const char* path) {
-  if (!platform::IsProcessInput(path)) return false;
-  fprintf(stderr, "[trace] not recording: cannot write '%s': it is a file this program reads\n", path);
-  return true;
-}
-
 // Puts the trace in place. False when it could not be (already reported).
 bool CommitRecording() {
   Recorder& r = gRecorder;
   r.file = nullptr;
-  // Asked again: a file the process began to read after the recording began
-  // (a tool's input read after its first frame) is protected as well.
-  if (RefusedAsInput(r.path)) {
-    platform::OutputCommit(&r.out, false);
-    r.state = RecordState::kDone;
-    return false;
-  }
-  if (platform::OutputCommit(&r.out, true) == platform::kNotReplaced) {
-    // The temporary is gone; the reason is the writer's line.
-    fprintf(stderr, "[trace] recording to '%s' failed (%s); the trace is incomplete\n", r.path, r.out.error);
-    r.state = RecordState::kDone;
-    return false;
-  }
   r.state = RecordState::kDone;
-  return true;
+  if (platform::OutputCommit(&r.out, true) != platform::kNotReplaced) return true;
+  // The temporary is gone. Refused: the named file is one the process began
+  // to read after the recording began (a tool's input read after its first
+  // frame), which is no more a trace's place than one read before.
+  if (r.out.refused) fprintf(stderr, "[trace] not recording: %s\n", r.out.error);
+  else fprintf(stderr, "[trace] recording to '%s' failed (%s); the trace is incomplete\n", r.path, r.out.error);
+  return false;
 }
 
 // A recording that the process's exit ends before its budget keeps what
@@ -108,10 +92,6 @@ void PC_GpuTraceArm() {
   }
   if (ks::EnvValue("KS_GPU_RECORD_BATTLE") && r.battle == 0) return;  // ask again at the next upload or frame
   r.path = path;
-  if (RefusedAsInput(path)) {
-    r.state = RecordState::kOff;
-    return;
-  }
   if (!platform::OutputOpen(&r.out, path)) {
     if (r.out.refused) {
       // A file the process reads, a device, a FIFO or a folder: never recorded into.
