@@ -193,7 +193,8 @@ TEST(TraceCut, TheCutEndsWithTheVideoMemoryOfTheWholeTrace) {
     const int frames = static_cast<int>(prims.size());
     const int stretches[][2] = {{0, 1}, {1, 2}, {frames - 2, 2}};
     for (const auto& st : stretches) {
-      const std::string cut = dir / "cut.kst";
+      // A cut of its own: one this process has read is never written again.
+      const std::string cut = dir / (std::string(s.name) + "-" + std::to_string(st[0]) + ".cut.kst");
       ASSERT_TRUE(kstrace::CutTrace(whole, cut, st[0], st[1], &error)) << s.name << ": " << error;
       const std::vector<unsigned> cutPrims = kstrace::FramePrimitiveCounts(cut, &error);
       ASSERT_EQ(cutPrims.size(), static_cast<size_t>(st[1] + 1)) << s.name << " from " << st[0];
