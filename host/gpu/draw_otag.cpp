@@ -29,18 +29,8 @@ constexpr int kCycleTailLines = 12;
 bool gInvalidLinkReported = false;
 bool gCycleReported = false;
 
-struct PrimKind {
-  u32 kind;
-  s32 semi;
-};
-
-// 0x2c and 0x2e are the console's own command codes for a textured quad,
-// written by game code that fills the kind byte directly.
-PrimKind DecodeKind(u8 code) {
-  if (code == 0x2c) return {kPrimPolyFT4, 0};
-  if (code == 0x2e) return {kPrimPolyFT4, 1};
-  return {static_cast<u32>(code & 0x7f), static_cast<s32>(code >> 7)};
-}
+using PrimKind = GpuDecodedKind;
+constexpr PrimKind DecodeKind(u8 code) { return GpuDecodeKind(code); }
 
 // Primitives live in game memory of any alignment; copy before reading.
 template <class T>

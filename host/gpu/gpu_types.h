@@ -125,6 +125,32 @@ constexpr u32 GpuPrimSize(u32 kind) {
   }
 }
 
+// A primitive's kind and semi-transparency from its kind byte, as the
+// ordering-table walker draws it. 0x2c and 0x2e are the console's own
+// command codes for a textured quad, written by game code that fills the
+// kind byte directly.
+struct GpuDecodedKind {
+  u32 kind;
+  s32 semi;
+};
+constexpr GpuDecodedKind GpuDecodeKind(u8 code) {
+  if (code == 0x2c) return {kPrimPolyFT4, 0};
+  if (code == 0x2e) return {kPrimPolyFT4, 1};
+  return {static_cast<u32>(code & 0x7f), static_cast<s32>(code >> 7)};
+}
+
+// The kind a GPU trace's 'P' record is drawn as when replayed: its own kind
+// byte decides (the record's header is not read), and a payload shorter than
+// that kind's primitive (or than the 8-byte header) is not drawn at all: -1.
+// The replay and every tool that reads a trace as the replay would (the
+// cut) ask here, so they never disagree about a damaged record.
+constexpr s32 GpuTracePrimKind(const u8* payload, std::size_t size) {
+  if (size < sizeof(GpuPrimitive)) return -1;
+  const u32 kind = GpuDecodeKind(payload[7]).kind;
+  const u32 needed = GpuPrimSize(kind) ? GpuPrimSize(kind) : static_cast<u32>(sizeof(GpuPrimitive));
+  return size < needed ? -1 : static_cast<s32>(kind);
+}
+
 // One vertex handed to the rasteriser: position in native pixels before the
 // drawing offset, texture coordinates in texels (may exceed 255 for sprites).
 struct RasterVertex {

@@ -10,6 +10,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/ppm_write.h"
 #include "host/gpu/raster_pixel.h"
+#include "host/platform/output_file.h"
 
 namespace KS_EDITION_NS {
 
@@ -32,10 +33,9 @@ bool DumpPath(char* path, u64 hash, s32 w, s32 h, const char* ext) {
 void PC_HdDumpRaw(const RECT* rect, const u16* pixels, u64 hash) {
   char path[kHdDumpPathSize];
   if (!DumpPath(path, hash, rect->w, rect->h, "raw")) return;  // never cut to another name
-  if (FILE* f = fopen(path, "wb")) {
-    fwrite(pixels, sizeof(u16), static_cast<size_t>(rect->w) * static_cast<size_t>(rect->h), f);
-    fclose(f);
-  }
+  platform::OutputFile out;
+  const size_t bytes = sizeof(u16) * static_cast<size_t>(rect->w) * static_cast<size_t>(rect->h);
+  platform::WriteOutputFile(&out, path, pixels, bytes);
 }
 
 void PC_HdDumpTextured(s32 tpage, s32 clut, s32 uMin, s32 uMax, s32 vMin, s32 vMax) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/gpu/pixel.h"
+#include "host/platform/output_file.h"
 
 std::vector<u8> PC_PpmBytes15(const u16* pixels, s32 stride, s32 w, s32 h) {
   const std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
@@ -24,11 +25,10 @@ std::vector<u8> PC_PpmBytes15(const u16* pixels, s32 stride, s32 w, s32 h) {
 }
 
 PpmResult PC_WritePpm15(const char* path, const u16* pixels, s32 stride, s32 w, s32 h) {
-  FILE* f = fopen(path, "wb");
-  if (!f) return PpmResult::kNotCreated;
+  // Whole or not at all, never over a file the process reads (the writer).
+  platform::OutputFile out;
+  if (!platform::OutputOpen(&out, path)) return PpmResult::kNotCreated;
   const std::vector<u8> bytes = PC_PpmBytes15(pixels, stride, w, h);
-  bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  // The buffered tail is written by fclose, so its result counts too.
-  if (fclose(f) != 0) ok = false;
-  return ok ? PpmResult::kWritten : PpmResult::kWriteFailed;
+  const bool ok = platform::FileWrite(out.file, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+  return platform::OutputCommit(&out, ok) == platform::kNotReplaced ? PpmResult::kWriteFailed : PpmResult::kWritten;
 }

@@ -9,8 +9,11 @@
 enum class PpmResult { kWritten, kNotCreated, kWriteFailed };
 
 // Writes w x h console pixels (rows `stride` pixels apart, top row first) to
-// `path`, each channel as (c & 31) << 3. A file that cannot be created gives
-// kNotCreated; any failed write or close gives kWriteFailed.
+// `path`, each channel as (c & 31) << 3, through the one writer
+// (host/platform/output_file.h): whole or not at all. A file that cannot be
+// created, or is refused (a device, a folder, a file the process reads),
+// gives kNotCreated; any failed write or sync gives kWriteFailed, and the
+// file is left as it was.
 PpmResult PC_WritePpm15(const char* path, const u16* pixels, s32 stride, s32 w, s32 h);
 
 // The same picture as the bytes of a PPM file, for a writer that puts a file

@@ -1,6 +1,10 @@
 // Recording a GPU trace: every upload, move, fill, drawing environment and
 // primitive that reaches video memory, frame by frame, into the file named by
-// KS_GPU_RECORD.
+// KS_GPU_RECORD. The trace goes through the one writer (output_file.h): it is
+// written to a temporary beside the named file, which takes the name only
+// once the recording ends, so a link there is replaced, never written
+// through, a file the process reads is never recorded over, and a recording
+// that fails leaves the old file as it was.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +13,7 @@
 #include "host/gpu/gpu_types.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
+#include "host/platform/output_file.h"
 #include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
@@ -21,7 +26,8 @@ constexpr u32 kDefaultFrameBudget = 400;
 
 struct Recorder {
   RecordState state = RecordState::kUndecided;
-  FILE* file = nullptr;
+  FILE* file = nullptr;        // out.file while recording
+  platform::OutputFile out;    // the trace's temporary
   const char* path = nullptr;  // the KS_GPU_RECORD value
   u32 budget = 0;
   u32 framesWritten = 0;
@@ -37,17 +43,37 @@ u32 FrameBudget() {
 
 // A write or the close failed: the trace is incomplete, so the recording
 // ends here and is not reported as complete.
-void FailRecording(int err) {
-  fprintf(stderr, "[trace] recording to '%s' failed (%s); the trace is incomplete\n", gRecorder.path,
-          strerror(err));
-  if (gRecorder.file) fclose(gRecorder.file);
+void FailRecording(const char* why) {
+  fprintf(stderr, "[trace] recording to '%s' failed (%s); the trace is incomplete\n", gRecorder.path, why);
+  if (gRecorder.file) platform::OutputCommit(&gRecorder.out, false);
   gRecorder.file = nullptr;
   gRecorder.state = RecordState::kDone;
 }
 
+// Puts the trace in place. False when it could not be (already reported).
+bool CommitRecording() {
+  Recorder& r = gRecorder;
+  r.file = nullptr;
+  r.state = RecordState::kDone;
+  if (platform::OutputCommit(&r.out, true) != platform::kNotReplaced) return true;
+  // The temporary is gone. Refused: the named file is one the process began
+  // to read after the recording began (a tool's input read after its first
+  // frame), which is no more a trace's place than one read before.
+  if (r.out.refused) fprintf(stderr, "[trace] not recording: %s\n", r.out.error);
+  else fprintf(stderr, "[trace] recording to '%s' failed (%s); the trace is incomplete\n", r.path, r.out.error);
+  return false;
+}
+
+// A recording that the process's exit ends before its budget keeps what
+// was recorded, as the file that was being written would have.
+void CommitAtExit() {
+  if (gRecorder.state == RecordState::kRecording) CommitRecording();
+}
+
 void Append(u8 op, const void* header, u32 hlen, const void* payload, u32 plen) {
   errno = 0;
-  if (!PC_GpuTraceWriteRecord(gRecorder.file, op, header, hlen, payload, plen)) FailRecording(errno ? errno : EIO);
+  if (!PC_GpuTraceWriteRecord(gRecorder.file, op, header, hlen, payload, plen))
+    FailRecording(strerror(errno ? errno : EIO));
 }
 
 }  // namespace
@@ -66,18 +92,26 @@ void PC_GpuTraceArm() {
   }
   if (ks::EnvValue("KS_GPU_RECORD_BATTLE") && r.battle == 0) return;  // ask again at the next upload or frame
   r.path = path;
-  r.file = fopen(path, "wb");
-  if (!r.file) {
+  if (!platform::OutputOpen(&r.out, path)) {
+    if (r.out.refused) {
+      // A file the process reads, a device, a FIFO or a folder: never recorded into.
+      fprintf(stderr, "[trace] not recording: %s\n", r.out.error);
+      r.state = RecordState::kOff;
+      return;
+    }
     // Retried at every upload and frame; said once.
     if (!r.openReported) fprintf(stderr, "[trace] cannot open '%s' for recording\n", path);
     r.openReported = true;
     return;
   }
+  r.file = r.out.file;
   r.budget = FrameBudget();
   r.state = RecordState::kRecording;
+  static bool exitHook = false;
+  if (!exitHook) exitHook = atexit(CommitAtExit) == 0;
   errno = 0;
   if (!PC_GpuTraceWriteMagic(r.file)) {
-    FailRecording(errno ? errno : EIO);
+    FailRecording(strerror(errno ? errno : EIO));
     return;
   }
   fprintf(stderr, "[trace] recording GPU trace -> %s (%u DrawOTag frames)\n", path, r.budget);
@@ -104,15 +138,8 @@ void PC_GpuTraceEndFrame() {
   if (r.state != RecordState::kRecording) return;
   r.framesWritten++;
   if (r.framesWritten < r.budget) return;
-  // The buffered tail is written by the close, so its result decides.
-  errno = 0;
-  const int closed = fclose(r.file);
-  r.file = nullptr;
-  if (closed != 0) {
-    FailRecording(errno ? errno : EIO);
-    return;
-  }
-  r.state = RecordState::kDone;
+  // The buffered tail is written by the commit, so its result decides.
+  if (!CommitRecording()) return;
   fprintf(stderr, "[trace] recording complete (%u frames)\n", r.framesWritten);
 }
 

@@ -48,13 +48,6 @@ T ReadAs(const void* p) {
   return v;
 }
 
-// Size a primitive needs by its own kind byte (0x2c and 0x2e are textured
-// quads); at least its 8-byte header, which the walker always reads.
-u32 NeededPrimBytes(u8 code) {
-  const u32 kind = (code == 0x2c || code == 0x2e) ? static_cast<u32>(kPrimPolyFT4) : (code & 0x7fu);
-  const u32 size = GpuPrimSize(kind);
-  return size ? size : static_cast<u32>(sizeof(GpuPrimitive));
-}
 
 // Appends one 'P' payload; false when memory ran out (reported).
 bool AppendPrim(GpuReplayReader* r, u32 plen) {
@@ -229,7 +222,7 @@ GpuReplayStep PC_GpuReplayNextFrame(GpuReplayReader* r) {
         break;
       case kTracePrim:
         // The header is not used: the primitive's own kind byte decides.
-        if (plen >= sizeof(GpuPrimitive) && plen >= NeededPrimBytes(r->payload[7]) && !AppendPrim(r, plen)) {
+        if (GpuTracePrimKind(r->payload, plen) >= 0 && !AppendPrim(r, plen)) {
           fprintf(stderr, "[replay] out of memory\n");
           return GpuReplayStep::kFailed;
         }

@@ -56,9 +56,7 @@ extern "C" {
   X(avformat, avformat_open_input)                                                                          \
   X(avformat, avformat_write_header)                                                                        \
   X(avformat, avio_alloc_context)                                                                           \
-  X(avformat, avio_closep)                                                                                  \
   X(avformat, avio_context_free)                                                                            \
-  X(avformat, avio_open)                                                                                    \
   X(swscale, sws_freeContext)                                                                               \
   X(swscale, sws_getContext)                                                                                \
   X(swscale, sws_scale)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/platform/log_file.h"
 #include "host/platform/switches.h"
 
 namespace KS_EDITION_NS {
@@ -32,7 +33,7 @@ void PC_UiLog(const char* tag, s32 a, s32 b, s32 c, s32 d, s32 e, s32 f, s32 g, 
   if (log.enabled < 0) log.enabled = ks::EnvFirstCharOne("KS_UI_LOG") ? 1 : 0;
   if (!log.enabled || log.rows > kUiLogLastRow) return;
   if (!log.file) {
-    log.file = fopen("ks_ui_log.txt", "w");
+    log.file = platform::OpenLogFile("ks_ui_log.txt");
     if (!log.file) {
       log.enabled = 0;
       return;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/platform/log_file.h"
 #include "host/platform/switches.h"
 #include "host/sound/spu_voice.h"
 #include "host/sound/vab_bank.h"
@@ -77,7 +78,7 @@ FILE* PC_SeqLogFile() {
   static FILE* log = nullptr;
   if (!decided) {
     decided = 1;
-    if (ks::EnvValue("KS_SEQ_LOG")) log = fopen("ks_seq_log.txt", "w");
+    if (ks::EnvValue("KS_SEQ_LOG")) log = platform::OpenLogFile("ks_seq_log.txt");
   }
   return log;
 }

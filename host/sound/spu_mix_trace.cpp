@@ -1,6 +1,7 @@
 // Per-block CSV trace of the voice mixer (KS_SPU_TRACE): every active voice's
 // state and the mixer's globals, written after the sequencer tick and before
 // the block is rendered.
+#include "host/platform/log_file.h"
 #include "host/platform/switches.h"
 #include "host/sound/spu_mixer.h"
 #include "host/sound/spu_voice.h"
@@ -12,8 +13,8 @@ void PC_SpuTraceDecide() { gSpuMixer.traceState = ks::EnvValue("KS_SPU_TRACE") ?
 void PC_SpuTraceBlock() {
   SpuMixer& m = gSpuMixer;
   if (!m.traceVoices || !m.traceGlobals) {
-    if (!m.traceVoices) m.traceVoices = fopen("ks_spu_voices_ours.csv", "w");
-    if (!m.traceGlobals) m.traceGlobals = fopen("ks_spu_globals_ours.csv", "w");
+    if (!m.traceVoices) m.traceVoices = platform::OpenLogFile("ks_spu_voices_ours.csv");
+    if (!m.traceGlobals) m.traceGlobals = platform::OpenLogFile("ks_spu_globals_ours.csv");
     if (!m.traceVoices || !m.traceGlobals) {
       m.traceState = 0;
       return;

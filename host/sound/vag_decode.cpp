@@ -1,6 +1,10 @@
 // VAG decoding (the console SPU's 4-bit ADPCM) and the decoded-sample dumps.
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
+#include "host/platform/log_file.h"
+#include "host/platform/output_file.h"
 #include "host/platform/switches.h"
 #include "host/sound/vab_bank.h"
 #include "host/sound/vag_dump.h"
@@ -60,17 +64,19 @@ void PC_VagDump(s32 vab, s32 vag, const s16* pcm, s32 len, s32 loopS, s32 loopE)
   if (!on || len <= 0 || !pcm) return;
   char name[64];
   snprintf(name, sizeof name, "ks_vag_%d_%d.wav", vab, vag);
-  if (FILE* f = fopen(name, "wb")) {
+  {
     const u32 dataBytes = static_cast<u32>(len) * 2;
-    u8 header[PC_WAV_HEADER_BYTES];
-    PC_WavHeader(header, 1, 44100, dataBytes);
-    fwrite(header, 1, sizeof header, f);
+    std::vector<u8> wav(PC_WAV_HEADER_BYTES + dataBytes);
+    PC_WavHeader(wav.data(), 1, 44100, dataBytes);
     // Little-endian on this host, as the file wants.
-    fwrite(pcm, 2, static_cast<size_t>(len), f);
-    fclose(f);
+    std::memcpy(wav.data() + PC_WAV_HEADER_BYTES, pcm, dataBytes);
+    platform::OutputFile out;
+    platform::WriteOutputFile(&out, name, wav.data(), wav.size());
   }
   // The row is written also when the WAV could not be created.
-  FILE* m = fopen("ks_vag_manifest.csv", manifestStarted ? "a" : "w");
+  static bool manifestRefused = false;
+  if (manifestRefused) return;
+  FILE* m = platform::OpenLogFile("ks_vag_manifest.csv", manifestStarted, &manifestRefused);
   if (!m) return;
   if (!manifestStarted) {
     fputs("vab,vag,len,loopS,loopE\n", m);

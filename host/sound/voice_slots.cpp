@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/platform/clock.h"
+#include "host/platform/log_file.h"
 #include "host/platform/switches.h"
 #include "host/sound/vab_bank.h"
 
@@ -22,7 +23,7 @@ FILE* SfxLog() {
   static FILE* log = nullptr;
   if (!decided) {
     decided = true;
-    if (ks::EnvValue("KS_SFX_LOG")) log = fopen("ks_sfx_log.txt", "w");
+    if (ks::EnvValue("KS_SFX_LOG")) log = platform::OpenLogFile("ks_sfx_log.txt");
   }
   return log;
 }

@@ -6,6 +6,7 @@
 #include "host/movie/hd_video.h"
 #include "host/movie/movie_subs.h"
 #include "host/platform/clock.h"
+#include "host/platform/log_file.h"
 #include "host/platform/switches.h"
 #include "host/present/present.h"
 #include "host/start/disc_image.h"
@@ -57,7 +58,7 @@ void LogRead(s32 n, s32 speed, double seek, double start) {
   if (log.state < 0) {
     log.state = 0;
     if (ks::EnvValue("KS_CD_LOG")) {
-      log.file = fopen("ks_cd_log.txt", "w");
+      log.file = platform::OpenLogFile("ks_cd_log.txt");
       log.state = log.file ? 1 : 0;
     }
   }
@@ -116,7 +117,7 @@ void LogXaCommand(const char* what) {
   if (gXaLogState < 0) {
     gXaLogState = 0;
     if (ks::EnvValue("KS_XA_LOG")) {
-      gXaLog = fopen("ks_xa_log.txt", "w");
+      gXaLog = platform::OpenLogFile("ks_xa_log.txt");
       gXaLogState = gXaLog ? 1 : 0;
     }
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/platform/clock.h"
+#include "host/platform/log_file.h"
 #include "host/platform/switches.h"
 #include "host/sound/xa_stream.h"
 #include "host/start/disc_image.h"
@@ -69,7 +70,7 @@ void WriteCsv() {
   if (csv.state < 0) {
     csv.state = 0;
     if (ks::EnvValue("KS_XA_CSV")) {
-      csv.file = fopen("ks_xa_ours.csv", "w");
+      csv.file = platform::OpenLogFile("ks_xa_ours.csv");
       if (csv.file) {
         csv.state = 1;
         fprintf(csv.file, "frame,t_ms,xaId,xaDur,xaStart,curVol,streaming,queued,srcState,file,chan,cursorLBA\n");

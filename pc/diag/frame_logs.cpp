@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "host/platform/log_file.h"
 #include "host/platform/switches.h"
 #include "host/start/kernel.h"
 #include "host/start/vsync.h"
@@ -46,7 +47,9 @@ constexpr int kMatrixFields = 29;
 FILE* OpenLog(DiagCsvWriter& w) {
   if (!w.on) return nullptr;
   if (!w.file) {
-    w.file = std::fopen(w.fileName, "w");
+    bool refused = false;
+    w.file = platform::OpenLogFile(w.fileName, false, &refused);
+    if (refused) w.on = 0;  // said once; a link or an input stays as it is
     if (!w.file) return nullptr;
     std::fwrite(w.header, 1, w.headerSize, w.file);
     // The terrain log gets no row, so no row's flush would write its header.

@@ -5,13 +5,12 @@
 
 #include <string>
 
+#include "tests/scripts/source_check.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-int Check(const std::string& tree, std::string* out) {
-  return kstest::RunCommand(kstest::SourceDir() + "/scripts/check-input-opens " + tree, out);
-}
+int Check(const std::string& tree, std::string* out) { return kstest::RunSourceCheck("check-input-opens", tree, out); }
 
 TEST(CheckInputOpens, TheTreeOpensEveryInputThroughThePlatform) {
   std::string out;
@@ -41,11 +40,7 @@ TEST(CheckInputOpens, WritersAndThePlatformPass) {
 }
 
 TEST(CheckInputOpens, NamesTheFileAndLineOfEachReader) {
-  struct Case {
-    const char* file;
-    const char* text;
-    const char* expected;
-  } cases[] = {
+  const kstest::SourceCheckCase cases[] = {
       {"host/lang/pack.cpp", "// a pack\nFILE* f = std::fopen(path, \"rb\");\n",
        "host/lang/pack.cpp:2: opens a path for reading with fopen"},
       {"pc/lang/load.cpp", "FILE* f = std::fopen(path, \"rb\");\n", "pc/lang/load.cpp:1: opens a path for reading with fopen"},
@@ -61,13 +56,7 @@ TEST(CheckInputOpens, NamesTheFileAndLineOfEachReader) {
       {"host/movie/hd.cpp", "int r = avformat_open_input(&ctx, path, nullptr, nullptr);\n",
        "host/movie/hd.cpp:1: opens a path for reading with avformat_open_input on a path"},
   };
-  for (const Case& c : cases) {
-    kstest::TempDir t;
-    kstest::WriteFile(t / c.file, c.text);
-    std::string out;
-    EXPECT_EQ(Check(t.path(), &out), 1) << c.file;
-    EXPECT_NE(out.find(c.expected), std::string::npos) << c.file << "\n" << out;
-  }
+  kstest::ExpectEachCaseFails("check-input-opens", cases);
 }
 
 }  // namespace

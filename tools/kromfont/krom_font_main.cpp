@@ -1,7 +1,9 @@
 // ks-kromfont FONT.bdf OUT.cpp: writes the built-in kanji glyph table from a
 // 16-dot JIS X 0208 BDF font. Each 16 x 16 cell becomes 16 x 15: a blank
 // bottom (or else top) row is dropped; a glyph inked on both has its two
-// bottom rows merged.
+// bottom rows merged. A font that is not exactly so (a glyph with more or
+// fewer bitmap rows than its box, without its own box, without its ENDCHAR,
+// or a second glyph for one code) is refused with its line, never guessed at.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -53,32 +55,74 @@ bool ReadBdf(const char* path, int* ascent, std::map<int, Cell>* glyphs, std::st
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   int encoding = -1, w = 0, h = 0, xoff = 0, yoff = 0, lineNo = 0;
+  // The glyph being read: the line of its STARTCHAR (0 outside one), whether
+  // it has its box, and whether its bitmap's rows are all read (ENDCHAR must
+  // come next).
+  int glyphLine = 0;
+  bool hasBox = false, bitmapDone = false;
+  Cell cell;
+  std::map<int, int> encodingLine;  // where each glyph's encoding was first given
+  auto fail = [&](const std::string& what) {
+    *err = "line " + std::to_string(lineNo) + ": " + what;
+    return false;
+  };
+  const auto noEnd = [&] { return "the glyph of line " + std::to_string(glyphLine) + " has no ENDCHAR"; };
   *ascent = 14;
   while (std::getline(in, line)) {
     ++lineNo;
     std::istringstream s(line);
     std::string key;
     s >> key;
-    if (key == "FONT_ASCENT") {
+    if (bitmapDone && key != "ENDCHAR") {
+      // A row past the box's height, or the glyph goes on without its end.
+      if (!key.empty() && key.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos)
+        return fail("more bitmap rows than the box's height " + std::to_string(h));
+      return fail(noEnd());
+    }
+    if (key == "STARTCHAR") {
+      if (glyphLine) return fail(noEnd());
+      glyphLine = lineNo;
+      encoding = -1;
+      hasBox = false;
+    } else if (key == "ENDFONT") {
+      if (glyphLine) return fail(noEnd());
+    } else if (key == "ENDCHAR") {
+      if (!glyphLine) return fail("ENDCHAR outside a glyph");
+      if (!bitmapDone) return fail("the glyph of line " + std::to_string(glyphLine) + " has no BITMAP");
+      if (encoding >= 0) (*glyphs)[encoding] = cell;
+      glyphLine = 0;
+      bitmapDone = false;
+    } else if (key == "FONT_ASCENT") {
       if (!Field(s, "FONT_ASCENT", -kMaxAscent, kMaxAscent, lineNo, ascent, err)) return false;
     } else if (key == "ENCODING") {
       if (!Field(s, "ENCODING", -1, INT_MAX, lineNo, &encoding, err)) return false;
+      // One glyph a code: a second would silently take the first one's place.
+      const auto [it, first] = encodingLine.emplace(encoding, lineNo);
+      if (encoding >= 0 && !first)
+        return fail("a second glyph for ENCODING " + std::to_string(encoding) + " (the first at line " +
+                    std::to_string(it->second) + ")");
     } else if (key == "BBX") {
       if (!Field(s, "the width", 0, kCellDots, lineNo, &w, err) ||
           !Field(s, "the height", 0, kCellDots, lineNo, &h, err) ||
           !Field(s, "the x offset", -kCellDots, kCellDots, lineNo, &xoff, err) ||
           !Field(s, "the y offset", -kMaxAscent, kMaxAscent, lineNo, &yoff, err))
         return false;
+      hasBox = true;
     } else if (key == "BITMAP") {
-      Cell cell(16, 0);
+      if (!glyphLine) return fail("BITMAP outside a glyph");
+      // Another glyph's box would put these rows in the wrong place.
+      if (!hasBox) return fail("the glyph of line " + std::to_string(glyphLine) + " has no BBX");
+      cell.assign(16, 0);
       const int top = *ascent - (h + yoff);
-      for (int r = 0; r < h && std::getline(in, line); ++r) {
+      for (int r = 0; r < h; ++r) {
+        if (!std::getline(in, line)) return fail(noEnd());
         ++lineNo;
         const std::size_t end = line.find_first_of("\r\n ");
         const int digits = static_cast<int>(end == std::string::npos ? line.size() : end);
         // A row of a 16-dot cell is at most four hex digits.
         if (digits < 1 || digits > kCellDots / 4 ||
             line.find_first_not_of("0123456789abcdefABCDEF") < static_cast<std::size_t>(digits)) {
+          if (line.rfind("ENDCHAR", 0) == 0) return fail("fewer bitmap rows than the box's height " + std::to_string(h));
           *err = "line " + std::to_string(lineNo) + ": the bitmap row '" + line.substr(0, 32) +
                  "' is not 1 to 4 hex digits";
           return false;
@@ -90,9 +134,12 @@ bool ReadBdf(const char* path, int* ascent, std::map<int, Cell>* glyphs, std::st
         const int y = top + r;
         if (y >= 0 && y < 16) cell[y] = row & 0xffff;
       }
-      if (encoding >= 0) (*glyphs)[encoding] = cell;
-      encoding = -1;
+      bitmapDone = true;
     }
+  }
+  if (glyphLine) {
+    ++lineNo;  // the end of the file
+    return fail(noEnd());
   }
   return true;
 }

@@ -1,8 +1,11 @@
 #include "tools/mdec/movie_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "host/movie/ffmpeg_lib.h"
+#include "host/platform/output_file.h"
 
 namespace ksmdec {
 
@@ -12,7 +15,12 @@ namespace {
 const FfmpegLib& Ff() { return *PC_Ffmpeg(); }
 
 constexpr int kAudioRate = 8000;
+constexpr int kIoBufferBytes = 1 << 16;
 
+// FFmpeg writes through an I/O context of ours into the writer's temporary
+// (host/platform/output_file.h), never to a path of its own: the movie takes
+// its name only once complete, a link there is replaced and never written
+// through, and a failed write leaves the old movie as it was.
 struct Writer {
   AVFormatContext* oc = nullptr;
   AVStream* video = nullptr;
@@ -20,12 +28,19 @@ struct Writer {
   AVPacket* pkt = nullptr;
   std::string* err;
   std::int64_t audioPts = 0;
+  platform::OutputFile out;
+  bool opened = false;  // the temporary exists until committed or dropped
+  int ioErrno = 0;      // the first failed write's reason
 
   ~Writer() {
+    if (opened) platform::OutputCommit(&out, false);
     if (!PC_Ffmpeg()) return;  // nothing was made
     Ff().av_packet_free(&pkt);
     if (oc) {
-      if (oc->pb) Ff().avio_closep(&oc->pb);
+      if (oc->pb) {
+        Ff().av_freep(&oc->pb->buffer);
+        Ff().avio_context_free(&oc->pb);
+      }
       Ff().avformat_free_context(oc);
     }
   }
@@ -33,6 +48,57 @@ struct Writer {
   bool Fail(const std::string& what) {
     if (err) *err = what;
     return false;
+  }
+
+  // A write of the muxer failed: the file and the system's reason when a
+  // write said one, else what failed.
+  bool FailWrite(const std::string& what) {
+    if (ioErrno) return Fail("cannot write '" + std::string(out.target) + "': " + std::strerror(ioErrno));
+    return Fail(what + " '" + std::string(out.target) + "'");
+  }
+
+  static int WritePacket(void* opaque, std::uint8_t* buf, int size) {
+    Writer* w = static_cast<Writer*>(opaque);
+    errno = 0;
+    if (platform::FileWrite(w->out.file, buf, static_cast<std::size_t>(size)) == size) return size;
+    if (!w->ioErrno) w->ioErrno = errno ? errno : ENOSPC;  // a short write says no more
+    return AVERROR(w->ioErrno);
+  }
+
+  static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
+    Writer* w = static_cast<Writer*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+      const off_t at = ftello(w->out.file);
+      if (at < 0 || fseeko(w->out.file, 0, SEEK_END) != 0) return AVERROR(errno);
+      const off_t size = ftello(w->out.file);
+      fseeko(w->out.file, at, SEEK_SET);
+      return size;
+    }
+    if (fseeko(w->out.file, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE) != 0) return AVERROR(errno);
+    return ftello(w->out.file);
+  }
+
+  // The temporary and the muxer's I/O context over it.
+  bool OpenOutput(const std::string& path) {
+    if (!platform::OutputOpen(&out, path.c_str())) return Fail(out.error);
+    opened = true;
+    // The context buffers; each of its writes then reaches the file at once,
+    // so a failure is seen by the write that met it.
+    std::setvbuf(out.file, nullptr, _IONBF, 0);
+    auto* buffer = static_cast<unsigned char*>(Ff().av_malloc(kIoBufferBytes));
+    if (buffer) oc->pb = Ff().avio_alloc_context(buffer, kIoBufferBytes, 1, this, nullptr, WritePacket, Seek);
+    if (!oc->pb) {
+      Ff().av_free(buffer);
+      return Fail("out of memory");
+    }
+    return true;
+  }
+
+  // Puts the complete movie in place.
+  bool Commit() {
+    opened = false;
+    if (platform::OutputCommit(&out, true) == platform::kNotReplaced) return Fail(out.error);
+    return true;
   }
 
   // Sends one picture (or null to flush) and writes what comes out.
@@ -46,7 +112,7 @@ struct Writer {
       if (pkt->duration <= 0) pkt->duration = 1;
       Ff().av_packet_rescale_ts(pkt, c->time_base, video->time_base);
       pkt->stream_index = video->index;
-      if (Ff().av_interleaved_write_frame(oc, pkt) < 0) return Fail("cannot write a picture");
+      if (Ff().av_interleaved_write_frame(oc, pkt) < 0) return FailWrite("cannot write a picture to");
     }
   }
 
@@ -67,7 +133,7 @@ struct Writer {
     Ff().av_packet_rescale_ts(a, AVRational{1, kAudioRate}, audio->time_base);
     const bool ok = Ff().av_interleaved_write_frame(oc, a) >= 0;
     Ff().av_packet_free(&a);
-    return ok || Fail("cannot write sound");
+    return ok || FailWrite("cannot write sound to");
   }
 };
 
@@ -133,13 +199,13 @@ bool WriteMovie(const std::string& path, const MovieSpec& format, const std::vec
     p->block_align = 2;
     w.audio->time_base = AVRational{1, kAudioRate};
   }
-  if (Ff().avio_open(&w.oc->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) {
+  if (!w.OpenOutput(path)) {
     Ff().avcodec_free_context(&c);
-    return w.Fail("cannot create " + path);
+    return false;
   }
   if (Ff().avformat_write_header(w.oc, nullptr) < 0) {
     Ff().avcodec_free_context(&c);
-    return w.Fail("cannot write the header");
+    return w.FailWrite("cannot write the header of");
   }
 
   bool ok = true;
@@ -183,8 +249,9 @@ bool WriteMovie(const std::string& path, const MovieSpec& format, const std::vec
   Ff().av_frame_free(&f);
   if (ok) ok = w.Encode(c, nullptr);
   Ff().avcodec_free_context(&c);
-  if (ok && Ff().av_write_trailer(w.oc) < 0) ok = w.Fail("cannot finish the file");
-  return ok;
+  if (ok && Ff().av_write_trailer(w.oc) < 0) ok = w.FailWrite("cannot finish");
+  if (ok && w.ioErrno) ok = w.FailWrite("cannot finish");
+  return ok && w.Commit();
 }
 
 }  // namespace ksmdec

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "base/edition.h"
+#include "host/platform/input_registry.h"
+#include "host/platform/log_file.h"
 #include "host/platform/platform.h"
+#include "host/platform/switches.h"
 #include "host/start/vsync.h"
 #include "logic/core/game_state.h"
 #include "logic/sound/sound_loaders.h"
@@ -23,11 +26,30 @@ namespace {
 
 constexpr int kBootSoundBanks = 3;
 
-// The library writes its logs into the working folder; a copy goes to
-// standard error, where a caller of the tool looks.
+// The library's logs, each written into the working folder when its switch is set.
+struct SoundLog {
+  const char* variable;
+  const char* name;
+};
+constexpr SoundLog kLogs[] = {
+    {"KS_SFX_LOG", "ks_sfx_log.txt"}, {"KS_SEQ_LOG", "ks_seq_log.txt"}, {"KS_XA_LOG", "ks_xa_log.txt"}};
+
+// The logs of an earlier run must not be taken for this one's: once the run
+// is sure to happen, the logs it is about to write are removed (a link
+// itself, never what it names; never a file the tool reads), and only those.
+void DiscardOldLogs() {
+  for (const SoundLog& log : kLogs)
+    if (ks::EnvValue(log.variable)) platform::DiscardLogFile(log.name);
+}
+
+// The library writes its logs into the working folder; a copy of this run's
+// goes to standard error, where a caller of the tool looks.
 void CopyLogsToStderr() {
   std::fflush(nullptr);
-  for (const char* name : {"ks_sfx_log.txt", "ks_seq_log.txt", "ks_xa_log.txt"}) {
+  for (const SoundLog& log : kLogs) {
+    const char* name = log.name;
+    // A log the library refused to write (a file the tool reads) is not this run's.
+    if (!ks::EnvValue(log.variable) || platform::IsProcessInput(name)) continue;
     FILE* f = platform::OpenInputFile(name, platform::InputKind::RegularFile);
     if (!f) continue;
     char buf[65536];
@@ -40,8 +62,6 @@ void CopyLogsToStderr() {
 }  // namespace
 
 int RunSoundTool(const kssound::Args& args) {
-  // Logs of an earlier run must not be taken for this one's.
-  for (const char* name : {"ks_sfx_log.txt", "ks_seq_log.txt", "ks_xa_log.txt"}) std::remove(name);
   std::vector<std::string> read;
   if (!MountDeployedDisc("ks-sound", &read)) return 1;
   if (!args.wav.empty()) {
@@ -55,6 +75,7 @@ int RunSoundTool(const kssound::Args& args) {
     InstallWavCapture();
     kstools::UseVirtualClock();
   }
+  DiscardOldLogs();
 
   // As the boot state does.
   gState.noLoadAnim = 1;

@@ -173,9 +173,10 @@ struct Kept {
   long index = -1;
 };
 
+// A drawing mode as the replay takes it: by the primitive's own kind byte,
+// whatever the record's header says.
 bool IsDrawMode(const RawRecord& r) {
-  return r.op == kTracePrim && r.header.size() >= 4 && PC_GpuTraceU32(r.header.data()) == kPrimDrMode &&
-         r.payload.size() >= sizeof(DR_MODE);
+  return r.op == kTracePrim && GpuTracePrimKind(r.payload.data(), r.payload.size()) == kPrimDrMode;
 }
 
 bool WriteRaw(FILE* f, const RawRecord& r) {

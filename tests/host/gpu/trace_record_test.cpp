@@ -1,5 +1,10 @@
 // Recording GPU traces from the graphics calls and the walker.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -9,6 +14,7 @@
 #include "host/gpu/pixel.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/trace_format.h"
+#include "host/platform/platform.h"
 #include "tests/host/gpu/gpu_test.h"
 #include "tests/support/test_support.h"
 
@@ -376,25 +382,74 @@ TEST(KS_EDITION_NAME(TraceRecordFailure), UnopenableFileIsReportedOnceAndRetried
 class KS_EDITION_NAME(TraceRecordFull) : public testing::TestWithParam<int> {};
 
 TEST_P(KS_EDITION_NAME(TraceRecordFull), FailedWritesAreNeverReportedAsComplete) {
-  // /dev/full takes the file but refuses every write: a large upload fails at
-  // once, a small record only when the buffered tail is written at the close.
-  kstest::ScopedEnv record("KS_GPU_RECORD", "/dev/full");
+  // Files of this process may not pass 2 KiB (a write past it fails rather
+  // than ending the process): a large upload fails at once, a small record
+  // only when the buffered tail is written at the end. Either leaves the old
+  // file as it was and no temporary beside it.
+  kstest::TempDir dir;
+  const std::string path = dir / "t.kst";
+  kstest::WriteFile(path, "the old trace\n");
+  kstest::ScopedEnv record("KS_GPU_RECORD", path.c_str());
   kstest::ScopedEnv frames("KS_GPU_RECORD_FRAMES", "1");
   const int width = GetParam();
   std::vector<u16> pixels(static_cast<size_t>(width) * 64, 0x1234);
   const RECT r = {0, 0, static_cast<s16>(width), 64};
   testing::internal::CaptureStderr();
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 2048;
+  const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   LoadImage(&r, reinterpret_cast<u32*>(pixels.data()));
   OtToken empty = 0;
   DrawOTag(&empty);
   DrawOTag(&empty);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.find("recording complete"), std::string::npos) << err;
-  EXPECT_NE(err.find("[trace] recording to '/dev/full' failed ("), std::string::npos) << err;
+  EXPECT_NE(err.find("[trace] recording to '" + path + "' failed ("), std::string::npos) << err;
+  EXPECT_NE(err.find("File too large"), std::string::npos) << err;
   EXPECT_EQ(err.find("failed", err.find("failed") + 1), std::string::npos) << err;  // said once
+  EXPECT_EQ(kstest::ReadFile(path), "the old trace\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
-KS_INSTANTIATE_TEST_SUITE_P(Sizes, KS_EDITION_NAME(TraceRecordFull), testing::Values(1, 512));
+// 16 pixels wide: 2 KiB that stay in the stream's buffer; 512: 64 KiB.
+KS_INSTANTIATE_TEST_SUITE_P(Sizes, KS_EDITION_NAME(TraceRecordFull), testing::Values(16, 512));
+
+// Where a trace is never recorded into: a device, a folder, or a file the
+// process reads (the trace would put itself in the place of its input).
+// Said once in one line; nothing there changes, and nothing is recorded after.
+class KS_EDITION_NAME(TraceRecordRefused) : public testing::TestWithParam<const char*> {};
+
+TEST_P(KS_EDITION_NAME(TraceRecordRefused), NeverIntoADeviceAFolderOrAnInput) {
+  kstest::TempDir dir;
+  const std::string input = dir / "input.bin";
+  kstest::WriteFile(input, "bytes the process reads\n");
+  FILE* in = platform::OpenInputFile(input.c_str(), platform::InputKind::RegularFile);
+  ASSERT_NE(in, nullptr);
+  fclose(in);
+  std::filesystem::create_directory(dir / "folder");
+  const std::string place = GetParam();
+  const std::string target = place == "device" ? std::string("/dev/full") : place == "folder" ? dir / "folder" : input;
+  const char* says = place == "device" ? "it is a device" : place == "folder" ? "it is a folder" : "input";
+  kstest::ScopedEnv record("KS_GPU_RECORD", target.c_str());
+  kstest::ScopedEnv frames("KS_GPU_RECORD_FRAMES", "1");
+  testing::internal::CaptureStderr();
+  OtToken empty = 0;
+  DrawOTag(&empty);
+  DrawOTag(&empty);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("[trace] not recording: cannot write '" + target + "'"), 0u) << err;
+  EXPECT_NE(err.find(says), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  EXPECT_EQ(kstest::ReadFile(input), "bytes the process reads\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+}
+
+KS_INSTANTIATE_TEST_SUITE_P(Places, KS_EDITION_NAME(TraceRecordRefused), testing::Values("device", "folder", "input"));
 
 }  // namespace
 }  // namespace KS_EDITION_NS

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "host/gpu/pixel.h"
@@ -132,10 +133,19 @@ TEST_F(KS_EDITION_NAME(VramDump), RequestedDumpCountsFromNinetyThousand) {
   EXPECT_EQ(gVramDumpRequest, 0);
 }
 
-TEST(KS_EDITION_NAME(Ppm), FullDeviceFailsTheWrite) {
+// A picture goes through the writer: never into a device (the full device
+// included) nor a missing folder, and never through a link at its name.
+TEST(KS_EDITION_NAME(Ppm), NeverIntoADeviceAMissingFolderOrThroughALink) {
   const u16 pixels[4] = {1, 2, 3, 4};
-  EXPECT_EQ(PC_WritePpm15("/dev/full", pixels, 2, 2, 2), PpmResult::kWriteFailed);
+  EXPECT_EQ(PC_WritePpm15("/dev/full", pixels, 2, 2, 2), PpmResult::kNotCreated);
   EXPECT_EQ(PC_WritePpm15("/nonexistent-folder/x.ppm", pixels, 2, 2, 2), PpmResult::kNotCreated);
+  kstest::TempDir dir;
+  const std::string victim = dir / "victim", link = dir / "x.ppm";
+  kstest::WriteFile(victim, "the link's target\n");
+  std::filesystem::create_symlink(victim, link);
+  EXPECT_EQ(PC_WritePpm15(link.c_str(), pixels, 2, 2, 2), PpmResult::kWritten);
+  EXPECT_EQ(kstest::ReadFile(victim), "the link's target\n");
+  EXPECT_EQ(kstest::ReadFile(link).substr(0, 2), "P6");
 }
 
 }  // namespace

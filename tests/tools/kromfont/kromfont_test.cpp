@@ -1,6 +1,7 @@
 // ks-kromfont refuses a font whose values do not fit a 16-dot cell's bit
-// widths, naming the line, and an input that is no regular file, with the
-// reason and status 2; it writes nothing then.
+// widths or whose glyphs are not whole (rows past the box, no box of their
+// own, no ENDCHAR, a code given twice), naming the line, and an input that is
+// no regular file, with the reason and status 2; it writes nothing then.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -32,6 +33,20 @@ TEST(KromFontTool, RefusesValuesPastItsBitWidthsAndInputsThatAreNoFile) {
        "line 1: FONT_ASCENT '2147483647' is not a whole number from -64 to 64"},
       {"an ascent that is no number", "FONT_ASCENT x\n", 1, "line 1: FONT_ASCENT 'x'"},
       {"a FIFO", "", 2, "cannot open " + fifo + ": not a regular file"},
+      // A glyph is exactly its box's rows between BITMAP and ENDCHAR, with a
+      // box of its own and a code no other glyph has.
+      {"a bitmap row past the box's height", glyph + "BBX 16 1 0 0\nBITMAP\nFFFF\n8001\nENDCHAR\n", 1,
+       "line 6: more bitmap rows than the box's height 1"},
+      {"a second glyph for one code",
+       glyph + "BBX 16 1 0 0\nBITMAP\nFFFF\nENDCHAR\n" + glyph + "BBX 16 1 0 0\nBITMAP\n0001\nENDCHAR\n", 1,
+       "line 8: a second glyph for ENCODING 8481 (the first at line 2)"},
+      {"a glyph without its ENDCHAR", glyph + "BBX 16 1 0 0\nBITMAP\nFFFF\nSTARTCHAR d\nENCODING 8482\n", 1,
+       "line 6: the glyph of line 1 has no ENDCHAR"},
+      {"a font ending inside a glyph", glyph + "BBX 16 1 0 0\nBITMAP\nFFFF\n", 1,
+       "line 6: the glyph of line 1 has no ENDCHAR"},
+      {"a glyph without BBX after one with it",
+       glyph + "BBX 16 1 0 0\nBITMAP\nFFFF\nENDCHAR\nSTARTCHAR d\nENCODING 8482\nBITMAP\nFFFF\nENDCHAR\n", 1,
+       "line 9: the glyph of line 7 has no BBX"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

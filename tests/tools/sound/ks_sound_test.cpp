@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "host/start/initial_data_format.h"
@@ -68,6 +69,48 @@ TEST(KsSound, PlaysMusicAndAnEffectOnBothDemoDiscs) {
         << out;
     EXPECT_NE(out.find("it is the input"), std::string::npos) << out;
     EXPECT_EQ(kstest::ReadFile(data), before);
+  }
+}
+
+// The logs of an earlier run are removed only when this run is about to
+// write them: not a log whose switch is off, not when the run fails before
+// it starts, and never a file the tool reads; a link there is removed
+// itself, what it names kept.
+TEST(KsSound, RemovesOnlyTheLogsItIsAboutToWrite) {
+  kstest::TempDir dir;
+  std::string err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa}, &err)) << err;
+  const std::string work = dir / "work", seqLog = work + "/ks_seq_log.txt", xaLog = work + "/ks_xa_log.txt",
+                    victim = dir / "victim";
+  std::filesystem::create_directories(work);
+  const auto run = [&](const std::string& env, std::string* out) {
+    return kstest::RunCommand("cd " + work + " && env -u KS_SFX_LOG -u KS_SEQ_LOG -u KS_XA_LOG " + env + " " +
+                                  SoundTool() + " --fields 12 0x0216@0 2>&1",
+                              out);
+  };
+  std::string out;
+  {
+    SCOPED_TRACE("a run that fails before it starts");
+    kstest::WriteFile(seqLog, "an earlier run's\n");
+    EXPECT_EQ(run("KS_DEPLOY_DIR=" + dir.path() + "/none KS_SEQ_LOG=1", &out), 1) << out;
+    EXPECT_EQ(kstest::ReadFile(seqLog), "an earlier run's\n");
+  }
+  {
+    SCOPED_TRACE("a log whose switch is off, beside one it writes");
+    kstest::WriteFile(xaLog, "an earlier run's\n");
+    EXPECT_EQ(run("KS_DEPLOY_DIR=" + dir.path() + " KS_SEQ_LOG=1", &out), 0) << out;
+    EXPECT_EQ(kstest::ReadFile(xaLog), "an earlier run's\n");
+    EXPECT_EQ(kstest::ReadFile(seqLog).find("an earlier run's"), std::string::npos);
+    EXPECT_EQ(out.find("an earlier run's"), std::string::npos) << "only this run's logs are copied";
+  }
+  {
+    SCOPED_TRACE("a link at a log's name");
+    kstest::WriteFile(victim, "the link's target\n");
+    std::filesystem::remove(seqLog);
+    std::filesystem::create_symlink(victim, seqLog);
+    EXPECT_EQ(run("KS_DEPLOY_DIR=" + dir.path() + " KS_SEQ_LOG=1", &out), 0) << out;
+    EXPECT_EQ(kstest::ReadFile(victim), "the link's target\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(seqLog)));
   }
 }
 

@@ -1,6 +1,6 @@
-// Cutting a trace to a stretch of frames: the cut replays to the same video
-// memory as the whole trace at the stretch's last frame, and the busiest
-// stretch is found.
+// Cutting a trace to a stretch of frames: each kept frame of the cut replays
+// to the same video memory as in the whole trace, whatever a record's header
+// says, and the busiest stretch is found.
 #define KS_EDITION_US 1
 
 #include <gtest/gtest.h>
@@ -43,6 +43,65 @@ u64 HashAfter(const std::string& path, int frames) {
   PC_GpuReplayRelease(&reader);
   fclose(f);
   return PC_GpuTraceHash(gVram, sizeof gVram);
+}
+
+// Video memory's hash after each frame of the trace, from the state a
+// replaying process starts in.
+std::vector<u64> FrameHashes(const std::string& path) {
+  std::vector<u64> hashes;
+  std::memset(gVram, 0, sizeof gVram);
+  gDrawEnv = DRAWENV{};
+  gDrawMode = GpuDrawMode{};
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return hashes;
+  fseek(f, 4, SEEK_SET);
+  GpuReplayReader reader{};
+  reader.file = f;
+  PC_GpuTraceBeginReplay();
+  while (PC_GpuReplayNextFrame(&reader) == GpuReplayStep::kFrame) {
+    PC_GpuReplayHashFrame(&reader, false);
+    hashes.push_back(reader.vramHash);
+  }
+  PC_GpuReplayRelease(&reader);
+  fclose(f);
+  return hashes;
+}
+
+// Drawing modes whose records' headers lie: the replay goes by each
+// primitive's own kind byte, so a polygon under a drawing mode's header
+// draws a polygon, and a drawing mode under a polygon's header sets the
+// mode the sprites after it sample through.
+std::string DamagedModeTrace() {
+  kstest::TraceBytes t;
+  std::vector<u16> texels(128 * 64);
+  for (size_t i = 0; i < texels.size(); i++) texels[i] = static_cast<u16>(i * 7 + (i >> 7) * 131 + 1);
+  const RECT page = {576, 0, 128, 64}, window = {0, 0, 16, 16};
+  t.Record(kTraceLoad, &page, 8, texels.data(), static_cast<u32>(texels.size() * 2));
+  DRAWENV env;
+  SetDefDrawEnv(&env, 0, 0, 320, 240);
+  t.Record(kTraceDrawEnv, nullptr, 0, &env, sizeof env);
+  auto withHeader = [&t](u32 kind, const auto& prim) -> kstest::TraceBytes& {
+    return t.Record(kTracePrim, &kind, 4, &prim, sizeof prim);
+  };
+  SPRT sprite;
+  SetSprt(&sprite);
+  sprite.r0 = sprite.g0 = sprite.b0 = 128;
+  sprite.x0 = 10, sprite.y0 = 10, sprite.w = 32, sprite.h = 32;
+  DR_MODE first;
+  SetDrawMode(&first, 0, 0, GetTPage(2, 0, 576, 0), &window);
+  withHeader(kPrimDrMode, first).Prim(sprite).Frame();
+  POLY_F4 quad;
+  SetPolyF4(&quad);
+  quad.r0 = 200, quad.g0 = 40, quad.b0 = 250;
+  quad.x0 = quad.x2 = 60, quad.x1 = quad.x3 = 90, quad.y0 = quad.y1 = 60, quad.y2 = quad.y3 = 80;
+  withHeader(kPrimDrMode, quad).Frame();
+  DR_MODE second;
+  SetDrawMode(&second, 0, 0, GetTPage(2, 0, 640, 0), nullptr);
+  withHeader(kPrimPolyF4, second).Frame();
+  sprite.x0 = 100;
+  t.Prim(sprite).Frame();
+  sprite.y0 = 100;
+  return t.Prim(sprite).Frame().bytes();
 }
 
 // Records the recorder writes for calls past video memory: uploads larger
@@ -121,6 +180,7 @@ TEST(TraceCut, TheCutEndsWithTheVideoMemoryOfTheWholeTrace) {
                             {"battle", bytes(kstrace::MakeBattleTrace(6))},
                             {"edges", bytes(EdgeTrace())},
                             {"skipped environment", bytes(SkippedEnvironmentTrace())},
+                            {"drawing modes under other headers", bytes(DamagedModeTrace())},
                             {"large upload", WriteLargeUploadTrace}};
   for (const Source& s : sources) {
     const std::string whole = dir / (std::string(s.name) + ".kst");
@@ -128,18 +188,24 @@ TEST(TraceCut, TheCutEndsWithTheVideoMemoryOfTheWholeTrace) {
     std::string error;
     const std::vector<unsigned> prims = kstrace::FramePrimitiveCounts(whole, &error);
     ASSERT_GE(prims.size(), 4u) << s.name << ": " << error;
+    const std::vector<u64> wholeHashes = FrameHashes(whole);
     // Stretches from the start, the middle and up to the last frame.
     const int frames = static_cast<int>(prims.size());
     const int stretches[][2] = {{0, 1}, {1, 2}, {frames - 2, 2}};
     for (const auto& st : stretches) {
-      // A file of its own each: one the process has read is never written again.
-      const std::string cut = dir / (std::string(s.name) + "-cut" + std::to_string(st[0]) + ".kst");
+      // A cut of its own: one this process has read is never written again.
+      const std::string cut = dir / (std::string(s.name) + "-" + std::to_string(st[0]) + ".cut.kst");
       ASSERT_TRUE(kstrace::CutTrace(whole, cut, st[0], st[1], &error)) << s.name << ": " << error;
       const std::vector<unsigned> cutPrims = kstrace::FramePrimitiveCounts(cut, &error);
       ASSERT_EQ(cutPrims.size(), static_cast<size_t>(st[1] + 1)) << s.name << " from " << st[0];
       EXPECT_LE(cutPrims[0], 2u) << "the first frame only restores memory and the drawing modes";
       for (int i = 0; i < st[1]; ++i) EXPECT_EQ(cutPrims[i + 1], prims[st[0] + i]) << s.name << " frame " << st[0] + i;
       EXPECT_EQ(HashAfter(cut, -1), HashAfter(whole, st[0] + st[1])) << s.name << " from " << st[0];
+      // Every kept frame replays as it did in the whole trace.
+      const std::vector<u64> cutHashes = FrameHashes(cut);
+      ASSERT_EQ(cutHashes.size(), static_cast<size_t>(st[1] + 1)) << s.name << " from " << st[0];
+      for (int i = 0; i < st[1]; ++i)
+        EXPECT_EQ(cutHashes[i + 1], wholeHashes[st[0] + i]) << s.name << " frame " << st[0] + i;
       // An upload larger than video memory is copied or passed over in
       // pieces, as the replay reads it, never held whole.
       EXPECT_LE(kstrace::LargestPayloadRead(), kGpuTraceMaxPayload) << s.name << " from " << st[0];

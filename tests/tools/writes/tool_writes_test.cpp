@@ -28,6 +28,8 @@
 #include "tests/support/other_process.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_hdpack.h"
+#include "tools/discbuilder/demo_movies.h"
 #include "tools/discbuilder/demo_sound.h"
 #include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/disc_builder.h"
@@ -46,7 +48,8 @@ std::string Bin(const std::string& tool) { return kstest::BuildDir() + "/tools/"
 std::map<std::string, std::string> Snapshot(const std::string& dir) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    const std::string name = fs::relative(e.path(), dir).string();
+    // By the entry's own name: fs::relative would follow a link to its target's.
+    const std::string name = e.path().lexically_relative(dir).string();
     const fs::file_status st = fs::symlink_status(e.path());
     if (fs::is_symlink(st)) out[name] = "link to " + fs::read_symlink(e.path()).string();
     else if (fs::is_regular_file(st)) out[name] = "file " + kstest::ReadFile(e.path().string());
@@ -71,13 +74,10 @@ std::string Changes(const std::map<std::string, std::string>& before, const std:
   return changed;
 }
 
-// Runs `command` through the shell with its files limited to `limit` bytes
+// Starts `body` in a child process whose files are limited to `limit` bytes
 // (0: no limit), a write past it failing (EFBIG) rather than ending the
-// process; its status, its output in *output (through a pipe, which the
-// limit does not cut).
-int RunLimited(const std::string& command, long limit, std::string* output) {
-  int out[2];
-  if (pipe(out) != 0) return -1;
+// process; the child ends with what `body` returns.
+pid_t StartLimited(long limit, const std::function<int()>& body) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (limit > 0) {
@@ -85,14 +85,33 @@ int RunLimited(const std::string& command, long limit, std::string* output) {
       setrlimit(RLIMIT_FSIZE, &r);
       signal(SIGXFSZ, SIG_IGN);
     }
+    _exit(body());
+  }
+  return pid;
+}
+
+// The status the child `pid` ends with.
+int WaitFor(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs `command` through the shell with its files limited to `limit` bytes
+// (0: no limit); its status, its output in *output (through a pipe, which
+// the limit does not cut).
+int RunLimited(const std::string& command, long limit, std::string* output) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  const pid_t pid = StartLimited(limit, [&] {
     close(out[0]);
     dup2(out[1], 1);
     dup2(out[1], 2);
     close(out[1]);
     const std::string line = "timeout 60 " + command + " </dev/null";
     execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+    return 127;
+  });
   close(out[1]);
   output->clear();
   char buffer[4096];
@@ -102,9 +121,7 @@ int RunLimited(const std::string& command, long limit, std::string* output) {
     output->append(buffer, static_cast<std::size_t>(n));
   }
   close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return WaitFor(pid);
 }
 
 // A tool that writes a file: how to make its inputs in `dir` (the one an
@@ -228,6 +245,13 @@ const std::vector<Tool>& Tools() {
        }},
   };
   return tools;
+}
+
+const Tool& ToolNamed(const std::string& name) {
+  for (const Tool& t : Tools())
+    if (t.name == name) return t;
+  ADD_FAILURE() << "no tool " << name;
+  return Tools()[0];
 }
 
 // Where the output is put, and what the run must end with: 2 when the
@@ -393,7 +417,7 @@ TEST(ToolWritesCleanUp, TheCleanUpRemovesOnlyItsOwnTemporaries) {
 std::map<std::string, std::string> LightSnapshot(const std::string& dir) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    const std::string name = fs::relative(e.path(), dir).string();
+    const std::string name = e.path().lexically_relative(dir).string();
     struct stat st {};
     lstat(e.path().c_str(), &st);
     if (!S_ISREG(st.st_mode)) out[name] = S_ISDIR(st.st_mode) ? "folder" : S_ISLNK(st.st_mode) ? "link" : "other";
@@ -630,6 +654,122 @@ TEST(ToolWritesSets, TwoWritersOfAPackLeaveOneWholePack) {
   EXPECT_EQ(failed, 0);
   for (const auto& e : fs::directory_iterator(pack))
     EXPECT_TRUE(e.path().filename() == "manifest.json" || e.path().filename() == "strings.bin") << e.path();
+}
+
+// Writes that go on as a program runs, or through a library, go through the
+// writer (the demo's HD movie, which FFmpeg writes, and a GPU trace) or by
+// its rules (a log written line by line): never through a link at their
+// name, never into a file the program reads, and never a half file in the
+// place of a good one.
+
+// The demo's HD movie (one edition, `pictures` pictures) into `dir`, in a
+// child process whose files may not pass `limit` bytes (0: no limit); its
+// status, its message in *message.
+int WriteDemoMovie(const std::string& dir, int pictures, long limit, std::string* message) {
+  kstest::TempDir logDir;
+  const std::string log = logDir / "message";
+  const int status = WaitFor(StartLimited(limit, [&] {
+    std::string err;
+    const bool ok = ksdisc::WriteDemoMovieExtras(dir, {ksdisc::Release::Usa}, &err, pictures);
+    kstest::WriteFile(log, err);  // short: within any limit above
+    return ok ? 0 : 1;
+  }));
+  *message = kstest::FileExists(log) ? kstest::ReadFile(log) : "";
+  return status;
+}
+
+TEST(ToolWritesAround, TheHdMovieIsWrittenWholeBesideALinkOrNotAtAll) {
+  kstest::TempDir dir;
+  std::string message;
+  const std::string movie = ksdisc::DemoHdPackDir(dir.path(), 1) + "/videos/1fded.mp4";
+  {
+    SCOPED_TRACE("a link at the movie's name");
+    const std::string victim = dir / "victim";
+    kstest::WriteFile(victim, "the link's target\n");
+    fs::create_directories(fs::path(movie).parent_path());
+    fs::create_symlink(victim, movie);
+    EXPECT_EQ(WriteDemoMovie(dir.path(), 2, 0, &message), 0) << message;
+    EXPECT_EQ(kstest::ReadFile(victim), "the link's target\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(movie)));
+    EXPECT_EQ(kstest::ReadFile(movie).substr(4, 4), "ftyp");
+    fs::remove(victim);
+  }
+  {
+    SCOPED_TRACE("a full disk");
+    const std::size_t good = fs::file_size(movie);
+    const auto before = Snapshot(dir.path());
+    // Every file but a movie of more pictures fits.
+    ASSERT_EQ(WriteDemoMovie(dir.path(), 40, static_cast<long>(good) + 4096, &message), 1);
+    EXPECT_EQ(message, "cannot write '" + movie + "': File too large");
+    EXPECT_EQ(Changes(before, Snapshot(dir.path())), "");
+  }
+}
+
+// A tool that runs the game's graphics (ks-mapview) with KS_GPU_RECORD, and
+// one that runs its sequencer (ks-seqrender) with KS_SEQ_LOG, whose file
+// name is fixed (ks_seq_log.txt in the working folder): pointed at a file
+// the tool reads, each leaves it as it was; through a link, the trace
+// replaces the link and the log is not written, the link's target as it was.
+TEST(ToolWritesAround, TheTraceAndTheLogNeverWriteOverAnInputOrThroughALink) {
+  enum class At { Input, Link };
+  const struct {
+    const char* what;
+    At at;
+    std::string name;  // the trace's or the log's place in the folder
+    std::function<std::string(const std::string& dir, const std::string& name)> command;
+  } cases[] = {
+      // The recording starts before the mesh is read and ends with the
+      // tool, after it (its budget is never reached).
+      {"KS_GPU_RECORD onto the mesh it draws", At::Input, "mesh.lz",
+       [](const std::string& dir, const std::string& name) {
+         return "env -u KS_DEPLOY_DIR KS_GPU_RECORD=" + dir + "/" + name + " KS_GPU_RECORD_FRAMES=1000 " +
+                ToolNamed("ks-mapview --ppm").command(dir, dir + "/mesh.lz", dir + "/out.ppm");
+       }},
+      {"KS_GPU_RECORD through a link", At::Link, "trace.kst",
+       [](const std::string& dir, const std::string& name) {
+         return "env -u KS_DEPLOY_DIR KS_GPU_RECORD=" + dir + "/" + name + " KS_GPU_RECORD_FRAMES=1000 " +
+                ToolNamed("ks-mapview --ppm").command(dir, dir + "/mesh.lz", dir + "/out.ppm");
+       }},
+      {"KS_SEQ_LOG onto the sequence it plays", At::Input, "ks_seq_log.txt",
+       [](const std::string& dir, const std::string&) {
+         return "cd " + dir + " && KS_SEQ_LOG=1 " + ToolNamed("ks-seqrender").command(dir, "", dir + "/out.wav");
+       }},
+      {"KS_SEQ_LOG through a link", At::Link, "ks_seq_log.txt",
+       [](const std::string& dir, const std::string&) {
+         return "cd " + dir + " && KS_SEQ_LOG=1 " + ToolNamed("ks-seqrender").command(dir, "", dir + "/out.wav");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kstest::TempDir dir;
+    const std::string place = dir / c.name, victim = dir / "victim";
+    const std::string command = c.command(dir.path(), c.name);  // makes the inputs
+    const bool log = c.name == "ks_seq_log.txt";
+    if (c.at == At::Input) {
+      // The log's fixed name is a hard link to the sequence the tool reads.
+      if (log) fs::create_hard_link(dir / "samples/us/track0.seq", place);
+    } else {
+      kstest::WriteFile(victim, "the link's target\n");
+      fs::create_symlink(victim, place);
+    }
+    const std::string output = dir / (log ? "out.wav" : "out.ppm");
+    const auto before = Snapshot(dir.path());
+    std::string text;
+    EXPECT_EQ(kstest::RunCommand(command + " 2>&1", &text), 0) << text;
+    auto after = Snapshot(dir.path());
+    const std::string outName = fs::path(output).filename().string();
+    EXPECT_EQ(after[outName].substr(0, 5), "file ") << "the tool's own output";
+    after.erase(outName);
+    if (c.at == At::Link && !log) {
+      // The trace is whole, in the link's place.
+      EXPECT_EQ(after[c.name].substr(0, 9), "file KST1") << text;
+      after[c.name] = before.at(c.name);
+    }
+    EXPECT_EQ(Changes(before, after), "") << text;
+    EXPECT_NE(text.find(log ? "[log] not writing '" + c.name + "'" : c.at == At::Input ? "[trace] not recording" : ""),
+              std::string::npos)
+        << text;
+  }
 }
 
 }  // namespace
