@@ -48,8 +48,8 @@ enum EventOp : u8 {
   OP_REINFORCE,     // the six rows of EnemyPhaseReinforcements
   OP_HIDDEN_UNIT,   // event 16: the hidden arrival in column 2
   OP_BLINK_IN,      // event 16: the arrival swells in
-  OP_TRANSFORM,     // event 16: the change begins, its effect with its line (its sound just before)
-  OP_TRANSFORM_WAIT,
+  OP_TRANSFORM,     // event 16: the change's effect on the speaker, the word it waits for
+  OP_TRANSFORM_WAIT,  // a: frames before the change's line closes by itself; then the change ends
   OP_SWAP_OUT,      // event 16: the changed unit leaves, the arrival swells out
   OP_SWAP_IN,       // event 16: the new enemy on the changed unit's tile
 };
@@ -100,16 +100,16 @@ constexpr Op kEvent29[] = {
 // Enemy phase.
 constexpr Op kEnemy10[] = {T(21, 480, 13), T(1, 1, 14), T(21, 483, 15), kEnd};
 constexpr Op kEnemy11[] = {{OP_SET_BYTE, STAGE_FLAG_BYTE, 2}, T(19, 514, 19), kEnd};
-constexpr Op kEnemy12[] = {Ts(22, 463, 13), T(22, 516, 14), {OP_WAIT_TALK}, {OP_ADVANCE}, kEnd};
-constexpr Op kEnemy13[] = {Ts(22, 463, 15), T(22, 516, 16), {OP_WAIT_TALK}, {OP_ADVANCE}, kEnd};
-constexpr Op kEnemy14[] = {Ts(22, 463, 17), T(22, 516, 18), {OP_WAIT_TALK}, {OP_ADVANCE}, kEnd};
-constexpr Op kEnemy15[] = {T(22, 516, 19), {OP_WAIT_TALK}, {OP_ADVANCE}, kEnd};
+constexpr Op kEnemy12[] = {Ts(22, 463, 13), T(22, 516, 14), {OP_ADVANCE}, kEnd};
+constexpr Op kEnemy13[] = {Ts(22, 463, 15), T(22, 516, 16), {OP_ADVANCE}, kEnd};
+constexpr Op kEnemy14[] = {Ts(22, 463, 17), T(22, 516, 18), {OP_ADVANCE}, kEnd};
+constexpr Op kEnemy15[] = {T(22, 516, 19), {OP_ADVANCE}, kEnd};
 constexpr Op kEnemy16[] = {
     Sound(0x131c), {OP_SET_BYTE, MAP_EVENT_STAGE, 2}, T(21, 482, 16), {OP_HIDDEN_UNIT},
     T(27, 585, 17), Wait(2), Sound(0x031c), {OP_BLINK_IN},
     T(21, 480, 18), T(27, 585, 19), T(21, 483, 20), T(27, 585, 21), T(21, 482, 22), T(27, 585, 23),
     Sound(0x0020), Wait(20), Sound(0x0006), {OP_MUSIC, 25},
-    {OP_WAIT_TALK}, Sound(0x05e6), {OP_TRANSFORM}, {OP_TRANSFORM_WAIT}, {OP_WAIT_TALK},
+    Sound(0x05e6), {OP_TRANSFORM}, T(21, 684, 24), {OP_TRANSFORM_WAIT, 200}, {OP_WAIT_TALK},
     {OP_SWAP_OUT}, Wait(30), {OP_SWAP_IN},
     T(1, 1, 26), T(21, 485, 29), {OP_WAIT_TALK}, Sound(0x0021), Wait(75), Sound(0x0201), kEnd};
 constexpr Op kEnemy17[] = {{OP_SET_BYTE, STAGE_FLAG_BYTE, 1}, T(24, 506, 20), Wait(3), {OP_REINFORCE},
@@ -252,7 +252,7 @@ bool RunScript(StageEvent* e, const Op* script) {
         break;
       }
       case OP_BLINK_IN: SpawnUnitDissolve(e->rememberedRow, 2, nullptr, 0, true); break;
-      case OP_TRANSFORM: {
+      case OP_TRANSFORM:
         if (const GameObject* s = FindSpriteObjectById(21)) {
           GameObject* t = SpawnObject();
           if (!IsDummyObject(t)) {
@@ -262,14 +262,14 @@ bool RunScript(StageEvent* e, const Op* script) {
           }
         }
         gState.transformDone = 0;
-        StartTalk(21, 684, 24, 0);
-        e->talked = 1;
-        e->timer = 200;
-        e->transformWait = 1;
-        ++e->step2;
-        return false;
-      }
+        break;
       case OP_TRANSFORM_WAIT:
+        // Entered the frame after the change's line started: the timer
+        // counts from that frame on.
+        if (!e->transformWait) {
+          e->transformWait = 1;
+          e->timer = static_cast<u8>(op.a);
+        }
         if (!bytes[TALK_DONE_BYTE]) {
           // The line closes by itself once the change has had its time.
           if (e->timer && --e->timer == 0) gState.textWindowFlags[0] = 1;

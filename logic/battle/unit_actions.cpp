@@ -11,6 +11,7 @@
 #include "logic/core/game_state.h"
 #include "logic/effects/effect_common.h"
 #include "logic/core/effect_handshake.h"
+#include "logic/effects/hit_effects.h"
 #include "logic/effects/unit_effects.h"
 #include "logic/render/arc_line.h"
 #include "logic/render/battle_camera.h"
@@ -49,7 +50,9 @@ void ClearOwnCommand(UnitMapObject* u) { OwnCommand(u)->command = 0; }
 void SpawnFlashBurst(UnitMapObject* u) {
   const u16 kind = IsFlaggedUnitType(u->unit) ? KIND_FLAGGED_FLASH_BURST : KIND_UNIT_FLASH_BURST;
   GameObject* o = SpawnAtSprite(u, kind);
-  if (!IsDummyObject(o)) ObjectView<LinkedEffect>(o)->link = u->sprite;
+  // The burst follows its link; the flagged types' debris burst finds the
+  // unit on its tile and keeps drawing fields where the link would go.
+  if (!IsDummyObject(o) && kind == KIND_UNIT_FLASH_BURST) ObjectView<HitEffect>(o)->link = u->sprite;
 }
 
 // An awaited effect that cannot run (no free object, no handler) counts as

@@ -248,6 +248,10 @@ void RunSerpentBody(GameObject* o) {
     p->finish = SERPENT_FINISHED;
   } else {
     const SerpentPiece* leader = ObjectView<SerpentPiece>(static_cast<const GameObject*>(p->leader));
+    // The cast takes the chain's slots upward, head first, so each piece
+    // runs after its leader in a frame and copies the word its leader took
+    // that frame: the whole chain goes in the frame the head finishes
+    // (only a piece in a slot below its leader's lags a frame).
     if (p->finish < 9) p->finish = leader->finish;
     ShiftHistory(o);
     o->x = leader->history[0][0], o->y = leader->history[0][1], o->z = leader->history[0][2];

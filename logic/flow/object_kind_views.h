@@ -46,4 +46,12 @@ void StopViewCheck();
 int ViewMisuseCount();
 const ViewMisuse& ViewMisuseAt(int i);
 
+// The watch over a whole test, started for every test of a test program
+// (tests/support/test_main.cpp): the uses the table does not allow that
+// come outside a StartViewCheck window are kept for the end, where
+// `report` gets a line for each (the kinds, the views and, where the build
+// can tell it, the code line). Returns their count.
+void StartViewWatch();
+int EndViewWatch(void (*report)(const char* line));
+
 }  // namespace KS_EDITION_NS

@@ -332,9 +332,19 @@ struct Happening {
 
 std::string Tile(int row, int column) { return std::to_string(row) + "," + std::to_string(column); }
 
-// Runs a phase event object to its end. Every line is closed as soon as it
-// shows, but for `timedLine`, which is left to close by itself.
-std::vector<Happening> RunEventNoting(BattleFixture& f, u16 kind, int timedLine = -1) {
+// How the player reads the lines: each is closed as soon as it shows, but
+// for `timedLine`, left to close by itself, and `heldLine`, closed
+// `heldFor` frames after it shows.
+struct Reading {
+  int timedLine = -1;
+  int heldLine = -1, heldFor = 0;
+};
+
+// Runs a phase event object to its end. A map event it starts is noted
+// ("map event") and answered at once; the frames its lines close go to
+// `ends` ("end line ...").
+std::vector<Happening> RunEventNoting(BattleFixture& f, u16 kind, const Reading& reading = {},
+                                      std::vector<Happening>* ends = nullptr) {
   gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY] = 1;
   GameObject* event = SpawnObject();
   event->kind = kind;
@@ -342,15 +352,24 @@ std::vector<Happening> RunEventNoting(BattleFixture& f, u16 kind, int timedLine 
   std::vector<std::string> was(OBJECT_POOL_SIZE);
   std::size_t calls = f.Calls().size();
   s32 transformDone = gState.transformDone;
-  auto talkAt = [](int step, int notLine) {
-    for (GameObject& o : ObjectPool)
-      if (o.kind == KIND_UNIT_TALK && o.step == step && ObjectView<UnitTalk>(&o)->line != notLine) return true;
+  int heldShownAt = -1;
+  // Whether a line at `step` is to be closed this frame (`closing`) or is open at all.
+  auto talkAt = [&](int step, int frame, bool closing) {
+    for (GameObject& o : ObjectPool) {
+      if (o.kind != KIND_UNIT_TALK || o.step != step) continue;
+      const int line = ObjectView<UnitTalk>(&o)->line;
+      if (!closing) return true;
+      if (line == reading.timedLine) continue;
+      if (line != reading.heldLine) return true;
+      if (heldShownAt < 0) heldShownAt = frame;
+      if (frame - heldShownAt >= reading.heldFor) return true;
+    }
     return false;
   };
   for (int frame = 0; frame < 3000 && gState.mapEventBytes[MAP_EVENT_TURN_HOOK_BUSY]; ++frame) {
-    if (talkAt(2, timedLine)) gState.textWindowFlags[0] = 1;
+    if (talkAt(2, frame, true)) gState.textWindowFlags[0] = 1;
     f.RunFrames(1);
-    if (!talkAt(2, -1)) gState.textWindowFlags[0] = 0;
+    if (!talkAt(2, frame, false)) gState.textWindowFlags[0] = 0;
     auto note = [&](const std::string& what) { seen.push_back({frame, what}); };
     // The calls in the order they were made.
     for (; calls < f.Calls().size(); ++calls) {
@@ -368,6 +387,10 @@ std::vector<Happening> RunEventNoting(BattleFixture& f, u16 kind, int timedLine 
       } else if (std::sscanf(call.c_str(), "PlaceUnit(%d,%d,%d,%d)", &a, &b, &c, &d) == 4) {
         note("unit " + Tile(c, d) + " side " + std::to_string(b));
       }
+    }
+    if (gState.mapEventBytes[MAP_EVENT_BUSY]) {
+      note("map event");
+      gState.mapEventBytes[MAP_EVENT_BUSY] = 0;
     }
     if (gState.transformDone != transformDone) {
       transformDone = gState.transformDone;
@@ -387,7 +410,10 @@ std::vector<Happening> RunEventNoting(BattleFixture& f, u16 kind, int timedLine 
       } else if (o.kind == KIND_UNIT_FLASH_BURST) {
         now = "flash " + Tile(o.z >> 8, o.x >> 8);
       }
-      if (!now.empty() && now != was[slot]) note(now);
+      if (now != was[slot]) {
+        if (ends && was[slot].rfind("line", 0) == 0) ends->push_back({frame, "end " + was[slot]});
+        if (!now.empty()) note(now);
+      }
       was[slot] = now;
     }
   }
@@ -432,7 +458,7 @@ TEST(KS_EDITION_NAME(StageEvents), TheChangeOnMap40ComesWithItsSoundEffectAndLin
     ASSERT_TRUE(f.Load(MapWith(16, 12, units, "mapNum=40 turnNumber=3 mapEventBytes[0]=1 transformDone=1") +
                        "lineup 13 80\nlineup 17 81\n"))
         << f.Error();
-    const std::vector<Happening> seen = RunEventNoting(f, KIND_ENEMY_PHASE_EVENTS, 24);
+    const std::vector<Happening> seen = RunEventNoting(f, KIND_ENEMY_PHASE_EVENTS, {.timedLine = 24});
     ExpectHappenings(seen, {"sound 0x131c",
                             "line 21/482/16",
                             "unit " + arrival + " side 2",
@@ -450,12 +476,13 @@ TEST(KS_EDITION_NAME(StageEvents), TheChangeOnMap40ComesWithItsSoundEffectAndLin
                             "sound 0x0006",
                             "& SetMusicTrack(25)",
                             "& sound 0x0003",  // the track's own start
-                            // The change begins in one step: its sound, its effect on
-                            // character 21, the word its effect waits for, its line.
+                            // The change begins once the music has started: its sound,
+                            // the word its effect waits for, its effect on character 21;
+                            // its line waits for line 23, which closes a frame later.
                             "sound 0x05e6",
                             "& transformDone 0",
                             "& transformation 5,6",
-                            "& line 21/684/24",
+                            "line 21/684/24",
                             "sound 0x05e7",
                             "& sound 0x131c",
                             "& sound 0x020b",
@@ -470,12 +497,102 @@ TEST(KS_EDITION_NAME(StageEvents), TheChangeOnMap40ComesWithItsSoundEffectAndLin
                             "line 21/485/29",
                             "sound 0x0021",
                             "sound 0x0201"});
-    const int change = FrameOf(seen, "sound 0x05e6");
+    const int change = FrameOf(seen, "line 21/684/24");
     EXPECT_GE(FrameOf(seen, "sound 0x05e7") - change, 200) << "the line closes by itself after 200 frames";
     EXPECT_LE(FrameOf(seen, "sound 0x05e7") - change, 202);
     EXPECT_GE(FrameOf(seen, "unit 5,6 side 2") - FrameOf(seen, "remove 5,6"), 30);
     EXPECT_GE(FrameOf(seen, "sound 0x0201") - FrameOf(seen, "sound 0x0021"), 75);
     EXPECT_EQ(gState.mapEventBytes[MAP_EVENT_STAGE], 2);
+  }
+}
+
+// Only a line waits for the line before it; what stands between two lines
+// goes on while the first is still open, unless the script waits for it.
+// One line of each case is held open: what must happen while it shows, what
+// must wait for it to close.
+TEST(KS_EDITION_NAME(StageEvents), OnlyALineWaitsForTheLineBefore) {
+  struct Case {
+    const char* what;
+    std::string fixture;
+    u16 kind;
+    Reading reading;
+    std::string held;                 // the line held open
+    std::vector<std::string> during;  // in this order while it shows
+    std::vector<std::string> atOnce;  // in one frame
+    std::vector<std::string> atEnd;   // in the frame it closes or the next
+    std::string timed;                // a line left to close by itself, 200 frames on
+  };
+  const std::string map40 =
+      MapWith(16, 12,
+              {{1, 14, 8, "side=1 characterId=1"}, {2, 5, 6, "side=2 characterId=21"}, {3, 2, 9, "side=2 characterId=27"}},
+              "mapNum=40 turnNumber=3 mapEventBytes[0]=1 transformDone=1") +
+      "lineup 13 80\nlineup 17 81\n";
+  const std::string map32 =
+      MapWith(16, 24, {{1, 10, 0, "side=1 characterId=22"}, {2, 10, 1, "side=1 characterId=1"}},
+              "mapNum=32 turnNumber=2");
+  const std::string map28 = MapWith(24, 18,
+                                    {{1, 2, 2, "side=1 characterId=1"},
+                                     {2, 2, 3, "side=1 characterId=2"},
+                                     {3, 6, 10, "side=2 characterId=20"},
+                                     {4, 7, 12, "side=2 characterId=34"}},
+                                    "mapNum=28 turnNumber=2") +
+                            "lineup 18 80\n";
+  const Case cases[] = {
+      {"map 40: the change starts with its music, its line after line 23",
+       map40,
+       KIND_ENEMY_PHASE_EVENTS,
+       {.timedLine = 24, .heldLine = 23, .heldFor = 150},
+       "line 27/585/23",
+       {"SetMusicTrack(25)", "sound 0x05e6", "transformDone 0", "transformation 5,6"},
+       {"SetMusicTrack(25)", "sound 0x05e6", "transformDone 0", "transformation 5,6"},
+       {"line 21/684/24"},
+       "line 21/684/24"},
+      {"map 32: the map's event starts under the last line",
+       map32,
+       KIND_ENEMY_PHASE_EVENTS,
+       {.heldLine = 14, .heldFor = 60},
+       "line 22/516/14",
+       {"map event"},
+       {"map event"},
+       {},
+       ""},
+      {"map 28: the party arrives under line 22, the music waits for it",
+       map28,
+       KIND_STAGE_EVENTS,
+       {.heldLine = 22, .heldFor = 60},
+       "line* 20/686/22",
+       {"remove 19,13", "unit 19,13 side 1", "sound 0x034d"},
+       {"unit 19,13 side 1", "unit 19,14 side 1", "sound 0x034d"},
+       {"sound 0x0038"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BattleFixture f;
+    ASSERT_TRUE(f.Load(c.fixture)) << f.Error();
+    std::vector<Happening> ends;
+    const std::vector<Happening> seen = RunEventNoting(f, c.kind, c.reading, &ends);
+    ASSERT_EQ(FrameOf(seen, "never ended"), -1);
+    const int shown = FrameOf(seen, c.held), closed = FrameOf(ends, "end " + c.held);
+    ASSERT_GE(shown, 0);
+    ASSERT_GE(closed - shown, c.reading.heldFor) << "the line was held open";
+    int last = shown;
+    for (const std::string& d : c.during) {
+      const int at = FrameOf(seen, d);
+      EXPECT_GE(at, last) << d;
+      EXPECT_LT(at, closed) << d << " waited for the line to close";
+      last = at;
+    }
+    for (const std::string& d : c.atOnce) EXPECT_EQ(FrameOf(seen, d), FrameOf(seen, c.atOnce[0])) << d;
+    for (const std::string& d : c.atEnd) {
+      EXPECT_GE(FrameOf(seen, d), closed) << d << " came before the line closed";
+      EXPECT_LE(FrameOf(seen, d), closed + 1) << d;
+    }
+    if (!c.timed.empty()) {
+      const int open = FrameOf(ends, "end " + c.timed) - FrameOf(seen, c.timed);
+      EXPECT_GE(open, 199) << c.timed << " closes by itself after 200 frames";
+      EXPECT_LE(open, 202) << c.timed;
+    }
   }
 }
 

@@ -225,9 +225,9 @@ struct GlyphSight {
 // with the focus is open.
 bool SeeFocusedGlyphs(const ScreenHarness& h, std::vector<GlyphSight>* out) {
   out->clear();
-  ListWindow* w = nullptr;
-  for (GameObject& o : ObjectPool) {
-    ListWindow* v = ObjectView<ListWindow>(&o);
+  const ListWindow* w = nullptr;
+  for (const GameObject& o : ObjectPool) {
+    const ListWindow* v = ObjectView<ListWindow>(&o);
     const bool window = o.kind == KIND_LIST_WINDOW || o.kind == KIND_OWNED_WINDOW;
     if (window && v->windowId == focusWindow && v->step == 2 && v->frameSprite) w = v;
   }
