@@ -719,10 +719,16 @@ TEST(ToolWritesAround, TheTraceAndTheLogNeverWriteOverAnInputOrThroughALink) {
     std::function<std::string(const std::string& dir, const std::string& name)> command;
   } cases[] = {
       // The recording starts before the mesh is read and ends with the
-      // tool, after it (its budget is never reached).
+      // tool, after it (its budget is never reached), or after one frame,
+      // before it (the tool names the mesh as its input at start).
       {"KS_GPU_RECORD onto the mesh it draws", At::Input, "mesh.lz",
        [](const std::string& dir, const std::string& name) {
          return "env -u KS_DEPLOY_DIR KS_GPU_RECORD=" + dir + "/" + name + " KS_GPU_RECORD_FRAMES=1000 " +
+                ToolNamed("ks-mapview --ppm").command(dir, dir + "/mesh.lz", dir + "/out.ppm");
+       }},
+      {"KS_GPU_RECORD onto the mesh, ended before the mesh is read", At::Input, "mesh.lz",
+       [](const std::string& dir, const std::string& name) {
+         return "env -u KS_DEPLOY_DIR KS_GPU_RECORD=" + dir + "/" + name + " KS_GPU_RECORD_FRAMES=1 " +
                 ToolNamed("ks-mapview --ppm").command(dir, dir + "/mesh.lz", dir + "/out.ppm");
        }},
       {"KS_GPU_RECORD through a link", At::Link, "trace.kst",
