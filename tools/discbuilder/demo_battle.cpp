@@ -1,6 +1,7 @@
 #include "tools/discbuilder/demo_battle.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_name_check.h"
@@ -77,6 +78,24 @@ void PutDemoLineupRow(std::vector<std::uint8_t>* bytes, int row, const std::int1
   for (int s = 0; s < 20; ++s) PutLe16(bytes->data() + at + 2 * s, static_cast<std::uint16_t>(values[s]));
 }
 
+void PutDemoFaceRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* lineup) {
+  // The faces take the places of the row's step number, then of its cast
+  // ids from the last: their slots upload into the cells the row's ids
+  // always filled; the later slots' overlay cells lie where some stages keep
+  // the units' ground marks.
+  constexpr std::size_t kRowIds = 26, kPlaces[] = {0, 3, 2, 1};
+  const std::size_t at = static_cast<std::size_t>(row) * kRowIds * 2;
+  if (at + kRowIds * 2 > bytes->size()) return;
+  std::uint8_t* ids = bytes->data() + at;
+  std::size_t placed = 0;
+  for (int s = 0; s < 20 && placed < std::size(kPlaces); ++s) {
+    const int portrait = DemoEnemyPortrait(lineup[s]);
+    bool listed = portrait == 0;
+    for (std::size_t i = 0; i < placed; ++i) listed |= (ids[2 * kPlaces[i]] | ids[2 * kPlaces[i] + 1] << 8) == portrait;
+    if (!listed) PutLe16(ids + 2 * kPlaces[placed++], static_cast<std::uint16_t>(portrait));
+  }
+}
+
 std::vector<std::uint8_t> BuildSpriteBankFile(int bank) {
   std::vector<std::uint8_t> f(kBankIds * kBattleRecordBytes, 0);
   for (int n = 0; n < kBankIds; ++n) {
@@ -142,6 +161,9 @@ void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
     PutDemoLineupRow(bytes, kLineupRowMap8, kMap8Lineup);
     PutDemoLineupRow(bytes, kLineupRowMap10, kMap10Lineup);
     PutDemoLineupRow(bytes, kLineupRowMap12, kMap12Lineup);
+  } else if (id == "SceneSpriteRows") {
+    PutDemoFaceRow(bytes, kLineupRowMap10, kMap10Lineup);
+    PutDemoFaceRow(bytes, kLineupRowMap12, kMap12Lineup);
   } else if (id == "gStageLineupParams") {
     PutDemoLineupRow(bytes, kLineupRowMap8, kMap8Sheets);
     PutDemoLineupRow(bytes, kLineupRowMap10, kMap10Sheets);

@@ -27,6 +27,11 @@ void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 // Line-up row `row` of "gStageLineupTypes" or "gStageLineupParams" (20
 // values); a row past the record is left out.
 void PutDemoLineupRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* values);
+// The portraits of a line-up's enemy types (20 values, the first four
+// kinds) into row `row` of "SceneSpriteRows", in place of its cast ids and
+// step number, so the battle using that row loads its enemies' faces among
+// the slots the face boxes search; a row past the record is left out.
+void PutDemoFaceRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_t* lineup);
 // Map `map`'s list in a placement table of `rowsPerMap` rows a map, ended by
 // `end`.
 template <std::size_t N, std::size_t W>

@@ -182,6 +182,9 @@ void DemoCampaignRecord(const std::string& id, std::vector<std::uint8_t>* bytes)
   if (id == "gStageLineupTypes") {
     PutDemoLineupRow(bytes, kLineupRowMap11, kMap11Lineup);
     PutDemoLineupRow(bytes, kLineupRowMap43, kMap43Lineup);
+  } else if (id == "SceneSpriteRows") {
+    PutDemoFaceRow(bytes, kLineupRowMap11, kMap11Lineup);
+    PutDemoFaceRow(bytes, kLineupRowMap43, kMap43Lineup);
   } else if (id == "gStageLineupParams") {
     PutDemoLineupRow(bytes, kLineupRowMap11, kMap11Sheets);
     PutDemoLineupRow(bytes, kLineupRowMap43, kMap43Sheets);

@@ -97,6 +97,8 @@ std::string DemoNameWord(const std::string& id, int entry, int edition) {
   return "";
 }
 
+int DemoEnemyPortrait(int type) { return type >= 61 && type <= 143 ? 437 + 3 * (type - 61) : 0; }
+
 bool DemoNameRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes) {
   const bool jp = edition == 2;
   if (id == "gItemNames") {
@@ -120,10 +122,11 @@ bool DemoNameRecord(const std::string& id, int edition, std::vector<std::uint8_t
     for (std::size_t item = 80; item < bytes->size(); ++item) (*bytes)[item] = static_cast<std::uint8_t>(item - 79);
   } else if (id == "UnitPortraitTable") {
     // The party's unit types 1..60 show their member's base portrait
-    // (7n - 6 for member n); the other types keep portrait 0.
-    for (std::size_t type = 1; type <= 60 && 2 * type + 1 < bytes->size(); ++type) {
+    // (7n - 6 for member n); the enemy types 61..143 one of the pictures
+    // past the party's (DemoEnemyPortrait).
+    for (std::size_t type = 1; 2 * type + 1 < bytes->size(); ++type) {
       const int member = static_cast<int>((type - 1) % 12) + 1;
-      const int portrait = 7 * member - 6;
+      const int portrait = type <= 60 ? 7 * member - 6 : DemoEnemyPortrait(static_cast<int>(type));
       (*bytes)[2 * type] = static_cast<std::uint8_t>(portrait & 0xff);
       (*bytes)[2 * type + 1] = static_cast<std::uint8_t>(portrait >> 8);
     }

@@ -15,6 +15,11 @@ namespace ksdisc {
 // knows, for an edition (1 USA/Asia, 2 Japan); false for any other record.
 bool DemoNameRecord(const std::string& id, int edition, std::vector<std::uint8_t>* bytes);
 
+// The portrait (a picture id of the sprite banks, whose synthetic pictures
+// are the banded squares every id has) of enemy unit type `type` (61..143):
+// 437, 440, ... 683, past the party's ids; 0 for another type.
+int DemoEnemyPortrait(int type);
+
 // The word entry `entry` of name table `id` stands for, in ASCII, as the
 // edition's screens should show it ("" for an entry without a name):
 // gItemNames and gItemNamesSjis "ITEM07", gSpellNames "SPELL03",

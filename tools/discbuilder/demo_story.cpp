@@ -172,7 +172,8 @@ bool DemoStoryRecord(const std::string& id, int edition, std::vector<std::uint8_
       for (std::size_t j = std::size(kDemoLineup); j < 20 && (row + 1) * rowBytes <= bytes->size(); ++j)
         PutLe16(bytes->data() + row * rowBytes + 2 * j, static_cast<std::uint32_t>(kSceneCastTypes[j % std::size(kSceneCastTypes)]));
   } else if (id == "SceneSpriteRows") {
-    // 26 ids a row: the step's number in the first, then a few cast ids.
+    // 26 ids a row: the step's number in the first, then a few cast ids
+    // (the battle maps' rows take their enemies' faces there, PutDemoFaceRow).
     const std::size_t rowBytes = 26 * 2;
     for (std::size_t row = 0; (row + 1) * rowBytes <= bytes->size(); ++row)
       for (int i = 0; i < 4; ++i) PutLe16(bytes->data() + row * rowBytes + 2 * i, static_cast<std::uint32_t>(i == 0 ? row + 1 : 60 + i));

@@ -26,6 +26,8 @@ void DemoTrialRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   using namespace demo_trial;
   if (id == "gStageLineupTypes") {
     PutDemoLineupRow(bytes, kLineupRowMap0, kTrialLineup);
+  } else if (id == "SceneSpriteRows") {
+    PutDemoFaceRow(bytes, kLineupRowMap0, kTrialLineup);
   } else if (id == "gStageLineupParams") {
     PutDemoLineupRow(bytes, kLineupRowMap0, kTrialSheets);
   } else if (id == "EnemyPlacementTable" && bytes->size() == 74 * 40 * 8) {

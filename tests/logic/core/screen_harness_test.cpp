@@ -234,7 +234,7 @@ TEST(KS_EDITION_NAME(Harness), DemoDataCarriesLabelledPlaceholders) {
   EXPECT_EQ(UnitPortraitTable[1], 1);
   EXPECT_EQ(UnitPortraitTable[13], 1) << "member 1 in its first advanced class";
   EXPECT_EQ(UnitPortraitTable[24], 78);
-  EXPECT_EQ(UnitPortraitTable[61], 0);
+  EXPECT_EQ(UnitPortraitTable[61], 437) << "the first enemy type: a picture past the party's";
 }
 
 TEST(KS_EDITION_NAME(Harness), RefusesAStateTheGameUses) {

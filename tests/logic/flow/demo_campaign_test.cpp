@@ -48,10 +48,12 @@
 #include "logic/stage/range_grids.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/text/messages.h"
+#include "logic/text/portraits.h"
 #include "logic/text/printing.h"
 #include "logic/text/text_boxes.h"
 #include "logic/text/text_tables.h"
 #include "logic/text/text_window.h"
+#include "logic/text/window_portrait.h"
 #include "logic/text/windows.h"
 #include "logic/town/screen_common.h"
 #include "logic/units/party_roster.h"
@@ -571,6 +573,7 @@ class Campaign {
     }
     if (what == "arrows") return ArrowPixels();
     if (what == "terrainframe") return TerrainFrameFaults();
+    if (what == "targetface") return TargetFacePixels();
     if (what == "glyphs" || what == "faintink" || what == "glyphtops" || what == "coveredink")
       return FocusedGlyphs(what);
     if (what == "experience") {
@@ -604,6 +607,43 @@ class Campaign {
       fewest = fewest < 0 ? n : std::min(fewest, n);
     }
     return fewest;
+  }
+
+  // The target's face box (the mirrored window face) as video memory holds
+  // its picture: the texels of the face's cell whose colour in the face's
+  // colour table is not the see-through one; 0 for an empty or see-through
+  // face, or one whose picture no sprite slot the boxes search holds (the
+  // box then shows whatever slot 0 holds), -1 while no target face is shown.
+  long TargetFacePixels() const {
+    for (GameObject& o : ObjectPool) {
+      if (o.kind != KIND_WINDOW_FACE || ObjectView<WindowFace>(&o)->side != 1) continue;
+      const WindowFace* face = ObjectView<WindowFace>(&o);
+      GameObject* sprite = face->sprite;
+      if (!sprite) return -1;
+      const u16* slots = gState.spriteSlots;
+      if (face->portraitId <= 0 ||
+          std::find(slots, slots + WINDOW_PORTRAIT_SLOTS, static_cast<u16>(face->portraitId)) == slots + WINDOW_PORTRAIT_SLOTS) {
+        std::fprintf(stderr, "[campaign] %s: the target's face, picture %d, is in no sprite slot\n", where_.c_str(),
+                     face->portraitId);
+        return 0;
+      }
+      const SpriteDrawFields* d = Drawn(sprite);
+      if (d->spriteId < 0 || d->spriteId >= SPRITE_ID_COUNT || d->palette < 0 || d->palette >= PALETTE_CLUT_COUNT)
+        return 0;
+      const u16 clut = static_cast<u16>(d->palette != 0 ? gPaletteCluts[d->palette] : gSpriteCluts[d->spriteId]);
+      const u16* colours = gVram + (clut >> 6) * 1024 + (clut & 0x3F) * 16;
+      const SpriteRectEntry& r = SpriteRect[d->spriteId];
+      const int page = gSpriteTpageIndex[d->spriteId] & (TPAGE_COLUMNS - 1);
+      const int pageX = 64 * (page % 16), pageY = 256 * (page / 16);
+      long n = 0;
+      for (int j = 0; j < r.h; ++j)
+        for (int i = 0; i < r.w; ++i) {
+          const int u = r.u + i;
+          n += colours[gVram[(pageY + r.v + j) * 1024 + pageX + u / 4] >> (4 * (u % 4)) & 15] != 0;
+        }
+      return n;
+    }
+    return -1;
   }
 
   // The battle's terrain label as video memory holds its picture: a whole
