@@ -29,9 +29,6 @@ constexpr int kCycleTailLines = 12;
 bool gInvalidLinkReported = false;
 bool gCycleReported = false;
 
-using PrimKind = GpuDecodedKind;
-constexpr PrimKind DecodeKind(u8 code) { return GpuDecodeKind(code); }
-
 // Primitives live in game memory of any alignment; copy before reading.
 template <class T>
 T Load(const void* p) {
@@ -115,7 +112,7 @@ void DrawTile(WalkFrame& f, const void* p) {
   }
 }
 
-void DrawPrimitive(WalkFrame& f, const void* p, PrimKind k) {
+void DrawPrimitive(WalkFrame& f, const void* p, GpuDecodedKind k) {
   const GpuPrimitive h = Load<GpuPrimitive>(p);
   switch (k.kind) {
     case kPrimPolyF4: {
@@ -165,7 +162,7 @@ void ReportCycle(OtToken link) {
     const bool entry = gOtTokenRegistry.kind[link] == kOtTableEntry;
     // A table entry is a single link word: nothing beyond it is read.
     const u8 code = entry ? 0 : static_cast<const u8*>(p)[7];
-    const u32 type = entry ? 0 : DecodeKind(code).kind;
+    const u32 type = entry ? 0 : GpuDecodeKind(code).kind;
     fprintf(stderr, "  tok=%u %s addr=%p type=0x%02x code=0x%02x\n", link, entry ? "bucket" : "prim", p, type, code);
     link = Load<OtToken>(p);
   }
@@ -201,7 +198,7 @@ void DrawOTag(OtToken* ot) {
     }
     const OtToken next = Load<OtToken>(p);
     if (gOtTokenRegistry.kind[link] != kOtTableEntry) {
-      const PrimKind k = DecodeKind(static_cast<const u8*>(p)[7]);
+      const GpuDecodedKind k = GpuDecodeKind(static_cast<const u8*>(p)[7]);
       PC_GpuTraceWritePrim(k.kind, p);
       if (primLog && (k.semi || k.kind == 0 || k.kind > kPrimDrMode)) PC_GpuPrimLogLine(p, k.kind, k.semi);
       DrawPrimitive(f, p, k);
