@@ -252,14 +252,15 @@ struct Ramp {
   int row, r, g, b;
 };
 constexpr Ramp kRamps[] = {{3, 31, 22, 8}, {4, 18, 26, 31}, {8, 12, 31, 14}, {9, 28, 12, 31}, {10, 20, 22, 26}};
+// The colours the number pop-up's spawners name (3 by default, 4 damage, 8
+// healing, 9 the folding box).
+constexpr int kPopUpRows[] = {3, 4, 8, 9};
+
+bool IsListRow(int row) { return row >= kDemoListRowFirst && row <= kDemoListRowLast; }
 
 }  // namespace
 
-std::vector<int> DemoEffectPaletteRows() {
-  std::vector<int> rows;
-  for (const Ramp& p : kRamps) rows.push_back(p.row);
-  return rows;
-}
+std::vector<int> DemoPopUpPaletteRows() { return {std::begin(kPopUpRows), std::end(kPopUpRows)}; }
 
 void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
   for (const Ramp& p : kRamps)
@@ -269,9 +270,13 @@ void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
       const bool effectInk = k >= kDemoEffectInkFirst && k < kDemoEffectInkFirst + kDemoEffectInks;
       const int level = effectInk ? InkLevel(k) : k;
       const int r = p.r * level / kLevels, g = p.g * level / kLevels, b = p.b * level / kLevels;
-      // The sheet's empty ink stays see-through, as in the window rows: the
-      // pop-ups' digits leave their background in it.
-      Put16(*colourTables, at, k == kDemoSheetEmptyInk ? 0 : std::max(r, 1) | g << 5 | b << 10);
+      // The pop-ups' rows keep the sheet's empty ink see-through, as the
+      // window rows do: the digits leave their background in it. (The list
+      // rows 3 and 4 take it from the window inks; their copies for the
+      // demo's own sprites keep the ramp's colour.)
+      const bool popUpRow = std::find(std::begin(kPopUpRows), std::end(kPopUpRows), p.row) != std::end(kPopUpRows);
+      const bool clear = k == kDemoSheetEmptyInk && popUpRow && !IsListRow(p.row);
+      Put16(*colourTables, at, clear ? 0 : std::max(r, 1) | g << 5 | b << 10);
     }
 }
 

@@ -23,11 +23,12 @@ inline constexpr std::size_t kDemoEffectPagesAt = 0x08000, kDemoEffectPagesEnd =
 
 // The interface pages (disc file 201) with the effect pictures painted in.
 std::vector<std::uint8_t> DemoInterfacePages();
-// Paints the effect palettes into the colour tables (disc file 646); each
-// keeps the font sheet's empty ink see-through.
+// Paints the effect palettes into the colour tables (disc file 646); the
+// rows the number pop-up is drawn through keep the font sheet's empty ink
+// see-through (rows 3 and 4 through the window inks).
 void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables);
-// The colour rows PaintDemoEffectPalettes paints.
-std::vector<int> DemoEffectPaletteRows();
+// The colour rows the number pop-up's digits are drawn through.
+std::vector<int> DemoPopUpPaletteRows();
 // Sets the effect sprites' rows of a sprite-table record; other rows stay.
 void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes);
 // The sprite ids that show a pattern block.

@@ -188,12 +188,12 @@ std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::v
   for (int row : textRows)
     for (int ink = 1; ink < 16; ++ink)
       if (ColourAt(colourTables, row, ink).raw != ColourAt(effectTables, row, ink).raw) windowInks.insert(ink);
-  // The sheet's empty ink shows nothing in a window; where every effect
-  // palette keeps it see-through too, an effect picture may leave its
-  // background in it (the number pop-up's digits, drawn opaque, need one).
+  // The sheet's empty ink shows nothing in a window; where the pop-ups'
+  // rows keep it see-through too, the number pop-up's digits, drawn opaque,
+  // may leave their background in it.
   bool emptyEverywhere = true;
   for (int row : textRows) emptyEverywhere &= Transparent(ColourAt(colourTables, row, kDemoSheetEmptyInk));
-  for (int row : DemoEffectPaletteRows())
+  for (int row : DemoPopUpPaletteRows())
     emptyEverywhere &= Transparent(ColourAt(colourTables, row, kDemoSheetEmptyInk));
   if (emptyEverywhere) windowInks.erase(kDemoSheetEmptyInk);
   // The pages are 4-bit, 128 bytes a texel row, 0x8000 bytes a page.
