@@ -272,8 +272,11 @@ void ShowCarriedItemsWindow(const BattleUnit* unit, int windowId) {
   const int n = (first != 0) + (second != 0);
   const int top = 9 * (10 - n) + 10;
   OpenTextBox(windowId, 0, 50, 144, 18 * (n + 1), 70, top, 0, 0);
-  PrintItemName(28, 60, 0, first);
-  PrintItemName(28, first != 0 ? 78 : 60, 0, second);
+  // Only the slots that hold an item are printed: the box was just composed
+  // blank, and an empty slot's name (a record of spaces) printed below the
+  // last line would write its blank cells over the box's bottom frame line.
+  if (first != 0) PrintItemName(28, 60, 0, first);
+  if (second != 0) PrintItemName(28, first != 0 ? 78 : 60, 0, second);
   OpenForSide(unit, windowId);
   SpawnItemIcon(first, 79, top + 10, true);
   SpawnItemIcon(second, 79, top + 10 + (first != 0 ? 18 : 0), true);

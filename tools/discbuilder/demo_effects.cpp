@@ -24,8 +24,10 @@ constexpr int kPatternFirstTexel = 1472;  // texel x of the first block, page 21
 constexpr int kPatternBlocksAcross = (2048 - kPatternFirstTexel) / kPattern;  // 18
 constexpr int kCellPalette = DemoSpriteRow(4);  // the slate ramp
 constexpr int kSolidSprite = 88;  // the screen flashes stretch it over the screen
-// The sprites the game fills with a pattern, each its own 64 x 64 cell.
-constexpr int kFilledSpriteFirst = 25, kFilledSpriteLast = 40, kFilledCell = 64, kFilledCellPage = 25;
+// The sprites the game fills with a pattern (25..28), each its own 64 x 64
+// cell; the ids after them are pictures of their own (30..39 the number
+// pop-up's digits).
+constexpr int kFilledSpriteFirst = 25, kFilledSpriteLast = 28, kFilledCell = 64, kFilledCellPage = 25;
 // The outcome banners' pieces, sprites 9..14: the victory banner shows
 // 9, 10, 11, 12, the defeat banner 9, 10, 13, 14, each piece spun into a
 // square at its place and left there; the defeat's stay while the load
@@ -44,6 +46,17 @@ constexpr int kBannerPalette = DemoSpriteRow(3);
 constexpr int kGaugeBarSprite = 78, kLoadingWordSprite = 337;
 constexpr int kWordWidth = 48, kWordHeight = 8;
 constexpr const char* kLoadingWord = "LOADING";
+// The number pop-up shows a value's digits as sprites 30..39 (digit d is
+// 30 + d) through the pop-up's colour row (3, 4, 8 or 9) and draws them
+// opaque: a digit's cell leaves its background in the sheet's empty ink,
+// which every one of those rows keeps see-through (ink 0 is the lists'
+// opaque black in rows 3 and 4). They stand in the row below the loading
+// word's.
+constexpr int kDigitFirstSprite = 30;
+// The crystal obstacle (kind 415) animates sprites 5..8, a frame each; its
+// cells, a crystal with a glint that climbs it, stand in the row below the
+// digits'.
+constexpr int kCrystalFirstSprite = 5, kCrystalFrames = 4;
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
 // the map obstacle of the demo battles on maps 8 and 10; 263: the converging
@@ -114,6 +127,29 @@ int BannerLevel(int piece, int x, int y) {
   return 0;
 }
 
+// The ink of digit d's cell: its glyph doubled (10 x 14) in the middle of
+// the cell, bright, with a darker edge below and right of each stroke.
+int DigitInk(int d, int x, int y) {
+  auto stroke = [d](int cx, int cy) {
+    const int gx = (cx - 3) / 2, gy = (cy - 1) / 2;
+    if (cx < 3 || cy < 1 || gx >= 5 || gy >= 7) return false;
+    return (PictureGlyphRow(static_cast<char>('0' + d), gy) & (0x10 >> gx)) != 0;
+  };
+  if (stroke(x, y)) return LevelInk(kLevels);
+  if (stroke(x - 1, y) || stroke(x, y - 1)) return LevelInk(kLevels / 3);
+  return kDemoSheetEmptyInk;
+}
+
+// A level of crystal frame f's cell: an upright diamond, darker to the
+// left, with a bright band that climbs it a quarter a frame.
+int CrystalLevel(int f, int x, int y) {
+  const int dx = std::abs(2 * x - 15), dy = std::abs(2 * y - 15);
+  if (3 * dx + dy > 30) return 0;
+  const int band = 12 - 8 * f;  // the glint's height, in half texels from the middle
+  if (std::abs(2 * y - 15 - band) <= 2) return kLevels;
+  return std::clamp(kLevels / 2 + (x - 7) / 2, 1, kLevels);
+}
+
 // A level of pattern block k: diagonal stripes and waves of its own pitch,
 // with a few holes.
 int PatternLevel(int k, int x, int y) {
@@ -153,6 +189,20 @@ Place WordPlace() {
   return p;
 }
 
+// Digit d's cell: the row below the loading word's; crystal frame f's: the
+// row below that.
+Place DigitPlace(int d) {
+  Place p = WordPlace();
+  p.u = d * kEffectCell;
+  p.v += kEffectCell;
+  return p;
+}
+Place CrystalPlace(int f) {
+  Place p = DigitPlace(f);
+  p.v += kEffectCell;
+  return p;
+}
+
 }  // namespace
 
 const std::vector<int>& DemoPatternSprites() { return kPatternIds; }
@@ -173,6 +223,16 @@ std::vector<std::uint8_t> DemoInterfacePages() {
   const Place word = WordPlace();
   for (int y = 0; y < kWordHeight; ++y)
     for (int x = 0; x < kWordWidth; ++x) PutEffectTexel(file, kCellPage, word.u + x, word.v + y, LevelInk(WordLevel(x, y)));
+  for (int d = 0; d < 10; ++d) {
+    const Place p = DigitPlace(d);
+    for (int y = 0; y < kEffectCell; ++y)
+      for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, DigitInk(d, x, y));
+  }
+  for (int f = 0; f < kCrystalFrames; ++f) {
+    const Place p = CrystalPlace(f);
+    for (int y = 0; y < kEffectCell; ++y)
+      for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(CrystalLevel(f, x, y)));
+  }
   // Pattern blocks run over pages 21, 22 and 23 (file offsets 0x08000 on).
   for (int k = 0; k < kPatternBlocksAcross * 256 / kPattern; ++k) {
     const Place p = PatternPlace(k);
@@ -183,14 +243,26 @@ std::vector<std::uint8_t> DemoInterfacePages() {
   return file;
 }
 
+namespace {
+
+// Per effect palette: the colour at full brightness (5-bit red, green,
+// blue); entries 1..15 ramp up to it, and the effects' inks take the ramp
+// at their levels.
+struct Ramp {
+  int row, r, g, b;
+};
+constexpr Ramp kRamps[] = {{3, 31, 22, 8}, {4, 18, 26, 31}, {8, 12, 31, 14}, {9, 28, 12, 31}, {10, 20, 22, 26}};
+// The colours the number pop-up's spawners name (3 by default, 4 damage, 8
+// healing, 9 the folding box).
+constexpr int kPopUpRows[] = {3, 4, 8, 9};
+
+bool IsListRow(int row) { return row >= kDemoListRowFirst && row <= kDemoListRowLast; }
+
+}  // namespace
+
+std::vector<int> DemoPopUpPaletteRows() { return {std::begin(kPopUpRows), std::end(kPopUpRows)}; }
+
 void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
-  // Per palette: the colour at full brightness (5-bit red, green, blue);
-  // entries 1..15 ramp up to it, and the effects' inks take the ramp at
-  // their levels.
-  struct Ramp {
-    int row, r, g, b;
-  };
-  constexpr Ramp kRamps[] = {{3, 31, 22, 8}, {4, 18, 26, 31}, {8, 12, 31, 14}, {9, 28, 12, 31}, {10, 20, 22, 26}};
   for (const Ramp& p : kRamps)
     for (int k = 1; k < 16; ++k) {
       const std::size_t at = static_cast<std::size_t>(p.row) * 32 + k * 2;
@@ -198,7 +270,13 @@ void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
       const bool effectInk = k >= kDemoEffectInkFirst && k < kDemoEffectInkFirst + kDemoEffectInks;
       const int level = effectInk ? InkLevel(k) : k;
       const int r = p.r * level / kLevels, g = p.g * level / kLevels, b = p.b * level / kLevels;
-      Put16(*colourTables, at, std::max(r, 1) | g << 5 | b << 10);
+      // The pop-ups' rows keep the sheet's empty ink see-through, as the
+      // window rows do: the digits leave their background in it. (The list
+      // rows 3 and 4 take it from the window inks; their copies for the
+      // demo's own sprites keep the ramp's colour.)
+      const bool popUpRow = std::find(std::begin(kPopUpRows), std::end(kPopUpRows), p.row) != std::end(kPopUpRows);
+      const bool clear = k == kDemoSheetEmptyInk && popUpRow && !IsListRow(p.row);
+      Put16(*colourTables, at, clear ? 0 : std::max(r, 1) | g << 5 | b << 10);
     }
 }
 
@@ -224,6 +302,8 @@ void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
   const auto solid = std::find(ids.begin(), ids.end(), kSolidSprite);
   row(kGaugeBarSprite, CellPlace(static_cast<int>(solid - ids.begin())), kEffectCell);
   row(kLoadingWordSprite, WordPlace(), kWordWidth, DemoSpriteRow(1), kWordHeight);
+  for (int d = 0; d < 10; ++d) row(kDigitFirstSprite + d, DigitPlace(d), kEffectCell);
+  for (int f = 0; f < kCrystalFrames; ++f) row(kCrystalFirstSprite + f, CrystalPlace(f), kEffectCell);
   // The patterned effect sprites: the game fills their 64 x 64 cells at
   // video memory (576, 256) on, in page 25, and sets their rectangles.
   for (int n = kFilledSpriteFirst; n <= kFilledSpriteLast; ++n) {

@@ -2,7 +2,9 @@
 // every effect sprite id (80..199 and a few above: glows, stars and rings
 // of sizes that change from id to id, so a sequence of ids animates) in the
 // interface page at video memory (320, 256), texels 0..191 across (88,
-// which the screen flashes stretch over the screen, solid); 32 x 32
+// which the screen flashes stretch over the screen, solid), and below them
+// the outcome banners' pieces, the loading word, the number pop-up's digits
+// (sprites 30..39) and the crystal obstacle's frames (sprites 5..8); 32 x 32
 // pattern blocks (stripes and waves) from texel 1472 to 2047 across and 256
 // to 511 down; the effect palettes 3, 4, 8, 9 and the ghost palette 10 of
 // the colour tables; and the effect ids' sprite-table rows.
@@ -21,8 +23,12 @@ inline constexpr std::size_t kDemoEffectPagesAt = 0x08000, kDemoEffectPagesEnd =
 
 // The interface pages (disc file 201) with the effect pictures painted in.
 std::vector<std::uint8_t> DemoInterfacePages();
-// Paints the effect palettes into the colour tables (disc file 646).
+// Paints the effect palettes into the colour tables (disc file 646); the
+// rows the number pop-up is drawn through keep the font sheet's empty ink
+// see-through (rows 3 and 4 through the window inks).
 void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables);
+// The colour rows the number pop-up's digits are drawn through.
+std::vector<int> DemoPopUpPaletteRows();
 // Sets the effect sprites' rows of a sprite-table record; other rows stay.
 void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes);
 // The sprite ids that show a pattern block.

@@ -188,6 +188,14 @@ std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::v
   for (int row : textRows)
     for (int ink = 1; ink < 16; ++ink)
       if (ColourAt(colourTables, row, ink).raw != ColourAt(effectTables, row, ink).raw) windowInks.insert(ink);
+  // The sheet's empty ink shows nothing in a window; where the pop-ups'
+  // rows keep it see-through too, the number pop-up's digits, drawn opaque,
+  // may leave their background in it.
+  bool emptyEverywhere = true;
+  for (int row : textRows) emptyEverywhere &= Transparent(ColourAt(colourTables, row, kDemoSheetEmptyInk));
+  for (int row : DemoPopUpPaletteRows())
+    emptyEverywhere &= Transparent(ColourAt(colourTables, row, kDemoSheetEmptyInk));
+  if (emptyEverywhere) windowInks.erase(kDemoSheetEmptyInk);
   // The pages are 4-bit, 128 bytes a texel row, 0x8000 bytes a page.
   constexpr std::size_t kPageBytes = 0x8000, kRowBytes = 128;
   for (std::size_t at = kDemoEffectPagesAt; at < kDemoEffectPagesEnd && at < pages.size(); ++at)
@@ -216,8 +224,13 @@ std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns) {
     int sprite, row;
     const char* what;
   };
-  static const CodeRowSprite kSprites[] = {{78, 3, "the unit pop-up's gauge bar"},
-                                           {337, 4, "the demonstration's faded loading word"}};
+  static const CodeRowSprite kSprites[] = {
+      {78, 3, "the unit pop-up's gauge bar"},           {337, 4, "the demonstration's faded loading word"},
+      {30, 4, "the number pop-up's digit 0"},           {31, 4, "the number pop-up's digit 1"},
+      {32, 4, "the number pop-up's digit 2"},           {33, 4, "the number pop-up's digit 3"},
+      {34, 4, "the number pop-up's digit 4"},           {35, 4, "the number pop-up's digit 5"},
+      {36, 4, "the number pop-up's digit 6"},           {37, 4, "the number pop-up's digit 7"},
+      {38, 4, "the number pop-up's digit 8"},           {39, 4, "the number pop-up's digit 9"}};
   for (const CodeRowSprite& c : kSprites) {
     const std::size_t at = 2 * static_cast<std::size_t>(c.sprite);
     const int column = at + 1 < columns.size() ? columns[at] | columns[at + 1] << 8 : -1;

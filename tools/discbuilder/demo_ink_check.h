@@ -53,7 +53,9 @@ std::string CheckDemoTextInks(int edition);
 // (the interface pages file) but the see-through 0 takes an ink that one of
 // `rows` colours in `colourTables` differently from `effectTables` (the
 // colour tables before the window inks went in) or that the printers or the
-// font sheet draw in, and no sprite of `spriteCluts` but the windows' takes
+// font sheet draw in (the sheet's empty ink is allowed when it is
+// see-through in every one of `rows` and every row the number pop-up is
+// drawn through), and no sprite of `spriteCluts` but the windows' takes
 // a text row; else the first fault, naming the texel or the sprite.
 std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::vector<std::uint8_t>& colourTables,
                             const std::vector<std::uint8_t>& effectTables,

@@ -493,6 +493,52 @@ TEST_F(StatusChooserTest, ThePartyScreenPagesThroughTheMembersOnTheMap) {
   EXPECT_EQ(list->kind, 0);
 }
 
+// The carried-items box keeps its frame whole with any number of items: its
+// bottom row (each of its 9 lines, every cell) is the frame's bottom pieces
+// as the box composed them; an empty slot's name (eight full-width spaces,
+// as the item tables hold it) must not be printed over it.
+TEST_F(StatusChooserTest, TheCarriedItemsBoxKeepsItsBottomFrameRowWhole) {
+  // Every font-sheet word tells its cell and line: line << 8 | code.
+  for (int c = 0; c < 256; ++c)
+    for (int line = 0; line < 9; ++line)
+      for (int k = 0; k < 2; ++k)
+        gVram[(FONT_SHEET_Y + 9 * (c >> 5) + line) * 1024 + FONT_SHEET_X + 2 * (c & 31) + k] =
+            static_cast<u16>(line << 8 | c);
+  std::vector<char> names(sizeof gItemNamesSjis);
+  std::memcpy(names.data(), gItemNamesSjis, names.size());
+  for (int i = 0; i + 1 < ITEM_NAME_SJIS_SIZE; i += 2) {
+    gItemNamesSjis[0][i] = '\x81';
+    gItemNamesSjis[0][i + 1] = '\x40';
+  }
+  gItemNamesSjis[0][ITEM_NAME_SJIS_SIZE - 1] = '\0';
+  std::memcpy(gItemNamesSjis[9], "\x82\x60\x82\x61", 5);
+  std::memcpy(gItemNamesSjis[12], "\x82\x62\x82\x63", 5);
+  struct Case {
+    int first, second, lines;  // the box's lines of items
+  };
+  const Case cases[] = {{0, 0, 0}, {9, 0, 1}, {0, 12, 1}, {9, 12, 2}};
+  constexpr int kTextX = 512, kTextY = 50, kCells = 144 / 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "items " << c.first << ", " << c.second);
+    u->carriedItems[0] = static_cast<u16>(c.first);
+    u->carriedItems[1] = static_cast<u16>(c.second);
+    ShowCarriedItemsWindow(u, 61);
+    const int rows = 2 * (c.lines + 1);  // of 9 lines, 18 lines a line of items
+    const int top = kTextY + 9 * (rows - 1);
+    int wrong = 0;
+    std::string first;
+    for (int line = 0; line < 9; ++line)
+      for (int x = 0; x < 2 * kCells; ++x) {
+        const int cell = x / 2;
+        const u16 piece = cell == 0 ? 0xA1 : cell == kCells - 1 ? 0xA3 : 0xA2;
+        if (gVram[(top + line) * 1024 + kTextX + x] == (line << 8 | piece)) continue;
+        if (wrong++ == 0) first = "line " + std::to_string(line) + ", word " + std::to_string(x);
+      }
+    EXPECT_EQ(wrong, 0) << "words of the bottom row not its frame pieces', the first at " << first;
+  }
+  std::memcpy(gItemNamesSjis, names.data(), names.size());
+}
+
 TEST_F(StatusChooserTest, WithoutMembersOnTheMapThePartyScreenEndsAtOnce) {
   PartyRoster[2].present = 1;
   GameObject* list = Spawn(KIND_STATUS_MEMBERS);

@@ -9,6 +9,7 @@
 // fails, naming the row (and its windows) and the ink, or the cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -184,56 +185,100 @@ TEST(DemoInkCheck, NoEffectOrSpriteTakesAWindowsInkOrTextRow) {
 // data file give them (the interface pages where the game loads them, the
 // colour tables with the window inks), an item's icon shows its picture and
 // an empty slot's nothing.
-TEST(DemoInkCheck, AnItemsIconShowsItsPictureAndAnEmptySlotsNothing) {
-  std::vector<std::uint8_t> pages, tables;
-  for (const ksdisc::DemoFile& f : ksdisc::DemoDiscFiles(1)) {
-    if (f.row == ksdisc::kDemoInterfacePagesFile) pages = f.bytes;
-    if (f.row == ksdisc::kDemoColourTablesFile) tables = f.bytes;
+// A sprite of the edition's demo as the game shows it: the colour of each
+// texel of its rectangle (0 see-through), through its own colour row or
+// through `row` when that is not 0 (a palette the drawing code names);
+// empty when its page is none the interface pages file fills.
+class DemoSprites {
+ public:
+  explicit DemoSprites(int edition)
+      : rects_(ksdisc::DemoRecord("SpriteRect", edition)),
+        columns_(ksdisc::DemoRecord("gSpriteTpageIndex", edition)),
+        cluts_(ksdisc::DemoRecord("gSpriteCluts", edition)) {
+    for (const ksdisc::DemoFile& f : ksdisc::DemoDiscFiles(edition)) {
+      if (f.row == ksdisc::kDemoInterfacePagesFile) pages_ = f.bytes;
+      if (f.row == ksdisc::kDemoColourTablesFile) tables_ = f.bytes;
+    }
   }
-  const std::vector<std::uint8_t> rects = ksdisc::DemoRecord("SpriteRect", 1),
-                                  columns = ksdisc::DemoRecord("gSpriteTpageIndex", 1),
-                                  cluts = ksdisc::DemoRecord("gSpriteCluts", 1);
-  // The pages the interface pages file fills (the game's upload): page
-  // column, its offset in the file and its lines.
-  struct Page {
-    int column;
-    std::size_t at;
-    int lines;
-  };
-  const Page filled[] = {{26, 0x00000, 96}, {21, 0x08000, 256}, {22, 0x10000, 256}, {23, 0x18000, 256},
-                         {6, 0x20000, 256}};
-  // The texels of the sprite's rectangle whose colour is not see-through; -1
-  // when its page is none the file fills.
-  auto shown = [&](int sprite) {
+  std::vector<int> Shown(int sprite, int row = 0) const {
+    // The pages the interface pages file fills (the game's upload): page
+    // column, its offset in the file and its lines.
+    struct Page {
+      int column;
+      std::size_t at;
+      int lines;
+    };
+    static const Page kFilled[] = {{26, 0x00000, 96}, {21, 0x08000, 256}, {22, 0x10000, 256}, {23, 0x18000, 256},
+                                   {6, 0x20000, 256}};
     const std::size_t s = static_cast<std::size_t>(sprite);
-    const int u = rects[4 * s], v = rects[4 * s + 1], w = rects[4 * s + 2] + 1, h = rects[4 * s + 3] + 1;
-    const int column = columns[2 * s] | columns[2 * s + 1] << 8, row = cluts[2 * s] | cluts[2 * s + 1] << 8;
-    for (const Page& p : filled) {
-      if (p.column != column) continue;
-      int n = 0;
+    const int u = rects_[4 * s], v = rects_[4 * s + 1], w = rects_[4 * s + 2] + 1, h = rects_[4 * s + 3] + 1;
+    const int column = columns_[2 * s] | columns_[2 * s + 1] << 8;
+    if (row == 0) row = cluts_[2 * s] | cluts_[2 * s + 1] << 8;
+    std::vector<int> shown;
+    for (const Page& p : kFilled) {
+      if (p.column != column || v + h > p.lines) continue;
       for (int y = v; y < v + h; ++y)
         for (int x = u; x < u + w; ++x) {
-          if (y >= p.lines) return -1;
-          const std::uint8_t b = pages[p.at + static_cast<std::size_t>(y) * 128 + static_cast<std::size_t>(x) / 2];
+          const std::uint8_t b = pages_[p.at + static_cast<std::size_t>(y) * 128 + static_cast<std::size_t>(x) / 2];
           const int ink = x % 2 ? b >> 4 : b & 15;
           const std::size_t at = static_cast<std::size_t>(row) * 32 + 2 * static_cast<std::size_t>(ink);
-          n += (tables[at] | tables[at + 1] << 8) != 0;
+          shown.push_back(tables_[at] | tables_[at + 1] << 8);
         }
-      return n;
     }
-    return -1;
-  };
+    return shown;
+  }
+  static int Count(const std::vector<int>& shown) {
+    return static_cast<int>(shown.size()) - static_cast<int>(std::count(shown.begin(), shown.end(), 0));
+  }
+
+ private:
+  std::vector<std::uint8_t> rects_, columns_, cluts_, pages_, tables_;
+};
+
+TEST(DemoInkCheck, AnItemsIconShowsItsPictureAndAnEmptySlotsNothing) {
+  const DemoSprites sprites(1);
   struct Case {
     int item;
     bool pictured;
   };
   const Case cases[] = {{0, false}, {1, true}, {12, true}, {46, true}, {58, true}, {100, true}};
   for (const Case& c : cases) {
-    const int n = shown(727 + c.item);
+    const std::vector<int> shown = sprites.Shown(727 + c.item);
+    ASSERT_FALSE(shown.empty()) << "item " << c.item << ": its icon reads a page the file does not fill";
     if (c.pictured)
-      EXPECT_GT(n, 0) << "item " << c.item;
+      EXPECT_GT(DemoSprites::Count(shown), 0) << "item " << c.item;
     else
-      EXPECT_EQ(n, 0) << "item " << c.item << ": the empty slot's icon shows texels";
+      EXPECT_EQ(DemoSprites::Count(shown), 0) << "item " << c.item << ": the empty slot's icon shows texels";
+  }
+}
+
+// The number pop-up draws a value's digits (sprites 30..39) opaque through
+// the colour its spawner names (3 by default, 4 a struck unit's damage, 8
+// a healing, 9 the folding box's count), and the crystal obstacle animates
+// sprites 5..8 through their own rows: each shows a picture of its own, its
+// background see-through (a cell drawn whole showed a solid block over the
+// unit, or a block on the map cycling the stage page's colours).
+TEST(DemoInkCheck, ThePopUpsDigitsAndTheCrystalsFramesShowPicturesOverASeeThroughBackground) {
+  const DemoSprites sprites(1);
+  struct Case {
+    const char* what;
+    int first, count, row;
+  };
+  const Case cases[] = {{"a digit, default colour", 30, 10, 3}, {"a digit, damage", 30, 10, 4},
+                        {"a digit, healing", 30, 10, 8},        {"a digit, the folding box", 30, 10, 9},
+                        {"a crystal frame", 5, 4, 0}};
+  for (const Case& c : cases) {
+    std::vector<std::vector<int>> pictures;
+    for (int k = 0; k < c.count; ++k) {
+      SCOPED_TRACE(testing::Message() << c.what << ": sprite " << c.first + k);
+      const std::vector<int> shown = sprites.Shown(c.first + k, c.row);
+      ASSERT_FALSE(shown.empty()) << "its rectangle reads a page the interface pages file does not fill";
+      const int n = DemoSprites::Count(shown);
+      EXPECT_GT(n, 0) << "nothing shows";
+      EXPECT_LE(2 * n, static_cast<int>(shown.size())) << "its background shows: " << n << " of " << shown.size();
+      for (const std::vector<int>& other : pictures) EXPECT_TRUE(shown != other) << "the same picture as another";
+      pictures.push_back(shown);
+    }
   }
 }
 
