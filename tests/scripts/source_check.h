@@ -22,11 +22,13 @@ struct SourceCheckCase {
   const char* expected;  // the start of the line the check must print
 };
 
-// All the cases' files in one tree (each its own file), checked in one run:
-// each must be named with its line.
+// All the cases' files in one tree (each its own file), after what `setup`
+// writes there, checked in one run: each must be named with its line.
 template <std::size_t N>
-void ExpectEachCaseFails(const std::string& script, const SourceCheckCase (&cases)[N]) {
+void ExpectEachCaseFails(const std::string& script, const SourceCheckCase (&cases)[N],
+                         void (*setup)(const TempDir&) = nullptr) {
   TempDir t;
+  if (setup) setup(t);
   for (const SourceCheckCase& c : cases) {
     ASSERT_FALSE(FileExists(t / c.file)) << "two cases in " << c.file;
     WriteFile(t / c.file, c.text);

@@ -73,12 +73,7 @@ TEST(CheckViews, NamesTheFileAndLineOfEachViewTakenByACast) {
       {"logic/effects/k.cpp", "auto* d = reinterpret_cast<u16*>(&gDummyObject);\n",
        "logic/effects/k.cpp:1: casts the record gDummyObject by reinterpret_cast"},
   };
-  kstest::TempDir t;
-  WriteViews(t);
-  for (const kstest::SourceCheckCase& c : cases) kstest::WriteFile(t / c.file, c.text);
-  std::string out;
-  EXPECT_EQ(Check(t.path(), &out), 1) << out;
-  for (const kstest::SourceCheckCase& c : cases) EXPECT_NE(out.find(c.expected), std::string::npos) << c.file << "\n" << out;
+  kstest::ExpectEachCaseFails("check-views", cases, WriteViews);
 }
 
 }  // namespace
