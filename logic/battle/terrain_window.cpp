@@ -71,7 +71,7 @@ bool MayCommand(const u8* cell) {
 }
 
 void TerrainKeys(TerrainWindow* w) {
-  UpdateCursorUnitPanel(reinterpret_cast<GameObject*>(w));
+  UpdateCursorUnitPanel(AsObject(w));
   const u32 pressed = gGatedPadPressed;
   const u8* cell = CursorCell();
   if (uiBusy == 0 && cell[0] != 0) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 #include "base/edition.h"
@@ -178,6 +179,14 @@ template <class View>
 inline GameObject* AsObject(View* v) {
   static_assert(IsObjectView<View>());
   return reinterpret_cast<GameObject*>(v);
+}
+
+// Zeroes every field from `kind` on, as a spawn does; `gtePos` keeps what
+// the slot's previous occupant left there.
+inline GameObject* ZeroFromKind(GameObject* o) {
+  std::memset(reinterpret_cast<unsigned char*>(o) + offsetof(GameObject, kind), 0,
+              sizeof(GameObject) - offsetof(GameObject, kind));
+  return o;
 }
 
 // The fields that the sprite drawers and animation steppers read and write in

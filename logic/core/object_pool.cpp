@@ -16,14 +16,6 @@ GameObject* gRunningObject;
 
 namespace {
 
-// A spawned object starts from zero in every field from `kind` on; `gtePos`
-// keeps what the slot's previous occupant left there.
-GameObject* ZeroFromKind(GameObject* o) {
-  std::memset(reinterpret_cast<u8*>(o) + offsetof(GameObject, kind), 0,
-              sizeof(GameObject) - offsetof(GameObject, kind));
-  return o;
-}
-
 GameObject* Dummy() {
   std::memset(&gDummyObject, 0, sizeof gDummyObject);
   return &gDummyObject;

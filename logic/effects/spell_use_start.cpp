@@ -21,8 +21,12 @@ const std::array<s16, ITEM_ICON_LAST - ITEM_ICON_FIRST + 1> ItemIconSprites = []
 
 namespace {
 
-// The frame counter of the timed kinds lives in the record's tick word.
-s16& Counter(GameObject* o) { return reinterpret_cast<s16&>(o->tick); }
+// The frame counter of the timed kinds lives in the record's tick word, read
+// signed: one step down, and whether it ran out.
+bool CountDown(GameObject* o) {
+  o->tick = static_cast<u16>(o->tick - 1);
+  return static_cast<s16>(o->tick) < 1;
+}
 
 bool TileHasUnit(const GameObject* o) {
   return UnitAtTile(static_cast<u8>(o->z >> 8), static_cast<u8>(o->x >> 8)) != nullptr;
@@ -54,11 +58,11 @@ void RunHeldItemPicture(GameObject* o) {
     }
     SnapToUnit(o);
     SpawnItemPicture(o, HELD_ITEM_SPRITE);
-    Counter(o) = HELD_ITEM_FRAMES;
+    o->tick = HELD_ITEM_FRAMES;
     o->step = 1;
     return;
   }
-  if (--Counter(o) < 1) {
+  if (CountDown(o)) {
     effectDone = 1;
     o->kind = 0;
   }
@@ -81,11 +85,11 @@ void RunMarkerRelay(GameObject* o) {
     const Look& look = kLooks[(o->kind - KIND_MARKER_RELAY) & 3];
     GameObject* marker = SpawnWordPopupAt(o, look.picture, look.palette);
     if (!look.shown) marker->kind = 0;
-    Counter(o) = MARKER_RELAY_FRAMES;
+    o->tick = MARKER_RELAY_FRAMES;
     o->step = 1;
     return;
   }
-  if (--Counter(o) < 1) {
+  if (CountDown(o)) {
     o->kind = 0;
     effectDone = 1;
   }

@@ -258,8 +258,7 @@ GameObject* BorrowScratchRecord() {
   for (int i = FIRST_SPAWN_SLOT; i < OBJECT_POOL_SIZE; ++i) {
     GameObject* o = &ObjectPool[i];
     if (o->kind != 0) continue;
-    std::memset(reinterpret_cast<u8*>(o) + offsetof(GameObject, kind), 0, sizeof(GameObject) - offsetof(GameObject, kind));
-    return o;
+    return ZeroFromKind(o);
   }
   std::memset(&gDummyObject, 0, sizeof gDummyObject);
   return &gDummyObject;

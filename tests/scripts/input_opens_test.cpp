@@ -59,4 +59,9 @@ TEST(CheckInputOpens, NamesTheFileAndLineOfEachReader) {
   kstest::ExpectEachCaseFails("check-input-opens", cases);
 }
 
+TEST(CheckInputOpens, ReadsEverySourceAndHeaderExtension) {
+  kstest::ExpectEveryExtensionRead("check-input-opens", "FILE* f = fopen(p, \"rb\");\n",
+                                   "opens a path for reading with fopen");
+}
+
 }  // namespace

@@ -32,7 +32,15 @@ TEST(CheckWrites, ReadersTheWritersOwnPlacesAndTestsPass) {
                     "Real().unlink(path);\n"
                     "s.open(path);\n"
                     "platform::OutputOpen(&out, path);\n"
-                    "const char* name = \"remove(x)\";\n");
+                    "const char* name = \"remove(x)\";\n"
+                    "FILE* g = fdopen(fd, \"rb\");\n"
+                    "SDL_RWops* rw = SDL_RWFromFile(path, \"rb\");\n"
+                    "std::FILE* held = std::tmpfile();\n"
+                    "auto now = std::chrono::system_clock::now();\n"
+                    "auto last = std::copy(from, from + n, to);\n"
+                    "copy(from, from + n, to);\n"
+                    "auto gone = std::ranges::remove(v, x);\n"
+                    "const char* command = \"popen(cmd)\";\n");
   kstest::WriteFile(t / "tests/writer_test.cpp", "std::ofstream out(path);\nstd::remove(path);\n");
   std::string out;
   EXPECT_EQ(Check(t.path(), &out), 0) << out;
@@ -59,8 +67,35 @@ TEST(CheckWrites, NamesTheFileAndLineOfEachWriteAroundTheWriter) {
        "tools/sound/sound.cpp:1: writes with remove"},
       {"host/lang/pack.cpp", "unlink(path.c_str());\n", "host/lang/pack.cpp:1: writes with unlink"},
       {"tools/c/tool.cpp", "fs::remove_all(dir, ec);\n", "tools/c/tool.cpp:1: writes with std::filesystem"},
+      // A temporary file and the stream opened on it.
+      {"host/gpu/dump.cpp", "int fd = mkstemp(name);\n", "host/gpu/dump.cpp:1: writes with a temporary file"},
+      {"host/gpu/dump2.cpp", "x;\nFILE* f = fdopen(fd, \"wb\");\n", "host/gpu/dump2.cpp:2: writes with fdopen"},
+      // SDL's files and picture savers.
+      {"host/video/shot.cpp", "SDL_RWops* rw = SDL_RWFromFile(path, \"wb\");\n",
+       "host/video/shot.cpp:1: writes with SDL_RWFromFile"},
+      {"host/video/shot2.cpp", "SDL_RWops* rw = SDL_RWFromFile(path,\n    \"r+b\");\n",
+       "host/video/shot2.cpp:1: writes with SDL_RWFromFile"},
+      {"host/video/shot3.cpp", "SDL_SaveBMP(surface, path);\n", "host/video/shot3.cpp:1: writes with a picture saver"},
+      // A command may write anything.
+      {"tools/d/tool.cpp", "if (std::system(\"rm -f out.bin\") != 0) return;\n",
+       "tools/d/tool.cpp:1: writes with a command"},
+      {"tools/d/tool2.cpp", "FILE* p = popen(\"ks-tool > out.txt\", \"r\");\n", "tools/d/tool2.cpp:1: writes with a command"},
+      // std::filesystem under a using, through an alias, by its paths' namespace.
+      {"tools/e/tool.cpp", "using namespace std::filesystem;\nvoid f() { copy_file(a, b); }\n",
+       "tools/e/tool.cpp:2: writes with std::filesystem"},
+      {"tools/e/tool2.cpp", "using namespace std::filesystem;\ncopy(from, to, copy_options::recursive);\n",
+       "tools/e/tool2.cpp:2: writes with std::filesystem"},
+      {"tools/e/tool3.cpp", "using namespace std::filesystem;\nremove(path, ec);\n", "tools/e/tool3.cpp:2: writes with remove"},
+      {"tools/e/tool4.cpp", "std::filesystem::resize_file(p, 0);\n", "tools/e/tool4.cpp:1: writes with std::filesystem"},
+      {"tools/e/tool5.cpp", "resize_file(p, 0);\n", "tools/e/tool5.cpp:1: writes with std::filesystem"},
+      {"tools/e/tool6.cpp", "namespace files = std::filesystem;\nfiles::remove(p, ec);\n",
+       "tools/e/tool6.cpp:2: writes with std::filesystem"},
   };
   kstest::ExpectEachCaseFails("check-writes", cases);
+}
+
+TEST(CheckWrites, ReadsEverySourceAndHeaderExtension) {
+  kstest::ExpectEveryExtensionRead("check-writes", "FILE* f = fopen(p, \"w\");\n", "writes with fopen");
 }
 
 }  // namespace

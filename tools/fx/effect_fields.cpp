@@ -1,6 +1,5 @@
 #include "tools/fx/effect_fields.h"
 
-#include <cstring>
 
 namespace KS_EDITION_NS {
 
@@ -50,8 +49,7 @@ bool SetEffectField(GameObject* o, u16 kind, const std::string& name, long long 
     *error = "field '" + name + "' does not hold " + std::to_string(value);
     return false;
   }
-  u8* at = reinterpret_cast<u8*>(o) + f->offset;
-  for (int i = 0; i < f->bytes; ++i) at[i] = static_cast<u8>(static_cast<unsigned long long>(value) >> (8 * i));
+  f->set(o, value);
   return true;
 }
 

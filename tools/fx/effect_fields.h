@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "base/edition.h"
 #include "base/types.h"
@@ -17,11 +18,20 @@ struct EffectField {
   const char* name;
   u16 offset;  // in the object record
   u8 bytes;    // 1, 2 or 4; the value is stored in that width
+  // Stores the value through the view that names the field, so that the
+  // checked builds' view watch sees the write as the game's own would be.
+  void (*set)(GameObject* o, long long value);
 };
 
 // A row naming `member` of the object view `View` for the kinds first..last.
-#define KS_EFFECT_FIELD(first, last, name, View, member) \
-  EffectField { first, last, name, static_cast<u16>(offsetof(View, member)), sizeof(View::member) }
+#define KS_EFFECT_FIELD(first, last, name, View, member)                                        \
+  EffectField {                                                                                 \
+    first, last, name, static_cast<u16>(offsetof(View, member)), sizeof(View::member),          \
+        [](GameObject* o, long long v) {                                                        \
+          auto& field = ObjectView<View>(o)->member;                                            \
+          field = static_cast<std::remove_reference_t<decltype(field)>>(v);                     \
+        }                                                                                       \
+  }
 
 struct EffectFieldTable {
   const EffectField* rows;

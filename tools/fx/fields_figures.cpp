@@ -17,7 +17,8 @@ constexpr EffectField kFigureRows[] = {
     KS_EFFECT_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a2", DeformedOrb, a2),
     KS_EFFECT_FIELD(KIND_DEFORMED_ORB, KIND_DEFORMED_ORB, "a3", DeformedOrb, a3),
     KS_EFFECT_FIELD(KIND_ORBITING_PRISMS, KIND_ORBITING_PRISMS, "defeat", OrbitingPrisms, defeat),
-    EffectField{KIND_SPIRAL_TILE, KIND_SPIRAL_TILE, "index", SPIRAL_TILE_STATE_OFFSET, 2},
+    EffectField{KIND_SPIRAL_TILE, KIND_SPIRAL_TILE, "index", SPIRAL_TILE_STATE_OFFSET, 2,
+                [](GameObject* o, long long v) { SpiralTileOf(o)->index = static_cast<s16>(v); }},
     KS_EFFECT_FIELD(KIND_SPAWN_HIT_KIND, KIND_SPAWN_HIT_KIND, "n", HitKindDispatch, n),
 };
 
