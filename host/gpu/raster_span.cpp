@@ -227,21 +227,27 @@ void SpanReplicated(const RasterSpanState* st, u16*, s32 x0, s32 x1, s32 y, u32 
     return;
   }
   // Otherwise every run of native columns on one texel is one span of
-  // constant texture values.
+  // constant texture values, found once for the block's rows.
   inner.dudx = inner.dvdx = 0;
-  for (s32 k = 0; k < n; k++) {
-    u32 cu = u, cv = v;
-    for (s32 a = x0; a < x1;) {
-      const u32 tu = cu >> 24, tv = cv >> 24, au = cu, av = cv;
-      s32 b = a + 1;
+  struct Run {
+    s32 a, b;
+    u32 u, v;
+  };
+  Run runs[kVramWidth];
+  s32 count = 0;
+  u32 cu = u, cv = v;
+  for (s32 a = x0; a < x1 && count < kVramWidth;) {
+    const u32 tu = cu >> 24, tv = cv >> 24;
+    Run& r = runs[count++];
+    r = {a, a + 1, cu, cv};
+    cu += static_cast<u32>(st->dudx), cv += static_cast<u32>(st->dvdx);
+    for (; r.b < x1 && cu >> 24 == tu && cv >> 24 == tv; r.b++) {
       cu += static_cast<u32>(st->dudx), cv += static_cast<u32>(st->dvdx);
-      for (; b < x1 && cu >> 24 == tu && cv >> 24 == tv; b++) {
-        cu += static_cast<u32>(st->dudx), cv += static_cast<u32>(st->dvdx);
-      }
-      inner.kernel(&inner, row(k), a * n, b * n, y * n + k, au, av);
-      a = b;
     }
+    a = r.b;
   }
+  for (s32 k = 0; k < n; k++)
+    for (s32 i = 0; i < count; i++) inner.kernel(&inner, row(k), runs[i].a * n, runs[i].b * n, y * n + k, runs[i].u, runs[i].v);
 }
 constexpr SpanLoops kReplicated = kLoops<SpanReplicated>;
 
