@@ -185,13 +185,10 @@ void PC_WalkEdges(const RasterSpanState* st, TriangleHalf* half, u32 uOrigin, u3
 bool PC_SetUpTriangle(const RasterTarget* target, const RasterVertex* p0, const RasterVertex* p1,
                       const RasterVertex* p2, s32 r, s32 g, s32 b, s32 textured, s32 tpage, s32 clut, s32 semi,
                       s32 abr, s32 flat2d, TriangleSetup* out) {
-  const s32 s = TargetScale(target);
   const RasterVertex* p[3] = {p0, p1, p2};
   s64 X[3], Y[3];
   s32 U[3], V[3];
   for (int i = 0; i < 3; i++) {
-    X[i] = (PC_RoundHalfAway(p[i]->x) + target->offsetX) * static_cast<s64>(s);
-    Y[i] = (PC_RoundHalfAway(p[i]->y) + target->offsetY) * static_cast<s64>(s);
     U[i] = static_cast<s32>(PC_RoundHalfAway(p[i]->u));
     V[i] = static_cast<s32>(PC_RoundHalfAway(p[i]->v));
   }
@@ -204,11 +201,23 @@ bool PC_SetUpTriangle(const RasterTarget* target, const RasterVertex* p0, const 
   st.r = r, st.g = g, st.b = b, st.textured = textured, st.tpage = tpage, st.clut = clut, st.semi = semi;
   st.abr = abr;
   st.target = target;
+  if (textured) FindHdReplacement(&st, U, V, flat2d);
+  // A screen-aligned sprite without an HD picture shows at every scale the
+  // pixels of native scale, each grown to a block: sampled at the scaled
+  // pixels, a sprite the game stretches (the loading word, four screen rows
+  // to a texel row) would lose or gain texel rows and columns, and a mirrored
+  // one would start a texel early. It is set up and walked in native pixels.
+  const s32 scale = TargetScale(target);
+  st.replicate = scale > 1 && flat2d && textured && !st.hdPixels ? scale : 1;
+  const s32 s = st.replicate > 1 ? 1 : scale;
+  for (int i = 0; i < 3; i++) {
+    X[i] = (PC_RoundHalfAway(p[i]->x) + target->offsetX) * static_cast<s64>(s);
+    Y[i] = (PC_RoundHalfAway(p[i]->y) + target->offsetY) * static_cast<s64>(s);
+  }
   st.clipLeft = target->clipX * s;
   st.clipRight = (target->clipX + target->clipW) * s - 1;
   st.clipTop = target->clipY * s;
   st.clipBottom = (target->clipY + target->clipH) * s - 1;
-  if (textured) FindHdReplacement(&st, U, V, flat2d);
   if (s > 1) {
     for (int i = 0; i < 3; i++) {
       if (U[i] == 256) U[i] = 255;

@@ -207,9 +207,51 @@ constexpr SpanLoops kFlat[2][5] = {{kLoops<SpanFlat<false, -1>>, kLoops<SpanFlat
                                     kLoops<SpanFlat<true, 2>>, kLoops<SpanFlat<true, 3>>}};
 constexpr SpanLoops kGeneric = kLoops<SpanGeneric>;
 
-}  // namespace
+// A native span of a replicated sprite (RasterSpanState::replicate): rows
+// y * n .. y * n + n - 1 of the target, each native column n pixels wide
+// with its native texel.
+void SpanReplicated(const RasterSpanState* st, u16*, s32 x0, s32 x1, s32 y, u32 u, u32 v) {
+  const s32 n = st->replicate;
+  RasterSpanState inner = *st;
+  inner.kernel = st->replicaKernel;
+  constexpr u32 kTexel = 1u << 24, kHalf = kTexel / 2;
+  auto row = [&](s32 k) { return st->mem + static_cast<size_t>(y * n + k) * st->pitch; };
+  // A sprite drawn texel for texel (mirrored or not) samples each texel at
+  // its middle: steps of a texel's n-th part, the first n / 2 - 1/2 of them
+  // before the middle, stay within it, so one run of the loop draws the row.
+  if (st->dvdx == 0 && (st->dudx == static_cast<s32>(kTexel) || st->dudx == -static_cast<s32>(kTexel)) &&
+      (u & (kTexel - 1)) == kHalf) {
+    inner.dudx = st->dudx / n;
+    const u32 first = u - static_cast<u32>(static_cast<s64>(inner.dudx) * (n - 1) / 2);
+    for (s32 k = 0; k < n; k++) inner.kernel(&inner, row(k), x0 * n, x1 * n, y * n + k, first, v);
+    return;
+  }
+  // Otherwise every run of native columns on one texel is one span of
+  // constant texture values, found once for the block's rows.
+  inner.dudx = inner.dvdx = 0;
+  struct Run {
+    s32 a, b;
+    u32 u, v;
+  };
+  Run runs[kVramWidth];
+  s32 count = 0;
+  u32 cu = u, cv = v;
+  for (s32 a = x0; a < x1 && count < kVramWidth;) {
+    const u32 tu = cu >> 24, tv = cv >> 24;
+    Run& r = runs[count++];
+    r = {a, a + 1, cu, cv};
+    cu += static_cast<u32>(st->dudx), cv += static_cast<u32>(st->dvdx);
+    for (; r.b < x1 && cu >> 24 == tu && cv >> 24 == tv; r.b++) {
+      cu += static_cast<u32>(st->dudx), cv += static_cast<u32>(st->dvdx);
+    }
+    a = r.b;
+  }
+  for (s32 k = 0; k < n; k++)
+    for (s32 i = 0; i < count; i++) inner.kernel(&inner, row(k), runs[i].a * n, runs[i].b * n, y * n + k, runs[i].u, runs[i].v);
+}
+constexpr SpanLoops kReplicated = kLoops<SpanReplicated>;
 
-void PC_PrepareSpan(RasterSpanState* st) {
+void SelectSpanLoops(RasterSpanState* st) {
   st->mem = PC_TargetMemory(st->target, &st->pitch, &st->memWidth, &st->memHeight);
   const RasterTarget* t = st->target;
   auto byte = [](s32 c) { return c >= 0 && c <= 255; };
@@ -243,6 +285,19 @@ void PC_PrepareSpan(RasterSpanState* st) {
   }
   st->kernel = loops.span;
   st->batch = loops.batch;
+}
+
+}  // namespace
+
+void PC_PrepareSpan(RasterSpanState* st) {
+  SelectSpanLoops(st);
+  if (st->replicate > 1) {
+    st->memWidth /= st->replicate;
+    st->memHeight /= st->replicate;
+    st->replicaKernel = st->kernel;
+    st->kernel = kReplicated.span;
+    st->batch = kReplicated.batch;
+  }
 }
 
 void PC_DrawSpan(const RasterSpanState* st, s32 y, s32 xStart, s32 xEnd, u32 uRow, u32 vRow) {

@@ -57,6 +57,14 @@ constexpr int kDigitFirstSprite = 30;
 // cells, a crystal with a glint that climbs it, stand in the row below the
 // digits'.
 constexpr int kCrystalFirstSprite = 5, kCrystalFrames = 4;
+// The loading screen's other sprites: its picture above the word (336, drawn
+// 80 x 50) and the blinking mark at the bottom left (305 and 306 in turn,
+// 24 x 24), cells of their own right of the word's, in amber. Without them
+// the sprites kept the interface sprites' default cells, which show other
+// pictures.
+constexpr int kLoadingPictureSprite = 336, kLoadingPictureWidth = 40, kLoadingPictureHeight = 25;
+constexpr int kLoadingMarkSprite = 305, kLoadingMarkFrames = 2, kLoadingMarkSize = 12;
+constexpr int kLoadingPalette = DemoSpriteRow(3);
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
 // the map obstacle of the demo battles on maps 8 and 10; 263: the converging
@@ -108,6 +116,24 @@ int WordLevel(int x, int y) {
   const int left = (kWordWidth - (6 * n - 1)) / 2, k = (x - left) / 6, col = (x - left) % 6;
   if (x < left || k >= n || col == 5) return 0;
   return PictureGlyphRow(kLoadingWord[k], y - 1) & (0x10 >> col) ? kLevels : 0;
+}
+
+// A level of the loading picture: a ring round a four-pointed star.
+int LoadingPictureLevel(int x, int y) {
+  const double dx = (x - (kLoadingPictureWidth - 1) / 2.0) / 1.6, dy = y - (kLoadingPictureHeight - 1) / 2.0;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  if (d >= 10.0 && d <= 12.0) return kLevels;
+  const double star = std::min(std::abs(dx), std::abs(dy)) * 3.0 + std::max(std::abs(dx), std::abs(dy)) * 0.5;
+  return star < 5.0 ? std::clamp(static_cast<int>(kLevels - 2 * star), 1, kLevels) : 0;
+}
+
+// A level of the blinking mark's frame: a ring, its upper half bright in
+// the first frame and its lower half in the second.
+int LoadingMarkLevel(int frame, int x, int y) {
+  const double dx = x - (kLoadingMarkSize - 1) / 2.0, dy = y - (kLoadingMarkSize - 1) / 2.0;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  if (d < 3.0 || d > 5.5) return 0;
+  return (dy < 0) == (frame == 0) ? kLevels : kLevels / 3;
 }
 
 // A level of banner piece `piece`'s cell: its two letters in the top rows,
@@ -189,17 +215,29 @@ Place WordPlace() {
   return p;
 }
 
-// Digit d's cell: the row below the loading word's; crystal frame f's: the
+// The loading picture's and mark's cells: right of the word's.
+Place LoadingPicturePlace() {
+  Place p = WordPlace();
+  p.u += kWordWidth + kEffectCell;
+  return p;
+}
+// Digit d's cell: the first row below the loading picture (two cells below
+// the word's, as the picture is taller than a cell); crystal frame f's: the
 // row below that.
 Place DigitPlace(int d) {
   Place p = WordPlace();
   p.u = d * kEffectCell;
-  p.v += kEffectCell;
+  p.v += 2 * kEffectCell;
   return p;
 }
 Place CrystalPlace(int f) {
   Place p = DigitPlace(f);
   p.v += kEffectCell;
+  return p;
+}
+Place LoadingMarkPlace(int frame) {
+  Place p = LoadingPicturePlace();
+  p.u += kLoadingPictureWidth + 8 + frame * kEffectCell;
   return p;
 }
 
@@ -232,6 +270,16 @@ std::vector<std::uint8_t> DemoInterfacePages() {
     const Place p = CrystalPlace(f);
     for (int y = 0; y < kEffectCell; ++y)
       for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(CrystalLevel(f, x, y)));
+  }
+  const Place picture = LoadingPicturePlace();
+  for (int y = 0; y < kLoadingPictureHeight; ++y)
+    for (int x = 0; x < kLoadingPictureWidth; ++x)
+      PutEffectTexel(file, kCellPage, picture.u + x, picture.v + y, LevelInk(LoadingPictureLevel(x, y)));
+  for (int frame = 0; frame < kLoadingMarkFrames; ++frame) {
+    const Place mark = LoadingMarkPlace(frame);
+    for (int y = 0; y < kLoadingMarkSize; ++y)
+      for (int x = 0; x < kLoadingMarkSize; ++x)
+        PutEffectTexel(file, kCellPage, mark.u + x, mark.v + y, LevelInk(LoadingMarkLevel(frame, x, y)));
   }
   // Pattern blocks run over pages 21, 22 and 23 (file offsets 0x08000 on).
   for (int k = 0; k < kPatternBlocksAcross * 256 / kPattern; ++k) {
@@ -304,6 +352,9 @@ void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
   row(kLoadingWordSprite, WordPlace(), kWordWidth, DemoSpriteRow(1), kWordHeight);
   for (int d = 0; d < 10; ++d) row(kDigitFirstSprite + d, DigitPlace(d), kEffectCell);
   for (int f = 0; f < kCrystalFrames; ++f) row(kCrystalFirstSprite + f, CrystalPlace(f), kEffectCell);
+  row(kLoadingPictureSprite, LoadingPicturePlace(), kLoadingPictureWidth, kLoadingPalette, kLoadingPictureHeight);
+  for (int frame = 0; frame < kLoadingMarkFrames; ++frame)
+    row(kLoadingMarkSprite + frame, LoadingMarkPlace(frame), kLoadingMarkSize, kLoadingPalette);
   // The patterned effect sprites: the game fills their 64 x 64 cells at
   // video memory (576, 256) on, in page 25, and sets their rectangles.
   for (int n = kFilledSpriteFirst; n <= kFilledSpriteLast; ++n) {

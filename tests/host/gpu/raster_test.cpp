@@ -159,9 +159,11 @@ TEST(KS_EDITION_NAME(ScanRasteriser), WideSpriteAtScaleTwoNeverWrapsToTexelZero)
   const RasterTarget t = Hires(2);
   const RasterVertex a = {0, 0, 0, 0}, b = {256, 0, 256, 0}, c = {0, 16, 0, 16}, d = {256, 16, 256, 16};
   PC_DrawPolygon(&t, &a, &b, &c, &d, 128, 128, 128, 1, kPage15, 0, 0, 0);  // axis-aligned: flat2d 1
+  // The native pixels doubled: texel 255 last, as at native scale.
   EXPECT_EQ(hires.At(2, 0, 0), 1);
   EXPECT_EQ(hires.At(2, 1, 0), 1);
-  EXPECT_EQ(hires.At(2, 511, 0), 255);
+  EXPECT_EQ(hires.At(2, 510, 0), 256);
+  EXPECT_EQ(hires.At(2, 511, 0), 256);
   for (int x = 1; x < 512; x++) ASSERT_GE(hires.At(2, x, 0), hires.At(2, x - 1, 0));
   EXPECT_EQ(hires.At(2, 512, 0), 0);
 
