@@ -3,6 +3,7 @@
 // the primitive's palette; with KS_HD_RAW each upload's words as well.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "host/gpu/hd_file.h"
@@ -35,7 +36,8 @@ void PC_HdDumpRaw(const RECT* rect, const u16* pixels, u64 hash) {
   if (!DumpPath(path, hash, rect->w, rect->h, "raw")) return;  // never cut to another name
   platform::OutputFile out;
   const size_t bytes = sizeof(u16) * static_cast<size_t>(rect->w) * static_cast<size_t>(rect->h);
-  platform::WriteOutputFile(&out, path, pixels, bytes);
+  if (platform::WriteOutputFile(&out, path, pixels, bytes) != 0)
+    fprintf(stderr, "[HD] dump RAW-FAIL %s: %s\n", path, platform::OutputReason(&out));
 }
 
 void PC_HdDumpTextured(s32 tpage, s32 clut, s32 uMin, s32 uMax, s32 vMin, s32 vMax) {
@@ -83,12 +85,13 @@ void PC_HdDumpRegion(HdRegion* region, s32 mode, s32 clut) {
       }
     }
   }
-  switch (PC_WritePpm15(path, picture.data(), W, W, h)) {
+  std::string why;
+  switch (PC_WritePpm15(path, picture.data(), W, W, h, &why)) {
     case PpmResult::kNotCreated:
-      fprintf(stderr, "[HD] dump OPEN-FAIL %s\n", path);
+      fprintf(stderr, "[HD] dump OPEN-FAIL %s: %s\n", path, why.c_str());
       return;
     case PpmResult::kWriteFailed:
-      fprintf(stderr, "[HD] dump WRITE-FAIL %s\n", path);
+      fprintf(stderr, "[HD] dump WRITE-FAIL %s: %s\n", path, why.c_str());
       return;
     case PpmResult::kWritten:
       fprintf(stderr, "[HD] DUMP %016llx %dx%d tp%d clut(%d,%d)\n", static_cast<unsigned long long>(region->hash), W,

@@ -197,10 +197,11 @@ int PC_HiresDump(int index, int x, int y, int w, int h) {
   const s32 x0 = std::max(x, 0), y0 = std::max(y, 0);
   const s32 x1 = std::min(x + w, pitch), y1 = std::min(y + h, kVramHeight * s);
   if (x0 >= x1 || y0 >= y1) return 0;
-  switch (PC_WritePpm15(path, gHiresVram + static_cast<size_t>(y0) * pitch + x0, pitch, x1 - x0, y1 - y0)) {
+  std::string why;
+  switch (PC_WritePpm15(path, gHiresVram + static_cast<size_t>(y0) * pitch + x0, pitch, x1 - x0, y1 - y0, &why)) {
     case PpmResult::kWritten: fprintf(stderr, "[hiresdump] wrote %s\n", path); break;
-    case PpmResult::kWriteFailed: fprintf(stderr, "[hiresdump] write failed: %s\n", path); break;
-    case PpmResult::kNotCreated: break;  // skipped silently
+    case PpmResult::kWriteFailed: fprintf(stderr, "[hiresdump] write failed: %s: %s\n", path, why.c_str()); break;
+    case PpmResult::kNotCreated: fprintf(stderr, "[hiresdump] cannot create %s: %s\n", path, why.c_str()); break;
   }
   return 1;
 }

@@ -24,11 +24,17 @@ std::vector<u8> PC_PpmBytes15(const u16* pixels, s32 stride, s32 w, s32 h) {
   return out;
 }
 
-PpmResult PC_WritePpm15(const char* path, const u16* pixels, s32 stride, s32 w, s32 h) {
+PpmResult PC_WritePpm15(const char* path, const u16* pixels, s32 stride, s32 w, s32 h, std::string* why) {
   // Whole or not at all, never over a file the process reads (the writer).
   platform::OutputFile out;
-  if (!platform::OutputOpen(&out, path)) return PpmResult::kNotCreated;
-  const std::vector<u8> bytes = PC_PpmBytes15(pixels, stride, w, h);
-  const bool ok = platform::FileWrite(out.file, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
-  return platform::OutputCommit(&out, ok) == platform::kNotReplaced ? PpmResult::kWriteFailed : PpmResult::kWritten;
+  PpmResult result = PpmResult::kWritten;
+  if (!platform::OutputOpen(&out, path)) {
+    result = PpmResult::kNotCreated;
+  } else {
+    const std::vector<u8> bytes = PC_PpmBytes15(pixels, stride, w, h);
+    const bool ok = platform::FileWrite(out.file, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+    if (platform::OutputCommit(&out, ok) == platform::kNotReplaced) result = PpmResult::kWriteFailed;
+  }
+  if (why && result != PpmResult::kWritten) *why = platform::OutputReason(&out);
+  return result;
 }

@@ -2,6 +2,7 @@
 // of the high-resolution memory and of HD regions share it).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/types.h"
@@ -13,8 +14,9 @@ enum class PpmResult { kWritten, kNotCreated, kWriteFailed };
 // (host/platform/output_file.h): whole or not at all. A file that cannot be
 // created, or is refused (a device, a folder, a file the process reads),
 // gives kNotCreated; any failed write or sync gives kWriteFailed, and the
-// file is left as it was.
-PpmResult PC_WritePpm15(const char* path, const u16* pixels, s32 stride, s32 w, s32 h);
+// file is left as it was. `why`, when given, takes the reason of a failure
+// (the system's, or the refusal's: "it is a folder").
+PpmResult PC_WritePpm15(const char* path, const u16* pixels, s32 stride, s32 w, s32 h, std::string* why = nullptr);
 
 // The same picture as the bytes of a PPM file, for a writer that puts a file
 // in place whole (host/platform/output_file.h).

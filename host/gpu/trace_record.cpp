@@ -70,10 +70,13 @@ void CommitAtExit() {
   if (gRecorder.state == RecordState::kRecording) CommitRecording();
 }
 
+// The reason of a failed write to the trace: a short write and a stream's
+// failed flush leave none, so it is read off the file.
+const char* WriteFailure() { return strerror(errno ? errno : platform::ShortWriteReason(fileno(gRecorder.file))); }
+
 void Append(u8 op, const void* header, u32 hlen, const void* payload, u32 plen) {
   errno = 0;
-  if (!PC_GpuTraceWriteRecord(gRecorder.file, op, header, hlen, payload, plen))
-    FailRecording(strerror(errno ? errno : EIO));
+  if (!PC_GpuTraceWriteRecord(gRecorder.file, op, header, hlen, payload, plen)) FailRecording(WriteFailure());
 }
 
 }  // namespace
@@ -100,7 +103,7 @@ void PC_GpuTraceArm() {
       return;
     }
     // Retried at every upload and frame; said once.
-    if (!r.openReported) fprintf(stderr, "[trace] cannot open '%s' for recording\n", path);
+    if (!r.openReported) fprintf(stderr, "[trace] cannot open '%s' for recording: %s\n", path, platform::OutputReason(&r.out));
     r.openReported = true;
     return;
   }
@@ -111,7 +114,7 @@ void PC_GpuTraceArm() {
   if (!exitHook) exitHook = atexit(CommitAtExit) == 0;
   errno = 0;
   if (!PC_GpuTraceWriteMagic(r.file)) {
-    FailRecording(strerror(errno ? errno : EIO));
+    FailRecording(WriteFailure());
     return;
   }
   fprintf(stderr, "[trace] recording GPU trace -> %s (%u DrawOTag frames)\n", path, r.budget);

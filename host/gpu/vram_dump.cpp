@@ -53,10 +53,11 @@ void PC_VramDump(s32 index) {
   } else {
     snprintf(path, sizeof path, "ks_vram_%05d_f%06u.ppm", index, gGpuFrame);
   }
-  switch (PC_WritePpm15(path, gVram, kVramWidth, kVramWidth, kVramHeight)) {
+  std::string why;
+  switch (PC_WritePpm15(path, gVram, kVramWidth, kVramWidth, kVramHeight, &why)) {
     case PpmResult::kWritten: fprintf(stderr, "[vramdump] wrote %s\n", path); break;
-    case PpmResult::kWriteFailed: fprintf(stderr, "[vramdump] write failed: %s\n", path); break;
-    case PpmResult::kNotCreated: break;  // skipped silently
+    case PpmResult::kWriteFailed: fprintf(stderr, "[vramdump] write failed: %s: %s\n", path, why.c_str()); break;
+    case PpmResult::kNotCreated: fprintf(stderr, "[vramdump] cannot create %s: %s\n", path, why.c_str()); break;
   }
 }
 

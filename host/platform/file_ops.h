@@ -96,8 +96,9 @@ void RemoveStaleTemporariesOf(const char* folder, FamilyTest isFamily, const Fil
 
 // Waits for and takes the lock of `folder` (flock on the folder itself:
 // nothing is made in it), for the one writer of a file set at a time; the
-// lock's handle, or -1 with errno. UnlockFolder gives it back.
-int LockFolder(const char* folder);
+// lock's handle, or -1 with errno. `waiting`, when given, is called once
+// before the wait when another holds the lock. UnlockFolder gives it back.
+int LockFolder(const char* folder, void (*waiting)(const char* folder) = nullptr);
 void UnlockFolder(int lock);
 
 // True when `path` is a folder itself, not a link to one.

@@ -320,11 +320,18 @@ void RemoveStaleTemporariesOf(const char* folder, FamilyTest isFamily, const Fil
   RemoveStale(folder, nullptr, false, isFamily, keep, keepCount);
 }
 
-int LockFolder(const char* folder) {
+int LockFolder(const char* folder, void (*waiting)(const char* folder)) {
   const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
-  while (flock(fd, LOCK_EX) != 0) {
+  // Tried first without waiting, so that a wait can be said.
+  int how = waiting ? LOCK_EX | LOCK_NB : LOCK_EX;
+  while (flock(fd, how) != 0) {
     if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK && how != LOCK_EX) {
+      waiting(folder);
+      how = LOCK_EX;
+      continue;
+    }
     const int saved = errno;
     close(fd);
     errno = saved;

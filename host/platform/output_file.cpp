@@ -59,6 +59,15 @@ bool NotAnInput(OutputFile* out) {
 // said nothing that is still known, so the reason is read off the file.
 int StreamFailure(std::FILE* file) { return ShortWriteReason(fileno(file)); }
 
+// The folder locks this thread holds (LockOutputFolder), each with the
+// number of times it was taken.
+struct HeldLock {
+  FileIdentity folder;
+  int handle;
+  int depth;
+};
+thread_local std::vector<HeldLock> tHeldLocks;
+
 // The lock of one writer of a file set: the folder of `target`, locked
 // until the lock is dropped (-1 when it could not be taken; errno says why).
 int LockSet(const char* target) {
@@ -67,7 +76,7 @@ int LockSet(const char* target) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  return LockFolder(folder);
+  return LockOutputFolder(folder);
 }
 
 bool Open(OutputFile* out, const char* target, const char* const* inputs, std::size_t inputCount, bool updates) {
@@ -221,7 +230,7 @@ int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok) {
     return fail(0, key.target);
   }
   auto failLocked = [&](std::size_t from, const char* target) {
-    UnlockFolder(lock);
+    UnlockOutputFolder(lock);
     return fail(from, target);
   };
   // The old file that names the set, moved aside (a crash leftover of its
@@ -246,7 +255,7 @@ int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok) {
     if (hadKey) FileUnlink(aside);
     return failLocked(count - 1, key.target);
   }
-  UnlockFolder(lock);
+  UnlockOutputFolder(lock);
   if (hadKey) FileUnlink(aside);
   char folder[4096];
   for (std::size_t i = 0; i < count; ++i) {
@@ -257,6 +266,69 @@ int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok) {
     }
   }
   return kReplaced;
+}
+
+const char* OutputReason(const OutputFile* out) {
+  char head[4096 + 32];
+  const int n = std::snprintf(head, sizeof head, "cannot write '%s': ", out->target);
+  if (n > 0 && std::strncmp(out->error, head, static_cast<std::size_t>(n)) == 0) return out->error + n;
+  return out->error;
+}
+
+bool OutputFolder(const char* folder, char* error, std::size_t size, bool* refused) {
+  *refused = false;
+  auto refuse = [&](bool mistake, const char* why) {
+    *refused = mistake;
+    if (mistake) gRefused = true;
+    std::snprintf(error, size, "cannot write into '%s': %s", folder, why);
+    return false;
+  };
+  const std::size_t length = std::strlen(folder);
+  if (length == 0) return refuse(true, "no name given");
+  char part[4096];
+  if (length >= sizeof part) return refuse(false, std::strerror(ENAMETOOLONG));
+  // Each folder from the top down: "a/b/c" makes "a", "a/b", "a/b/c".
+  for (std::size_t end = 1; end <= length; ++end) {
+    if (end < length && folder[end] != '/') continue;
+    if (folder[end - 1] == '/') continue;
+    std::memcpy(part, folder, end);
+    part[end] = '\0';
+    struct stat st;
+    if (stat(part, &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      if (end < length) {
+        char why[4096 + 32];
+        std::snprintf(why, sizeof why, "'%s' is not a folder", part);
+        return refuse(true, why);
+      }
+      return refuse(true, S_ISREG(st.st_mode) ? "it is a file" : KindOf(st.st_mode));
+    }
+    if (errno != ENOENT || FileMakeDir(part) != 0) return refuse(false, std::strerror(errno));
+  }
+  return true;
+}
+
+int LockOutputFolder(const char* folder, void (*waiting)(const char* folder)) {
+  FileIdentity id;
+  if (!IdentityOf(folder, &id)) return -1;
+  for (HeldLock& held : tHeldLocks) {
+    if (held.folder.device != id.device || held.folder.inode != id.inode) continue;
+    ++held.depth;
+    return held.handle;
+  }
+  const int handle = LockFolder(folder, waiting);
+  if (handle >= 0) tHeldLocks.push_back({id, handle, 1});
+  return handle;
+}
+
+void UnlockOutputFolder(int lock) {
+  for (std::size_t i = 0; i < tHeldLocks.size(); ++i) {
+    if (tHeldLocks[i].handle != lock) continue;
+    if (--tHeldLocks[i].depth > 0) return;
+    tHeldLocks.erase(tHeldLocks.begin() + static_cast<long>(i));
+    break;
+  }
+  UnlockFolder(lock);
 }
 
 int WriteOutputFile(OutputFile* out, const char* target, const void* data, std::size_t size,

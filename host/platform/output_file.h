@@ -61,6 +61,29 @@ int OutputCommit(OutputFile* out, bool ok);
 // outs[0].error.
 int OutputCommitSet(OutputFile* outs, std::size_t count, bool ok);
 
+// Why `out` was not written: its error without the "cannot write 'OUT': "
+// before it (for a writer whose line names the file its own way).
+const char* OutputReason(const OutputFile* out);
+
+// The folder a writer puts its files in, made with the folders above it
+// when missing. A thing at its name (or at a folder's above it) that is not
+// a folder nor a link to one is refused as an output is (`it is a device`,
+// `it is a file`; *refused, the caller's mistake: status 2); a folder that
+// cannot be made fails (*refused false). False with `error` ("cannot write
+// into 'DIR': ...", `size` bytes) saying why.
+bool OutputFolder(const char* folder, char* error, std::size_t size, bool* refused);
+
+// The lock of one writer of the files in `folder` (the lock the renames of
+// OutputCommitSet take), held for longer than one set: a tool that writes a
+// whole folder of files and sets (ks-mkdisc --demo) holds it from its first
+// file to its last, so two of it at once leave one whole folder, the
+// second one's. A folder this thread holds already is not locked again (the
+// sets committed inside take it). Waits for another writer; `waiting`, when
+// given, is called first (a tool says why it stands still). The lock's
+// handle, or -1 with errno; UnlockOutputFolder gives it back.
+int LockOutputFolder(const char* folder, void (*waiting)(const char* folder) = nullptr);
+void UnlockOutputFolder(int lock);
+
 // The whole of `data` as `target`: OutputOpen, one write, OutputCommit. 0,
 // or the tool's status: 2 when refused, 1 when it failed (out->error says why).
 int WriteOutputFile(OutputFile* out, const char* target, const void* data, std::size_t size,

@@ -1,6 +1,7 @@
 // ks-mkdisc: writes synthetic disc images, initial-data files and the demo
 // deployment folder.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +92,24 @@ bool ParseExtraText(const std::string& text, ksdisc::DemoBox* box, std::string* 
   if (colon == std::string::npos || colon + 1 == text.size()) return false;
   *path = text.substr(colon + 1);
   return ksdisc::ParseDemoBox(text.substr(0, colon), box);
+}
+
+// Another ks-mkdisc is writing the demo folder: said, as the wait may be long.
+void SayWaiting(const char* folder) {
+  fprintf(stderr, "ks-mkdisc: waiting for another writer of '%s'\n", folder);
+}
+
+// The tests' hook for two writers at once: with KS_MKDISC_TEST_PAUSE set,
+// the demo stops once its discs are written, says so, and goes on when its
+// standard input ends.
+bool TestPause() {
+  const char* pause = getenv("KS_MKDISC_TEST_PAUSE");
+  if (!pause || !*pause) return true;
+  fprintf(stderr, "ks-mkdisc: paused\n");
+  char buffer[256];
+  while (fread(buffer, 1, sizeof buffer, stdin) > 0) {
+  }
+  return true;
 }
 
 }  // namespace
@@ -211,9 +230,25 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+    // One writer of a demo folder at a time, from its first file to its
+    // last: two at once would leave one's discs beside the other's movies.
+    char why[512];
+    bool refused = false;
+    if (!platform::OutputFolder(demoDir.c_str(), why, sizeof why, &refused)) {
+      fprintf(stderr, "ks-mkdisc: %s\n", why);
+      return refused ? 2 : 1;
+    }
+    const int lock = platform::LockOutputFolder(demoDir.c_str(), SayWaiting);
+    if (lock < 0) {
+      fprintf(stderr, "ks-mkdisc: cannot lock '%s': %s\n", demoDir.c_str(), strerror(errno));
+      return 1;
+    }
     const int frames = static_cast<int>(movieFrames);
-    if (!WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true, frames) ||
-        !WriteDemoMovieExtras(demoDir, releases, &err, frames > 0 ? frames : 0) || !WriteDemoIni(demoDir, &err)) {
+    const bool written = WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true, frames) && TestPause() &&
+                         WriteDemoMovieExtras(demoDir, releases, &err, frames > 0 ? frames : 0) &&
+                         WriteDemoIni(demoDir, &err);
+    platform::UnlockOutputFolder(lock);
+    if (!written) {
       fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
       // A file it would write is one it reads (an --extra-text input there).
       return platform::AnOutputWasRefused() ? 2 : 1;

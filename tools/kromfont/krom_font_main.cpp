@@ -3,7 +3,8 @@
 // bottom (or else top) row is dropped; a glyph inked on both has its two
 // bottom rows merged. A font that is not exactly so (a glyph with more or
 // fewer bitmap rows than its box, without its own box, without its ENDCHAR,
-// or a second glyph for one code) is refused with its line, never guessed at.
+// a second glyph for one code, a row with more than its hex digits or with
+// ink past its box's width) is refused with its line, never guessed at.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -117,11 +118,13 @@ bool ReadBdf(const char* path, int* ascent, std::map<int, Cell>* glyphs, std::st
       for (int r = 0; r < h; ++r) {
         if (!std::getline(in, line)) return fail(noEnd());
         ++lineNo;
-        const std::size_t end = line.find_first_of("\r\n ");
+        const std::size_t end = line.find_first_of("\r\n \t");
         const int digits = static_cast<int>(end == std::string::npos ? line.size() : end);
-        // A row of a 16-dot cell is at most four hex digits.
+        // A row of a 16-dot cell is at most four hex digits, and nothing
+        // else but blanks: a word after them is no part of a row.
         if (digits < 1 || digits > kCellDots / 4 ||
-            line.find_first_not_of("0123456789abcdefABCDEF") < static_cast<std::size_t>(digits)) {
+            line.find_first_not_of("0123456789abcdefABCDEF") < static_cast<std::size_t>(digits) ||
+            line.find_first_not_of("\r\n \t", static_cast<std::size_t>(digits)) != std::string::npos) {
           if (line.rfind("ENDCHAR", 0) == 0) return fail("fewer bitmap rows than the box's height " + std::to_string(h));
           *err = "line " + std::to_string(lineNo) + ": the bitmap row '" + line.substr(0, 32) +
                  "' is not 1 to 4 hex digits";
@@ -130,6 +133,12 @@ bool ReadBdf(const char* path, int* ascent, std::map<int, Cell>* glyphs, std::st
         const unsigned bits = static_cast<unsigned>(std::strtoul(line.substr(0, digits).c_str(), nullptr, 16));
         // Left-align the row's bits to 16 columns, then shift by the box offset.
         unsigned row = bits << (16 - digits * 4);
+        // The row's bytes pad it past the box: ink there is no glyph's.
+        if (row & (0xffffu >> w)) {
+          *err = "line " + std::to_string(lineNo) + ": the bitmap row '" + line.substr(0, digits) +
+                 "' has ink outside the box's width " + std::to_string(w);
+          return false;
+        }
         row = xoff >= 0 ? row >> xoff : row << -xoff;
         const int y = top + r;
         if (y >= 0 && y < 16) cell[y] = row & 0xffff;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 #include <sstream>
 
@@ -220,11 +219,11 @@ bool Unescape(const std::string& text, std::string* out) {
 
 int WritePack(const std::string& dir, const std::string& manifest, const Bytes& strings, std::string* err,
               const std::vector<std::string>& inputs) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    *err = "cannot make " + dir + ": " + ec.message();
-    return 1;
+  char why[512];
+  bool refused = false;
+  if (!platform::OutputFolder(dir.c_str(), why, sizeof why, &refused)) {
+    *err = why;
+    return refused ? 2 : 1;
   }
   std::vector<const char*> given;
   for (const std::string& p : inputs) given.push_back(p.c_str());

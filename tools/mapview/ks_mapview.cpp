@@ -46,16 +46,19 @@ int main(int argc, char** argv) {
       if (!kstools::ParseEdition(argv[++i], &japanese)) return Usage();
     } else if (a == "--map") {
       if (!ParseInt(argv[++i], 0, 255, &args.map)) return Usage();
-    } else if (a == "--mesh") {
-      args.mesh = argv[++i];
+    } else if (a == "--mesh" || a == "--ppm") {
+      // An empty name would read as no file given: the disc's mesh, no picture.
+      if (!*argv[++i]) {
+        std::fprintf(stderr, "ks-mapview: %s needs a file name\n", a.c_str());
+        return 2;
+      }
+      (a == "--mesh" ? args.mesh : args.ppm) = argv[i];
     } else if (a == "--pitch") {
       if (!ParseInt(argv[++i], -32768, 32767, &args.pitch)) return Usage();
     } else if (a == "--yaw") {
       if (!ParseInt(argv[++i], -32768, 32767, &args.yaw)) return Usage();
     } else if (a == "--zoom") {
       if (!ParseInt(argv[++i], 1, 65535, &args.zoom)) return Usage();
-    } else if (a == "--ppm") {
-      args.ppm = argv[++i];
     } else {
       return Usage();
     }

@@ -371,7 +371,7 @@ TEST(KS_EDITION_NAME(TraceRecordFailure), UnopenableFileIsReportedOnceAndRetried
     LoadImage(&one, reinterpret_cast<u32*>(&pixel));
     DrawOTag(&empty);
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[trace] cannot open '" + path + "' for recording\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[trace] cannot open '" + path + "' for recording: " + std::strerror(ENOENT) + "\n");
   std::filesystem::create_directories(dir / "missing");
   testing::internal::CaptureStderr();
   DrawOTag(&empty);  // the folder exists now: recording begins with this frame

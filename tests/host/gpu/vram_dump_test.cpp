@@ -2,6 +2,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -115,15 +117,18 @@ TEST_F(KS_EDITION_NAME(VramDump), FailedWriteIsReportedAsFailed) {
   const std::string out = Frames(1);
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(out.find("[vramdump] wrote"), std::string::npos) << out;
-  EXPECT_NE(out.find("[vramdump] write failed: " + Name(0, 1) + "\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("[vramdump] write failed: " + Name(0, 1) + ": File too large\n"), std::string::npos) << out;
 }
 
-TEST_F(KS_EDITION_NAME(VramDump), UncreatableFileIsSkippedSilently) {
+TEST_F(KS_EDITION_NAME(VramDump), UncreatableFileIsReportedWithItsReason) {
   setenv("KS_VRAM_DUMP", "1", 1);
   setenv("KS_VRAM_DUMP_DIR", (dir / "missing/folder").c_str(), 1);
   const std::string out = Frames(1);
   EXPECT_EQ(out.find("wrote"), std::string::npos);
-  EXPECT_EQ(out.find("failed"), std::string::npos);
+  EXPECT_NE(out.find("[vramdump] cannot create " + (dir / "missing/folder") + "/ks_vram_00000_f000001.ppm: " +
+                     std::strerror(ENOENT) + "\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(KS_EDITION_NAME(VramDump), RequestedDumpCountsFromNinetyThousand) {

@@ -1,6 +1,7 @@
 // ks-kromfont refuses a font whose values do not fit a 16-dot cell's bit
 // widths or whose glyphs are not whole (rows past the box, no box of their
-// own, no ENDCHAR, a code given twice), naming the line, and an input that is
+// own, no ENDCHAR, a code given twice, a row with more than its digits or
+// with ink past its box), naming the line, and an input that is
 // no regular file, with the reason and status 2; it writes nothing then.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -29,6 +30,14 @@ TEST(KromFontTool, RefusesValuesPastItsBitWidthsAndInputsThatAreNoFile) {
        "line 3: the width '33' is not a whole number from 0 to 16"},
       {"a bitmap row of 12 digits", glyph + "BBX 16 1 0 0\nBITMAP\nFFFFFFFFFFFF\n", 1,
        "line 5: the bitmap row 'FFFFFFFFFFFF' is not 1 to 4 hex digits"},
+      // A row is its hex digits alone, and inks only its box's width (the
+      // rest pads it to whole bytes).
+      {"a bitmap row with a word after it", glyph + "BBX 16 1 0 0\nBITMAP\nFFFF junk\nENDCHAR\n", 1,
+       "line 5: the bitmap row 'FFFF junk' is not 1 to 4 hex digits"},
+      {"ink past the box's width", glyph + "BBX 10 1 0 0\nBITMAP\nFFE0\nENDCHAR\n", 1,
+       "line 5: the bitmap row 'FFE0' has ink outside the box's width 10"},
+      {"ink in a box of no width", glyph + "BBX 0 1 0 0\nBITMAP\n80\nENDCHAR\n", 1,
+       "line 5: the bitmap row '80' has ink outside the box's width 0"},
       {"an ascent past any int", "FONT_ASCENT 2147483647\n" + glyph, 1,
        "line 1: FONT_ASCENT '2147483647' is not a whole number from -64 to 64"},
       {"an ascent that is no number", "FONT_ASCENT x\n", 1, "line 1: FONT_ASCENT 'x'"},

@@ -3,6 +3,7 @@
 // at a device, a FIFO or a folder, or cut off midway by a file-size limit,
 // it ends with a failure and the folder holds exactly what it held before,
 // byte for byte, with no temporary left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sched.h>
@@ -430,17 +431,22 @@ std::map<std::string, std::string> LightSnapshot(const std::string& dir) {
   return out;
 }
 
-// The lines of `output` that start with `tool` + ":".
-std::vector<std::string> ToolLines(const std::string& output, const std::string& tool) {
+// The lines of `output` that start with `start`.
+std::vector<std::string> LinesStarting(const std::string& output, const std::string& start) {
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < output.size()) {
     std::size_t end = output.find('\n', at);
     if (end == std::string::npos) end = output.size();
-    if (output.compare(at, tool.size() + 1, tool + ":") == 0) lines.push_back(output.substr(at, end - at));
+    if (output.compare(at, start.size(), start) == 0) lines.push_back(output.substr(at, end - at));
     at = end + 1;
   }
   return lines;
+}
+
+// The lines of `output` that start with `tool` + ":".
+std::vector<std::string> ToolLines(const std::string& output, const std::string& tool) {
+  return LinesStarting(output, tool + ":");
 }
 
 // Every file the process has read is an input of every write, whichever
@@ -596,6 +602,74 @@ TEST(ToolWritesReasons, AFailedWriteSaysWhy) {
   }
 }
 
+// A write that cannot be made says why, in one line, and the tool ends with
+// the status docs/input-files.md gives: 2 for the caller's mistake (an
+// output onto a device or under a file, an empty name), 1 for a failure;
+// a recording or a dump that fails says the system's reason and the tool
+// goes on (status 0).
+TEST(ToolWritesReasons, EachRefusalAndFailureHasItsLineAndStatus) {
+  const struct {
+    const char* what;
+    // The command for the folder `dir` (a mesh of the map in it).
+    std::function<std::string(const std::string& dir)> command;
+    long limit;  // the files' size limit, 0: none
+    int status;
+    const char* prefix;  // the line, the only one the run says with this start
+    std::string line;    // the line, "*" for any text; DIR the folder
+  } cases[] = {
+      {"KS_GPU_RECORD into a missing folder",
+       [](const std::string& dir) { return "KS_GPU_RECORD=" + dir + "/missing/t.kst KS_GPU_RECORD_FRAMES=1 "; }, 0, 0,
+       "[trace] cannot", "[trace] cannot open 'DIR/missing/t.kst' for recording: No such file or directory"},
+      {"a VRAM dump into a missing folder",
+       [](const std::string& dir) { return "KS_VRAM_DUMP=1 KS_VRAM_DUMP_MAX=1 KS_VRAM_DUMP_DIR=" + dir + "/missing "; },
+       0, 0, "[vramdump] cannot", "[vramdump] cannot create DIR/missing/ks_vram_00000_f*.ppm: No such file or directory"},
+      {"a VRAM dump past the file-size limit",
+       [](const std::string& dir) { return "KS_VRAM_DUMP=1 KS_VRAM_DUMP_MAX=1 KS_VRAM_DUMP_DIR=" + dir + " "; },
+       1 << 20,  // the picture of the screen fits, the whole memory's does not
+       0, "[vramdump] write", "[vramdump] write failed: DIR/ks_vram_00000_f*.ppm: File too large"},
+      {"ks-mapview --ppm with no name", [](const std::string&) { return std::string(); }, 0, 2, "ks-mapview:",
+       "ks-mapview: --ppm needs a file name"},
+      {"ks-mapview --mesh with no name", [](const std::string&) { return std::string(); }, 0, 2, "ks-mapview:",
+       "ks-mapview: --mesh needs a file name"},
+      {"ks-mklang onto a device", [](const std::string&) { return Bin("langpack/ks-mklang") + " /dev/null"; }, 0, 2,
+       "ks-mklang:", "ks-mklang: cannot write into '/dev/null': it is a device"},
+      {"ks-mklang under a file",
+       [](const std::string& dir) { return Bin("langpack/ks-mklang") + " " + dir + "/mesh.lz/pack"; }, 0, 2,
+       "ks-mklang:", "ks-mklang: cannot write into 'DIR/mesh.lz/pack': 'DIR/mesh.lz' is not a folder"},
+      {"ks-mkdisc --demo onto a device",
+       [](const std::string&) { return Bin("discbuilder/ks-mkdisc") + " --release usa --demo /dev/null"; }, 0, 2,
+       "ks-mkdisc:", "ks-mkdisc: cannot write into '/dev/null': it is a device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kstest::TempDir dir;
+    std::string command = c.command(dir.path());
+    // The map viewer's rows: the command so far is its environment.
+    if (command.empty() || command.back() == ' ') {
+      const std::string mapview = ToolNamed("ks-mapview --ppm").command(dir.path(), dir / "mesh.lz", dir / "out.ppm");
+      command = "env " + command + mapview;
+      if (std::string(c.what).find("--ppm") != std::string::npos) command += " --ppm ''";
+      if (std::string(c.what).find("--mesh") != std::string::npos) command += " --mesh ''";
+    } else {
+      ToolNamed("ks-mapview --ppm").command(dir.path(), dir / "mesh.lz", dir / "out.ppm");  // the file under the pack
+    }
+    std::string output;
+    EXPECT_EQ(RunLimited(command, c.limit, &output), c.status) << output;
+    std::string line = c.line;
+    for (std::size_t at; (at = line.find("DIR")) != std::string::npos;) line.replace(at, 3, dir.path());
+    const std::vector<std::string> lines = LinesStarting(output, c.prefix);
+    EXPECT_EQ(lines.size(), 1u) << output;
+    if (lines.empty()) continue;
+    // The one "*" (a frame number) stands for any text.
+    const std::size_t star = std::min(line.find('*'), line.size());
+    const std::string head = line.substr(0, star), tail = star < line.size() ? line.substr(star + 1) : "";
+    EXPECT_TRUE(star == line.size() ? lines[0] == line
+                                    : lines[0].size() >= head.size() + tail.size() && lines[0].rfind(head, 0) == 0 &&
+                                          lines[0].compare(lines[0].size() - tail.size(), tail.size(), tail) == 0)
+        << lines[0] << "\nexpected " << line;
+  }
+}
+
 // One writer of a language pack at a time: two writers of one pack at
 // once (ks-mklang's own WritePack, each in a process of its own), each with
 // its own strings and a manifest naming them, leave one whole pack every
@@ -654,6 +728,82 @@ TEST(ToolWritesSets, TwoWritersOfAPackLeaveOneWholePack) {
   EXPECT_EQ(failed, 0);
   for (const auto& e : fs::directory_iterator(pack))
     EXPECT_TRUE(e.path().filename() == "manifest.json" || e.path().filename() == "strings.bin") << e.path();
+}
+
+// A tool run through the shell with its standard error on a pipe and,
+// when `feed` is given, its standard input on another, whose writing end
+// *feed is this process's (the tool reads to its end when this one closes
+// it). Neither end reaches another child.
+struct Running {
+  pid_t pid = -1;
+  int err = -1;   // the tool's standard error
+  std::string said;
+};
+Running Start(const std::string& command, int* feed) {
+  int err[2], in[2] = {-1, -1};
+  Running r;
+  if (pipe2(err, O_CLOEXEC) != 0 || (feed && pipe2(in, O_CLOEXEC) != 0)) return r;
+  r.pid = fork();
+  if (r.pid == 0) {
+    dup2(err[1], 2);
+    if (feed) dup2(in[0], 0);
+    const std::string line = "exec " + command + (feed ? "" : " </dev/null");
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err[1]);
+  r.err = err[0];
+  if (feed) {
+    close(in[0]);
+    *feed = in[1];
+  }
+  return r;
+}
+
+// Reads what `r` says until it has said `line` or its standard error ends;
+// whether it said it.
+bool ReadUntil(Running* r, const std::string& line) {
+  char buffer[4096];
+  while (r->said.find(line) == std::string::npos) {
+    const ssize_t n = read(r->err, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    r->said.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Two ks-mkdisc --demo at once onto one folder leave one whole demo, the
+// second one's, as a demo made alone: never one's discs beside the other's
+// HD movies. The first is held between its discs and its movies (the tool's
+// test pause) while the second starts; the second either waits for the
+// folder (it says so) or, without the lock, writes its whole demo then,
+// under the first one's movies.
+TEST(ToolWritesSets, TwoDemosAtOnceLeaveOneWholeDemo) {
+  kstest::TempDir dir;
+  const std::string tool = Bin("discbuilder/ks-mkdisc") + " --release usa --demo ";
+  const std::string alone = dir / "alone", race = dir / "race";
+  std::string output;
+  ASSERT_EQ(kstest::RunCommand(tool + alone + " --movie-frames 3 2>&1", &output), 0) << output;
+
+  int release = -1;
+  Running first = Start("env KS_MKDISC_TEST_PAUSE=1 " + tool + race + " --movie-frames 2", &release);
+  ASSERT_GT(first.pid, 0);
+  ASSERT_TRUE(ReadUntil(&first, "ks-mkdisc: paused\n")) << first.said;
+  Running second = Start(tool + race + " --movie-frames 3", nullptr);
+  ASSERT_GT(second.pid, 0);
+  const bool waited = ReadUntil(&second, "ks-mkdisc: waiting for another writer of '" + race + "'\n");
+  close(release);
+  ReadUntil(&first, "\x01");  // to its end
+  ReadUntil(&second, "\x01");
+  close(first.err);
+  close(second.err);
+  EXPECT_EQ(WaitFor(first.pid), 0) << first.said;
+  EXPECT_EQ(WaitFor(second.pid), 0) << second.said;
+  EXPECT_TRUE(waited) << second.said;
+  // Byte for byte (diff: the demo's files are tens of megabytes).
+  EXPECT_EQ(kstest::RunCommand("diff -rq " + alone + " " + race + " 2>&1", &output), 0)
+      << "the demo against the second one's made alone:\n" << output;
 }
 
 // Writes that go on as a program runs, or through a library, go through the
