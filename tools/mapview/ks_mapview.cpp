@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/platform/input_registry.h"
 #include "tools/mapview/mapview_tool.h"
 #include "tools/common/cli_args.h"
 #include "tools/common/virtual_clock.h"
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
       if (!ParseInt(argv[++i], 0, 255, &args.map)) return Usage();
     } else if (a == "--mesh") {
       args.mesh = argv[++i];
+      // Read only after the disc's first frames: a GPU recording that ends
+      // before then must already know it as an input.
+      platform::NoteProcessInput(args.mesh.c_str());
     } else if (a == "--pitch") {
       if (!ParseInt(argv[++i], -32768, 32767, &args.pitch)) return Usage();
     } else if (a == "--yaw") {
