@@ -243,7 +243,10 @@ TEST(Program, NoWriterOfTheRunReplacesAFileOfTheDeployment) {
   ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa}, &err, /*movies=*/true, /*movieFrames=*/1))
       << err;
   std::filesystem::create_directories(dir / ksdisc::kDemoSubtitlesDir);
-  const std::string cue = std::string(ksdisc::kDemoSubtitlesDir) + "/1fded.txt";
+  // A later movie's cues, and a pack the player has not chosen: files the
+  // smoke run never comes to read.
+  const std::string cue = std::string(ksdisc::kDemoSubtitlesDir) + "/1234.txt";
+  std::filesystem::copy(dir / "langpacks/synthetic", dir / "langpacks/second");
   kstest::WriteFile(dir / cue, "THE PLAYER'S OWN CUES\n");
   kstest::WriteFile(dir / "library.conf", "[general]\nchannels=stereo\n");
   const std::string pack = ksdisc::DemoHdPackDir(dir.path(), 1);
@@ -262,10 +265,10 @@ TEST(Program, NoWriterOfTheRunReplacesAFileOfTheDeployment) {
       {"the trace onto the HD manifest, ended before the game reads it", pack + "/manifest.json",
        "KS_GPU_RECORD=" + pack + "/manifest.json KS_GPU_RECORD_FRAMES=5", trace + pack + "/manifest.json'"},
       {"the trace onto an HD picture", picture, "KS_GPU_RECORD=" + picture, trace + picture + "'"},
-      {"the trace onto the language pack's strings", "langpacks/synthetic/strings.bin",
-       "KS_LANG=synthetic KS_GPU_RECORD=" + (dir / "langpacks/synthetic/strings.bin"),
-       trace + (dir / "langpacks/synthetic/strings.bin") + "'"},
-      {"the trace onto a cue file", cue,
+      {"the trace onto another language pack's strings", "langpacks/second/strings.bin",
+       "KS_LANG=synthetic KS_GPU_RECORD=" + (dir / "langpacks/second/strings.bin"),
+       trace + (dir / "langpacks/second/strings.bin") + "'"},
+      {"the trace onto a later movie's cue file", cue,
        "KS_MOVIE_SUBS=" + (dir / ksdisc::kDemoSubtitlesDir) + " KS_GPU_RECORD=" + (dir / cue),
        trace + (dir / cue) + "'"},
       {"the trace onto OpenAL's settings file", "library.conf",
