@@ -64,9 +64,7 @@ void SearchDiscs() {
   }
   char dir[4096];
   if (!FindDeployDir(dir, sizeof dir)) return;
-  static const char* const kFolders[] = {"%s/game", "%s", "%s/../../../external/game",
-                                         "%s/../../../external/alt"};
-  for (const char* pattern : kFolders) {
+  for (const char* pattern : kDiscFolderPatterns) {
     char folder[4200];
     if (snprintf(folder, sizeof folder, pattern, dir) >= static_cast<int>(sizeof folder)) continue;
     ScanDiscFolder(folder);

@@ -38,9 +38,9 @@ std::FILE* OpenInputFile(const char* path, InputKind kind, std::int64_t* size) {
     errno = EINVAL;
     return nullptr;
   }
-  // Every file read here is an input of every write of the process; the
-  // system's own status files (/proc) are no one's output.
-  if (std::strncmp(path, "/proc/", 6) != 0) NoteProcessInput(fd, path);
+  // Every file read here is an input of every write of the process (the
+  // registry leaves out the system's own status files).
+  NoteProcessInput(fd, path);
   std::int64_t bytes = st.st_size;
   if (S_ISBLK(st.st_mode)) {
     const off_t end = lseek(fd, 0, SEEK_END);

@@ -1,9 +1,12 @@
 #include "host/platform/input_registry.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
@@ -74,10 +77,17 @@ bool Known(const std::multiset<Identity>& set, const Identity& id, char* name, s
   return false;
 }
 
+// The system's own status files (the proc filesystem) are no one's output.
+// Only the filesystem the file is on decides, never its spelling: a path
+// through /proc/self/cwd or /proc/.. names an ordinary file.
+bool OnProc(const struct statfs& fs) { return fs.f_type == PROC_SUPER_MAGIC; }
+
 }  // namespace
 
 void NoteProcessInput(int fd, const char* name) {
   Identity id;
+  struct statfs fs;
+  if (fstatfs(fd, &fs) == 0 && OnProc(fs)) return;
   if (!IdentityAt(fd, "", AT_EMPTY_PATH, &id)) return;
   if (name) id.name = name;
   Note(Inputs(), id);
@@ -86,6 +96,8 @@ void NoteProcessInput(int fd, const char* name) {
 bool NoteProcessInput(const char* path) {
   Identity id;
   if (!path || !IdentityAt(AT_FDCWD, path, 0, &id)) return false;
+  struct statfs fs;
+  if (statfs(path, &fs) == 0 && OnProc(fs)) return true;
   id.name = path;
   Note(Inputs(), id);
   return true;
@@ -99,6 +111,13 @@ bool IsProcessInput(const char* path, char* name, std::size_t size) {
 bool IsProcessInputFd(int fd) {
   Identity id;
   return IdentityAt(fd, "", AT_EMPTY_PATH, &id) && Known(Inputs(), id, nullptr, 0);
+}
+
+void NoteLibraryConfigInputs() {
+  for (const char* variable : {"SDL_GAMECONTROLLERCONFIG_FILE", "ALSOFT_CONF"}) {
+    const char* path = std::getenv(variable);
+    if (path && *path) NoteProcessInput(path);
+  }
 }
 
 void NoteProcessUpdate(const char* path) {

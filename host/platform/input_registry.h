@@ -5,7 +5,8 @@
 // log written as the program goes must never write into one. OpenInputFile
 // notes each file it opens, and every reader of an outside file opens it
 // there (scripts/check-input-opens), so no reader can forget to. Safe to
-// call from any thread.
+// call from any thread. The files of the proc filesystem (the system's
+// status files) are not remembered, whatever path names them.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,13 @@ bool NoteProcessInput(const char* path);
 bool IsProcessInput(const char* path, char* name = nullptr, std::size_t size = 0);
 // Whether the file open on `fd` is one this process has read.
 bool IsProcessInputFd(int fd);
+
+// Notes the configuration files the libraries read when the environment
+// names them: SDL's game-controller mappings (SDL_GAMECONTROLLERCONFIG_FILE)
+// and OpenAL Soft's settings (ALSOFT_CONF). Called at start-up and again
+// where a library starts, so a process that never mounts a deployment
+// counts them too.
+void NoteLibraryConfigInputs();
 
 // Names the file at `path` (a link itself, not followed) as the one a writer of this
 // process updates: the save card's file, a backup it replaces, the

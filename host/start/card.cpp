@@ -327,6 +327,9 @@ s32 CardOpen(const char* name, s32 flags) {
     // The save file's leftovers, and those of copies named after it (its
     // backups', begun here by a restore).
     if (NoTemporaryOpen()) platform::RemoveStaleTemporariesNamedAfter(dir, fileName);
+    // A card file made afresh replaces the one of that name: the file it
+    // updates, though the process counts it as an input from its start.
+    if (create) platform::NoteProcessUpdate(path);
     if (create) h.file = CreateTemp(dir, fileName, handle, h.tempPath);
     else h.file = OpenCopy(dir, fileName, handle, path, h.tempPath);
     if (h.file && gathered) {

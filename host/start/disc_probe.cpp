@@ -73,9 +73,10 @@ int SlotOfSerial(const char* serial) {
   return -1;
 }
 
-void ScanDiscFolder(const char* folder) {
+std::vector<std::string> DiscImagesIn(const char* folder) {
+  std::vector<std::string> paths;
   DIR* d = opendir(folder);
-  if (!d) return;
+  if (!d) return paths;
   std::vector<std::string> names;
   while (dirent* e = readdir(d)) {
     if (IsBinName(e->d_name)) names.emplace_back(e->d_name);
@@ -85,9 +86,16 @@ void ScanDiscFolder(const char* folder) {
   for (const std::string& n : names) {
     char path[kDiscPathSize];
     if (snprintf(path, sizeof path, "%s/%s", folder, n.c_str()) >= static_cast<int>(sizeof path)) continue;
+    paths.emplace_back(path);
+  }
+  return paths;
+}
+
+void ScanDiscFolder(const char* folder) {
+  for (const std::string& path : DiscImagesIn(folder)) {
     char serial[11];
-    if (!ProbeDiscImage(path, serial)) continue;
+    if (!ProbeDiscImage(path.c_str(), serial)) continue;
     int slot = SlotOfSerial(serial);
-    if (slot >= 0 && discSlots[slot][0] == '\0') memcpy(discSlots[slot], path, strlen(path) + 1);
+    if (slot >= 0 && discSlots[slot][0] == '\0') memcpy(discSlots[slot], path.c_str(), path.size() + 1);
   }
 }

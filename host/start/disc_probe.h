@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 inline constexpr int kDiscPathSize = 4200;
 
@@ -18,6 +20,16 @@ extern char discSlots[kSlotCount][kDiscPathSize];
 // 1 for a USA or Asia image, 2 for a Japanese image, 0 otherwise; on success
 // `serial` (at least 11 bytes) receives the serial.
 int ProbeDiscImage(const char* path, char* serial);
+
+// The folders searched for disc images, in order: patterns of the
+// deployment folder (its "game" folder first, then the folder itself, then
+// the development tree's image folders).
+inline constexpr const char* kDiscFolderPatterns[] = {"%s/game", "%s", "%s/../../../external/game",
+                                                      "%s/../../../external/alt"};
+
+// The paths of the .bin images of one folder, names in sorted order (none
+// when the folder cannot be read).
+std::vector<std::string> DiscImagesIn(const char* folder);
 
 // Fills empty discSlots from the .bin images of one folder (names in sorted
 // order, so the first image per release is well defined).

@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/input_registry.h"
 #include "tools/battle/battle_tool.h"
 #include "tools/common/cli_args.h"
 #include "tools/common/input_file.h"
@@ -144,6 +145,11 @@ int main(int argc, char** argv) {
     }
   }
   if (args.map < 0 && args.fixture.empty()) return Usage();
+  // The fixture is read only after the boot pass has drawn (and a GPU
+  // recording may have written): both files count as inputs from here.
+  for (const std::string* path : {&args.fixture, &padFile}) {
+    if (!path->empty()) platform::NoteProcessInput(path->c_str());
+  }
   if (!padFile.empty()) {
     std::string text, error;
     if (!ReadText(padFile, &text)) return 2;

@@ -3,9 +3,6 @@
 // the first disc image under game/ that boots this edition.
 #pragma once
 
-#include <dirent.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,8 +10,9 @@
 #include "base/edition.h"
 #include "editions/editions.h"
 #include "host/platform/deploy_dir.h"
-#include "host/platform/input_registry.h"
+#include "host/start/deployment_inputs.h"
 #include "host/start/disc_image.h"
+#include "host/start/disc_probe.h"
 #include "host/start/initial_data.h"
 #include "host/start/initial_data_format.h"
 #include "logic/core/initial_data.h"
@@ -24,12 +22,17 @@ namespace KS_EDITION_NS {
 // Loads this edition's data file from the deployment folder into `dir`'s
 // buffer (4096 bytes); false, with a line naming `tool` on standard error,
 // when there is no deployment folder or no usable data file. The file's
-// path is added to `read` (when given): a tool's output never replaces it.
+// path is added to `read` (when given); it and every other file of the
+// deployment the game reads (PC_NoteDeploymentInputs) count as the tool's
+// inputs: a tool's output never replaces one.
 inline bool LoadDeployedData(const char* tool, char* dir, std::vector<std::string>* read = nullptr) {
   if (!FindDeployDir(dir, 4096)) {
     std::fprintf(stderr, "%s: no deployment directory (set KS_DEPLOY_DIR)\n", tool);
     return false;
   }
+  // Every file of the deployment the game reads is an input of the tool's
+  // writes from here on, read by the tool or not.
+  PC_NoteDeploymentInputs(dir);
   std::size_t count = 0;
   const ks::InitialDataGlobal* globals = InitialDataGlobals(&count);
   const std::string data = std::string(dir) + "/" + ks::InitialDataFileName(static_cast<int>(kEdition));
@@ -42,41 +45,14 @@ inline bool LoadDeployedData(const char* tool, char* dir, std::vector<std::strin
   return true;
 }
 
-// The deployment's own files that a run on it reads at its start, whether
-// this tool opens them or not: its settings and its HD packs' manifests.
-// They count as the process's inputs (input_registry.h), so no output of a
-// tool run on the deployment replaces one.
-inline void NoteDeploymentFiles(const std::string& dir) {
-  platform::NoteProcessInput((dir + "/kestrune.ini").c_str());
-  const std::string packs = dir + "/hdpacks";
-  platform::NoteProcessInput((packs + "/manifest.json").c_str());
-  if (DIR* d = opendir(packs.c_str())) {
-    while (dirent* e = readdir(d)) {
-      if (e->d_name[0] != '.') platform::NoteProcessInput((packs + "/" + e->d_name + "/manifest.json").c_str());
-    }
-    closedir(d);
-  }
-}
-
 // False, with a line naming `tool` on standard error, when there is no
 // deployment folder, no usable data file or no disc image of this edition.
-// The data file's and the image's paths are added to `read` (when given);
-// the deployment's settings and pack manifests count as inputs too.
+// The data file's and the image's paths are added to `read` (when given).
 inline bool MountDeployedDisc(const char* tool, std::vector<std::string>* read = nullptr) {
   char dir[4096];
   if (!LoadDeployedData(tool, dir, read)) return false;
-  NoteDeploymentFiles(dir);
   const std::string game = std::string(dir) + "/game";
-  std::vector<std::string> images;
-  if (DIR* d = opendir(game.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0) images.push_back(game + "/" + name);
-    }
-    closedir(d);
-  }
-  std::sort(images.begin(), images.end());
-  for (const std::string& path : images) {
+  for (const std::string& path : DiscImagesIn(game.c_str())) {
     if (!PC_OpenDiscImage(path.c_str()) || !PC_DiscBootsHere()) continue;
     if (read) read->push_back(path);
     return true;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/platform/input_registry.h"
 #include "tools/mapview/mapview_tool.h"
 #include "tools/common/cli_args.h"
 #include "tools/common/virtual_clock.h"
@@ -49,10 +50,14 @@ int main(int argc, char** argv) {
     } else if (a == "--mesh" || a == "--ppm") {
       // An empty name would read as no file given: the disc's mesh, no picture.
       if (!*argv[++i]) {
-        std::fprintf(stderr, "ks-mapview: %s needs a file name\n", a.c_str());
+        std::fprintf(stderr, "ks-mapview: %s needs a file name
+", a.c_str());
         return 2;
       }
       (a == "--mesh" ? args.mesh : args.ppm) = argv[i];
+      // The mesh is read only after the disc's first frames: a GPU recording
+      // that ends before then must already know it as an input.
+      if (a == "--mesh") platform::NoteProcessInput(args.mesh.c_str());
     } else if (a == "--pitch") {
       if (!ParseInt(argv[++i], -32768, 32767, &args.pitch)) return Usage();
     } else if (a == "--yaw") {

@@ -6,7 +6,6 @@
 #include "base/edition.h"
 #include "host/gpu/libgpu.h"
 #include "host/gpu/ppm_write.h"
-#include "host/platform/input_registry.h"
 #include "host/platform/output_file.h"
 #include "logic/render/graphics_loads.h"
 #include "logic/stage/stage_grids.h"
@@ -51,9 +50,6 @@ void PlaceCursor(int row, int column) {
 }  // namespace
 
 int RunMapView(const ksmapview::Args& args) {
-  // The mesh is read only after the disc's first frames; a GPU recording that
-  // ends before then must already know it as an input.
-  if (!args.mesh.empty()) platform::NoteProcessInput(args.mesh.c_str());
   gMapTileData = gLoadBuffer;
   gState.noLoadAnim = 1;
   gState.mapNum = static_cast<u8>(args.map);

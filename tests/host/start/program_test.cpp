@@ -231,4 +231,70 @@ TEST(Program, DeploymentFolderFromTheIniHoldsTheDataFiles) {
   EXPECT_NE(out.find("SMOKE: reached the title screen after "), std::string::npos) << out;
 }
 
+// Every file of the deployment the game reads counts as its input from the
+// start, read yet or not: a GPU trace started at the first upload (before
+// the card, the packs or a movie's cues are read), or a log, pointed at one
+// by its path or a hard link, is refused with one line, the file is kept
+// byte for byte and the run reaches the title. (A deployment named through
+// /proc, SDL's mappings and ks-battle's fixture: tool_writes_test.cpp.)
+TEST(Program, NoWriterOfTheRunReplacesAFileOfTheDeployment) {
+  kstest::TempDir dir;
+  std::string err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa}, &err, /*movies=*/true, /*movieFrames=*/1))
+      << err;
+  std::filesystem::create_directories(dir / ksdisc::kDemoSubtitlesDir);
+  // A later movie's cues, and a pack the player has not chosen: files the
+  // smoke run never comes to read.
+  const std::string cue = std::string(ksdisc::kDemoSubtitlesDir) + "/1234.txt";
+  std::filesystem::copy(dir / "langpacks/synthetic", dir / "langpacks/second");
+  kstest::WriteFile(dir / cue, "THE PLAYER'S OWN CUES\n");
+  kstest::WriteFile(dir / "library.conf", "[general]\nchannels=stereo\n");
+  const std::string pack = ksdisc::DemoHdPackDir(dir.path(), 1);
+  std::string picture;
+  for (const auto& e : std::filesystem::directory_iterator(pack + "/backgrounds")) picture = e.path().string();
+  ASSERT_FALSE(picture.empty());
+  const std::string card = "saves/BASLUS-93120KS", randLog = "ks_rand_seed_full_watch_log_pc.csv";
+  const std::string trace = "[trace] not recording: cannot write '";
+  const struct {
+    const char* what;
+    std::string file;  // the deployment's file that must stay as it was
+    std::string env;
+    std::string line;  // the refusal's line
+  } cases[] = {
+      {"the trace onto the save card", card, "KS_GPU_RECORD=" + (dir / card), trace + (dir / card) + "'"},
+      {"the trace onto the HD manifest, ended before the game reads it", pack + "/manifest.json",
+       "KS_GPU_RECORD=" + pack + "/manifest.json KS_GPU_RECORD_FRAMES=5", trace + pack + "/manifest.json'"},
+      {"the trace onto an HD picture", picture, "KS_GPU_RECORD=" + picture, trace + picture + "'"},
+      {"the trace onto another language pack's strings", "langpacks/second/strings.bin",
+       "KS_LANG=synthetic KS_GPU_RECORD=" + (dir / "langpacks/second/strings.bin"),
+       trace + (dir / "langpacks/second/strings.bin") + "'"},
+      {"the trace onto a later movie's cue file", cue,
+       "KS_MOVIE_SUBS=" + (dir / ksdisc::kDemoSubtitlesDir) + " KS_GPU_RECORD=" + (dir / cue),
+       trace + (dir / cue) + "'"},
+      {"the trace onto OpenAL's settings file", "library.conf",
+       "ALSOFT_CONF=" + (dir / "library.conf") + " KS_GPU_RECORD=" + (dir / "library.conf"),
+       trace + (dir / "library.conf") + "'"},
+      {"a log whose name is a hard link to the save card", card, "KS_RAND_LOG=1",
+       "[log] not writing '" + randLog + "': it is a file this program reads"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = c.file[0] == '/' ? c.file : dir / c.file;
+    const std::string before = kstest::ReadFile(file);
+    ASSERT_FALSE(before.empty()) << file;
+    std::filesystem::remove(dir / randLog);
+    if (c.env == "KS_RAND_LOG=1") std::filesystem::create_hard_link(file, dir / randLog);
+    std::string out;
+    const int status = kstest::RunCommand(
+        "cd '" + dir.path() + "' && env -u KS_DISC_IMAGE -u KS_REGION -u KS_GPU_REPLAY -u KS_SMOKE_LINGER -u KS_LANG " +
+            "-u KS_LANGPACK -u KS_MOVIE_SUBS -u KS_GPU_RECORD_FRAMES KS_DEPLOY_DIR='" + dir.path() + "' KS_SMOKE=1 " +
+            c.env + " timeout 120 " + Program(),
+        &out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(kstest::ReadFile(file), before) << out;
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    EXPECT_NE(out.find("SMOKE: reached the title screen after "), std::string::npos) << out;
+  }
+}
+
 }  // namespace

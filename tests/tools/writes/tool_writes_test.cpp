@@ -928,4 +928,56 @@ TEST(ToolWritesAround, TheTraceAndTheLogNeverWriteOverAnInputOrThroughALink) {
   }
 }
 
+// What a tool reads counts as its input from its start, however it is
+// named: ks-battle's fixture, read after the boot's frames, under a GPU
+// trace of two frames; the disc image and data file of a deployment named
+// through /proc, as ks-mapview's picture; a library's settings file named
+// by the environment, as the trace or the picture. Each is refused with one
+// line and kept byte for byte.
+TEST(ToolWritesEveryInput, NamedDeployedAndLibraryFilesSurviveTheWrites) {
+  kstest::TempDir dir;
+  std::string err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir / "demo", {ksdisc::Release::Usa}, &err)) << err;
+  kstest::WriteFile(dir / "fix.txt", kstest::ReadFile(kstest::SourceDir() + "/tools/fx/examples/one-unit.txt"));
+  kstest::WriteFile(dir / "library.conf", "[general]\nchannels=stereo\n");
+  const std::string env = "env -C " + dir.path() +
+                          " -u KS_DISC_IMAGE -u KS_GPU_RECORD -u KS_GPU_RECORD_FRAMES -u ALSOFT_CONF "
+                          "-u SDL_GAMECONTROLLERCONFIG_FILE KS_DEPLOY_DIR=" +
+                          (dir / "demo") + " ";
+  const std::string mapview = Bin("mapview/ks-mapview") + " --map 10 --ppm ";
+  const std::string trace = "[trace] not recording: cannot write '";
+  const struct {
+    const char* what;
+    std::string file;  // in dir, kept as it was
+    std::string command;
+    int status;
+    std::string line;
+  } cases[] = {
+      {"ks-battle's fixture as a trace of the boot's frames", "fix.txt",
+       env + "KS_GPU_RECORD=fix.txt KS_GPU_RECORD_FRAMES=2 " + Bin("battle/ks-battle") + " --fixture fix.txt", 0,
+       trace + "fix.txt': it is the input"},
+      {"the disc image of a deployment named through /proc/self/cwd", "demo/game/kestrune-demo-usa.bin",
+       env + "KS_DEPLOY_DIR=/proc/self/cwd/demo " + mapview + "demo/game/kestrune-demo-usa.bin", 2,
+       "ks-mapview: cannot write 'demo/game/kestrune-demo-usa.bin': it is the input"},
+      {"the data file of a deployment named through /proc/..", "demo/data/edition-us.dat",
+       env + "KS_DEPLOY_DIR=/proc/.." + (dir / "demo") + " " + mapview + (dir / "demo/data/edition-us.dat"), 2,
+       "ks-mapview: cannot write '" + (dir / "demo/data/edition-us.dat") + "': it is the input"},
+      {"OpenAL's settings file as the trace", "library.conf",
+       env + "ALSOFT_CONF=library.conf KS_GPU_RECORD=library.conf " + mapview + "out.ppm", 0,
+       trace + "library.conf': it is the input"},
+      {"SDL's controller mappings as the picture", "library.conf",
+       env + "SDL_GAMECONTROLLERCONFIG_FILE=library.conf " + mapview + "library.conf", 2,
+       "ks-mapview: cannot write 'library.conf': it is the input"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = kstest::ReadFile(dir / c.file);
+    ASSERT_FALSE(before.empty());
+    std::string output;
+    EXPECT_EQ(RunLimited(c.command, 0, &output), c.status) << output;
+    EXPECT_EQ(kstest::ReadFile(dir / c.file), before) << output;
+    EXPECT_NE(output.find(c.line), std::string::npos) << output;
+  }
+}
+
 }  // namespace
