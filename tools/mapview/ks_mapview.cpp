@@ -50,8 +50,7 @@ int main(int argc, char** argv) {
     } else if (a == "--mesh" || a == "--ppm") {
       // An empty name would read as no file given: the disc's mesh, no picture.
       if (!*argv[++i]) {
-        std::fprintf(stderr, "ks-mapview: %s needs a file name
-", a.c_str());
+        std::fprintf(stderr, "ks-mapview: %s needs a file name\n", a.c_str());
         return 2;
       }
       (a == "--mesh" ? args.mesh : args.ppm) = argv[i];
