@@ -237,7 +237,8 @@ std::string CheckFacePictures(const std::vector<FacePicture>& faces, const std::
       const std::string texel = "(" + std::to_string(t % kFaceSize) + ", " + std::to_string(t / kFaceSize) + ")";
       if (ink == 0)
         return face.what + ": texel " + texel +
-               " takes ink 0, which is see-through: the map shows through the face box";
+               " takes ink 0, which most colour rows leave see-through: a face keeps off it, or the map shows through "
+               "the face box";
       return face.what + ": texel " + texel + " takes ink " + std::to_string(ink) + ", which colour row " +
              std::to_string(face.row) + " leaves see-through: the map shows through the face box";
     }

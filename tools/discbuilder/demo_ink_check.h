@@ -88,7 +88,7 @@ std::vector<FacePicture> DemoFacePictures(const std::vector<DemoFile>& files,
                                           const std::vector<std::uint8_t>& spriteCluts);
 // A face box is drawn over the map and the units, and a console texture's
 // see-through colour is the colour 0 (the texel's ink 0 in most rows, or
-// any ink its row leaves 0): empty when no texel of `faces` is see-through
+// any ink its row leaves 0; a face keeps off ink 0 in every row): empty when no texel of `faces` is see-through
 // in `colourTables`, else the first such texel, naming the face, the texel
 // and its ink and row.
 std::string CheckFacePictures(const std::vector<FacePicture>& faces, const std::vector<std::uint8_t>& colourTables);

@@ -269,8 +269,8 @@ TEST(DemoInkCheck, EveryFaceIsOpaqueInItsColourRow) {
     };
     const Case cases[] = {
         {"a band's gap left see-through", 7, 3 * 48 + 2, 0, -1,
-         "face picture 8 (sprite bank file 204): texel (2, 3) takes ink 0, which is see-through: the map shows "
-         "through the face box"},
+         "face picture 8 (sprite bank file 204): texel (2, 3) takes ink 0, which most colour rows leave see-through: "
+         "a face keeps off it, or the map shows through the face box"},
         {"member 1's face through the title list's row, whose empty ink the windows leave see-through", 0, 5,
          ksdisc::kDemoSheetEmptyInk, 1,
          "face picture 1 (sprite bank file 204): texel (5, 0) takes ink 14, which colour row 1 leaves see-through: "
