@@ -6,6 +6,7 @@
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_names.h"
+#include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_words.h"
 #include "tools/discbuilder/le_bytes.h"
 
@@ -14,9 +15,9 @@ namespace ksdisc {
 namespace {
 
 constexpr int kBankIds = 144;
-constexpr std::size_t kBattleRecordBytes = 1536;
-constexpr int kBankFiles[5] = {204, 205, 206, 202, 203};
 constexpr int kUnitTypeBytes = 15;
+// The synthetic faces' inks: edge, gaps between the bands, and the bands.
+constexpr std::uint8_t kFaceEdgeInk = 15, kFaceGapInk = 1, kFaceBandFirstInk = 2, kFaceBandInks = 13;
 
 constexpr int kDemoMap = 8;
 constexpr int kMap10 = 10;
@@ -97,16 +98,19 @@ void PutDemoFaceRow(std::vector<std::uint8_t>* bytes, int row, const std::int16_
 }
 
 std::vector<std::uint8_t> BuildSpriteBankFile(int bank) {
-  std::vector<std::uint8_t> f(kBankIds * kBattleRecordBytes, 0);
+  std::vector<std::uint8_t> f(kBankIds * kDemoSpriteRecordBytes, 0);
   for (int n = 0; n < kBankIds; ++n) {
     const int id = kBankIds * bank + n;
-    std::uint8_t* rec = &f[n * kBattleRecordBytes];
-    const std::uint8_t colour = static_cast<std::uint8_t>(id % 15 + 1);
+    std::uint8_t* rec = &f[n * kDemoSpriteRecordBytes];
+    // Every texel of a face is opaque: ink 0 is see-through, and a face box
+    // drawn over the map would show it between the bands. The bands take
+    // inks 2..14, the gaps between them the ramps' darkest ink 1, the edge 15.
+    const std::uint8_t colour = static_cast<std::uint8_t>(kFaceBandFirstInk + id % kFaceBandInks);
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 48; x += 2) {
         const bool band = (x + y) / 6 % 2 == 0;
         const bool edge = x == 0 || y == 0 || y == 47 || x == 46;
-        const std::uint8_t c = edge ? 15 : band ? colour : 0;
+        const std::uint8_t c = edge ? kFaceEdgeInk : band ? colour : kFaceGapInk;
         rec[y * 24 + x / 2] = static_cast<std::uint8_t>(c | c << 4);
       }
     for (int k = 0; k < 3; ++k) std::memset(rec + 1152 + 128 * k, colour * 0x11, 128);
@@ -126,7 +130,7 @@ std::vector<std::uint8_t> DemoBattleMessageFile(int map, int edition) {
 
 std::vector<StageFile> DemoBattleFiles(int edition) {
   std::vector<StageFile> files;
-  for (int b = 0; b < 5; ++b) files.push_back({kBankFiles[b], BuildSpriteBankFile(b), kLoadBuffer});
+  for (int b = 0; b < 5; ++b) files.push_back({kDemoSpriteBankFiles[b], BuildSpriteBankFile(b), kLoadBuffer});
   for (int map : {kDemoMap, kMap10, kMap12}) files.push_back({600 + map, DemoBattleMessageFile(map, edition), kWorkBuffer});
   return files;
 }
@@ -186,7 +190,9 @@ void DemoBattleRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
       b[e] = 16, b[e + 1] = 14, b[e + 2] = 18, b[e + 3] = 30;  // eyes and mouth of a centred face
     }
   } else if (id == "SpritePaletteTable") {
-    for (std::size_t i = 0; i < bytes->size(); ++i) b[i] = static_cast<std::uint8_t>(i % 16);
+    // The faces' colour rows: the lists' rows 1..4 show printed text and
+    // leave ink 14 see-through, so the faces take those rows' copies.
+    for (std::size_t i = 0; i < bytes->size(); ++i) b[i] = static_cast<std::uint8_t>(DemoSpriteRow(static_cast<int>(i % 16)));
   }
 }
 

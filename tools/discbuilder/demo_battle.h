@@ -14,8 +14,13 @@
 
 namespace ksdisc {
 
-// Record n of bank b: sprite id 144 b + n, a 48 x 48 4-bit picture of
-// diagonal bands in a colour chosen by the id, then three 16 x 16 pictures.
+// The sprite banks' files, bank 0 first, and the bytes of one record.
+inline constexpr int kDemoSpriteBankFiles[5] = {204, 205, 206, 202, 203};
+inline constexpr std::size_t kDemoSpriteRecordBytes = 1536;
+
+// Record n of bank b: sprite id 144 b + n, a face: a 48 x 48 4-bit picture
+// of diagonal bands in a colour chosen by the id, every texel opaque, then
+// three 16 x 16 pictures (the mouths and eyes).
 std::vector<std::uint8_t> BuildSpriteBankFile(int bank);
 std::vector<StageFile> DemoBattleFiles(int edition);
 // A battle's message file in an edition: its name (message 0), synthetic

@@ -44,6 +44,11 @@ constexpr int kBannerPalette = DemoSpriteRow(3);
 // loading word, which the title's demonstration shows faded at the top
 // left (row 4) and the loading screen below its picture, shows LOADING.
 constexpr int kGaugeBarSprite = 78, kLoadingWordSprite = 337;
+// The level-up's spreading glyph draws its left piece (338, or 341..343 by
+// its variant) and its right piece (339) side by side, stretched into a bar
+// over the unit: both show the solid cell, in amber.
+constexpr int kGlyphSprites[] = {338, 339, 341, 342, 343};
+constexpr int kGlyphPalette = kBannerPalette;
 constexpr int kWordWidth = 48, kWordHeight = 8;
 constexpr const char* kLoadingWord = "LOADING";
 // The number pop-up shows a value's digits as sprites 30..39 (digit d is
@@ -348,7 +353,9 @@ void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
   for (int piece = 0; piece < 6; ++piece)
     row(kBannerFirstSprite + piece, BannerPlace(piece), kEffectCell, kBannerPalette);
   const auto solid = std::find(ids.begin(), ids.end(), kSolidSprite);
-  row(kGaugeBarSprite, CellPlace(static_cast<int>(solid - ids.begin())), kEffectCell);
+  const Place solidCell = CellPlace(static_cast<int>(solid - ids.begin()));
+  row(kGaugeBarSprite, solidCell, kEffectCell);
+  for (int sprite : kGlyphSprites) row(sprite, solidCell, kEffectCell, kGlyphPalette);
   row(kLoadingWordSprite, WordPlace(), kWordWidth, DemoSpriteRow(1), kWordHeight);
   for (int d = 0; d < 10; ++d) row(kDigitFirstSprite + d, DigitPlace(d), kEffectCell);
   for (int f = 0; f < kCrystalFrames; ++f) row(kCrystalFirstSprite + f, CrystalPlace(f), kEffectCell);

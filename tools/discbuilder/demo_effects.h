@@ -7,7 +7,8 @@
 // (sprites 30..39) and the crystal obstacle's frames (sprites 5..8); 32 x 32
 // pattern blocks (stripes and waves) from texel 1472 to 2047 across and 256
 // to 511 down; the effect palettes 3, 4, 8, 9 and the ghost palette 10 of
-// the colour tables; and the effect ids' sprite-table rows.
+// the colour tables; and the effect ids' sprite-table rows (the level-up
+// glyph's pieces 338, 339 and 341..343 the solid cell in amber).
 #pragma once
 
 #include <cstddef>

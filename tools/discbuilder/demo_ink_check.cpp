@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_battle.h"
 #include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_text.h"
+#include "tools/discbuilder/demo_travel.h"
 
 namespace ksdisc {
 
@@ -146,14 +149,103 @@ std::string CheckTextInks(const std::vector<std::uint8_t>& colourTables, const s
 namespace {
 
 // The edition's demo disc's colour tables and interface pages (the font
-// sheet at their start); false when it carries none.
-bool DemoInkFiles(int edition, std::vector<std::uint8_t>* tables, std::vector<std::uint8_t>* pages) {
-  for (const DemoFile& f : DemoDiscFiles(edition)) {
+// sheet at their start); false when it carries none. `files` keeps the
+// disc's files when given.
+bool DemoInkFiles(int edition, std::vector<std::uint8_t>* tables, std::vector<std::uint8_t>* pages,
+                  std::vector<DemoFile>* files = nullptr) {
+  std::vector<DemoFile> disc = DemoDiscFiles(edition);
+  for (const DemoFile& f : disc) {
     if (f.row == kDemoColourTablesFile) *tables = f.bytes;
     if (f.row == kDemoInterfacePagesFile) *pages = f.bytes;
   }
+  if (files) *files = std::move(disc);
   return !tables->empty() && !pages->empty();
 }
+
+constexpr int kFaceSize = 48;
+constexpr int kFaceSprites[] = {17, 21};  // the top and the bottom box's face; 21 also the windows'
+
+int Word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return at + 1 < bytes.size() ? bytes[at] | bytes[at + 1] << 8 : 0;
+}
+
+// A face's 48 x 48 inks read from 4-bit texels, `lineBytes` bytes a line
+// from `at`; empty when the bytes end before it.
+std::vector<std::uint8_t> FaceInks(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t lineBytes) {
+  if (at + (kFaceSize - 1) * lineBytes + kFaceSize / 2 > bytes.size()) return {};
+  std::vector<std::uint8_t> inks;
+  for (int y = 0; y < kFaceSize; ++y)
+    for (int x = 0; x < kFaceSize; ++x)
+      inks.push_back(static_cast<std::uint8_t>(bytes[at + y * lineBytes + x / 2] >> (4 * (x % 2)) & 15));
+  return inks;
+}
+
+}  // namespace
+
+std::vector<FacePicture> DemoFacePictures(const std::vector<DemoFile>& files,
+                                          const std::vector<std::uint8_t>& paletteTable,
+                                          const std::vector<std::uint8_t>& spriteCluts) {
+  std::vector<FacePicture> faces;
+  auto add = [&](const std::string& what, std::vector<std::uint8_t> inks, int id) {
+    if (inks.empty() || id < 0 || static_cast<std::size_t>(id) >= paletteTable.size()) return;
+    const int palette = paletteTable[static_cast<std::size_t>(id)];
+    if (palette != 0) {
+      faces.push_back({what, std::move(inks), palette});
+      return;
+    }
+    for (int sprite : kFaceSprites)
+      faces.push_back({what + " through face sprite " + std::to_string(sprite) + "'s row", inks,
+                       Word(spriteCluts, 2 * static_cast<std::size_t>(sprite))});
+  };
+  constexpr int kBanks = static_cast<int>(sizeof kDemoSpriteBankFiles / sizeof kDemoSpriteBankFiles[0]);
+  constexpr std::size_t kBankIds = 144, kPictureLineBytes = kFaceSize / 2;
+  auto file = [&](int row) -> const std::vector<std::uint8_t>* {
+    for (const DemoFile& f : files)
+      if (f.row == row) return &f.bytes;
+    return nullptr;
+  };
+  for (int bank = 0; bank < kBanks; ++bank) {
+    const std::vector<std::uint8_t>* bytes = file(kDemoSpriteBankFiles[bank]);
+    for (std::size_t n = 0; bytes && n < kBankIds; ++n) {
+      const int id = static_cast<int>(kBankIds * static_cast<std::size_t>(bank) + n);
+      if (id > 0)
+        add("face picture " + std::to_string(id) + " (sprite bank file " + std::to_string(kDemoSpriteBankFiles[bank]) +
+                ")",
+            FaceInks(*bytes, n * kDemoSpriteRecordBytes, kPictureLineBytes), id);
+    }
+  }
+  if (const std::vector<std::uint8_t>* bytes = file(kDemoDojoPortraitsFile)) {
+    // A 4-bit picture file: its pixels after the file's and the block's headers.
+    constexpr std::size_t kPixelsAt = 20;
+    const std::vector<int> ids = DemoDojoPortraitIds();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const std::size_t cell = i % kDemoDojoPortraitsPerPage;
+      const std::size_t at = kPixelsAt + i / kDemoDojoPortraitsPerPage * kDemoDojoPortraitPageBytes +
+                             cell / 5 * kFaceSize * kDemoDojoPortraitLineBytes + cell % 5 * kFaceSize / 2;
+      add("the dojo's portrait cell " + std::to_string(i) + " (picture " + std::to_string(ids[i]) + ")",
+          FaceInks(*bytes, at, kDemoDojoPortraitLineBytes), ids[i]);
+    }
+  }
+  return faces;
+}
+
+std::string CheckFacePictures(const std::vector<FacePicture>& faces, const std::vector<std::uint8_t>& colourTables) {
+  for (const FacePicture& face : faces)
+    for (std::size_t t = 0; t < face.inks.size(); ++t) {
+      const int ink = face.inks[t];
+      if (ink != 0 && !Transparent(ColourAt(colourTables, face.row, ink))) continue;
+      const std::string texel = "(" + std::to_string(t % kFaceSize) + ", " + std::to_string(t / kFaceSize) + ")";
+      if (ink == 0)
+        return face.what + ": texel " + texel +
+               " takes ink 0, which most colour rows leave see-through: a face keeps off it, or the map shows through "
+               "the face box";
+      return face.what + ": texel " + texel + " takes ink " + std::to_string(ink) + ", which colour row " +
+             std::to_string(face.row) + " leaves see-through: the map shows through the face box";
+    }
+  return "";
+}
+
+namespace {
 
 std::string TextInksOf(int edition, const std::vector<std::uint8_t>& tables, std::vector<std::uint8_t> sheet) {
   sheet.resize(std::min(sheet.size(), DemoFontSheet().size()));
@@ -249,9 +341,13 @@ std::string CheckDemoEffectInks(int edition) {
 
 std::string CheckDemoInks(int edition) {
   std::vector<std::uint8_t> tables, pages;
-  if (!DemoInkFiles(edition, &tables, &pages)) return kNoInkFiles;
-  const std::string text = TextInksOf(edition, tables, pages);
-  return text.empty() ? EffectInksOf(edition, tables, pages) : text;
+  std::vector<DemoFile> files;
+  if (!DemoInkFiles(edition, &tables, &pages, &files)) return kNoInkFiles;
+  if (std::string text = TextInksOf(edition, tables, pages); !text.empty()) return text;
+  if (std::string effects = EffectInksOf(edition, tables, pages); !effects.empty()) return effects;
+  const std::vector<FacePicture> faces =
+      DemoFacePictures(files, DemoRecord("SpritePaletteTable", edition), DemoRecord("gSpriteCluts", edition));
+  return faces.empty() ? "the demo disc carries no sprite banks or dojo portraits" : CheckFacePictures(faces, tables);
 }
 
 }  // namespace ksdisc

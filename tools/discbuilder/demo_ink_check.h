@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/discbuilder/demo.h"
+
 namespace ksdisc {
 
 // A colour row the game shows printed text through, and what shows it.
@@ -67,8 +69,34 @@ std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::v
 std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns);
 // Both for the edition's demo disc and data file.
 std::string CheckDemoEffectInks(int edition);
-// The text inks' and the effect inks' checks of the edition's demo, the
-// disc's files built once.
+
+// A face the game draws in a face box, the target's face box or the
+// dojo's: the inks of its 48 x 48 texels, line by line, and the colour row
+// it is drawn through.
+struct FacePicture {
+  std::string what;
+  std::vector<std::uint8_t> inks;
+  int row;
+};
+// The demo's faces as the game loads them: every picture of the sprite
+// banks among `files` (ids 1 on; the banks' face slots, which the boxes,
+// the scene actors and the battles' enemies show) and every cell of the
+// dojo's portraits file, each through the colour row `paletteTable` (the
+// data file's SpritePaletteTable) gives its id; a row of 0 draws through
+// the face sprites' own rows of `spriteCluts` (sprites 17 and 21), so such
+// a picture is listed once for each.
+std::vector<FacePicture> DemoFacePictures(const std::vector<DemoFile>& files,
+                                          const std::vector<std::uint8_t>& paletteTable,
+                                          const std::vector<std::uint8_t>& spriteCluts);
+// A face box is drawn over the map and the units, and a console texture's
+// see-through colour is the colour 0 (the texel's ink 0 in most rows, or
+// any ink its row leaves 0; a face keeps off ink 0 in every row): empty when no texel of `faces` is see-through
+// in `colourTables`, else the first such texel, naming the face, the texel
+// and its ink and row.
+std::string CheckFacePictures(const std::vector<FacePicture>& faces, const std::vector<std::uint8_t>& colourTables);
+
+// The text inks', the effect inks' and the faces' checks of the edition's
+// demo, the disc's files built once.
 std::string CheckDemoInks(int edition);
 
 }  // namespace ksdisc

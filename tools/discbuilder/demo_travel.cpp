@@ -55,7 +55,7 @@ constexpr const char* kDojoSaid[] = {
 
 // ---- 4-bit picture pages ---------------------------------------------------------
 
-constexpr int kPageRowBytes = 120;  // 240 texels of 4 bits
+constexpr int kPageRowBytes = static_cast<int>(kDemoDojoPortraitLineBytes);  // 240 texels of 4 bits
 constexpr int kCellSize = 48;
 
 void PutTravelTexel(std::vector<std::uint8_t>& px, std::size_t pageAt, int x, int y, int value) {
@@ -105,10 +105,10 @@ std::vector<std::uint8_t> MemberPictures() {
 // them, and an empty last slot.
 std::vector<std::uint8_t> DojoPortraits() {
   std::vector<std::uint8_t> px(kDemoDojoPortraitBytes, 0);
-  const std::vector<int> ids(std::begin(us::DojoPortraitSlots), std::end(us::DojoPortraitSlots));
+  const std::vector<int> ids = DemoDojoPortraitIds();
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    const std::size_t page = (i / 25) * 28800;
-    const int cell = static_cast<int>(i % 25);
+    const std::size_t page = (i / kDemoDojoPortraitsPerPage) * kDemoDojoPortraitPageBytes;
+    const int cell = static_cast<int>(i % kDemoDojoPortraitsPerPage);
     PaintCell(px, page, (cell % 5) * kCellSize, (cell / 5) * kCellSize, 1 + static_cast<int>(i % 14), "FACE",
               std::to_string(ids[i]));
   }
@@ -133,6 +133,10 @@ std::vector<PictureLine> DojoLetters() {
 }
 
 }  // namespace
+
+std::vector<int> DemoDojoPortraitIds() {
+  return std::vector<int>(std::begin(us::DojoPortraitSlots), std::end(us::DojoPortraitSlots));
+}
 
 std::vector<std::uint8_t> EncodeTim4Pages(const std::vector<std::uint8_t>& pixels) {
   std::vector<std::uint8_t> out;

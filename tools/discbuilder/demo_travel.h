@@ -26,6 +26,14 @@ inline constexpr int kDemoMemberPicturesFile = 269;
 inline constexpr int kDemoDojoPortraitsFile = 270;
 inline constexpr std::size_t kDemoMemberPictureBytes = 69120;
 inline constexpr std::size_t kDemoDojoPortraitBytes = 86400;
+// The portraits file's pages as the dojo uploads them: 240 x 240 texels of
+// 4 bits (120 bytes a line), 25 cells of 48 x 48 each, five to a line.
+inline constexpr std::size_t kDemoDojoPortraitPageBytes = 28800, kDemoDojoPortraitLineBytes = 120;
+inline constexpr int kDemoDojoPortraitsPerPage = 25;
+
+// The picture ids of the dojo's portrait cells, in the file's order (the
+// sprite slots the dojo puts them in).
+std::vector<int> DemoDojoPortraitIds();
 
 // Line n of the tavern's or the dojo's demo message file for an edition
 // (1 USA/Asia, 2 Japan).

@@ -19,6 +19,7 @@
 #include "tools/discbuilder/demo_ink_check.h"
 #include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_text.h"
+#include "tools/discbuilder/demo_travel.h"
 
 namespace {
 
@@ -278,6 +279,54 @@ TEST(DemoInkCheck, ThePopUpsDigitsAndTheCrystalsFramesShowPicturesOverASeeThroug
       EXPECT_LE(2 * n, static_cast<int>(shown.size())) << "its background shows: " << n << " of " << shown.size();
       for (const std::vector<int>& other : pictures) EXPECT_TRUE(shown != other) << "the same picture as another";
       pictures.push_back(shown);
+    }
+  }
+}
+
+// Every face the demo draws in a face box is opaque in its colour row, in
+// both editions: each picture of the sprite banks and each dojo portrait
+// cell; a texel of ink 0 (as the faces' band gaps were) or a face drawn
+// through a list's row, which leaves the font sheet's empty ink
+// see-through, fails, naming the face, the texel and the ink.
+TEST(DemoInkCheck, EveryFaceIsOpaqueInItsColourRow) {
+  for (int edition : {1, 2}) {
+    SCOPED_TRACE(edition);
+    const std::vector<ksdisc::DemoFile> files = ksdisc::DemoDiscFiles(edition);
+    std::vector<std::uint8_t> tables;
+    for (const ksdisc::DemoFile& f : files)
+      if (f.row == ksdisc::kDemoColourTablesFile) tables = f.bytes;
+    const std::vector<std::uint8_t> palettes = ksdisc::DemoRecord("SpritePaletteTable", edition);
+    const std::vector<ksdisc::FacePicture> faces =
+        ksdisc::DemoFacePictures(files, palettes, ksdisc::DemoRecord("gSpriteCluts", edition));
+    // 719 bank pictures (ids 1..719) and 62 dojo cells, those of colour row
+    // 0 once for each face sprite's row.
+    std::size_t rowZero = 0;
+    for (std::size_t id = 1; id < 720; ++id) rowZero += palettes[id] == 0;
+    for (int id : ksdisc::DemoDojoPortraitIds()) rowZero += palettes[static_cast<std::size_t>(id)] == 0;
+    EXPECT_EQ(faces.size(), 719 + 62 + rowZero);
+    EXPECT_EQ(ksdisc::CheckFacePictures(faces, tables), "");
+    if (edition != 1) continue;
+    struct Case {
+      const char* what;
+      std::size_t face;
+      int texel, ink, row;  // the texel's new ink, the face's new row (-1: kept)
+      std::string fault;
+    };
+    const Case cases[] = {
+        {"a band's gap left see-through", 7, 3 * 48 + 2, 0, -1,
+         "face picture 8 (sprite bank file 204): texel (2, 3) takes ink 0, which most colour rows leave see-through: "
+         "a face keeps off it, or the map shows through the face box"},
+        {"member 1's face through the title list's row, whose empty ink the windows leave see-through", 0, 5,
+         ksdisc::kDemoSheetEmptyInk, 1,
+         "face picture 1 (sprite bank file 204): texel (5, 0) takes ink 14, which colour row 1 leaves see-through: "
+         "the map shows through the face box"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::vector<ksdisc::FacePicture> planted = faces;
+      planted[c.face].inks[static_cast<std::size_t>(c.texel)] = static_cast<std::uint8_t>(c.ink);
+      if (c.row >= 0) planted[c.face].row = c.row;
+      EXPECT_EQ(ksdisc::CheckFacePictures(planted, tables), c.fault);
     }
   }
 }

@@ -151,6 +151,61 @@ TEST(KsFx, EffectPicturesAreWritten) {
   }
 }
 
+// The frame `n` ks-fx wrote into `dir`: 320 x 240 pixels of red, green and
+// blue bytes; empty when it wrote none.
+std::vector<unsigned char> FramePixels(const std::string& dir, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame_%04d.ppm", n);
+  std::FILE* f = std::fopen((dir + name).c_str(), "rb");
+  if (!f) return {};
+  std::vector<unsigned char> px(320 * 240 * 3);
+  const bool read = std::fseek(f, 15, SEEK_SET) == 0 && std::fread(px.data(), 1, px.size(), f) == px.size();
+  std::fclose(f);
+  return read ? px : std::vector<unsigned char>{};
+}
+
+// The level-up's spreading glyph over the one unit, in each of its four
+// variants, against the same frame without it: the pixels it changes are
+// one plain amber bar (the demo's solid effect cell in its amber row), not
+// pieces of whatever picture lies where its sprites point.
+TEST(KsFx, TheLevelUpGlyphIsAPlainAmberBar) {
+  const std::string one = Example("one-unit.txt");
+  constexpr int kFrame = 13;  // the glyph fully spread
+  kstest::TempDir bare;
+  int status = -1;
+  RunFx("effect " + one + " 272 --frames " + std::to_string(kFrame) + " --ppm " + bare.path(), &status);
+  ASSERT_EQ(status, 0);
+  const std::vector<unsigned char> without = FramePixels(bare.path(), kFrame);  // no unit followed: nothing drawn
+  ASSERT_FALSE(without.empty());
+  for (int variant = 0; variant < 4; ++variant) {
+    SCOPED_TRACE("variant " + std::to_string(variant));
+    kstest::TempDir dir;
+    RunFx("effect " + one + " 272 --link 1 --set variant=" + std::to_string(variant) + " --frames " +
+              std::to_string(kFrame) + " --ppm " + dir.path(),
+          &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<unsigned char> with = FramePixels(dir.path(), kFrame);
+    ASSERT_EQ(with.size(), without.size());
+    std::vector<std::vector<int>> colours;
+    int changed = 0;
+    for (std::size_t p = 0; p < with.size(); p += 3) {
+      if (std::equal(with.begin() + p, with.begin() + p + 3, without.begin() + p)) continue;
+      ++changed;
+      const std::vector<int> c = {with[p], with[p + 1], with[p + 2]};
+      if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+    }
+    EXPECT_GE(changed, 100) << "the bar is drawn";
+    std::string seen;
+    for (std::size_t k = 0; k < colours.size() && k < 4; ++k)
+      seen += " " + std::to_string(colours[k][0]) + "," + std::to_string(colours[k][1]) + "," +
+              std::to_string(colours[k][2]);
+    ASSERT_EQ(colours.size(), 1u) << "one plain colour; seen:" << seen;
+    const std::vector<int>& c = colours[0];
+    EXPECT_TRUE(c[0] >= 160 && c[0] > c[1] && c[1] > c[2] && c[0] - c[2] >= 100)
+        << "amber, not " << c[0] << "," << c[1] << "," << c[2];
+  }
+}
+
 TEST(KsFx, EffectRefusesWhatItCannotRun) {
   const std::string one = Example("one-unit.txt");
   struct Case {
