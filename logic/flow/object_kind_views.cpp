@@ -18,6 +18,7 @@
 #include "logic/battle/command_menu.h"
 #include "logic/battle/spell_targeting.h"
 #include "logic/battle/stage_events.h"
+#include "logic/battle/system_menu.h"
 #include "logic/battle/terrain_window.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/battle/unit_talk.h"
@@ -376,6 +377,7 @@ constexpr KindViewTable BuildKindViews() {
   OwnView<Spark>(t, {722});
   OwnView<SprayEffect>(t, {76, 382, 397});
   OwnView<SwitchGates>(t, {665});
+  OwnView<SystemMenu>(t, {425});
   OwnView<TextureScroller>(t, {42, 411, 449, 568, 569, 572});
   OwnView<TitleMenuObject>(t, {796});
   OwnView<UnitGlow>(t, {74, 75});
@@ -568,6 +570,7 @@ struct Touched {
   u16 writer;
   u16 kindThen;  // 0: not yet set (a spawner's child)
   std::vector<const ObjectViewTag*> views;
+  bool whole;      // an own view was taken first: a pointer to all of it is out
   CodeSite where;  // the first view's line
   std::array<u8, OBJECT_SIZE> before;
 };
@@ -677,6 +680,7 @@ bool Admitted(const Touched& t, u16 kind, ByteMask* mask) {
 // checked against what those views admit.
 void SettleTouched() {
   for (const Touched& t : gCheck.touched) {
+    if (t.whole) continue;
     const u16 kind = t.o->kind;
     // Freed, or freed and spawned again: the bytes are another record's.
     if (kind == 0 || kind >= OBJECT_KIND_COUNT || (t.kindThen != 0 && t.kindThen != kind)) continue;
@@ -712,17 +716,22 @@ void Settle() {
 
 // Inside a handler, a view other than the record's own is followed to the
 // handler's return.
-// An own view taken of a record already followed admits all of it (a
-// handler that runs its child's first frame itself).
+// An own view taken of a record, before or after, admits all of it: the
+// handler may write through that pointer at any time (its own record, or a
+// child whose first frame it runs itself).
 void Touch(GameObject* o, u16 writer, const ObjectViewTag* view, CodeSite where) {
   for (Touched& t : gCheck.touched)
     if (t.o == o) {
       if (std::find(t.views.begin(), t.views.end(), view) == t.views.end()) t.views.push_back(view);
       return;
     }
-  if (o->kind != 0 && OwnViewOf(view, o->kind)) return;
   Touched& t = gCheck.touched.emplace_back();
   t.o = o;
+  if (o->kind != 0 && OwnViewOf(view, o->kind)) {
+    t.whole = true;
+    t.views = {view};
+    return;
+  }
   t.writer = writer;
   t.kindThen = o->kind;
   t.views = {view};
