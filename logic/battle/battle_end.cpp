@@ -67,13 +67,6 @@ void EnterNextState(int map) {
 
 namespace {
 
-// The battle end's own fields.
-struct BattleEnd {
-  KS_OBJECT_HEAD;
-  u8 countdown;
-};
-static_assert(IsObjectView<BattleEnd>());
-
 constexpr u16 kWon = 1, kLost = 2, kAfterVictory = 3, kAfterDefeat = 4;
 
 bool CountedDown(BattleEnd* e) { return e->countdown == 0 || --e->countdown == 0; }

@@ -18,6 +18,13 @@
 
 namespace KS_EDITION_NS {
 
+// The battle end's own fields (kind 424).
+struct BattleEnd {
+  KS_OBJECT_HEAD;
+  u8 countdown;
+};
+static_assert(IsObjectView<BattleEnd>());
+
 inline constexpr u16 KIND_VICTORY_BANNER = 420;
 inline constexpr u16 KIND_DEFEAT_BANNER = 423;
 inline constexpr u16 KIND_BANNER_PIECE = 446;

@@ -11,7 +11,9 @@
 
 namespace KS_EDITION_NS {
 
-inline SpriteObject* SpriteOf(UnitMapObject* u) { return ObjectView<SpriteObject>(u->sprite); }
+inline SpriteObject* SpriteOf(UnitMapObject* u, CodeSite where = CodeSite()) {
+  return ObjectView<SpriteObject>(u->sprite, where);
+}
 inline int RowOf(const SpriteObject* s) { return static_cast<s8>(static_cast<u16>(s->z) >> 8); }
 inline int ColumnOf(const SpriteObject* s) { return static_cast<s8>(static_cast<u16>(s->x) >> 8); }
 inline int DestRowOf(const SpriteObject* s) { return static_cast<s8>(static_cast<u16>(s->destZ) >> 8); }

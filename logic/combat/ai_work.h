@@ -41,7 +41,7 @@ struct AiObject {
 static_assert(IsObjectView<AiObject>());
 static_assert(offsetof(AiObject, scanRow) == OBJECT_BODY_OFFSET);
 
-inline AiObject* AiView(GameObject* o) { return ObjectView<AiObject>(o); }
+inline AiObject* AiView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<AiObject>(o, where); }
 inline const AiObject* AiView(const GameObject* o) { return ObjectView<AiObject>(o); }
 
 // The tile bytes of an object's position.

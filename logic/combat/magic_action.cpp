@@ -56,7 +56,7 @@ enum Category : int {
   CATEGORY_MP_NOT_SELF = 11,
 };
 
-MagicAction* MagicView(GameObject* o) { return ObjectView<MagicAction>(o); }
+MagicAction* MagicView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<MagicAction>(o, where); }
 
 const SpellRecord& RecordOf(int spell) {
   static const SpellRecord kNone = {1, 0, 0, 0, 0, 0};

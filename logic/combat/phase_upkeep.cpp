@@ -78,7 +78,7 @@ enum UpkeepStep : u16 {
   UPKEEP_END = 101,
 };
 
-PhaseUpkeep* UpkeepView(GameObject* o) { return ObjectView<PhaseUpkeep>(o); }
+PhaseUpkeep* UpkeepView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<PhaseUpkeep>(o, where); }
 
 const Reinforcement* ReinforcementOf(int map) {
   for (const Reinforcement& r : kReinforcements)

@@ -152,19 +152,28 @@ const char* ObjectViewName() {
 template <class View>
 inline constexpr ObjectViewTag kObjectViewTag{&ObjectViewName<View>};
 
+// The source line that took a view. It is a default argument of the view
+// accessors, so it names their caller's line, not the accessor's own; an
+// accessor that wraps ObjectView takes one too and passes it on.
+struct CodeSite {
+  const char* file;
+  int line;
+  constexpr CodeSite(const char* f = __builtin_FILE(), int l = __builtin_LINE()) : file(f), line(l) {}
+};
+
 // Checked builds (KS_VIEW_CHECK: the sanitized test build) tell this hook,
 // when set, of every view taken of a record for writing, and (with two
 // nulls) of each handler's return. The object being run is
 // `gRunningObject` (null outside RunObjects; kept in checked builds only).
-using ObjectViewHook = void (*)(GameObject* o, const ObjectViewTag* view);
+using ObjectViewHook = void (*)(GameObject* o, const ObjectViewTag* view, CodeSite where);
 extern ObjectViewHook gObjectViewHook;
 extern GameObject* gRunningObject;
 
 template <class View>
-inline View* ObjectView(GameObject* o) {
+inline View* ObjectView(GameObject* o, [[maybe_unused]] CodeSite where = CodeSite()) {
   static_assert(IsObjectView<View>());
 #ifdef KS_VIEW_CHECK
-  if (gObjectViewHook) gObjectViewHook(o, &kObjectViewTag<View>);
+  if (gObjectViewHook) gObjectViewHook(o, &kObjectViewTag<View>, where);
 #endif
   return reinterpret_cast<View*>(o);
 }
@@ -236,7 +245,9 @@ static_assert(offsetof(SpriteDrawFields, spriteId) == 44 && offsetof(SpriteDrawF
 static_assert(offsetof(SpriteDrawFields, animData) == 64 && offsetof(SpriteDrawFields, corners) == 72);
 static_assert(offsetof(SpriteDrawFields, sideOffset) == 100 && offsetof(SpriteDrawFields, handlerF) == 112);
 
-inline SpriteDrawFields* Drawn(GameObject* o) { return ObjectView<SpriteDrawFields>(o); }
+inline SpriteDrawFields* Drawn(GameObject* o, CodeSite where = CodeSite()) {
+  return ObjectView<SpriteDrawFields>(o, where);
+}
 
 // A drawn kind's own view repeats the drawing fields; this checks that it put
 // each of them where the drawers look.

@@ -58,7 +58,7 @@ void RunOne(GameObject* o, u16 kind) {
   GameObject* const outer = gRunningObject;
   gRunningObject = o;
   h(o);
-  if (gObjectViewHook) gObjectViewHook(nullptr, nullptr);  // the handler is done
+  if (gObjectViewHook) gObjectViewHook(nullptr, nullptr, CodeSite());  // the handler is done
   gRunningObject = outer;
 #else
   h(o);

@@ -31,8 +31,8 @@ constexpr int kHomingBurstStep = 60;
 constexpr int kHomingEndStep = 65;
 
 s16 ArcNarrow(int v) { return static_cast<s16>(v); }
-ArcVolley* ArcVolleyView(GameObject* o) { return ObjectView<ArcVolley>(o); }
-ArcPiece* ArcPieceView(GameObject* o) { return ObjectView<ArcPiece>(o); }
+ArcVolley* ArcVolleyView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<ArcVolley>(o, where); }
+ArcPiece* ArcPieceView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<ArcPiece>(o, where); }
 
 struct ArcStyle {
   u16 pieceKind;

@@ -53,7 +53,7 @@ u16 MoteKindOf(u16 emitterKind) {
   }
 }
 
-BurstEffect* BurstView(GameObject* o) { return ObjectView<BurstEffect>(o); }
+BurstEffect* BurstView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<BurstEffect>(o, where); }
 
 // Falls by `step` to 0, then rises by it to 128, and so on.
 void SwingBrightness(BurstEffect* b, int step) {

@@ -22,7 +22,7 @@ constexpr int kSpinBackFrames = 128;
 constexpr int kSpinLookAt = 2816;
 constexpr int kTunerStep = 16;
 
-CameraEffect* CameraView(GameObject* o) { return ObjectView<CameraEffect>(o); }
+CameraEffect* CameraView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<CameraEffect>(o, where); }
 
 void EaseSwing(CameraEffect* c) {
   const GameObject* unit = c->link;

@@ -38,8 +38,8 @@ constexpr int kBrightnessPeak = 191;
 constexpr int kDescentHeight = 1024;
 constexpr u8 kNeutral = 128;
 
-ChargedStrike* StrikeView(GameObject* o) { return ObjectView<ChargedStrike>(o); }
-BoltPiece* BoltView(GameObject* o) { return ObjectView<BoltPiece>(o); }
+ChargedStrike* StrikeView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<ChargedStrike>(o, where); }
+BoltPiece* BoltView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<BoltPiece>(o, where); }
 
 s16 Narrow(int v) { return static_cast<s16>(v); }
 

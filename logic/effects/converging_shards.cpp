@@ -29,8 +29,8 @@ constexpr s16 kShardSprite = 263;
 constexpr int kFallingSparkLife = 32;
 constexpr int kFallingSparkGravity = 4;
 
-ShardEffect* ShardEffectView(GameObject* o) { return ObjectView<ShardEffect>(o); }
-Shard* ShardView(GameObject* o) { return ObjectView<Shard>(o); }
+ShardEffect* ShardEffectView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<ShardEffect>(o, where); }
+Shard* ShardView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<Shard>(o, where); }
 
 void EndShardEffect(GameObject* o) {
   o->kind = 0;

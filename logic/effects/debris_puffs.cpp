@@ -21,7 +21,7 @@ constexpr int kPuffLastPhase = 2039;  // half a turn
 constexpr int kPuffEmitterStart = 10;
 constexpr int kPuffEmitterLastSpawn = 3;  // eight puffs: 10 down to 3
 
-DebrisPuff* DebrisView(GameObject* o) { return ObjectView<DebrisPuff>(o); }
+DebrisPuff* DebrisView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<DebrisPuff>(o, where); }
 
 // A direction 128 long: both components from one angle.
 void DrawDebrisDirection(DebrisPiece* p) {

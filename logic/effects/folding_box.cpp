@@ -24,7 +24,7 @@ constexpr s16 kPopupPicture = 2;
 constexpr u16 kPopupColour = 9;
 enum Axis { kX = 0, kY = 1, kZ = 2 };
 
-FoldingBox* BoxView(GameObject* o) { return ObjectView<FoldingBox>(o); }
+FoldingBox* BoxView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<FoldingBox>(o, where); }
 
 // The angle each fold step stands at: the steps before the current one are
 // done (up while folding up, still up while folding down), the later ones

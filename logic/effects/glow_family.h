@@ -162,7 +162,7 @@ static_assert(offsetof(GlowFx, link) == offsetof(LinkedEffect, link), "the unit 
 static_assert(sizeof(GlowFx) == OBJECT_SIZE);
 static_assert(offsetof(GlowFx, haloY) == offsetof(GlowFx, palette) + 6, "the halo glow's four spawner words");
 
-inline GlowFx* GlowOf(GameObject* o) { return ObjectView<GlowFx>(o); }
+inline GlowFx* GlowOf(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<GlowFx>(o, where); }
 
 // The cone rays' six strips.
 struct ConeRay {

@@ -47,7 +47,7 @@ constexpr s16 kSparkSequence[] = {5, 67, 2, 68, 2, 69, 2, 70, 2, 71, 2, 72, 2, 7
 
 enum FlashDirection : s16 { FLASH_FALLING = 0, FLASH_RISING = 1, FLASH_SETTLED = 2 };
 
-HitEffect* HitView(GameObject* o) { return ObjectView<HitEffect>(o); }
+HitEffect* HitView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<HitEffect>(o, where); }
 
 int RowOf(const GameObject* o) { return static_cast<u16>(o->z) >> 8; }
 int ColumnOf(const GameObject* o) { return static_cast<u16>(o->x) >> 8; }

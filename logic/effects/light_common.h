@@ -49,7 +49,7 @@ static_assert(IsObjectView<LightEffect>());
 static_assert(offsetof(LightEffect, link) == offsetof(LinkedEffect, link));
 static_assert(sizeof(LightEffect) == OBJECT_SIZE);
 
-inline LightEffect* LightView(GameObject* o) { return ObjectView<LightEffect>(o); }
+inline LightEffect* LightView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<LightEffect>(o, where); }
 
 // The tile of an object: row = high byte of z, column = high byte of x.
 inline u8 LightTileRow(const GameObject* o) { return static_cast<u8>(static_cast<u16>(o->z) >> 8); }

@@ -6,6 +6,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/start/kernel.h"
 #include "logic/stage/battle_words.h"
+#include "logic/effects/glow_family.h"
 #include "logic/effects/light_bands.h"
 #include "logic/effects/sparks.h"
 #include "logic/render/animation.h"
@@ -356,9 +357,10 @@ void RunSwellingColumn(GameObject* o) {
     if (!unit) return EndLightEffect(o, true);
     if (e->t == 0) {
       GameObject* aura = SpawnAt(o, KIND_UNIT_PATTERN_AURA);
-      LightEffect* a = LightView(aura);
+      // The halo glow's spawner fields: its palettes and pattern origin.
+      GlowFx* a = GlowOf(aura);
       a->link = unit;
-      a->t = 10, a->radius = 3, a->angle = 1536, a->speed = 384;
+      a->palette = 10, a->haloPalette = 3, a->haloX = 1536, a->haloY = 384;
     }
     if (++e->t < 31) return;
     o->step = 1;

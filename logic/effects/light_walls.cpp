@@ -37,7 +37,7 @@ constexpr int kRayFull = 48;
 constexpr int kRayHoldEnd = 129;
 constexpr int kRayShrink = 3;
 
-TriangleWall* WallView(GameObject* o) { return ObjectView<TriangleWall>(o); }
+TriangleWall* WallView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<TriangleWall>(o, where); }
 
 void SetWallCorner(SpriteDrawFields* d, int i, int x, int z, int y) {
   d->corners[i * 3] = static_cast<s16>(x);

@@ -45,7 +45,7 @@ constexpr int kStrikeFlashStep = 16;
 constexpr u8 kStrikeQuadrant = 2;
 
 s16 OrbNarrow(int v) { return static_cast<s16>(v); }
-OrbFlight* FlightView(GameObject* o) { return ObjectView<OrbFlight>(o); }
+OrbFlight* FlightView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<OrbFlight>(o, where); }
 
 // A sprite kept across frames; null when the pool is full (that part of the
 // orb is then missing while the flight goes on).

@@ -37,8 +37,8 @@ constexpr int kDebrisLandings = 5;
 constexpr int kOrbitRadius = 64;
 constexpr int kChargeLinger = 32;
 
-ProjectilePiece* PieceView(GameObject* o) { return ObjectView<ProjectilePiece>(o); }
-MovingPiece* PieceMotion(GameObject* o) { return ObjectView<MovingPiece>(o); }
+ProjectilePiece* PieceView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<ProjectilePiece>(o, where); }
+MovingPiece* PieceMotion(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<MovingPiece>(o, where); }
 
 void DrawPiece(GameObject* o) {
   if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, o, 0);

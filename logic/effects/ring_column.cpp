@@ -40,7 +40,7 @@ constexpr s16 kRuneSpriteS = 136;
 constexpr s16 kStripRadius = 192;
 constexpr s16 kStripAngleStep = 64;
 
-RingColumnCast* CastOf(GameObject* o) { return ObjectView<RingColumnCast>(o); }
+RingColumnCast* CastOf(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<RingColumnCast>(o, where); }
 
 u8 TileRow(const GameObject* o) { return static_cast<u8>(static_cast<u16>(o->z) >> 8); }
 u8 TileColumn(const GameObject* o) { return static_cast<u8>(static_cast<u16>(o->x) >> 8); }

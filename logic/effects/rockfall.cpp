@@ -33,7 +33,7 @@ constexpr int kSparksPerWave = 8;
 constexpr int kPopupWait = 64;
 constexpr int kCloseWait = 32;
 
-RockPiece* RockView(GameObject* o) { return ObjectView<RockPiece>(o); }
+RockPiece* RockView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<RockPiece>(o, where); }
 
 void EndRockfall(GameObject* o) {
   o->kind = 0;

@@ -37,7 +37,9 @@ constexpr s16 kOrbitViewSprites[8] = {257, 256, 255, 254, 253, 254, 255, 256};
 constexpr int kOrbitRadius = 128;
 constexpr u16 kPuffKind = 375;
 
-SerpentPiece* SerpentPieceView(GameObject* o) { return ObjectView<SerpentPiece>(o); }
+SerpentPiece* SerpentPieceView(GameObject* o, CodeSite where = CodeSite()) {
+  return ObjectView<SerpentPiece>(o, where);
+}
 
 void ShiftHistory(GameObject* o) {
   SerpentPiece* p = SerpentPieceView(o);

@@ -77,7 +77,9 @@ static_assert(sizeof(ParticlePiece) <= OBJECT_SIZE);
 static_assert(offsetof(ParticlePiece, velocity) == offsetof(MovingPiece, velocity) &&
               offsetof(ParticlePiece, right) == offsetof(MovingPiece, acceleration));
 
-inline ParticlePiece* ParticleOf(GameObject* o) { return ObjectView<ParticlePiece>(o); }
+inline ParticlePiece* ParticleOf(GameObject* o, CodeSite where = CodeSite()) {
+  return ObjectView<ParticlePiece>(o, where);
+}
 // Position += velocity, then velocity += acceleration, on each axis.
 void MoveParticle(GameObject* o);
 // A piece of `kind` at `at` with its sequence started and stepped `advance`

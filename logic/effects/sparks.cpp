@@ -39,7 +39,7 @@ constexpr int kFlickerEnd = 256;
 constexpr int kTrailHalfHeight = 8;
 constexpr int kMoteHalfSize = 4;
 
-Spark* SparkView(GameObject* o) { return ObjectView<Spark>(o); }
+Spark* SparkView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<Spark>(o, where); }
 
 void SetCorner(s16* corners, int i, int x, int z, int y) {
   corners[i * 3] = static_cast<s16>(x);

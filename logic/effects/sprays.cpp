@@ -44,7 +44,7 @@ constexpr int kSprayFrames = 48;
 constexpr int kHaloCount = 3;
 constexpr int kHaloWait = 16;
 
-SprayEffect* SprayView(GameObject* o) { return ObjectView<SprayEffect>(o); }
+SprayEffect* SprayView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<SprayEffect>(o, where); }
 
 GameObject* SprayUnitOnTile(const GameObject* o) {
   return UnitAtTile(static_cast<u8>(o->z >> 8), static_cast<u8>(o->x >> 8));

@@ -38,8 +38,8 @@ constexpr s16 kStormSprite = 153;
 constexpr u8 kNeutralTint = 128;
 
 s16 Narrow(int v) { return static_cast<s16>(v); }
-MeetingArcs* ArcsView(GameObject* o) { return ObjectView<MeetingArcs>(o); }
-ArcPole* PoleView(GameObject* o) { return ObjectView<ArcPole>(o); }
+MeetingArcs* ArcsView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<MeetingArcs>(o, where); }
+ArcPole* PoleView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<ArcPole>(o, where); }
 
 // Frees `o` when it is still an object of `kind` (the pool's spare object
 // and a slot taken again by someone else stay as they are).

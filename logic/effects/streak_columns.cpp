@@ -30,7 +30,7 @@ constexpr s16 kRisingRadius = 32;
 constexpr s16 kRisingAngleStep = 32;
 constexpr s16 kRisingStep = 64;
 
-StreakPiece* StreakView(GameObject* o) { return ObjectView<StreakPiece>(o); }
+StreakPiece* StreakView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<StreakPiece>(o, where); }
 
 void SetStreakCorner(s16* corners, int i, int x, int z, int y) {
   corners[i * 3] = static_cast<s16>(x);

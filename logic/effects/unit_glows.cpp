@@ -22,7 +22,7 @@ constexpr int kGlowTop = 64;
 constexpr int kGlowHold = 88;
 constexpr int kGlowStep = 4;
 
-UnitGlow* GlowView(GameObject* o) { return ObjectView<UnitGlow>(o); }
+UnitGlow* GlowView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<UnitGlow>(o, where); }
 
 GameObject* GlowUnitOnTile(const GameObject* o) {
   return UnitAtTile(static_cast<u8>(static_cast<u16>(o->z) >> 8), static_cast<u8>(static_cast<u16>(o->x) >> 8));

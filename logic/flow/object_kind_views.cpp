@@ -6,42 +6,25 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
-// The sanitized builds can name the code line that took a view.
-#if defined(__SANITIZE_ADDRESS__)
-#define KS_HAVE_SYMBOLIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KS_HAVE_SYMBOLIZER 1
-#endif
-#endif
-#if defined(KS_HAVE_SYMBOLIZER)
-#include <sanitizer/common_interface_defs.h>
-#endif
-#if defined(__has_include)
-#if __has_include(<dlfcn.h>)
-#include <dlfcn.h>
-#define KS_HAVE_DLADDR 1
-#endif
-#endif
-#ifndef KS_HAVE_SYMBOLIZER
-#define KS_HAVE_SYMBOLIZER 0
-#endif
-
+#include "host/platform/log_file.h"
 #include "host/platform/switches.h"
+#include "logic/battle/battle_end.h"
 #include "logic/battle/command_menu.h"
 #include "logic/battle/spell_targeting.h"
 #include "logic/battle/stage_events.h"
+#include "logic/battle/system_menu.h"
 #include "logic/battle/terrain_window.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/battle/unit_talk.h"
 #include "logic/combat/ai_work.h"
 #include "logic/combat/attack_action.h"
+#include "logic/combat/examine_action.h"
 #include "logic/combat/magic_action.h"
 #include "logic/combat/phase_upkeep.h"
 #include "logic/core/game_object.h"
@@ -73,6 +56,7 @@
 #include "logic/effects/projectile_particles.h"
 #include "logic/effects/ring_column.h"
 #include "logic/effects/rockfall.h"
+#include "logic/effects/screen_flashes.h"
 #include "logic/effects/serpent.h"
 #include "logic/effects/small_particles.h"
 #include "logic/effects/sparks.h"
@@ -94,10 +78,15 @@
 #include "logic/render/screen_fade.h"
 #include "logic/render/sky_backdrop.h"
 #include "logic/render/sliced_decoder.h"
+#include "logic/saves/load_screen.h"
+#include "logic/saves/save_screen.h"
+#include "logic/saves/title_menu.h"
 #include "logic/story/ambient_emitters.h"
 #include "logic/story/collapsing_columns.h"
+#include "logic/story/collapsing_edge.h"
 #include "logic/story/drawbridge.h"
 #include "logic/story/event_camera.h"
+#include "logic/story/floodgate.h"
 #include "logic/story/lift.h"
 #include "logic/story/plate_switches.h"
 #include "logic/story/push_objects.h"
@@ -106,9 +95,11 @@
 #include "logic/story/scene_props.h"
 #include "logic/story/script_tiles.h"
 #include "logic/story/sinking_bridge.h"
+#include "logic/story/sinking_floors.h"
 #include "logic/story/sinking_platform.h"
 #include "logic/story/sluice.h"
 #include "logic/story/sprite_ring.h"
+#include "logic/story/switch_gates.h"
 #include "logic/story/terrain_particles.h"
 #include "logic/story/terrain_raisers.h"
 #include "logic/story/treasure_chest.h"
@@ -130,15 +121,30 @@ namespace KS_EDITION_NS {
 
 namespace {
 
+// A kind's own views: the one its handler reads its record through, or the
+// few it reads it through side by side (a light effect that is also drawn).
+inline constexpr int MAX_OWN_VIEWS = 3;
+
 struct KindViewTable {
-  std::array<const ObjectViewTag*, OBJECT_KIND_COUNT> view{};
+  std::array<std::array<const ObjectViewTag*, MAX_OWN_VIEWS>, OBJECT_KIND_COUNT> views{};
   std::array<bool, OBJECT_KIND_COUNT> drawn{};  // the drawers' fields are where SpriteDrawFields has them
 };
+
+constexpr void AddOwnView(KindViewTable& t, u16 kind, const ObjectViewTag* view) {
+  for (const ObjectViewTag*& slot : t.views[kind]) {
+    if (slot == view) return;
+    if (!slot) {
+      slot = view;
+      return;
+    }
+  }
+  throw "a kind with more own views than MAX_OWN_VIEWS";  // in the constant table: a compile error
+}
 
 template <class Own>
 constexpr void OwnView(KindViewTable& t, std::initializer_list<u16> kinds) {
   static_assert(IsObjectView<Own>());
-  for (u16 k : kinds) t.view[k] = &kObjectViewTag<Own>;
+  for (u16 k : kinds) AddOwnView(t, k, &kObjectViewTag<Own>);
 }
 
 // A drawn kind: the drawers and animation steppers write it through
@@ -150,7 +156,7 @@ constexpr void DrawnView(KindViewTable& t, std::initializer_list<u16> kinds) {
     KS_CHECK_DRAWN_VIEW(Own);
   }
   for (u16 k : kinds) {
-    t.view[k] = &kObjectViewTag<Own>;
+    AddOwnView(t, k, &kObjectViewTag<Own>);
     t.drawn[k] = true;
   }
 }
@@ -172,6 +178,9 @@ constexpr KindViewTable BuildKindViews() {
   DrawnView<ProjectilePiece>(t, {81, 309});
   DrawnView<TerrainPiece>(t, {86, 297, 298, 659, 702});
   DrawnView<AmbientPiece>(t, {289, 675});
+  // 675 takes its anchor where the light effects keep their link, and
+  // clears it before it draws.
+  OwnView<LinkedEffect>(t, {675});
   DrawnView<RingSprite>(t, {304});
   DrawnView<Spark>(t, {88, 99, 273, 707, 723});
   DrawnView<SprayEffect>(t, {119, 398});
@@ -191,6 +200,9 @@ constexpr KindViewTable BuildKindViews() {
   OwnView<GatherCast>(t, {94});
   OwnView<GatherOrb>(t, {95});
   OwnView<LightEffect>(t, {107, 164, 165, 179, 188, 269, 379, 698, 719, 721, 749});
+  // 721 takes its picture (sprite, palette, blend) from its spawner in the
+  // drawing fields, beside its light values.
+  DrawnView<SpriteDrawFields>(t, {721});
   OwnView<GlowFx>(t, {77, 101, 103, 109, 110, 160, 197, 198, 204, 212, 220, 272, 278, 386, 681, 733});
   OwnView<HitEffect>(t, {203});
   OwnView<HitKindDispatch>(t, {186});
@@ -336,102 +348,241 @@ constexpr KindViewTable BuildKindViews() {
   OwnView<StatusDelay>(t, {7});
   OwnView<TriangleWall>(t, {156});
   OwnView<UnitTalk>(t, {586});
+  // The kind sweep's own: every other kind with a handler that takes a view
+  // of its own record.
+  OwnView<AiObject>(t, {404, 589});
+  OwnView<ArcVolley>(t, {182, 190});
+  OwnView<BattleEnd>(t, {424});
+  OwnView<CameraEffect>(t, {691, 756});
+  OwnView<ColumnSinkEvent>(t, {663});
+  OwnView<DisplayAreaTool>(t, {59});
+  OwnView<EdgeCollapse>(t, {650});
+  OwnView<ExamineAction>(t, {567});
+  OwnView<FloodWater>(t, {368});
+  OwnView<Floodgate>(t, {365});
+  OwnView<FloodgateSwitch>(t, {366});
+  OwnView<FloorSink>(t, {662, 738});
+  OwnView<GateLowerer>(t, {664});
+  OwnView<GlowFx>(t, {227, 265, 266, 322, 371, 679, 680, 689, 693, 694, 695, 696, 699, 705, 729, 730, 743, 744,
+                      745, 794});
+  OwnView<HitEffect>(t, {746});
+  OwnView<LightEffect>(t, {106, 130, 276, 323, 326, 333, 384, 713, 724});
+  OwnView<LinkedEffect>(t, {727});
+  OwnView<LoadScreenObject>(t, {343, 360, 367, 373, 374, 376});
+  OwnView<MapOverview>(t, {25});
+  OwnView<OrbStrike>(t, {222});
+  OwnView<PlatformSinkStep>(t, {750});
+  OwnView<SaveScreenObject>(t, {341, 342, 353});
+  OwnView<ScreenFlash>(t, {70, 71, 72, 73});
+  OwnView<Spark>(t, {722});
+  OwnView<SprayEffect>(t, {76, 382, 397});
+  OwnView<SwitchGates>(t, {665});
+  OwnView<SystemMenu>(t, {425});
+  OwnView<TextureScroller>(t, {42, 411, 449, 568, 569, 572});
+  OwnView<TitleMenuObject>(t, {796});
+  OwnView<UnitGlow>(t, {74, 75});
+  OwnView<WaterRipple>(t, {566});
+  DrawnView<AmbientPiece>(t, {687});
+  DrawnView<ParticlePiece>(t, {737, 760, 790});
+  DrawnView<SpriteDrawFields>(t, {318});
+  // Kinds whose handler reads its record through two views side by side:
+  // the piece's own and the link the spawner sets (82, 87, 725, 692), the
+  // arcs' own and their target as a velocity (319), a spark's and its
+  // motion words (707), a drawn piece's and its drawing fields.
+  OwnView<ProjectilePiece>(t, {82, 287});
+  OwnView<LinkedEffect>(t, {82, 87, 692, 725});
+  OwnView<ParticlePiece>(t, {87});
+  OwnView<MeetingArcs>(t, {319});
+  OwnView<MovingPiece>(t, {319, 707});
+  OwnView<Spark>(t, {725});
+  DrawnView<EasingSpark>(t, {83});
+  DrawnView<Spark>(t, {275});
+  DrawnView<ProjectilePiece>(t, {284, 286});
+  DrawnView<ParticlePiece>(t, {735});
   return t;
 }
 
 constexpr KindViewTable kKindViews = BuildKindViews();
 
-// Views that name the bytes a writer fills as the kind's own view does: a
-// record of the second's kinds may be written through the first. Each pair
-// is pinned by the static_asserts beside it.
+// Views that share part of a kind's layout: a record of the second's kinds
+// may be written through the first, in the fields the pair pins and the
+// record's head (the fields every view keeps in place, IsObjectView). Each
+// pin is checked at compile time: the two fields start at the same offset
+// and have the same size and shape. A byte the user view writes outside
+// its pins fails the watch (Settle), so a field the pair has not pinned, or
+// one that lands on a different field of the kind's own view, is refused.
+struct PinnedBytes {
+  int offset;
+  int size;
+};
+
+// The same shape: one type, two pointers, or two arrays or numbers whose
+// elements have one size.
+template <class A, class B>
+constexpr bool SameShape() {
+  using EA = std::remove_all_extents_t<A>;
+  using EB = std::remove_all_extents_t<B>;
+  if (sizeof(A) != sizeof(B)) return false;
+  if (std::is_same_v<A, B>) return true;
+  if (std::is_pointer_v<A> && std::is_pointer_v<B>) return true;
+  return std::is_arithmetic_v<EA> && std::is_arithmetic_v<EB> && sizeof(EA) == sizeof(EB);
+}
+
+// `User::userField` is `Own::ownField`.
+#define KS_PIN(User, userField, Own, ownField)                                                        \
+  ([] {                                                                                               \
+    static_assert(offsetof(User, userField) == offsetof(Own, ownField),                               \
+                  #User "::" #userField " is not where " #Own "::" #ownField " is");                  \
+    static_assert(SameShape<decltype(User::userField), decltype(Own::ownField)>(),                    \
+                  #User "::" #userField " and " #Own "::" #ownField " differ in size or shape");       \
+    return PinnedBytes{static_cast<int>(offsetof(User, userField)), sizeof(User::userField)};         \
+  }())
+// `User::userField` is the run of fields `Own::first` .. `Own::last`, each
+// of the user field's element size (MovingPiece's acceleration words).
+#define KS_PIN_RUN(User, userField, Own, first, last)                                                 \
+  ([] {                                                                                               \
+    using Element = std::remove_all_extents_t<decltype(User::userField)>;                             \
+    static_assert(offsetof(User, userField) == offsetof(Own, first) &&                                \
+                      offsetof(Own, last) + sizeof(Own::last) ==                                      \
+                          offsetof(User, userField) + sizeof(User::userField),                        \
+                  #User "::" #userField " is not the run " #Own "::" #first ".." #last);              \
+    static_assert(sizeof(Own::first) == sizeof(Element) && sizeof(Own::last) == sizeof(Element),      \
+                  #Own "::" #first ".." #last " are not of " #User "::" #userField "'s element size"); \
+    return PinnedBytes{static_cast<int>(offsetof(User, userField)), sizeof(User::userField)};         \
+  }())
+#define KS_PIN_SAME(User, Own, field) KS_PIN(User, field, Own, field)
+
+// The bytes a pair admits, one bit a byte of the record.
+struct ByteMask {
+  std::array<u64, (OBJECT_SIZE + 63) / 64> bits{};
+  constexpr void Add(int offset, int size) {
+    for (int i = offset; i < offset + size; ++i) bits[i / 64] |= u64{1} << (i % 64);
+  }
+  constexpr bool Has(int i) const { return (bits[i / 64] >> (i % 64)) & 1; }
+  constexpr void Merge(const ByteMask& m) {
+    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] |= m.bits[i];
+  }
+};
+
+// The head every view keeps: written by any code through GameObject's own
+// names, so admitted to every view.
+constexpr ByteMask HeadBytes() {
+  ByteMask m;
+  m.Add(0, OBJECT_BODY_OFFSET);
+  return m;
+}
+
 struct SharedLayout {
   const ObjectViewTag* user;
   const ObjectViewTag* own;
+  ByteMask admitted;
 };
 template <class User, class Own>
-constexpr SharedLayout Shares() {
-  return {&kObjectViewTag<User>, &kObjectViewTag<Own>};
+constexpr SharedLayout Shares(std::initializer_list<PinnedBytes> pins) {
+  static_assert(IsObjectView<User>() && IsObjectView<Own>());
+  SharedLayout s{&kObjectViewTag<User>, &kObjectViewTag<Own>, HeadBytes()};
+  for (const PinnedBytes& p : pins) s.admitted.Add(p.offset, p.size);
+  return s;
 }
 
-// The motion words: velocity after the position, acceleration after it.
-static_assert(offsetof(TerrainPiece, velocity) == offsetof(MovingPiece, velocity) &&
-              offsetof(TerrainPiece, right) == offsetof(MovingPiece, acceleration) &&
-              offsetof(TerrainPiece, accelerationZ) == offsetof(MovingPiece, acceleration) + 4);
-static_assert(offsetof(ParticlePiece, velocity) == offsetof(MovingPiece, velocity) &&
-              offsetof(ParticlePiece, right) == offsetof(MovingPiece, acceleration) &&
-              offsetof(ParticlePiece, accelerationZ) == offsetof(MovingPiece, acceleration) + 4);
-static_assert(offsetof(ProjectilePiece, velocity) == offsetof(MovingPiece, velocity) &&
-              offsetof(ProjectilePiece, right) == offsetof(MovingPiece, acceleration) &&
-              offsetof(ProjectilePiece, accelerationZ) == offsetof(MovingPiece, acceleration) + 4);
-static_assert(offsetof(Spark, target) == offsetof(MovingPiece, velocity) &&
-              offsetof(Spark, right) == offsetof(MovingPiece, acceleration));
-// A map-event piece handing its sparks their lifetime, size and sequence:
-// the head and the drawing fields, which both views keep in place.
-static_assert(offsetof(TerrainPiece, tick) == offsetof(ParticlePiece, tick) &&
-              offsetof(TerrainPiece, step2) == offsetof(ParticlePiece, step2));
-// The followed object in the link field.
-static_assert(offsetof(CameraMover, followed) == offsetof(CameraObject, target));
-static_assert(offsetof(LinkedEffect, link) == offsetof(GlowFx, link) &&
-              offsetof(LinkedEffect, link) == offsetof(CameraEffect, link));
-static_assert(offsetof(LinkedEffect, link) == offsetof(AmbientPiece, linkBytes),
-              "675 keeps its object where drawn records keep their link bytes and side offset");
-static_assert(offsetof(LightEffect, link) == offsetof(GlowFx, link) && offsetof(LightEffect, x) == offsetof(GlowFx, x));
-// The spawners' link (a scene's linked spawn, a unit's effect) where each
-// of these keeps the object it follows.
-static_assert(offsetof(HitEffect, link) == offsetof(LinkedEffect, link) &&
-              offsetof(SceneProp, link) == offsetof(LinkedEffect, link) &&
-              offsetof(SpriteRing, link) == offsetof(LinkedEffect, link) &&
-              offsetof(CameraOrbit, anchor) == offsetof(LinkedEffect, link) &&
-              offsetof(TerrainRaiser, link) == offsetof(LinkedEffect, link) &&
-              offsetof(RisingLand, link) == offsetof(LinkedEffect, link));
-// The followed object; the unit of the facing selector and the choosers
-// the command menu starts.
-static_assert(offsetof(EventCamera, target) == offsetof(CameraObject, target));
-static_assert(offsetof(FacingSelector, unit) == offsetof(Picker, unit) &&
-              offsetof(FacingSelector, unit) == offsetof(PushChooser, unit));
-static_assert(offsetof(UnitGlow, link) == offsetof(LinkedEffect, link) &&
-              offsetof(UnitGlow, mode) == offsetof(LinkedEffect, mode));
-// A light effect given a picture (721: sprite, palette, blend) keeps the
-// spawner's value[0] ahead of the drawing fields.
-static_assert(offsetof(LightEffect, value) + sizeof(s16) <= offsetof(SpriteDrawFields, hidden));
-// A kind-1 record is its parent's: its handler reads nothing, and a parent
-// may keep pointers (EffectHolder) or a flying mover's speeds in it.
+// The drawing fields a drawn view keeps where SpriteDrawFields has them
+// (KS_CHECK_DRAWN_VIEW).
+#define KS_PIN_DRAWING(User, Own)                                                                     \
+  KS_PIN_SAME(User, Own, animState), KS_PIN_SAME(User, Own, right), KS_PIN_SAME(User, Own, bottom),   \
+      KS_PIN_SAME(User, Own, hidden), KS_PIN_SAME(User, Own, mirror),                                 \
+      KS_PIN_SAME(User, Own, animStarted), KS_PIN_SAME(User, Own, spriteId),                          \
+      KS_PIN_SAME(User, Own, facing), KS_PIN_SAME(User, Own, palette),                                \
+      KS_PIN_SAME(User, Own, animTimer), KS_PIN_SAME(User, Own, animPos),                             \
+      KS_PIN_SAME(User, Own, animDone), KS_PIN_SAME(User, Own, blend),                                \
+      KS_PIN_SAME(User, Own, depthBias), KS_PIN_SAME(User, Own, shape),                               \
+      KS_PIN_SAME(User, Own, colourSet), KS_PIN_SAME(User, Own, animData),                            \
+      KS_PIN_SAME(User, Own, corners), KS_PIN_SAME(User, Own, sideOffset),                            \
+      KS_PIN_SAME(User, Own, heightOffset), KS_PIN_SAME(User, Own, alongFacing)
+
 static_assert(offsetof(EffectHolder, held) == OBJECT_BODY_OFFSET);
-static_assert(offsetof(MovingPiece, velocity) == offsetof(SpriteObject, speedX));
 
 constexpr SharedLayout kSharedLayouts[] = {
-    Shares<SpriteDrawFields, SpriteObject>(), Shares<EffectHolder, SpriteObject>(),
-    Shares<MovingPiece, SpriteObject>(),      Shares<MovingPiece, TerrainPiece>(),
-    Shares<MovingPiece, ParticlePiece>(),     Shares<MovingPiece, ProjectilePiece>(),
-    Shares<MovingPiece, Spark>(),             Shares<TerrainPiece, ProjectilePiece>(),
-    Shares<TerrainPiece, ParticlePiece>(),    Shares<CameraMover, CameraObject>(),
-    Shares<LinkedEffect, GlowFx>(),           Shares<LinkedEffect, CameraEffect>(),
-    Shares<LinkedEffect, AmbientPiece>(),     Shares<LightEffect, GlowFx>(),
-    Shares<SpriteDrawFields, LightEffect>(),  Shares<LinkedEffect, UnitGlow>(),
-    Shares<LinkedEffect, HitEffect>(),        Shares<LinkedEffect, SceneProp>(),
-    Shares<LinkedEffect, SpriteRing>(),       Shares<LinkedEffect, CameraOrbit>(),
-    Shares<LinkedEffect, TerrainRaiser>(),
-    Shares<LinkedEffect, RisingLand>(),       Shares<CameraObject, EventCamera>(),
-    Shares<FacingSelector, Picker>(),         Shares<FacingSelector, PushChooser>(),
+    // A kind-1 record is its parent's: its handler reads nothing, and a
+    // parent may keep pointers (EffectHolder) or a flying mover's speeds in
+    // it besides the drawing fields.
+    Shares<SpriteDrawFields, SpriteObject>({KS_PIN_DRAWING(SpriteDrawFields, SpriteObject)}),
+    Shares<EffectHolder, SpriteObject>({{OBJECT_BODY_OFFSET, sizeof(EffectHolder) - OBJECT_BODY_OFFSET}}),
+    Shares<MovingPiece, SpriteObject>({KS_PIN_RUN(MovingPiece, velocity, SpriteObject, speedX, speedZ)}),
+    // The motion words: velocity after the position, acceleration after it.
+    Shares<MovingPiece, TerrainPiece>({KS_PIN_SAME(MovingPiece, TerrainPiece, velocity),
+                                       KS_PIN_RUN(MovingPiece, acceleration, TerrainPiece, right, accelerationZ)}),
+    Shares<MovingPiece, ParticlePiece>({KS_PIN_SAME(MovingPiece, ParticlePiece, velocity),
+                                        KS_PIN_RUN(MovingPiece, acceleration, ParticlePiece, right, accelerationZ)}),
+    Shares<MovingPiece, ProjectilePiece>(
+        {KS_PIN_SAME(MovingPiece, ProjectilePiece, velocity),
+         KS_PIN_RUN(MovingPiece, acceleration, ProjectilePiece, right, accelerationZ)}),
+    Shares<MovingPiece, Spark>({KS_PIN(MovingPiece, velocity, Spark, target)}),
+    // A map-event piece handing its sparks their lifetime, size and
+    // sequence: the head and the drawing fields, which both views keep in
+    // place.
+    Shares<TerrainPiece, ProjectilePiece>({KS_PIN_SAME(TerrainPiece, ProjectilePiece, velocity),
+                                           KS_PIN_DRAWING(TerrainPiece, ProjectilePiece)}),
+    Shares<TerrainPiece, ParticlePiece>({KS_PIN_SAME(TerrainPiece, ParticlePiece, velocity),
+                                         KS_PIN_DRAWING(TerrainPiece, ParticlePiece)}),
+    // The followed object in the link field.
+    Shares<CameraMover, CameraObject>({KS_PIN(CameraMover, followed, CameraObject, target)}),
+    Shares<LinkedEffect, GlowFx>({KS_PIN_SAME(LinkedEffect, GlowFx, link)}),
+    Shares<LinkedEffect, CameraEffect>({KS_PIN_SAME(LinkedEffect, CameraEffect, link)}),
+    Shares<LightEffect, GlowFx>({KS_PIN_SAME(LightEffect, GlowFx, link)}),
+    // The spawners' link (a scene's linked spawn, a unit's effect) where
+    // each of these keeps the object it follows.
+    Shares<LinkedEffect, UnitGlow>({KS_PIN_SAME(LinkedEffect, UnitGlow, link)}),
+    Shares<LinkedEffect, HitEffect>({KS_PIN_SAME(LinkedEffect, HitEffect, link)}),
+    Shares<LinkedEffect, SceneProp>({KS_PIN_SAME(LinkedEffect, SceneProp, link)}),
+    Shares<LinkedEffect, SpriteRing>({KS_PIN_SAME(LinkedEffect, SpriteRing, link)}),
+    Shares<LinkedEffect, CameraOrbit>({KS_PIN(LinkedEffect, link, CameraOrbit, anchor)}),
+    Shares<LinkedEffect, TerrainRaiser>({KS_PIN_SAME(LinkedEffect, TerrainRaiser, link)}),
+    Shares<LinkedEffect, RisingLand>({KS_PIN_SAME(LinkedEffect, RisingLand, link)}),
+    // The followed object; the unit of the facing selector and the
+    // choosers the command menu starts.
+    Shares<CameraObject, EventCamera>({KS_PIN_SAME(CameraObject, EventCamera, target)}),
+    Shares<FacingSelector, Picker>({KS_PIN_SAME(FacingSelector, Picker, unit)}),
+    Shares<FacingSelector, PushChooser>({KS_PIN_SAME(FacingSelector, PushChooser, unit)}),
 };
+
+const SharedLayout* SharedLayoutOf(const ObjectViewTag* user, const ObjectViewTag* own) {
+  for (const SharedLayout& s : kSharedLayouts)
+    if (s.user == user && s.own == own) return &s;
+  return nullptr;
+}
 
 // ---- the check ------------------------------------------------------------
 
+// A view taken of a record before its kind is set, judged when the handler
+// that took it returns.
 struct Pending {
   GameObject* o;
   u16 writer;
   const ObjectViewTag* view;
-  const void* pc;
+  CodeSite where;
+};
+
+// A record a handler took a view of other than its kind's own, with the
+// record as it was then: when the handler returns, the bytes it changed
+// must lie in what the views taken admit (the shared layouts' pins).
+struct Touched {
+  GameObject* o;
+  u16 writer;
+  u16 kindThen;  // 0: not yet set (a spawner's child)
+  std::vector<const ObjectViewTag*> views;
+  bool whole;      // an own view was taken first: a pointer to all of it is out
+  CodeSite where;  // the first view's line
+  std::array<u8, OBJECT_SIZE> before;
 };
 
 // A use met, for the log: the kinds, whether the record was the running
-// one's, the view and the code.
-using Seen = std::tuple<u16, u16, bool, const ObjectViewTag*, const void*>;
+// one's, the view and the line.
+using Seen = std::tuple<u16, u16, bool, const ObjectViewTag*, const char*, int>;
 
-// The uses noted, with the code that took the view.
+// The uses noted, with the line that took the view.
 struct Noted {
   ViewMisuse use;
-  const void* pc;
+  CodeSite where;
 };
 
 // Two sets of notes: a test's own window (StartViewCheck) and the watch
@@ -441,96 +592,112 @@ struct ViewCheck {
   std::vector<Noted> window, watched;
   bool windowOpen, watching;
   std::vector<Pending> pending;
+  std::vector<Touched> touched;
   std::set<Seen> seen;  // every use met, for the log
-  std::map<const void*, std::string> lines;  // the code lines named
-  bool log;
+  std::FILE* log;       // KS_VIEW_LOG: standard error or the file it names
 };
 ViewCheck gCheck;
 
 bool InPool(const GameObject* o) { return o >= ObjectPool && o < ObjectPool + OBJECT_POOL_SIZE; }
 
-#if KS_HAVE_SYMBOLIZER
-// The sanitizer runtime names the inlined frames innermost first; the
-// first outside the view's own template is the code that took it.
-std::string Symbolize(const void* pc) {
-  char frames[2048] = {};
-  __sanitizer_symbolize_pc(const_cast<void*>(pc), "%s:%l", frames, sizeof frames);
-  for (const char* f = frames; *f && f < frames + sizeof frames; f += std::strlen(f) + 1)
-    if (!std::strstr(f, "logic/core/game_object.h")) {
-      // From the tree's top folder on.
-      const char* tree = nullptr;
-      for (const char* top : {"/logic/", "/tests/", "/tools/", "/pc/", "/host/"})
-        if (const char* at = std::strstr(f, top); at && (!tree || at < tree)) tree = at;
-      return tree ? tree + 1 : f;
-    }
-  return frames;
-}
-#endif
-
-// "file:line" of the code that took a view, where the build can tell it.
-std::string CodeLine(const void* pc) {
-#if KS_HAVE_SYMBOLIZER
-  if (auto known = gCheck.lines.find(pc); known != gCheck.lines.end()) return known->second;
-  return gCheck.lines[pc] = Symbolize(pc);
-#else
-  (void)pc;
-  return "";
-#endif
+// "file:line" of the code that took a view, from the tree's top folder on.
+std::string CodeLine(CodeSite where) {
+  if (!where.file) return "";
+  const char* f = where.file;
+  const char* tree = nullptr;
+  for (const char* top : {"/logic/", "/tests/", "/tools/", "/pc/", "/host/", "/base/", "/editions/", "/fuzz/",
+                          "/bench/"})
+    if (const char* at = std::strstr(f, top); at && (!tree || at < tree)) tree = at;
+  return std::string(tree ? tree + 1 : f) + ":" + std::to_string(where.line);
 }
 
-// Whether the code at `pc` is the game's (in the library this file is in),
-// not a tool's or a test's own. Where that cannot be told, it is.
-bool GameCode(const void* pc) {
-#if defined(KS_HAVE_DLADDR)
-  static const void* const game = [] {
-    Dl_info at{};
-    return dladdr(reinterpret_cast<const void*>(&StartViewWatch), &at) ? at.dli_fbase : nullptr;
-  }();
-  Dl_info at{};
-  return !game || !dladdr(pc, &at) || at.dli_fbase == game;
-#else
-  (void)pc;
+// Whether the line is the game's own code, not a tool's or a test's (which
+// set up records by the bytes they name on purpose).
+bool GameCode(CodeSite where) {
+  const std::string line = CodeLine(where);
+  for (const char* other : {"tests/", "tools/", "fuzz/", "bench/"})
+    if (line.rfind(other, 0) == 0) return false;
   return true;
-#endif
 }
 
-std::string Describe(const ViewMisuse& m, const void* pc) {
-  const ObjectViewTag* mine = KindView(m.kind);
-  std::string line = "kind " + std::to_string(m.kind) + (m.own ? " writes its own record" : " is written") +
-                     " through " + ViewName(m.view) + " by kind " + std::to_string(m.writer) + ", its view is " +
-                     (mine ? ViewName(mine) : "not listed");
-  const std::string code = CodeLine(pc);
-  if (!code.empty()) line += " (" + code + ")";
-  return line;
+bool OwnViewOf(const ObjectViewTag* view, u16 kind) {
+  for (int i = 0; i < KindViewCount(kind); ++i)
+    if (KindViewAt(kind, i) == view) return true;
+  return false;
 }
 
-void Judge(u16 kind, u16 writer, bool own, const ObjectViewTag* view, const void* pc) {
-  if (kind == 0 || kind >= OBJECT_KIND_COUNT) return;
-  if (gCheck.log && gCheck.seen.insert({kind, writer, own, view, pc}).second) {
-    {
-      std::fprintf(stderr, "object views: use kind %u by %u %s %s at %s\n", kind, writer, own ? "own" : "other",
-                   ViewName(view), CodeLine(pc).c_str());
-    }
-  }
-  // A kind the table does not list is judged only when another object
-  // writes it: its own handler's views are its own. A handler may always
-  // hand itself to the drawers and animation steppers.
-  if (own && (!KindView(kind) || view == &kObjectViewTag<SpriteDrawFields>)) return;
-  // The watch over a whole test judges the kinds the table lists; a test's
-  // own window (the kind sweep's) also fails a kind it does not list.
-  if (!gCheck.windowOpen && !KindView(kind)) return;
-  if (ViewFitsKind(view, kind)) return;
-  // Outside a window the watch judges the game's code: a tool or a test
-  // setting up a record (ks-fx's link, a drawing field) writes the bytes
-  // it names on purpose. Asked only of a use the table does not allow.
-  if (!gCheck.windowOpen && writer == 0 && !GameCode(pc)) return;
+void Note(const ViewMisuse& use, CodeSite where) {
   std::vector<Noted>& notes = gCheck.windowOpen ? gCheck.window : gCheck.watched;
   for (const Noted& n : notes) {
     const ViewMisuse& m = n.use;
-    if (m.kind == kind && m.writer == writer && m.own == own && m.view == view) return;
+    if (m.kind == use.kind && m.writer == use.writer && m.own == use.own && m.view == use.view &&
+        (m.outsideByte < 0) == (use.outsideByte < 0))
+      return;
   }
-  notes.push_back({{kind, writer, own, view}, pc});
-  std::fprintf(stderr, "object views: %s\n", Describe(notes.back().use, pc).c_str());
+  notes.push_back({use, where});
+  const std::string line = DescribeViewMisuse(use, CodeLine(where).c_str());
+  std::fprintf(stderr, "object views: %s\n", line.c_str());
+  if (gCheck.log && gCheck.log != stderr) std::fprintf(gCheck.log, "object views: %s\n", line.c_str());
+}
+
+void Judge(u16 kind, u16 writer, bool own, const ObjectViewTag* view, CodeSite where) {
+  if (kind == 0 || kind >= OBJECT_KIND_COUNT) return;
+  if (gCheck.log && gCheck.seen.insert({kind, writer, own, view, where.file, where.line}).second) {
+    std::fprintf(gCheck.log, "object views: use kind %u by %u %s %s at %s\n", kind, writer, own ? "own" : "other",
+                 ViewName(view), CodeLine(where).c_str());
+  }
+  // A listed kind's handler may always hand itself to the drawers and
+  // animation steppers. A kind the table does not list fails whoever takes
+  // the view, so the table cannot fall behind the kinds the tests run.
+  if (KindView(kind)) {
+    if (own && view == &kObjectViewTag<SpriteDrawFields>) return;
+    if (ViewFitsKind(view, kind)) return;
+  }
+  // Outside a window the watch judges the game's code: a tool or a test
+  // setting up a record (ks-fx's link, a drawing field) writes the bytes
+  // it names on purpose.
+  if (!gCheck.windowOpen && writer == 0 && !GameCode(where)) return;
+  Note({kind, writer, own, view, -1}, where);
+}
+
+// What the views a handler took of a record admit it to change; null: all
+// of it (its own view, or the drawing fields of a drawn kind).
+bool Admitted(const Touched& t, u16 kind, ByteMask* mask) {
+  *mask = HeadBytes();
+  for (const ObjectViewTag* v : t.views) {
+    if (OwnViewOf(v, kind)) return false;
+    if (v == &kObjectViewTag<SpriteDrawFields>) {
+      if (kKindViews.drawn[kind]) return false;
+      continue;
+    }
+    for (int i = 0; i < KindViewCount(kind); ++i)
+      if (const SharedLayout* s = SharedLayoutOf(v, KindViewAt(kind, i))) mask->Merge(s->admitted);
+  }
+  return true;
+}
+
+// The bytes a handler changed in the records it took another view of, each
+// checked against what those views admit.
+void SettleTouched() {
+  for (const Touched& t : gCheck.touched) {
+    if (t.whole) continue;
+    const u16 kind = t.o->kind;
+    // Freed, or freed and spawned again: the bytes are another record's.
+    if (kind == 0 || kind >= OBJECT_KIND_COUNT || (t.kindThen != 0 && t.kindThen != kind)) continue;
+    if (!KindView(kind)) continue;  // noted as not listed
+    bool fits = true;
+    for (const ObjectViewTag* v : t.views) fits = fits && ViewFitsKind(v, kind);
+    if (!fits) continue;  // noted as it is
+    ByteMask mask;
+    if (!Admitted(t, kind, &mask)) continue;
+    const u8* now = reinterpret_cast<const u8*>(t.o);
+    for (int i = 0; i < OBJECT_SIZE; ++i)
+      if (now[i] != t.before[i] && !mask.Has(i)) {
+        Note({kind, t.writer, t.o == gRunningObject, t.views.back(), i}, t.where);
+        break;
+      }
+  }
+  gCheck.touched.clear();
 }
 
 // A record without a kind when its view was taken is judged once the
@@ -538,42 +705,110 @@ void Judge(u16 kind, u16 writer, bool own, const ObjectViewTag* view, const void
 // still without a kind was a freed record, read.
 void SettlePending() {
   for (const Pending& p : gCheck.pending)
-    if (p.o->kind != 0) Judge(p.o->kind, p.writer, false, p.view, p.pc);
+    if (p.o->kind != 0) Judge(p.o->kind, p.writer, false, p.view, p.where);
   gCheck.pending.clear();
 }
 
-void OnView(GameObject* o, const ObjectViewTag* view) {
-  if (!o) return SettlePending();  // a handler returned
+void Settle() {
+  SettlePending();
+  SettleTouched();
+}
+
+// Inside a handler, a view other than the record's own is followed to the
+// handler's return.
+// An own view taken of a record, before or after, admits all of it: the
+// handler may write through that pointer at any time (its own record, or a
+// child whose first frame it runs itself).
+void Touch(GameObject* o, u16 writer, const ObjectViewTag* view, CodeSite where) {
+  for (Touched& t : gCheck.touched)
+    if (t.o == o) {
+      if (std::find(t.views.begin(), t.views.end(), view) == t.views.end()) t.views.push_back(view);
+      return;
+    }
+  Touched& t = gCheck.touched.emplace_back();
+  t.o = o;
+  if (o->kind != 0 && OwnViewOf(view, o->kind)) {
+    t.whole = true;
+    t.views = {view};
+    return;
+  }
+  t.writer = writer;
+  t.kindThen = o->kind;
+  t.views = {view};
+  t.where = where;
+  std::memcpy(t.before.data(), o, OBJECT_SIZE);
+}
+
+void OnView(GameObject* o, const ObjectViewTag* view, CodeSite where) {
+  if (!o) return Settle();  // a handler returned
   // The spare object and drawing records outside the pool belong to no kind.
   if (!InPool(o) && o != &gDecoderObject) return;
-  // The code that took the view: ObjectView is inlined into it, or calls
-  // this from its own copy, whose line CodeLine skips.
-  const void* pc = static_cast<const char*>(__builtin_return_address(0)) - 1;
   const u16 writer = gRunningObject ? gRunningObject->kind : 0;
   const bool own = o == gRunningObject;
-  if (o->kind != 0) return Judge(o->kind, writer, own, view, pc);
-  gCheck.pending.push_back({o, writer, view, pc});
+  if (gRunningObject) Touch(o, writer, view, where);
+  if (o->kind != 0) return Judge(o->kind, writer, own, view, where);
+  gCheck.pending.push_back({o, writer, view, where});
 }
 
 void Open() {
-  // Every use met, once, for whoever extends the table (docs/testing.md).
-  static const bool log = ks::EnvSwitch("KS_VIEW_LOG");
+  // Every use met, once, for whoever extends the table (docs/testing.md):
+  // KS_VIEW_LOG=1 on standard error, another value names a file the lines
+  // are added to (a whole ctest run's programs into one).
+  static std::FILE* const log = [] {
+    const char* v = ks::EnvValue("KS_VIEW_LOG");
+    if (!v || !*v || std::strcmp(v, "0") == 0) return static_cast<std::FILE*>(nullptr);
+    if (std::strcmp(v, "1") == 0) return stderr;
+    std::FILE* f = platform::OpenLogFile(v, true);
+    if (f) std::setvbuf(f, nullptr, _IOLBF, 1024);  // a line a write: programs share the file
+    return f;
+  }();
   gCheck.log = log;
   gObjectViewHook = OnView;
 }
 
 }  // namespace
 
-const ObjectViewTag* KindView(u16 kind) { return kind < OBJECT_KIND_COUNT ? kKindViews.view[kind] : nullptr; }
+const ObjectViewTag* KindView(u16 kind) { return kind < OBJECT_KIND_COUNT ? kKindViews.views[kind][0] : nullptr; }
+
+int KindViewCount(u16 kind) {
+  int n = 0;
+  if (kind < OBJECT_KIND_COUNT)
+    while (n < MAX_OWN_VIEWS && kKindViews.views[kind][n]) ++n;
+  return n;
+}
+
+const ObjectViewTag* KindViewAt(u16 kind, int i) {
+  return i >= 0 && i < KindViewCount(kind) ? kKindViews.views[kind][i] : nullptr;
+}
 
 bool ViewFitsKind(const ObjectViewTag* view, u16 kind) {
-  const ObjectViewTag* own = KindView(kind);
-  if (!own) return false;
-  if (view == own) return true;
+  if (!KindView(kind)) return false;
+  if (OwnViewOf(view, kind)) return true;
   if (kKindViews.drawn[kind] && view == &kObjectViewTag<SpriteDrawFields>) return true;
-  for (const SharedLayout& s : kSharedLayouts)
-    if (s.user == view && s.own == own) return true;
+  for (int i = 0; i < KindViewCount(kind); ++i)
+    if (SharedLayoutOf(view, KindViewAt(kind, i))) return true;
   return false;
+}
+
+bool ViewPinsByte(const ObjectViewTag* view, u16 kind, int offset) {
+  if (offset < 0 || offset >= OBJECT_SIZE || !ViewFitsKind(view, kind)) return false;
+  Touched t{};
+  t.views = {view};
+  ByteMask mask;
+  return !Admitted(t, kind, &mask) || mask.Has(offset);
+}
+
+std::string DescribeViewMisuse(const ViewMisuse& m, const char* codeLine) {
+  std::string mine;
+  for (int i = 0; i < KindViewCount(m.kind); ++i) mine += std::string(i ? " and " : "") + ViewName(KindViewAt(m.kind, i));
+  std::string line = "kind " + std::to_string(m.kind) + (m.own ? " writes its own record" : " is written") +
+                     " through " + ViewName(m.view) + " by kind " + std::to_string(m.writer);
+  if (m.outsideByte >= 0)
+    line += " in byte " + std::to_string(m.outsideByte) + ", which " + ViewName(m.view) + " does not pin with " + mine;
+  else
+    line += mine.empty() ? ", the kind is not listed" : ", its view is " + mine;
+  if (codeLine && *codeLine) line += " (" + std::string(codeLine) + ")";
+  return line;
 }
 
 const char* ViewName(const ObjectViewTag* view) {
@@ -591,10 +826,13 @@ const char* ViewName(const ObjectViewTag* view) {
   const char* at = std::strstr(full, "View = ");
   if (!at || count == static_cast<int>(std::size(names))) return full;
   at += 7;
-  if (const char* ns = std::strstr(at, "::")) at = ns + 2;
+  // The part after the last "::": the namespace, and an unnamed one's
+  // "(anonymous namespace)::", go.
+  const char* end = at + std::strcspn(at, "];");
+  for (const char* ns = std::strstr(at, "::"); ns && ns < end; ns = std::strstr(ns + 2, "::")) at = ns + 2;
   Name& n = names[count++];
   n.tag = view;
-  const std::size_t len = std::min(std::strcspn(at, "];"), sizeof n.text - 1);
+  const std::size_t len = std::min(static_cast<std::size_t>(end - at), sizeof n.text - 1);
   std::memcpy(n.text, at, len);
   n.text[len] = 0;
   return n.text;
@@ -609,20 +847,23 @@ bool ViewCheckBuilt() {
 }
 
 void StartViewCheck() {
-  SettlePending();  // what came before belongs to the watch
+  Settle();  // what came before belongs to the watch
   gCheck.window.clear();
   gCheck.windowOpen = true;
   Open();
 }
 
 void StopViewCheck() {
-  SettlePending();
+  Settle();
   gCheck.windowOpen = false;
   if (!gCheck.watching) gObjectViewHook = nullptr;
 }
 
 int ViewMisuseCount() { return static_cast<int>(gCheck.window.size()); }
 const ViewMisuse& ViewMisuseAt(int i) { return gCheck.window[i].use; }
+std::string ViewMisuseLine(int i) {
+  return DescribeViewMisuse(gCheck.window[i].use, CodeLine(gCheck.window[i].where).c_str());
+}
 
 void StartViewWatch() {
   gCheck.watched.clear();
@@ -631,10 +872,10 @@ void StartViewWatch() {
 }
 
 int EndViewWatch(void (*report)(const char* line)) {
-  SettlePending();
+  Settle();
   gCheck.watching = false;
   if (!gCheck.windowOpen) gObjectViewHook = nullptr;
-  for (const Noted& n : gCheck.watched) report(Describe(n.use, n.pc).c_str());
+  for (const Noted& n : gCheck.watched) report(DescribeViewMisuse(n.use, CodeLine(n.where).c_str()).c_str());
   const int count = static_cast<int>(gCheck.watched.size());
   gCheck.watched.clear();
   return count;

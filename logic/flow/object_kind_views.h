@@ -12,29 +12,44 @@
 // kind's own handler, and notes each use the table does not allow.
 #pragma once
 
+#include <string>
+
 #include "base/edition.h"
 #include "base/types.h"
 #include "logic/core/game_object.h"
 
 namespace KS_EDITION_NS {
 
-// The kind's own view; null for a kind the table does not list.
+// The kind's own view (the first, for a kind with several); null for a
+// kind the table does not list. A kind whose handler reads its record
+// through more than one view lists each: KindViewAt(kind, 0 .. count - 1).
 const ObjectViewTag* KindView(u16 kind);
-// Whether a record of `kind` may be written through `view`: its own view,
-// the drawing fields of a drawn kind, or a view declared to share the
-// layout of the kind's own.
+int KindViewCount(u16 kind);
+const ObjectViewTag* KindViewAt(u16 kind, int i);
+// Whether a record of `kind` may be written through `view`: one of its own
+// views, the drawing fields of a drawn kind, or a view declared to share
+// the layout of one of its own.
 bool ViewFitsKind(const ObjectViewTag* view, u16 kind);
+// Whether a write through `view` into a record of `kind` may change byte
+// `offset`: any byte for its own views, the record's head and the fields
+// the pair pins for a shared layout.
+bool ViewPinsByte(const ObjectViewTag* view, u16 kind, int offset);
 // The view's type name without its namespace ("MovingPiece").
 const char* ViewName(const ObjectViewTag* view);
 
 // One use of a view that the table does not allow, noted once per
-// combination.
+// combination; a kind the table does not list is noted whatever the view.
 struct ViewMisuse {
   u16 kind;    // the record's kind
   u16 writer;  // the kind whose handler took the view (0: outside the run)
   bool own;    // the record was the one being run
   const ObjectViewTag* view;
+  // A shared layout's write outside its pins: the first byte changed that
+  // the view does not pin with the kind's own (-1: the view does not fit).
+  int outsideByte;
 };
+// The note's line: the kinds, the views and the code line (may be empty).
+std::string DescribeViewMisuse(const ViewMisuse& m, const char* codeLine);
 
 // Whether this build can watch views (KS_VIEW_CHECK).
 bool ViewCheckBuilt();
@@ -45,6 +60,7 @@ void StartViewCheck();
 void StopViewCheck();
 int ViewMisuseCount();
 const ViewMisuse& ViewMisuseAt(int i);
+std::string ViewMisuseLine(int i);  // DescribeViewMisuse with the code line
 
 // The watch over a whole test, started for every test of a test program
 // (tests/support/test_main.cpp): the uses the table does not allow that

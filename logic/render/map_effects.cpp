@@ -39,7 +39,7 @@ constexpr s16 kPuffTriples[] = {113, 2, 3, 114, 2, 3, 115, 2, 3, 116, 2, 3, 117,
 constexpr s16 kRisingSequence[] = {7, 113, 2, 114, 2, 115, 2, 116, 2, 117, 2,
                                    118, 2, 119, 2, 120, 2, 121, 2, 122, 2, 0, 0};
 
-MapEffect* Effect(GameObject* o) { return ObjectView<MapEffect>(o); }
+MapEffect* Effect(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<MapEffect>(o, where); }
 
 OtToken* Table() { return gPrimBuffer ? gPrimBuffer->ot : nullptr; }
 

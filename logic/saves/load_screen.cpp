@@ -19,31 +19,12 @@ namespace KS_EDITION_NS {
 
 namespace {
 
-constexpr int kEntries = 4;        // three slots and the in-battle save
+constexpr int kEntries = LOAD_SCREEN_ENTRIES;
 constexpr int kBattleEntry = 4;    // its 1-based line
 constexpr int kLoadFadeInWait = 30;
 constexpr int kMusicFadeFrames = 32;
 constexpr int kLoadFadeOutWait = 45;
 constexpr u16 kMusicFadeOut = 32;  // system sound command
-
-struct LoadScreenObject {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;   // the sub-step
-  u16 result;  // 1 nothing loaded
-  s16 x, y, z;
-  s16 x0, y0;
-  u16 counter;
-  u16 chosenSlot;  // the chosen list line, 1..4
-  s32 cardResult;
-  s32 savedFocus;
-  u16 count;       // list entries, 3 or 4
-  u16 music;       // the music word current on entry
-  u8 used[kEntries];
-};
-static_assert(IsObjectView<LoadScreenObject>());
 
 enum LoadMessage : int {
   LOAD_CHOICE,

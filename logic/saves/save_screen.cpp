@@ -17,22 +17,6 @@ namespace KS_EDITION_NS {
 
 namespace {
 
-struct SaveScreenObject {
-  SVECTOR gtePos;
-  u16 kind;
-  u16 tick;
-  u16 step;
-  u16 step2;  // the sub-step
-  u16 result;  // 1 nothing saved, 2 saved; a frame counter in the early steps
-  s16 x, y, z;
-  s16 x0, y0;
-  u16 counter;
-  u16 chosenSlot;  // 1..3
-  s32 cardResult;
-  s32 savedFocus;
-};
-static_assert(IsObjectView<SaveScreenObject>());
-
 enum Message : int {
   MSG_SAVE_DATA,
   MSG_IN_BATTLE,

@@ -8,6 +8,23 @@
 
 namespace KS_EDITION_NS {
 
+// The save screen's record (kinds 341, 342).
+struct SaveScreenObject {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;
+  u16 step2;  // the sub-step
+  u16 result;  // 1 nothing saved, 2 saved; a frame counter in the early steps
+  s16 x, y, z;
+  s16 x0, y0;
+  u16 counter;
+  u16 chosenSlot;  // 1..3
+  s32 cardResult;
+  s32 savedFocus;
+};
+static_assert(IsObjectView<SaveScreenObject>());
+
 inline constexpr u16 KIND_SAVE_SCREEN = 341;  // the camp menu's save screen (state 22)
 inline constexpr u16 KIND_BATTLE_SAVE = 342;  // the battle system menu's in-battle save
 inline constexpr u16 KIND_SAVE_PROMPT = 353;  // asks "Save data?" until the answer is no

@@ -8,6 +8,25 @@
 
 namespace KS_EDITION_NS {
 
+// The title menu's record (kind 796).
+struct TitleMenuObject {
+  SVECTOR gtePos;
+  u16 kind;
+  u16 tick;
+  u16 step;
+  u16 step2;   // the sub-step
+  u16 inner;   // the option list shown (0 text speed, 1 sound)
+  s16 x, y, z;
+  s16 x0, y0;
+  u16 counter;
+  u16 reads;   // card reads made in this sub-step
+  s32 cardResult;
+  s32 freeBlocks;
+  u16 menuLine;     // 0..2
+  u16 optionsLine;  // 0..1
+};
+static_assert(IsObjectView<TitleMenuObject>());
+
 inline constexpr u16 KIND_TITLE_MENU = 796;
 inline constexpr int TITLE_PICTURE = 355;
 inline constexpr u32 TITLE_STATE = 51;

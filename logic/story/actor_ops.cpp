@@ -12,6 +12,7 @@
 #include "logic/render/map_camera.h"
 #include "logic/render/picture.h"
 #include "logic/sound/sound_driver.h"
+#include "logic/story/ambient_emitters.h"
 #include "logic/story/actor_scripts.h"
 #include "logic/story/script_tiles.h"
 
@@ -288,7 +289,14 @@ ActorStep SetPitch(SceneActor*, SpriteObject*, s16 arg) {
 // ---- spawned and removed objects --------------------------------------------
 
 ActorStep SpawnLinked(SceneActor*, SpriteObject* s, s16 arg) {
-  SpawnLinkedTo(s, static_cast<u16>(arg));
+  const u16 kind = static_cast<u16>(arg);
+  // The rain emitters follow no object: their record keeps no link, and the
+  // bytes a link would fill are the drawing fields' side and height offsets.
+  if (kind == KIND_RAIN || kind == KIND_LIGHT_RAIN) {
+    SpawnObject()->kind = kind;
+    return ActorStep::DONE;
+  }
+  SpawnLinkedTo(s, kind);
   return ActorStep::DONE;
 }
 

@@ -27,7 +27,7 @@ constexpr s16 kSwirlPalettes[4] = {3, 4, 8, 9};
 // Shape 4; sprites 331..334 two frames each; then loop.
 constexpr s16 kLoopFrames[] = {4, 331, 2, 332, 2, 333, 2, 334, 2, 0, 1};
 
-AmbientPiece* Piece(GameObject* o) { return ObjectView<AmbientPiece>(o); }
+AmbientPiece* Piece(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<AmbientPiece>(o, where); }
 OtToken* FrameOt() { return gPrimBuffer ? gPrimBuffer->ot : nullptr; }
 int Rand(int n) { return ConsoleRand() % n; }
 

@@ -76,7 +76,7 @@ void HoldLiftCamera(s16 yaw) {
   MapCamera.camZoom.vz = 384;
 }
 
-LiftPlatform* LiftPlatformOf(GameObject* o) { return ObjectView<LiftPlatform>(o); }
+LiftPlatform* LiftPlatformOf(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<LiftPlatform>(o, where); }
 
 // The platforms a full pool had no room for at set-up, taken again (facing
 // the way the swaps so far have left them).

@@ -27,8 +27,8 @@ constexpr s16 kRubbleSequence[] = {6,  89, 2, 90, 2, 91, 2, 92, 2, 93, 2, 94,
 constexpr s16 kDebrisSprite = 123;
 constexpr s16 kDropletSprite = 123;
 
-TerrainPiece* Bit(GameObject* o) { return ObjectView<TerrainPiece>(o); }
-MovingPiece* BitMotion(GameObject* o) { return ObjectView<MovingPiece>(o); }
+TerrainPiece* Bit(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<TerrainPiece>(o, where); }
+MovingPiece* BitMotion(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<MovingPiece>(o, where); }
 
 void DrawBit(GameObject* o) {
   if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, o, 0);

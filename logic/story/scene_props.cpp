@@ -33,7 +33,7 @@ constexpr int kPropSize = 48;
 constexpr u8 kPropU[2] = {144, 192};
 constexpr s16 kRingsLift = 128;
 
-SceneProp* PropOf(GameObject* o) { return ObjectView<SceneProp>(o); }
+SceneProp* PropOf(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<SceneProp>(o, where); }
 
 // The linked object, or the object itself when it has no link.
 const GameObject* AnchorOf(GameObject* o) {

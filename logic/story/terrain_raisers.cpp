@@ -13,7 +13,7 @@ constexpr int kLevelUnits = 16;
 enum HillStep : u16 { kHillSetUp = 0, kHillLowering = 1, kHillRaising = 2 };
 enum HillSubStep : u16 { kWaitStage = 0, kWaitBuilder = 1 };
 
-TerrainRaiser* RaiserOf(GameObject* o) { return ObjectView<TerrainRaiser>(o); }
+TerrainRaiser* RaiserOf(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<TerrainRaiser>(o, where); }
 int ColumnOf(const GameObject* o) { return static_cast<s8>(o->x >> 8); }
 int RowOf(const GameObject* o) { return static_cast<s8>(o->z >> 8); }
 

@@ -40,8 +40,8 @@ constexpr s16 kChunkGravity = -12;
 constexpr int kChunkGround = 128;  // a chunk lands this far below its tile's height
 constexpr u8 kDropRed = 240, kDropGreenBlue = 128;
 
-TerrainPiece* Piece(GameObject* o) { return ObjectView<TerrainPiece>(o); }
-MovingPiece* Motion(GameObject* o) { return ObjectView<MovingPiece>(o); }
+TerrainPiece* Piece(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<TerrainPiece>(o, where); }
+MovingPiece* Motion(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<MovingPiece>(o, where); }
 
 void DrawPiece(GameObject* o) {
   if (OtToken* ot = FrameTable()) DrawSpriteIfShown(ot, o, 0);

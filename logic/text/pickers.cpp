@@ -27,7 +27,7 @@ constexpr int kFullListLines = 10;
 constexpr int kDescriptionColumns = kJapanese ? 30 : 35;
 constexpr int kDescriptionRecomposeX = kJapanese ? 14 : 4;
 
-Picker* PickerView(GameObject* o) { return ObjectView<Picker>(o); }
+Picker* PickerView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<Picker>(o, where); }
 
 // A fixed-width record as a terminated text: a record filled to its width
 // without an end stops there.

@@ -44,7 +44,7 @@ constexpr s16 kCursor60[] = {0, 316, 6, 317, 6, 318, 6, 319, 6, 0, 1};
 constexpr s16 kCursor30[] = {0, 316, 3, 317, 3, 318, 3, 319, 3, 0, 1};
 constexpr s16 kCursorSprite = 42, kCursorPalette = 25;
 
-TextWindow* TextView(GameObject* o) { return ObjectView<TextWindow>(o); }
+TextWindow* TextView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<TextWindow>(o, where); }
 bool ThirtyFps() { return gState.frameRateMode == 2; }
 bool IsLead(u8 c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 int Box(const TextWindow* w) { return w->layout == 2 ? 1 : 0; }

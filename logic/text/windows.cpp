@@ -36,7 +36,7 @@ constexpr s8 kClosingId = 99;
 constexpr s16 kUnfocusedStripPalette = 19;
 enum Corner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
 
-ListWindow* View(GameObject* o) { return ObjectView<ListWindow>(o); }
+ListWindow* View(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<ListWindow>(o, where); }
 
 void StartClosing(int windowId) {
   ListWindow* w = FindListWindow(windowId);

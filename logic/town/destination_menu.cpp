@@ -146,7 +146,7 @@ constexpr ScenePicture kScenePictures[] = {
 
 int DestNameCount(const char* text) { return text ? static_cast<int>(std::count(text, text + std::strlen(text), '#')) : 0; }
 
-DestinationMenu* DestView(GameObject* o) { return ObjectView<DestinationMenu>(o); }
+DestinationMenu* DestView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<DestinationMenu>(o, where); }
 
 ScreenBox PlaceListBox(const SceneList& l) {
   return {l.right ? kDestRightX : kDestLeftX, l.y, kDestBoxWidth, kDestLinePitch * l.lines + kDestLinePitch};

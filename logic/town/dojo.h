@@ -99,7 +99,7 @@ void SetMemberPicture(int member);
 void RunClassAdvance(GameObject* o);
 
 // Shared by the dojo's two files.
-inline Dojo* DojoView(GameObject* o) { return ObjectView<Dojo>(o); }
+inline Dojo* DojoView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<Dojo>(o, where); }
 // Back to the main list through the farewell-free step 9.
 inline constexpr u16 DOJO_BACK_STEP = 9;
 

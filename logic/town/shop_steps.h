@@ -19,7 +19,7 @@ inline constexpr int NO = 2;
 // Frames from the exit's fade to the next state.
 inline constexpr u8 SHOP_FADE_FRAMES = 50;
 
-inline ShopScreen* ShopView(GameObject* o) { return ObjectView<ShopScreen>(o); }
+inline ShopScreen* ShopView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<ShopScreen>(o, where); }
 // The shop's chosen item as the byte it is (ids above 127 come from saves).
 inline int ShopItem(const ShopScreen* s) { return static_cast<u8>(s->item); }
 

@@ -130,7 +130,7 @@ constexpr Talk TalkOf(const TalkBeat (&beats)[N]) {
   return {beats, static_cast<int>(N)};
 }
 
-TavernScreen* TavernView(GameObject* o) { return ObjectView<TavernScreen>(o); }
+TavernScreen* TavernView(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<TavernScreen>(o, where); }
 const TavernRow& TavernOf() { return kTaverns[std::min<int>(gState.tavernSet, TAVERN_COUNT - 1)]; }
 
 void ParkTavernMenus() {

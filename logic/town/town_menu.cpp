@@ -147,7 +147,7 @@ constexpr std::array<MenuRow, LAST_TOWN + 1> BuildMenuRows() {
 }
 constexpr std::array<MenuRow, LAST_TOWN + 1> kMenuRows = BuildMenuRows();
 
-TownMenu* View(GameObject* o) { return ObjectView<TownMenu>(o); }
+TownMenu* View(GameObject* o, CodeSite where = CodeSite()) { return ObjectView<TownMenu>(o, where); }
 
 // ---- conversations ------------------------------------------------------------------
 

@@ -332,13 +332,7 @@ Outcome RunCase(const Case& c) {
     }
   }
   StopViewCheck();
-  for (int i = 0; i < ViewMisuseCount(); ++i) {
-    const ViewMisuse& m = ViewMisuseAt(i);
-    const ObjectViewTag* own = KindView(m.kind);
-    out.misuses.push_back("kind " + std::to_string(m.kind) + (m.own ? " writes its own record" : " is written") +
-                          " through " + ViewName(m.view) + " by kind " + std::to_string(m.writer) + ", its view is " +
-                          (own ? ViewName(own) : "not listed"));
-  }
+  for (int i = 0; i < ViewMisuseCount(); ++i) out.misuses.push_back(ViewMisuseLine(i));
   if (out.restedAt < 0) out.leftover = "live kinds" + LiveKinds();
   out.posted = !fixture.TileWrites().empty();
   out.peakOwn = gWatch.peakOwn;
