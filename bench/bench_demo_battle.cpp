@@ -4,7 +4,7 @@
 // BM_DemoBattleReplay: the drawing of its busiest frames, replayed from the
 // trace kept in bench/data (recorded from the game, cut by `ks-tracegen cut`
 // to the twelve frames with the most primitives: the terrain, the units, a
-// heavy effect and the enemy banner window), at internal scales 1 and 4. The
+// heavy effect and the enemy banner window), at internal scales 1, 2 and 4. The
 // band threads are the process's (KS_RASTER_THREADS); bench/demo_battle.sh
 // runs it on 1, 2 and 4. Goal: scale 4 on 2 threads within a quarter of a
 // field, 4.17 ms.
@@ -163,7 +163,7 @@ void BM_DemoBattleLogic(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DemoBattleReplay)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1.0);
+BENCHMARK(BM_DemoBattleReplay)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1.0);
 // About two rounds of the demonstration's turns.
 BENCHMARK(BM_DemoBattleLogic)->Unit(benchmark::kMillisecond)->Iterations(2400);
 

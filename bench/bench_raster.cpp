@@ -1,6 +1,8 @@
 // Rasteriser throughput: nanoseconds per pixel for each colour mode, blend
-// mode and dithering, and milliseconds per battle-like frame drawn by DrawOTag
-// at native resolution. With KS_VRAM_DUMP=1 the frame benchmark also dumps the
+// mode and dithering, nanoseconds per native pixel of a screen-aligned
+// sprite at internal scales 1, 2 and 4 (drawn texel for texel, stretched or
+// shrunk), and milliseconds per battle-like frame drawn by DrawOTag at native
+// resolution. With KS_VRAM_DUMP=1 the frame benchmark also dumps the
 // video memory it drew.
 #define KS_EDITION_US 1  // the benchmark drives the USA/Asia edition's copy
 
@@ -110,6 +112,34 @@ void SpanArgs(benchmark::internal::Benchmark* b) {
       for (int dither = 0; dither <= 1; dither++) b->Args({mode, blend, dither});
 }
 BENCHMARK(BM_SpanPixels)->Apply(SpanArgs);
+
+// A screen-aligned 4-bit sprite at internal scale 1, 2 or 4 (the native
+// memory at 1, the high-resolution memory else): texel for texel (64 x 64),
+// stretched (64 x 48 texels over 160 x 120, the loading word's kind of
+// stretch) or shrunk (128 x 128 texels over 80 x 80); opaque or
+// semi-transparent. per_px is the time per native pixel of the sprite.
+// Args: scale, kind (0 texel for texel, 1 stretched, 2 shrunk), semi.
+void BM_ScaledSprite(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  const int kind = static_cast<int>(state.range(1));
+  const int semi = static_cast<int>(state.range(2));
+  FillTextures(semi != 0);
+  static std::vector<u16> hires(static_cast<size_t>(kVramPixels) * 16);
+  gHiresVram = hires.data();
+  RasterTarget t = {0, 0, 1024, 512, 0, 0, 0, 0, 0, 0, 0, scale > 1 ? 1 : 0, scale};
+  constexpr int kW[3] = {64, 160, 80}, kH[3] = {64, 120, 80}, kTexW[3] = {64, 64, 128}, kTexH[3] = {64, 48, 128};
+  const double x0 = 40, y0 = 30, x1 = x0 + kW[kind], y1 = y0 + kH[kind], u1 = kTexW[kind], v1 = kTexH[kind];
+  const RasterVertex a = {x0, y0, 0, 0}, b = {x1, y0, u1, 0}, c = {x0, y1, 0, v1}, d = {x1, y1, u1, v1};
+  const s32 tpage = GetTPage(0, 0, kPageX[0], 0), clut = GetClut(0, 480);
+  for (auto _ : state) {
+    PC_DrawPolygon(&t, &a, &b, &c, &d, 128, 128, 128, 1, tpage, clut, semi, 0);
+    benchmark::ClobberMemory();
+  }
+  gHiresVram = nullptr;
+  state.counters["per_px"] = benchmark::Counter(static_cast<double>(kW[kind]) * kH[kind],
+                                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ScaledSprite)->ArgNames({"scale", "kind", "semi"})->ArgsProduct({{1, 2, 4}, {0, 1, 2}, {0, 1}});
 
 // A video memory fill (ClearImage): the display area (320x240) and the whole
 // memory (1024x512), the second on the band threads.

@@ -77,11 +77,10 @@ struct RasterSpanState {
   SpanKernel scalar;
   SpanBatch batch;
   // Above 1: a screen-aligned sprite on a scaled target, set up and walked in
-  // native pixels (clip, memWidth and memHeight native too); each native
-  // pixel is drawn as a block of `replicate` x `replicate` target pixels of
-  // its own texel by `replicaKernel`, the loop of the target's pixels.
+  // native pixels (clip, memWidth and memHeight native too); the span loops
+  // draw each native pixel, shaded and dithered as at native scale, as a
+  // block of `replicate` x `replicate` target pixels.
   s32 replicate;
-  SpanKernel replicaKernel;
 };
 
 // One half of a triangle, walked away from the core vertex.

@@ -83,71 +83,132 @@ struct ShadeTable {
 };
 constexpr ShadeTable kShade;
 
+// The texel fetch of a triangle's spans: its page, its palette and the
+// target's texture window, set up once per span.
+template <int Mode, bool Window>
+struct TexelSource {
+  u32 keepU, setU, keepV, setV, page, palette;
+  const u16* vram;
+  TexelSource(const RasterSpanState* st) {
+    const RasterTarget* t = st->target;
+    keepU = ~static_cast<u32>(t->windowMaskX * 8), setU = static_cast<u32>((t->windowOffsetX & t->windowMaskX) * 8);
+    keepV = ~static_cast<u32>(t->windowMaskY * 8), setV = static_cast<u32>((t->windowOffsetY & t->windowMaskY) * 8);
+    page = static_cast<u32>(((st->tpage & 0x10) * 16) * kVramWidth + (st->tpage & 0xF) * 64);
+    palette = (static_cast<u32>(st->clut >> 6) & 0x1FF) * kVramWidth + static_cast<u32>(st->clut & 0x3F) * 16;
+    vram = gVram;
+  }
+  // The video memory address of the texel row of 8.24 value v.
+  u32 Line(u32 v) const {
+    u32 tv = v >> 24;
+    if constexpr (Window) tv = (tv & keepV) | setV;
+    return page + tv * kVramWidth;
+  }
+  // The texel of 8.24 value u on a texel row.
+  u32 Texel(u32 line, u32 u) const {
+    u32 tu = u >> 24;
+    if constexpr (Window) tu = (tu & keepU) | setU;
+    if constexpr (Mode == 0) {
+      const u32 hw = vram[(line + (tu >> 2)) & kVramAddressMask];
+      return vram[(palette + ((hw >> ((tu & 3) * 4)) & 0xF)) & kVramAddressMask];
+    } else if constexpr (Mode == 1) {
+      const u32 hw = vram[(line + (tu >> 1)) & kVramAddressMask];
+      return vram[(palette + ((hw >> ((tu & 1) * 8)) & 0xFF)) & kVramAddressMask];
+    } else {
+      return vram[(line + tu) & kVramAddressMask];
+    }
+  }
+};
+
+// The shading of a non-transparent texel on row y: channel tables per dither
+// column (all the same column without dithering).
+template <int ShadeKind>
+struct RowShade {
+  const u8* r[4];  // r, g, b are 0..255 here (PC_PrepareSpan)
+  const u8* g[4];
+  const u8* b[4];
+  RowShade(const RasterSpanState* st, s32 y) {
+    for (int k = 0; k < 4; k++) {
+      const int d = ShadeKind == kShadeDither ? DitherMatrix[y & 3][k] + 4 : 4;
+      r[k] = kShade.v[st->r][d];
+      g[k] = kShade.v[st->g][d];
+      b[k] = kShade.v[st->b][d];
+    }
+  }
+  // The colour of the texel at column x, without the mask bit.
+  u32 Colour(u32 texel, s32 x) const {
+    if constexpr (ShadeKind == kShadeNone) {
+      return texel & kPixelColour;
+    } else {
+      const int k = ShadeKind == kShadeDither ? (x & 3) : 0;
+      return r[k][texel & 31] | (g[k][(texel >> 5) & 31] << 5) | (b[k][(texel >> 10) & 31] << 10);
+    }
+  }
+};
+
+// A shaded texel's colour written over a target pixel: blended when the
+// triangle blends and the texel has the mask bit.
+template <int Blend>
+inline u16 Written(u32 colour, u32 texel, u32 under) {
+  if constexpr (Blend >= 0) {
+    if (texel & kPixelMask) return static_cast<u16>(BlendPackedMode<Blend>(colour | kPixelMask, under) | kPixelMask);
+  }
+  return static_cast<u16>(colour);
+}
+
 template <int Mode, bool Window, int ShadeKind, int Blend>
 void SpanTextured(const RasterSpanState* st, u16* row, s32 x0, s32 x1, s32 y, u32 u, u32 v) {
-  const RasterTarget* t = st->target;
   const u32 du = static_cast<u32>(st->dudx), dv = static_cast<u32>(st->dvdx);
-  const u32 keepU = ~static_cast<u32>(t->windowMaskX * 8), setU = static_cast<u32>((t->windowOffsetX & t->windowMaskX) * 8);
-  const u32 keepV = ~static_cast<u32>(t->windowMaskY * 8), setV = static_cast<u32>((t->windowOffsetY & t->windowMaskY) * 8);
-  const u32 page = static_cast<u32>(((st->tpage & 0x10) * 16) * kVramWidth + (st->tpage & 0xF) * 64);
-  const u32 palette = (static_cast<u32>(st->clut >> 6) & 0x1FF) * kVramWidth + static_cast<u32>(st->clut & 0x3F) * 16;
-  const u16* vram = gVram;
-  // Channel tables per dither column (all the same column without dithering).
-  const u8* shadeR[4];  // r, g, b are 0..255 here (PC_PrepareSpan)
-  const u8* shadeG[4];
-  const u8* shadeB[4];
-  for (int k = 0; k < 4; k++) {
-    const int d = ShadeKind == kShadeDither ? DitherMatrix[y & 3][k] + 4 : 4;
-    shadeR[k] = kShade.v[st->r][d];
-    shadeG[k] = kShade.v[st->g][d];
-    shadeB[k] = kShade.v[st->b][d];
-  }
+  const TexelSource<Mode, Window> src(st);
+  const RowShade<ShadeKind> shade(st, y);
   // Sprites and upright quads keep v constant along a row: their texel row
   // is then found once per span.
   auto loop = [&](auto constantV) {
     u32 fixedLine = 0;
-    if constexpr (constantV) {
-      const u32 tv = Window ? (((v >> 24) & keepV) | setV) : (v >> 24);
-      fixedLine = page + tv * kVramWidth;
-    }
+    if constexpr (constantV) fixedLine = src.Line(v);
     for (s32 x = x0; x < x1; x++, u += du) {
-      u32 tu = u >> 24;
-      if constexpr (Window) tu = (tu & keepU) | setU;
       u32 line = fixedLine;
       if constexpr (!constantV) {
-        u32 tv = v >> 24;
-        if constexpr (Window) tv = (tv & keepV) | setV;
-        line = page + tv * kVramWidth;
+        line = src.Line(v);
         v += dv;
       }
-      u32 texel;
-      if constexpr (Mode == 0) {
-        const u32 hw = vram[(line + (tu >> 2)) & kVramAddressMask];
-        texel = vram[(palette + ((hw >> ((tu & 3) * 4)) & 0xF)) & kVramAddressMask];
-      } else if constexpr (Mode == 1) {
-        const u32 hw = vram[(line + (tu >> 1)) & kVramAddressMask];
-        texel = vram[(palette + ((hw >> ((tu & 1) * 8)) & 0xFF)) & kVramAddressMask];
-      } else {
-        texel = vram[(line + tu) & kVramAddressMask];
-      }
+      const u32 texel = src.Texel(line, u);
       if (texel == 0) continue;
-      u32 colour;
-      if constexpr (ShadeKind == kShadeNone) {
-        colour = texel & kPixelColour;
-      } else {
-        const int k = ShadeKind == kShadeDither ? (x & 3) : 0;
-        colour = shadeR[k][texel & 31] | (shadeG[k][(texel >> 5) & 31] << 5) | (shadeB[k][(texel >> 10) & 31] << 10);
-      }
-      if constexpr (Blend >= 0) {
-        if (texel & kPixelMask) colour = BlendPackedMode<Blend>(colour | kPixelMask, row[x]) | kPixelMask;
-      }
-      row[x] = static_cast<u16>(colour);
+      row[x] = Written<Blend>(shade.Colour(texel, x), texel, row[x]);
     }
   };
   if (dv == 0) {
     loop(std::true_type{});
   } else {
     loop(std::false_type{});
+  }
+}
+
+// A native span of a replicated sprite (RasterSpanState::replicate = n):
+// each native pixel's texel and colour are found once, shaded as at native
+// scale (the dither offset of its native column and row), then written to
+// its n x n block, target rows y * n .. y * n + n - 1.
+template <int Mode, bool Window, int ShadeKind, int Blend>
+void SpanBlock(const RasterSpanState* st, u16*, s32 x0, s32 x1, s32 y, u32 u, u32 v) {
+  const u32 du = static_cast<u32>(st->dudx), dv = static_cast<u32>(st->dvdx);
+  const TexelSource<Mode, Window> src(st);
+  const RowShade<ShadeKind> shade(st, y);
+  // Colour in the low half, the texel's mask bit kept for blending; 0 for a
+  // see-through texel (a shown one has bit 16 set).
+  constexpr u32 kShown = 1u << 16;
+  u32 colours[kVramWidth];
+  const s32 count = std::min(x1 - x0, kVramWidth);
+  for (s32 i = 0; i < count; i++, u += du, v += dv) {
+    const u32 texel = src.Texel(src.Line(v), u);
+    colours[i] = texel == 0 ? 0 : kShown | shade.Colour(texel, x0 + i) | (texel & kPixelMask);
+  }
+  const s32 n = st->replicate;
+  for (s32 k = 0; k < n; k++) {
+    u16* out = st->mem + static_cast<size_t>(y * n + k) * st->pitch + static_cast<size_t>(x0) * n;
+    for (s32 i = 0; i < count; i++, out += n) {
+      const u32 c = colours[i];
+      if (c == 0) continue;
+      for (s32 j = 0; j < n; j++) out[j] = Written<Blend>(c & kPixelColour, c, out[j]);
+    }
   }
 }
 
@@ -182,24 +243,32 @@ void BatchOf(const RasterSpanState* st, const SpanRow* rows, s32 count) {
 template <SpanKernel K>
 constexpr SpanLoops kLoops = {K, BatchOf<K>};
 
-// Loop tables, indexed by blend + 1 (0 = no blending).
-template <int Mode, bool Window, int ShadeKind>
-constexpr SpanLoops kTexturedByBlend[5] = {
-    kLoops<SpanTextured<Mode, Window, ShadeKind, -1>>, kLoops<SpanTextured<Mode, Window, ShadeKind, 0>>,
-    kLoops<SpanTextured<Mode, Window, ShadeKind, 1>>, kLoops<SpanTextured<Mode, Window, ShadeKind, 2>>,
-    kLoops<SpanTextured<Mode, Window, ShadeKind, 3>>};
+// Loop tables, indexed by blend + 1 (0 = no blending); Block: the loops of
+// replicated sprites (SpanBlock).
+template <int Mode, bool Window, int ShadeKind, int Blend, bool Block>
+constexpr SpanKernel kTexturedKernel =
+    Block ? SpanBlock<Mode, Window, ShadeKind, Blend> : SpanTextured<Mode, Window, ShadeKind, Blend>;
 
-template <int Mode, bool Window>
-constexpr const SpanLoops* kTexturedByShade[3] = {kTexturedByBlend<Mode, Window, kShadeNone>,
-                                                  kTexturedByBlend<Mode, Window, kShadeModulate>,
-                                                  kTexturedByBlend<Mode, Window, kShadeDither>};
+template <int Mode, bool Window, int ShadeKind, bool Block>
+constexpr SpanLoops kTexturedByBlend[5] = {kLoops<kTexturedKernel<Mode, Window, ShadeKind, -1, Block>>,
+                                           kLoops<kTexturedKernel<Mode, Window, ShadeKind, 0, Block>>,
+                                           kLoops<kTexturedKernel<Mode, Window, ShadeKind, 1, Block>>,
+                                           kLoops<kTexturedKernel<Mode, Window, ShadeKind, 2, Block>>,
+                                           kLoops<kTexturedKernel<Mode, Window, ShadeKind, 3, Block>>};
 
-template <int Mode>
-constexpr const SpanLoops* const* kTexturedByWindow[2] = {kTexturedByShade<Mode, false>,
-                                                          kTexturedByShade<Mode, true>};
+template <int Mode, bool Window, bool Block>
+constexpr const SpanLoops* kTexturedByShade[3] = {kTexturedByBlend<Mode, Window, kShadeNone, Block>,
+                                                  kTexturedByBlend<Mode, Window, kShadeModulate, Block>,
+                                                  kTexturedByBlend<Mode, Window, kShadeDither, Block>};
 
-constexpr const SpanLoops* const* const* kTextured[3] = {kTexturedByWindow<0>, kTexturedByWindow<1>,
-                                                         kTexturedByWindow<2>};
+template <int Mode, bool Block>
+constexpr const SpanLoops* const* kTexturedByWindow[2] = {kTexturedByShade<Mode, false, Block>,
+                                                          kTexturedByShade<Mode, true, Block>};
+
+// [block][mode][window][shade][blend + 1]
+constexpr const SpanLoops* const* const* kTextured[2][3] = {
+    {kTexturedByWindow<0, false>, kTexturedByWindow<1, false>, kTexturedByWindow<2, false>},
+    {kTexturedByWindow<0, true>, kTexturedByWindow<1, true>, kTexturedByWindow<2, true>}};
 
 constexpr SpanLoops kFlat[2][5] = {{kLoops<SpanFlat<false, -1>>, kLoops<SpanFlat<false, 0>>, kLoops<SpanFlat<false, 1>>,
                                     kLoops<SpanFlat<false, 2>>, kLoops<SpanFlat<false, 3>>},
@@ -207,49 +276,18 @@ constexpr SpanLoops kFlat[2][5] = {{kLoops<SpanFlat<false, -1>>, kLoops<SpanFlat
                                     kLoops<SpanFlat<true, 2>>, kLoops<SpanFlat<true, 3>>}};
 constexpr SpanLoops kGeneric = kLoops<SpanGeneric>;
 
-// A native span of a replicated sprite (RasterSpanState::replicate): rows
-// y * n .. y * n + n - 1 of the target, each native column n pixels wide
-// with its native texel.
-void SpanReplicated(const RasterSpanState* st, u16*, s32 x0, s32 x1, s32 y, u32 u, u32 v) {
+// A replicated sprite that no specialised loop draws: each native pixel's
+// block drawn one target row at a time with the texel of its native texture
+// values (dithered, unlike SpanBlock, at the target's pixels).
+void SpanBlockGeneric(const RasterSpanState* st, u16*, s32 x0, s32 x1, s32 y, u32 u, u32 v) {
   const s32 n = st->replicate;
-  RasterSpanState inner = *st;
-  inner.kernel = st->replicaKernel;
-  constexpr u32 kTexel = 1u << 24, kHalf = kTexel / 2;
-  auto row = [&](s32 k) { return st->mem + static_cast<size_t>(y * n + k) * st->pitch; };
-  // A sprite drawn texel for texel (mirrored or not) samples each texel at
-  // its middle: steps of a texel's n-th part, the first n / 2 - 1/2 of them
-  // before the middle, stay within it, so one run of the loop draws the row.
-  if (st->dvdx == 0 && (st->dudx == static_cast<s32>(kTexel) || st->dudx == -static_cast<s32>(kTexel)) &&
-      (u & (kTexel - 1)) == kHalf) {
-    inner.dudx = st->dudx / n;
-    const u32 first = u - static_cast<u32>(static_cast<s64>(inner.dudx) * (n - 1) / 2);
-    for (s32 k = 0; k < n; k++) inner.kernel(&inner, row(k), x0 * n, x1 * n, y * n + k, first, v);
-    return;
+  RasterSpanState block = *st;
+  block.dudx = block.dvdx = 0;
+  for (s32 x = x0; x < x1; x++, u += static_cast<u32>(st->dudx), v += static_cast<u32>(st->dvdx)) {
+    for (s32 k = 0; k < n; k++) SpanGeneric(&block, nullptr, x * n, x * n + n, y * n + k, u, v);
   }
-  // Otherwise every run of native columns on one texel is one span of
-  // constant texture values, found once for the block's rows.
-  inner.dudx = inner.dvdx = 0;
-  struct Run {
-    s32 a, b;
-    u32 u, v;
-  };
-  Run runs[kVramWidth];
-  s32 count = 0;
-  u32 cu = u, cv = v;
-  for (s32 a = x0; a < x1 && count < kVramWidth;) {
-    const u32 tu = cu >> 24, tv = cv >> 24;
-    Run& r = runs[count++];
-    r = {a, a + 1, cu, cv};
-    cu += static_cast<u32>(st->dudx), cv += static_cast<u32>(st->dvdx);
-    for (; r.b < x1 && cu >> 24 == tu && cv >> 24 == tv; r.b++) {
-      cu += static_cast<u32>(st->dudx), cv += static_cast<u32>(st->dvdx);
-    }
-    a = r.b;
-  }
-  for (s32 k = 0; k < n; k++)
-    for (s32 i = 0; i < count; i++) inner.kernel(&inner, row(k), runs[i].a * n, runs[i].b * n, y * n + k, runs[i].u, runs[i].v);
 }
-constexpr SpanLoops kReplicated = kLoops<SpanReplicated>;
+constexpr SpanLoops kBlockGeneric = kLoops<SpanBlockGeneric>;
 
 void SelectSpanLoops(RasterSpanState* st) {
   st->mem = PC_TargetMemory(st->target, &st->pitch, &st->memWidth, &st->memHeight);
@@ -257,8 +295,9 @@ void SelectSpanLoops(RasterSpanState* st) {
   auto byte = [](s32 c) { return c >= 0 && c <= 255; };
   if (st->hdPixels || !PC_RasterAccurate() || st->abr < 0 || st->abr > 3 || !byte(st->r) || !byte(st->g) ||
       !byte(st->b)) {
-    st->kernel = st->scalar = kGeneric.span;
-    st->batch = kGeneric.batch;
+    const SpanLoops& loops = st->replicate > 1 ? kBlockGeneric : kGeneric;
+    st->kernel = st->scalar = loops.span;
+    st->batch = loops.batch;
     return;
   }
   const int blend = st->semi ? st->abr + 1 : 0;
@@ -278,9 +317,11 @@ void SelectSpanLoops(RasterSpanState* st) {
   const bool window = t->windowMaskX != 0 || t->windowMaskY != 0;
   const bool plain = st->r == 128 && st->g == 128 && st->b == 128;
   const int shade = dither ? kShadeDither : (plain ? kShadeNone : kShadeModulate);
-  SpanLoops loops = kTextured[mode][window][shade][blend];
+  // Replicated sprites (textured only) have their own loops.
+  const bool block = st->replicate > 1;
+  SpanLoops loops = kTextured[block][mode][window][shade][blend];
   st->scalar = loops.span;
-  if (level > kRasterSimdPortable) {
+  if (level > kRasterSimdPortable && !block) {
     if (const SpanLoops* v = PC_SimdTexturedLoops(level, mode, window, shade, blend - 1)) loops = *v;
   }
   st->kernel = loops.span;
@@ -294,9 +335,6 @@ void PC_PrepareSpan(RasterSpanState* st) {
   if (st->replicate > 1) {
     st->memWidth /= st->replicate;
     st->memHeight /= st->replicate;
-    st->replicaKernel = st->kernel;
-    st->kernel = kReplicated.span;
-    st->batch = kReplicated.batch;
   }
 }
 

@@ -1,6 +1,6 @@
 // Screen-aligned sprites at internal scales 2..4 show the native picture,
 // every pixel grown to a block: stretched, shrunk, mirrored, clipped,
-// offset and blended ones alike.
+// offset, blended, tinted, dithered and windowed ones alike.
 #include <algorithm>
 #include <array>
 #include <ostream>
@@ -15,11 +15,13 @@ namespace KS_EDITION_NS {
 namespace {
 using namespace gputest;
 
-// The textures: a 15-bit page at (0, 256) and a 4-bit page at (256, 256)
-// with its palette at (0, 500); every texel differs from its neighbours
-// across and down, some are see-through and some semi-transparent.
+// The textures: a 15-bit page at (0, 256) and a 4-bit or 8-bit page at
+// (256, 256) with its palette at (0, 500); every texel differs from its
+// neighbours across and down, some are see-through and some
+// semi-transparent.
 const s32 kDirectPage = GetTPage(2, 1, 0, 256);
 const s32 kIndexedPage = GetTPage(0, 1, 256, 256);
+const s32 kEightBitPage = GetTPage(1, 1, 256, 256);
 const s32 kPalette = GetClut(0, 500);
 
 void FillTextures() {
@@ -29,8 +31,9 @@ void FillTextures() {
       Vram(x, y) = n % 11 == 0 ? 0 : static_cast<u16>((n % 0x7FFF + 1) | (n % 5 == 0 ? kPixelMask : 0));
     }
   for (int y = 256; y < 500; y++)
-    for (int x = 256; x < 320; x++) Vram(x, y) = static_cast<u16>((x * 5 + y * 3) * 0x1111 + y);
-  for (int k = 0; k < 16; k++) Vram(k, 500) = k == 0 ? 0 : static_cast<u16>(k * 0x0421 + (k % 4 == 0 ? kPixelMask : 0));
+    for (int x = 256; x < 384; x++) Vram(x, y) = static_cast<u16>((x * 5 + y * 3) * 0x1111 + y);
+  for (int k = 0; k < 256; k++)
+    Vram(k, 500) = k % 16 == 0 ? 0 : static_cast<u16>(k * 0x0C21 % 0x7FFF + (k % 4 == 0 ? kPixelMask : 0));
 }
 
 // Native rows 0..255 and columns 0..383 are the drawing area; the
@@ -45,6 +48,11 @@ struct SpriteCase {
   s32 u0, v0, u1, v1;      // texture values at the left/top and right/bottom corners
   s32 clipX, clipY, clipW, clipH, offsetX, offsetY;
   bool indexed, semi, rotated;  // rotated: u runs down the screen and v across
+  // Draw mode and colour: dithering (at native scale, per native pixel: the
+  // blocks repeat the native pattern), a texture window of 8 texels across
+  // and down, the 8-bit page instead of the 4-bit one, the tint (128: none).
+  bool dither = false, windowed = false, eightBit = false;
+  s32 tint = 128;
 };
 void PrintTo(const SpriteCase& c, std::ostream* os) { *os << c.what; }
 
@@ -58,8 +66,8 @@ void DrawCase(const SpriteCase& c, const RasterTarget& t) {
     b.u = c.u0, b.v = c.v1;
     d.u = c.u1, d.v = c.v0;
   }
-  PC_DrawPolygon(&t, &a, &b, &d, &e, 128, 128, 128, 1, c.indexed ? kIndexedPage : kDirectPage,
-                 c.indexed ? kPalette : 0, c.semi, 1);
+  const s32 page = c.indexed ? (c.eightBit ? kEightBitPage : kIndexedPage) : kDirectPage;
+  PC_DrawPolygon(&t, &a, &b, &d, &e, c.tint, c.tint, c.tint, 1, page, c.indexed ? kPalette : 0, c.semi, 1);
 }
 
 TEST_P(KS_EDITION_NAME(ScaledSprite), EveryScaleGrowsTheNativePixels) {
@@ -69,6 +77,8 @@ TEST_P(KS_EDITION_NAME(ScaledSprite), EveryScaleGrowsTheNativePixels) {
   for (int y = 0; y < kAreaH; y++)
     for (int x = 0; x < kAreaW; x++) Vram(x, y) = Background(x, y);
   RasterTarget native = Native(c.clipX, c.clipY, c.clipW, c.clipH, c.offsetX, c.offsetY);
+  native.dither = c.dither;
+  if (c.windowed) native.windowMaskX = native.windowMaskY = 1;
   DrawCase(c, native);
   int drawn = 0;
   for (int y = 0; y < kAreaH; y++)
@@ -112,7 +122,15 @@ KS_INSTANTIATE_TEST_SUITE_P(
                    false},
         SpriteCase{"turned a quarter", 300, 120, 40, 24, 0, 0, 23, 39, 0, 0, kAreaW, kAreaH, 0, 0, false, false, true},
         SpriteCase{"a whole page wide", 0, 230, 256, 16, 0, 0, 256, 16, 0, 0, kAreaW, kAreaH, 0, 0, false, false,
-                   false}));
+                   false},
+        SpriteCase{"dithered texel for texel", 10, 40, 37, 23, 32, 40, 69, 63, 0, 0, kAreaW, kAreaH, 0, 0, false, false,
+                   false, true},
+        SpriteCase{"dithered, stretched and tinted", 150, 60, 90, 30, 0, 0, 31, 11, 0, 0, kAreaW, kAreaH, 1, 2, true,
+                   true, false, true, false, false, 100},
+        SpriteCase{"tinted eight-bit texels", 250, 160, 70, 50, 10, 10, 90, 40, 0, 0, kAreaW, kAreaH, 0, 0, true, true,
+                   false, false, false, true, 200},
+        SpriteCase{"texture window", 40, 60, 48, 30, 3, 5, 40, 25, 0, 0, kAreaW, kAreaH, 0, 0, true, false, false,
+                   false, true}));
 
 // The demo's loading screen as the game draws it: the interface page its
 // sprites read (page 21, at (320, 256)) and the colour tables (row r the
