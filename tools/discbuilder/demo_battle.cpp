@@ -17,7 +17,7 @@ namespace {
 constexpr int kBankIds = 144;
 constexpr int kUnitTypeBytes = 15;
 // The synthetic faces' inks: edge, gaps between the bands, and the bands.
-constexpr std::uint8_t kFaceEdgeInk = 15, kFaceGapInk = 1, kFaceBandFirstInk = 2, kFaceBandInks = 13;
+constexpr std::uint8_t kFaceEdgeInk = 15, kFaceGapInk = 1, kFaceBandFirstInk = 2, kFaceBandInks = 12;
 
 constexpr int kDemoMap = 8;
 constexpr int kMap10 = 10;
@@ -104,7 +104,9 @@ std::vector<std::uint8_t> BuildSpriteBankFile(int bank) {
     std::uint8_t* rec = &f[n * kDemoSpriteRecordBytes];
     // Every texel of a face is opaque: ink 0 is see-through, and a face box
     // drawn over the map would show it between the bands. The bands take
-    // inks 2..14, the gaps between them the ramps' darkest ink 1, the edge 15.
+    // inks 2..13 (not the font sheet's empty ink 14, which the lists' and the
+    // pop-up's rows leave see-through), the gaps between them the ramps'
+    // darkest ink 1, the edge 15.
     const std::uint8_t colour = static_cast<std::uint8_t>(kFaceBandFirstInk + id % kFaceBandInks);
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 48; x += 2) {

@@ -102,14 +102,15 @@ std::vector<std::uint8_t> MemberPictures() {
 
 // The dojo's 62 portrait cells, in the order of the sprite slots the dojo
 // puts them in: the members' faces by class stage, the speaker's among
-// them, and an empty last slot.
+// them, and an empty last slot. Their fills take inks 1..13: ink 0 and the
+// font sheet's empty ink 14 are see-through in rows a face may take.
 std::vector<std::uint8_t> DojoPortraits() {
   std::vector<std::uint8_t> px(kDemoDojoPortraitBytes, 0);
   const std::vector<int> ids = DemoDojoPortraitIds();
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const std::size_t page = (i / kDemoDojoPortraitsPerPage) * kDemoDojoPortraitPageBytes;
     const int cell = static_cast<int>(i % kDemoDojoPortraitsPerPage);
-    PaintCell(px, page, (cell % 5) * kCellSize, (cell / 5) * kCellSize, 1 + static_cast<int>(i % 14), "FACE",
+    PaintCell(px, page, (cell % 5) * kCellSize, (cell / 5) * kCellSize, 1 + static_cast<int>(i % 13), "FACE",
               std::to_string(ids[i]));
   }
   return EncodeTim4Pages(px);

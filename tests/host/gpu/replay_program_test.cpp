@@ -13,7 +13,7 @@ namespace {
 // The small trace's combined values, video memory and high-resolution memory
 // hashed (KS_GPU_REPLAY_HASH_HIRES).
 constexpr const char* kSmallScale1 = "REPLAY frames=4 combined=93f520357b150601\n";
-constexpr const char* kSmallScale2 = "REPLAY frames=4 combined=967b88ab6fde030e\n";
+constexpr const char* kSmallScale2 = "REPLAY frames=4 combined=04858037f6c8ddf4\n";
 
 struct ProgramRun {
   int status;

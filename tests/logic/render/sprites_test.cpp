@@ -433,7 +433,7 @@ TEST_F(SpriteDrawers, FlatQuadWritesAUiLogRowInTheUsaAsiaEditionOnly) {
   std::filesystem::current_path(dir.path());
   {
     kstest::ScopedEnv v("KS_UI_LOG", "1");
-    o_->kind = 123;
+    o_->kind = 155;  // a kind drawn through the drawing fields
     SpriteDrawFields* d = Drawn(o_);
     d->hidden = 1;
     d->depthBias = 4;
@@ -446,7 +446,7 @@ TEST_F(SpriteDrawers, FlatQuadWritesAUiLogRowInTheUsaAsiaEditionOnly) {
   if (kJapanese) {
     EXPECT_FALSE(kstest::FileExists(dir / "ks_ui_log.txt"));
   } else {
-    EXPECT_NE(kstest::ReadFile(dir / "ks_ui_log.txt").find("\nprim2,123,1,5,4,11,12,17,18\n"), std::string::npos);
+    EXPECT_NE(kstest::ReadFile(dir / "ks_ui_log.txt").find("\nprim2,155,1,5,4,11,12,17,18\n"), std::string::npos);
   }
   EXPECT_EQ(gPrimCount, 0) << "hidden: logged, not drawn";
 }
