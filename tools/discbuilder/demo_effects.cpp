@@ -70,6 +70,20 @@ constexpr int kCrystalFirstSprite = 5, kCrystalFrames = 4;
 constexpr int kLoadingPictureSprite = 336, kLoadingPictureWidth = 40, kLoadingPictureHeight = 25;
 constexpr int kLoadingMarkSprite = 305, kLoadingMarkFrames = 2, kLoadingMarkSize = 12;
 constexpr int kLoadingPalette = DemoSpriteRow(3);
+// The word pop-up (kind 52) shows MISS, GUARD, SUPPORT or BOUND as sprites
+// 41, 40, 269 and 340 over a unit, drawn opaque through the pop-up's colour
+// row (3 by default, 8 or 9 as its spawner names), so their cells leave
+// their background in the sheet's empty ink, as the digits do: the words in
+// block letters, 32 x 16 cells for the pictures drawn 96 x 48 and a 48 x 16
+// one for SUPPORT (drawn 48 x 32). Their own row, which the unit's overhead
+// marker draws 40 and 340 through, is the green pop-up row 8, which keeps
+// that ink see-through too (269 and 340 keep their old effect cells unused,
+// so the cells after them stay where they were).
+constexpr int kWordSprites[] = {41, 40, 269, 340};
+constexpr const char* kPopUpWords[] = {"MISS", "GUARD", "SUPPORT", "BOUND"};
+constexpr int kWordPictureWidth = 32, kWordPictureHeight = 16, kLongWord = 2, kLongWordWidth = 48;
+constexpr int kWordPalette = 8;
+int WordPictureWidth(int k) { return k == kLongWord ? kLongWordWidth : kWordPictureWidth; }
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
 // the map obstacle of the demo battles on maps 8 and 10; 263: the converging
@@ -158,17 +172,32 @@ int BannerLevel(int piece, int x, int y) {
   return 0;
 }
 
-// The ink of digit d's cell: its glyph doubled (10 x 14) in the middle of
-// the cell, bright, with a darker edge below and right of each stroke.
-int DigitInk(int d, int x, int y) {
-  auto stroke = [d](int cx, int cy) {
-    const int gx = (cx - 3) / 2, gy = (cy - 1) / 2;
-    if (cx < 3 || cy < 1 || gx >= 5 || gy >= 7) return false;
-    return (PictureGlyphRow(static_cast<char>('0' + d), gy) & (0x10 >> gx)) != 0;
+// The ink of a texel of `text` in block letters, each glyph pixel `scale`
+// texels square from (left, top), bright, with a darker edge below and
+// right of each stroke; elsewhere the sheet's empty ink, see-through in the
+// pop-ups' rows.
+int GlyphInk(const std::string& text, int scale, int left, int top, int x, int y) {
+  auto stroke = [&](int cx, int cy) {
+    if (cx < left || cy < top) return false;
+    const int gx = (cx - left) / scale, gy = (cy - top) / scale, k = gx / 6, col = gx % 6;
+    if (k >= static_cast<int>(text.size()) || col == 5 || gy >= 7) return false;
+    return (PictureGlyphRow(text[static_cast<std::size_t>(k)], gy) & (0x10 >> col)) != 0;
   };
   if (stroke(x, y)) return LevelInk(kLevels);
   if (stroke(x - 1, y) || stroke(x, y - 1)) return LevelInk(kLevels / 3);
   return kDemoSheetEmptyInk;
+}
+
+// The ink of digit d's cell: its glyph doubled (10 x 14) in the middle of
+// the cell.
+int DigitInk(int d, int x, int y) { return GlyphInk(std::string(1, static_cast<char>('0' + d)), 2, 3, 1, x, y); }
+
+// The ink of word picture k's cell: the word centred, one texel a glyph
+// pixel.
+int WordPictureInk(int k, int x, int y) {
+  const std::string word = kPopUpWords[k];
+  const int left = (WordPictureWidth(k) - (6 * static_cast<int>(word.size()) - 1)) / 2;
+  return GlyphInk(word, 1, left, (kWordPictureHeight - 7) / 2, x, y);
 }
 
 // A level of crystal frame f's cell: an upright diamond, darker to the
@@ -227,17 +256,31 @@ Place LoadingPicturePlace() {
   return p;
 }
 // Digit d's cell: the first row below the loading picture (two cells below
-// the word's, as the picture is taller than a cell); crystal frame f's: the
-// row below that.
+// the word's, as the picture is taller than a cell), the page's last.
 Place DigitPlace(int d) {
   Place p = WordPlace();
   p.u = d * kEffectCell;
   p.v += 2 * kEffectCell;
   return p;
 }
+// Crystal frame f's cell: under the loading word, left of the picture.
 Place CrystalPlace(int f) {
-  Place p = DigitPlace(f);
+  Place p = WordPlace();
+  p.u = f * kEffectCell;
   p.v += kEffectCell;
+  return p;
+}
+// Word picture k's cell: the short words in the banner pieces' row after
+// the pieces; SUPPORT under the loading mark, right of the picture.
+Place WordPicturePlace(int k) {
+  if (k == kLongWord) {
+    Place p = LoadingPicturePlace();
+    p.u += kLoadingPictureWidth;
+    p.v += kEffectCell;
+    return p;
+  }
+  Place p = BannerPlace(6);
+  p.u += (k < kLongWord ? k : k - 1) * kWordPictureWidth;
   return p;
 }
 Place LoadingMarkPlace(int frame) {
@@ -275,6 +318,12 @@ std::vector<std::uint8_t> DemoInterfacePages() {
     const Place p = CrystalPlace(f);
     for (int y = 0; y < kEffectCell; ++y)
       for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(CrystalLevel(f, x, y)));
+  }
+  for (int k = 0; k < 4; ++k) {
+    const Place p = WordPicturePlace(k);
+    for (int y = 0; y < kWordPictureHeight; ++y)
+      for (int x = 0; x < WordPictureWidth(k); ++x)
+        PutEffectTexel(file, kCellPage, p.u + x, p.v + y, WordPictureInk(k, x, y));
   }
   const Place picture = LoadingPicturePlace();
   for (int y = 0; y < kLoadingPictureHeight; ++y)
@@ -333,19 +382,19 @@ void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
     }
 }
 
-void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
+namespace {
+
+// A sprite-table row the demo sets: the sprite, its cell and colour row.
+struct EffectRow {
+  int sprite;
+  Place place;
+  int w, h, palette;
+};
+
+std::vector<EffectRow> EffectRows() {
+  std::vector<EffectRow> rows;
   auto row = [&](int sprite, const Place& p, int w, int palette = kCellPalette, int h = 0) {
-    const std::size_t s = static_cast<std::size_t>(sprite);
-    if (id == "SpriteRect" && 4 * s + 3 < bytes->size()) {
-      (*bytes)[4 * s] = static_cast<std::uint8_t>(p.u);
-      (*bytes)[4 * s + 1] = static_cast<std::uint8_t>(p.v);
-      (*bytes)[4 * s + 2] = static_cast<std::uint8_t>(w - 1);
-      (*bytes)[4 * s + 3] = static_cast<std::uint8_t>((h ? h : w) - 1);
-    } else if (id == "gSpriteCluts" && 2 * s + 1 < bytes->size()) {
-      Put16(*bytes, 2 * s, palette);
-    } else if (id == "gSpriteTpageIndex" && 2 * s + 1 < bytes->size()) {
-      Put16(*bytes, 2 * s, p.page);
-    }
+    rows.push_back({sprite, p, w, h ? h : w, palette});
   };
   const std::vector<int> ids = CellIds();
   for (std::size_t i = 0; i < ids.size(); ++i) row(ids[i], CellPlace(static_cast<int>(i)), kEffectCell);
@@ -362,12 +411,57 @@ void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* byte
   row(kLoadingPictureSprite, LoadingPicturePlace(), kLoadingPictureWidth, kLoadingPalette, kLoadingPictureHeight);
   for (int frame = 0; frame < kLoadingMarkFrames; ++frame)
     row(kLoadingMarkSprite + frame, LoadingMarkPlace(frame), kLoadingMarkSize, kLoadingPalette);
+  // After the effect cells: 269 and 340 take their words' cells.
+  for (int k = 0; k < 4; ++k)
+    row(kWordSprites[k], WordPicturePlace(k), WordPictureWidth(k), kWordPalette, kWordPictureHeight);
   // The patterned effect sprites: the game fills their 64 x 64 cells at
   // video memory (576, 256) on, in page 25, and sets their rectangles.
   for (int n = kFilledSpriteFirst; n <= kFilledSpriteLast; ++n) {
     const int cell = n - kFilledSpriteFirst;
     row(n, {cell % 4 * kFilledCell, cell / 4 * kFilledCell, kFilledCellPage}, kFilledCell);
   }
+  return rows;
 }
+
+}  // namespace
+
+void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  for (const EffectRow& r : EffectRows()) {
+    const std::size_t s = static_cast<std::size_t>(r.sprite);
+    if (id == "SpriteRect" && 4 * s + 3 < bytes->size()) {
+      (*bytes)[4 * s] = static_cast<std::uint8_t>(r.place.u);
+      (*bytes)[4 * s + 1] = static_cast<std::uint8_t>(r.place.v);
+      (*bytes)[4 * s + 2] = static_cast<std::uint8_t>(r.w - 1);
+      (*bytes)[4 * s + 3] = static_cast<std::uint8_t>(r.h - 1);
+    } else if (id == "gSpriteCluts" && 2 * s + 1 < bytes->size()) {
+      Put16(*bytes, 2 * s, r.palette);
+    } else if (id == "gSpriteTpageIndex" && 2 * s + 1 < bytes->size()) {
+      Put16(*bytes, 2 * s, r.place.page);
+    }
+  }
+}
+
+std::string CheckDemoEffectCells() {
+  // A rectangle's bytes wrap at 256: a cell past the page's edge shows
+  // another from its top or left, and its picture lands in the next page.
+  for (const EffectRow& r : EffectRows())
+    if (r.place.u < 0 || r.place.v < 0 || r.place.u + r.w > 256 || r.place.v + r.h > 256)
+      return "sprite " + std::to_string(r.sprite) + "'s cell (" + std::to_string(r.place.u) + ", " +
+             std::to_string(r.place.v) + ") " + std::to_string(r.w) + " x " + std::to_string(r.h) + " of page " +
+             std::to_string(r.place.page) + " runs past the page's 256 x 256 texels";
+  return "";
+}
+
+std::vector<int> DemoOwnCellSprites() {
+  std::vector<int> sprites;
+  for (int d = 0; d < 10; ++d) sprites.push_back(kDigitFirstSprite + d);
+  for (int f = 0; f < kCrystalFrames; ++f) sprites.push_back(kCrystalFirstSprite + f);
+  for (int frame = 0; frame < kLoadingMarkFrames; ++frame) sprites.push_back(kLoadingMarkSprite + frame);
+  sprites.insert(sprites.end(), {kLoadingPictureSprite, kLoadingWordSprite});
+  sprites.insert(sprites.end(), std::begin(kWordSprites), std::end(kWordSprites));
+  return sprites;
+}
+
+std::vector<int> DemoWordPopUpSprites() { return {std::begin(kWordSprites), std::end(kWordSprites)}; }
 
 }  // namespace ksdisc

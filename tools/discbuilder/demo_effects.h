@@ -4,7 +4,8 @@
 // interface page at video memory (320, 256), texels 0..191 across (88,
 // which the screen flashes stretch over the screen, solid), and below them
 // the outcome banners' pieces, the loading word, the number pop-up's digits
-// (sprites 30..39) and the crystal obstacle's frames (sprites 5..8); 32 x 32
+// (sprites 30..39), the crystal obstacle's frames (sprites 5..8) and the
+// word pop-up's MISS, GUARD, SUPPORT and BOUND (41, 40, 269, 340); 32 x 32
 // pattern blocks (stripes and waves) from texel 1472 to 2047 across and 256
 // to 511 down; the effect palettes 3, 4, 8, 9 and the ghost palette 10 of
 // the colour tables; and the effect ids' sprite-table rows (the level-up
@@ -34,5 +35,15 @@ std::vector<int> DemoPopUpPaletteRows();
 void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes);
 // The sprite ids that show a pattern block.
 const std::vector<int>& DemoPatternSprites();
+// Empty when every cell the effect rows set lies inside its page (a
+// rectangle's bytes wrap at 256), else the first that does not.
+std::string CheckDemoEffectCells();
+// The sprites that show pictures of their own, each a cell no other sprite
+// reads: the number pop-up's digits, the crystal's frames, the loading
+// screen's mark, picture and word, and the word pop-up's words.
+std::vector<int> DemoOwnCellSprites();
+// The word pop-up's pictures MISS, GUARD, SUPPORT and BOUND (41, 40, 269,
+// 340), in the order of its picture numbers.
+std::vector<int> DemoWordPopUpSprites();
 
 }  // namespace ksdisc

@@ -255,7 +255,11 @@ std::string TextInksOf(int edition, const std::vector<std::uint8_t>& tables, std
 std::string EffectInksOf(int edition, const std::vector<std::uint8_t>& tables, const std::vector<std::uint8_t>& pages) {
   const std::vector<std::uint8_t> cluts = DemoRecord("gSpriteCluts", edition);
   const std::string inks = CheckEffectInks(pages, tables, DemoColourTables(), cluts, TextColourRows(cluts));
-  return inks.empty() ? CheckListRowSprites(DemoRecord("gSpriteTpageIndex", edition)) : inks;
+  if (!inks.empty()) return inks;
+  const std::vector<std::uint8_t> columns = DemoRecord("gSpriteTpageIndex", edition);
+  if (std::string rows = CheckListRowSprites(columns); !rows.empty()) return rows;
+  if (std::string cells = CheckDemoEffectCells(); !cells.empty()) return cells;
+  return CheckOwnCells(DemoRecord("SpriteRect", edition), columns, DemoOwnCellSprites());
 }
 
 constexpr const char* kNoInkFiles = "the demo disc carries no colour tables or font sheet";
@@ -322,7 +326,9 @@ std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns) {
       {32, 4, "the number pop-up's digit 2"},           {33, 4, "the number pop-up's digit 3"},
       {34, 4, "the number pop-up's digit 4"},           {35, 4, "the number pop-up's digit 5"},
       {36, 4, "the number pop-up's digit 6"},           {37, 4, "the number pop-up's digit 7"},
-      {38, 4, "the number pop-up's digit 8"},           {39, 4, "the number pop-up's digit 9"}};
+      {38, 4, "the number pop-up's digit 8"},           {39, 4, "the number pop-up's digit 9"},
+      {41, 3, "the word pop-up's MISS"},                {40, 3, "the word pop-up's GUARD"},
+      {269, 3, "the word pop-up's SUPPORT"},            {340, 3, "the word pop-up's BOUND"}};
   for (const CodeRowSprite& c : kSprites) {
     const std::size_t at = 2 * static_cast<std::size_t>(c.sprite);
     const int column = at + 1 < columns.size() ? columns[at] | columns[at + 1] << 8 : -1;
@@ -330,6 +336,33 @@ std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns) {
       return "sprite " + std::to_string(c.sprite) + " (" + c.what + ", which the game draws through colour row " +
              std::to_string(c.row) + ") reads page " + std::to_string(column) +
              ", not an effect page: the window inks recolour it";
+  }
+  return "";
+}
+
+std::string CheckOwnCells(const std::vector<std::uint8_t>& rects, const std::vector<std::uint8_t>& columns,
+                          const std::vector<int>& sprites) {
+  struct Cell {
+    int page, left, top, right, bottom;  // inclusive
+  };
+  auto cell = [&](std::size_t s) {
+    const int page = columns[2 * s] | columns[2 * s + 1] << 8;
+    return Cell{page, rects[4 * s], rects[4 * s + 1], rects[4 * s] + rects[4 * s + 2],
+                rects[4 * s + 1] + rects[4 * s + 3]};
+  };
+  const std::size_t count = std::min(rects.size() / 4, columns.size() / 2);
+  for (int own : sprites) {
+    const std::size_t s = static_cast<std::size_t>(own);
+    if (s >= count) return "sprite " + std::to_string(own) + " has no rectangle or page in the data file";
+    const Cell a = cell(s);
+    for (std::size_t other = 0; other < count; ++other) {
+      const Cell b = cell(other);
+      if (other == s || b.page != a.page) continue;
+      if (a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom)
+        return "sprite " + std::to_string(own) + " reads texels (" + std::to_string(std::max(a.left, b.left)) + ", " +
+               std::to_string(std::max(a.top, b.top)) + ") of page " + std::to_string(a.page) + " that sprite " +
+               std::to_string(other) + " reads too: it shows the other's picture, or the other shows its own";
+    }
   }
   return "";
 }

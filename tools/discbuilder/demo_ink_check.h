@@ -67,7 +67,15 @@ std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::v
 // effects' inks: empty when each sprite of `columns` (the data file's page
 // columns) does, else the first that does not.
 std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns);
-// Both for the edition's demo disc and data file.
+// A sprite that shows a picture of its own must read a cell no other sprite
+// reads: empty when none of `sprites` has a rectangle of `rects` (the data
+// file's SpriteRect) that meets another sprite's in the same page of
+// `columns`, else the first such pair.
+std::string CheckOwnCells(const std::vector<std::uint8_t>& rects, const std::vector<std::uint8_t>& columns,
+                          const std::vector<int>& sprites);
+// All of these for the edition's demo disc and data file (the effect cells
+// inside their pages, CheckDemoEffectCells; DemoOwnCellSprites each in a
+// cell of its own).
 std::string CheckDemoEffectInks(int edition);
 
 // A face the game draws in a face box, the target's face box or the

@@ -255,24 +255,37 @@ TEST(DemoInkCheck, AnItemsIconShowsItsPictureAndAnEmptySlotsNothing) {
 
 // The number pop-up draws a value's digits (sprites 30..39) opaque through
 // the colour its spawner names (3 by default, 4 a struck unit's damage, 8
-// a healing, 9 the folding box's count), and the crystal obstacle animates
-// sprites 5..8 through their own rows: each shows a picture of its own, its
-// background see-through (a cell drawn whole showed a solid block over the
-// unit, or a block on the map cycling the stage page's colours).
+// a healing, 9 the folding box's count), the word pop-up its MISS, GUARD,
+// SUPPORT and BOUND (41, 40, 269, 340) through 3, 8 (a missed spell) or 9
+// (the folding box), and the crystal obstacle animates sprites 5..8
+// through their own rows: each shows a picture of its own, its background
+// see-through (a cell drawn whole showed a solid block over the unit, or a
+// block on the map cycling the stage page's colours), and every one of
+// them reads a cell no other sprite reads, inside its page.
 TEST(DemoInkCheck, ThePopUpsDigitsAndTheCrystalsFramesShowPicturesOverASeeThroughBackground) {
   const DemoSprites sprites(1);
+  auto range = [](int first, int count) {
+    std::vector<int> ids;
+    for (int k = 0; k < count; ++k) ids.push_back(first + k);
+    return ids;
+  };
   struct Case {
     const char* what;
-    int first, count, row;
+    std::vector<int> sprites;
+    int row;
   };
-  const Case cases[] = {{"a digit, default colour", 30, 10, 3}, {"a digit, damage", 30, 10, 4},
-                        {"a digit, healing", 30, 10, 8},        {"a digit, the folding box", 30, 10, 9},
-                        {"a crystal frame", 5, 4, 0}};
+  const std::vector<int> words = ksdisc::DemoWordPopUpSprites();
+  ASSERT_EQ(words, (std::vector<int>{41, 40, 269, 340}));
+  const Case cases[] = {{"a digit, default colour", range(30, 10), 3}, {"a digit, damage", range(30, 10), 4},
+                        {"a digit, healing", range(30, 10), 8},        {"a digit, the folding box", range(30, 10), 9},
+                        {"a word, default colour", words, 3},         {"a word, a missed spell", words, 8},
+                        {"a word, the folding box", words, 9},        {"a word, the overhead marker", words, 0},
+                        {"a crystal frame", range(5, 4), 0}};
   for (const Case& c : cases) {
     std::vector<std::vector<int>> pictures;
-    for (int k = 0; k < c.count; ++k) {
-      SCOPED_TRACE(testing::Message() << c.what << ": sprite " << c.first + k);
-      const std::vector<int> shown = sprites.Shown(c.first + k, c.row);
+    for (int sprite : c.sprites) {
+      SCOPED_TRACE(testing::Message() << c.what << ": sprite " << sprite);
+      const std::vector<int> shown = sprites.Shown(sprite, c.row);
       ASSERT_FALSE(shown.empty()) << "its rectangle reads a page the interface pages file does not fill";
       const int n = DemoSprites::Count(shown);
       EXPECT_GT(n, 0) << "nothing shows";
@@ -281,6 +294,48 @@ TEST(DemoInkCheck, ThePopUpsDigitsAndTheCrystalsFramesShowPicturesOverASeeThroug
       pictures.push_back(shown);
     }
   }
+  EXPECT_EQ(ksdisc::CheckDemoEffectCells(), "");
+  const std::vector<int> own = ksdisc::DemoOwnCellSprites();
+  for (int sprite : words) EXPECT_NE(std::find(own.begin(), own.end(), sprite), own.end()) << sprite;
+  for (int edition : {1, 2}) {
+    SCOPED_TRACE(edition);
+    EXPECT_EQ(ksdisc::CheckOwnCells(ksdisc::DemoRecord("SpriteRect", edition),
+                                    ksdisc::DemoRecord("gSpriteTpageIndex", edition), own),
+              "");
+  }
+}
+
+// The own-cell check names the first sprite whose cell meets another's in
+// the same page, and passes cells that only touch or lie in other pages.
+TEST(DemoInkCheck, AnOwnCellMeetingAnotherSpritesCellIsNamed) {
+  struct Sprite {
+    int u, v, w, h, page;
+  };
+  struct Case {
+    const char* what;
+    Sprite own, other;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"apart", {0, 0, 16, 16, 21}, {16, 0, 16, 16, 21}, ""},
+      {"another page", {0, 0, 16, 16, 21}, {0, 0, 16, 16, 22}, ""},
+      {"overlapping corner", {0, 0, 16, 16, 21}, {15, 15, 16, 16, 21},
+       "sprite 0 reads texels (15, 15) of page 21 that sprite 1 reads too: it shows the other's picture, or the other "
+       "shows its own"},
+      {"inside", {0, 200, 48, 16, 21}, {8, 204, 4, 4, 21},
+       "sprite 0 reads texels (8, 204) of page 21 that sprite 1 reads too: it shows the other's picture, or the other "
+       "shows its own"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> rects, columns;
+    for (const Sprite& s : {c.own, c.other}) {
+      rects.insert(rects.end(), {static_cast<std::uint8_t>(s.u), static_cast<std::uint8_t>(s.v),
+                                 static_cast<std::uint8_t>(s.w - 1), static_cast<std::uint8_t>(s.h - 1)});
+      columns.insert(columns.end(), {static_cast<std::uint8_t>(s.page), 0});
+    }
+    EXPECT_EQ(ksdisc::CheckOwnCells(rects, columns, {0}), c.fault);
+  }
+  EXPECT_EQ(ksdisc::CheckOwnCells({}, {}, {3}), "sprite 3 has no rectangle or page in the data file");
 }
 
 // Every face the demo draws in a face box is opaque in its colour row, in
