@@ -255,9 +255,9 @@ TEST(DemoInkCheck, AnItemsIconShowsItsPictureAndAnEmptySlotsNothing) {
 
 // The number pop-up draws a value's digits (sprites 30..39) opaque through
 // the colour its spawner names (3 by default, 4 a struck unit's damage, 8
-// a healing, 9 the folding box's count), the word pop-up its MISS, GUARD,
-// SUPPORT and BOUND (41, 40, 269, 340) through 3, 8 (a missed spell) or 9
-// (the folding box), and the crystal obstacle animates sprites 5..8
+// a healing, 9 the folding box's count), the word pop-up its MISS, bind
+// mark, SUPPORT and poison mark (41, 40, 269, 340) through 3, 8 (a missed
+// spell) or 9 (the folding box), and the crystal obstacle animates sprites 5..8
 // through their own rows: each shows a picture of its own, its background
 // see-through (a cell drawn whole showed a solid block over the unit, or a
 // block on the map cycling the stage page's colours), and every one of
