@@ -571,6 +571,7 @@ class Campaign {
       for (const std::string& r : refused) std::fprintf(stderr, "[campaign] %s refused: %s\n", where_.c_str(), r.c_str());
       return static_cast<long>(refused.size());
     }
+    if (what.compare(0, 7, "texels:") == 0) return SpriteTexels(what.substr(7));
     if (what == "arrows") return ArrowPixels();
     if (what == "terrainframe") return TerrainFrameFaults();
     if (what == "targetface") return TargetFacePixels();
@@ -584,6 +585,28 @@ class Campaign {
     }
     ADD_FAILURE() << where_ << ": unknown value " << what;
     return -1;
+  }
+
+  // The pictures of sprites A..B ("texels:A-B", or one, "texels:A") as
+  // video memory holds them: the 4-bit texels each one's rectangle reads
+  // in its page, folded into one number (FNV-1a, 31 bits), which changes
+  // when anything overwrites a texel of them.
+  static long SpriteTexels(const std::string& ids) {
+    const long first = std::atol(ids.c_str());
+    const size_t dash = ids.find('-');
+    const long last = dash == std::string::npos ? first : std::atol(ids.c_str() + dash + 1);
+    u32 h = 2166136261u;
+    for (long id = std::max(0L, first); id <= last && id < SPRITE_ID_COUNT; ++id) {
+      const SpriteRectEntry& r = SpriteRect[id];
+      const int page = gSpriteTpageIndex[id] & (TPAGE_COLUMNS - 1);
+      const int pageX = 64 * (page % 16), pageY = 256 * (page / 16);
+      for (int j = 0; j <= r.h; ++j)
+        for (int i = 0; i <= r.w; ++i) {
+          const int u = (r.u + i) & 255, v = (r.v + j) & 255;
+          h = (h ^ (gVram[(pageY + v) * 1024 + pageX + u / 4] >> (4 * (u % 4)) & 15)) * 16777619u;
+        }
+    }
+    return static_cast<long>(h & 0x7FFFFFFF);
   }
 
   // The status view's paging arrows as the screen shows them: the pixels of
