@@ -512,8 +512,9 @@ s32 SaveBackupCreate(char* createdName, BackupFault* why) {
   return copied;
 }
 
-s32 SaveBackupRestore(const char* name, BackupFault* why) {
-  if (!PC_BackupNameValid(name)) return BackupFail(why, "name: not a backup name");
+namespace {
+
+s32 RestoreHoldingTheCard(const char* name, BackupFault* why) {
   BackupPathText path, live;
   if (!BackupPath(path, name) || !LivePath(live)) return BackupFileError(why, name, ENAMETOOLONG);
   u8 directory[DIRECTORY_BYTES];
@@ -524,6 +525,19 @@ s32 SaveBackupRestore(const char* name, BackupFault* why) {
   BackupPathText folder;
   if (platform::FolderOf(live, folder, sizeof folder)) platform::RemoveStaleTemporariesOf(folder, IsBackupFamily);
   return CopyDurably(path, live, BACKUP_SIZE_LIMIT, why);
+}
+
+}  // namespace
+
+s32 SaveBackupRestore(const char* name, BackupFault* why) {
+  if (!PC_BackupNameValid(name)) return BackupFail(why, "name: not a backup name");
+  // A save in another process reads the card's directory and renames its
+  // copy holding the card's lock: a restore between the two would have its
+  // captions written over the restored games.
+  const int lock = PC_CardLock();
+  const s32 done = RestoreHoldingTheCard(name, why);
+  PC_CardUnlock(lock);
+  return done;
 }
 
 s32 SaveBackupDelete(const char* name, BackupFault* why) {

@@ -83,7 +83,9 @@ const char* PC_SaveFileName();
 s32 SaveBackupCreate(char* createdName = nullptr, BackupFault* why = nullptr);
 // Validates the backup and copies it over the live file; 1,
 // BACKUP_NOT_DURABLE or 0. A backup in the other edition's layout is
-// refused. Any refusal leaves the live file untouched.
+// refused. Any refusal leaves the live file untouched. Every restore holds
+// the card's lock (PC_CardLock) from its check of the backup to its
+// rename, so a save in another process comes wholly before or after it.
 s32 SaveBackupRestore(const char* name, BackupFault* why = nullptr);
 // Removes the backup; 1 or 0. A name that is not a backup name is refused
 // without touching the disk.
