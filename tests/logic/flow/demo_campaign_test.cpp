@@ -5,7 +5,9 @@
 // travel map and the towns and battles after it) and demo_finale.script (the demo's own late save,
 // loaded from the title: the last scene and battle, the last movies, the
 // ending pictures and the title after them) and demo_trial.script (the demo's
-// first save: town 1's dojo, its trial battle on map 0 and the way back),
+// first save: town 1's dojo, its trial battle on map 0 and the way back)
+// and demo_restore.script (a save backup restored from the options overlay
+// under an open save or load screen, a road per order, from the late save),
 // with what a player would check
 // on the way; no text a road prints shows a message number, every window
 // that comes to rest over a demo picture stands where the demo's lettering

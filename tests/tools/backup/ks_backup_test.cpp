@@ -332,6 +332,11 @@ TEST_F(SaveBackupToolRaces, ASaveAndARestoreAtOnceLeaveOneWholeCard) {
     ASSERT_EQ(kstest::RunTool("tools/savedump/ks-savedump", "write " + deploy.path() + " " + c.save, &status), c.said);
     const std::string savedOver = ReadFile(Live());
     ASSERT_EQ(us::savetest::CaptionFaults(savedOver), "");
+    // And over the card before the restore: what a restore lost under the
+    // save's rename leaves.
+    WriteFile(Live(), demo);
+    ASSERT_EQ(kstest::RunTool("tools/savedump/ks-savedump", "write " + deploy.path() + " " + c.save, &status), c.said);
+    const std::string savedOverOld = ReadFile(Live());
     const std::string save = savedump + deploy.path() + " " + c.save + " 1>&2";
     const std::string restore = backup + deploy.path() + " restore " + name + " 1>&2";
     for (const bool saveHeld : {true, false}) {
@@ -365,16 +370,20 @@ TEST_F(SaveBackupToolRaces, ASaveAndARestoreAtOnceLeaveOneWholeCard) {
         EXPECT_EQ(kstest::WaitFor(other.pid), 0) << where << ": " << other.said;
         const std::string card = ReadFile(Live());
         EXPECT_EQ(us::savetest::CaptionFaults(card), "") << where;
-        // The one that went on last: the other one when it waited.
-        const bool saveLast = waited != saveHeld;
         auto describe = [&](const std::string& bytes) -> std::string {
-          return bytes == restored    ? "the restored card"
-                 : bytes == savedOver ? "the save's result over the restored card"
-                 : bytes == demo      ? "the card before both"
-                                      : "another card";
+          return bytes == restored       ? "the restored card"
+                 : bytes == savedOver    ? "the save's result over the restored card"
+                 : bytes == savedOverOld ? "the save's result over the card before the restore"
+                 : bytes == demo         ? "the card before both"
+                                         : "another card";
         };
-        EXPECT_EQ(describe(card), describe(saveLast ? savedOver : restored))
-            << where << (waited ? "" : " (the other did not wait for the card)");
+        if (waited) {
+          // The other went on last.
+          EXPECT_EQ(describe(card), describe(saveHeld ? restored : savedOver)) << where;
+        } else {
+          EXPECT_TRUE(card == restored || card == savedOver)
+              << where << " (the other did not wait for the card): " << describe(card);
+        }
       }
       EXPECT_GT(k, 10) << c.save << (saveHeld ? ", the save's" : ", the restore's") << " file operations";
     }
