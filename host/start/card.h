@@ -80,7 +80,8 @@ int PC_CardTakeNotDurable();
 // across processes. Every write of a card file holds it, a replacement from
 // PC_CardBeginReplacement to PC_CardEndReplacement (a save's read of the
 // directory to its rename) and a lone write from its CardOpen to its
-// CardClose; so does every restore of a save backup over the save file.
+// CardClose; so does every copy the save backups make (pc/menu/
+// save_backup.h), a restore over the save file among them.
 // An flock on the save folder itself: nothing is made in it, and a holder
 // that ends, however it ends, lets go. A wait for another process's hold
 // says so once on standard error ("PC_Card: waiting for another program
