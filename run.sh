@@ -23,6 +23,12 @@ cmake --build build -j "$(nproc)" --target kestrune ks-mkdisc
 
 DEMO="$PWD/build/demo"
 build/tools/discbuilder/ks-mkdisc --demo "$DEMO"
+# A demo that ks-mkdisc did not finish carries its mark: files of two demos,
+# never played.
+if [ -e "$DEMO/DEMO-UNFINISHED.txt" ]; then
+  echo "run.sh: $DEMO was not finished (DEMO-UNFINISHED.txt): not playing it" >&2
+  exit 1
+fi
 export KS_DEPLOY_DIR="$DEMO"
 if [ $# -ge 1 ]; then
   export KS_DISC_IMAGE="$(realpath "$1")"

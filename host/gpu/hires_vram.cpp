@@ -185,24 +185,14 @@ int PC_HiresDump(int index, int x, int y, int w, int h) {
     gHiresDump.dirRead = true;
     if (const char* d = ks::EnvValue("KS_VRAM_DUMP_DIR")) gHiresDump.dir = d;
   }
-  char path[512];  // longer names are cut to 511 characters
-  if (!gHiresDump.dir.empty()) {
-    snprintf(path, sizeof path, "%s/ks_hires_%05d_f%06u.ppm", gHiresDump.dir.c_str(), index, gGpuFrame);
-  } else {
-    snprintf(path, sizeof path, "ks_hires_%05d_f%06u.ppm", index, gGpuFrame);
-  }
   const s32 s = PC_GetInternalScale();
   const s32 pitch = kVramWidth * s;
   // Only the part of the rectangle inside the memory in use.
   const s32 x0 = std::max(x, 0), y0 = std::max(y, 0);
   const s32 x1 = std::min(x + w, pitch), y1 = std::min(y + h, kVramHeight * s);
   if (x0 >= x1 || y0 >= y1) return 0;
-  std::string why;
-  switch (PC_WritePpm15(path, gHiresVram + static_cast<size_t>(y0) * pitch + x0, pitch, x1 - x0, y1 - y0, &why)) {
-    case PpmResult::kWritten: fprintf(stderr, "[hiresdump] wrote %s\n", path); break;
-    case PpmResult::kWriteFailed: fprintf(stderr, "[hiresdump] write failed: %s: %s\n", path, why.c_str()); break;
-    case PpmResult::kNotCreated: fprintf(stderr, "[hiresdump] cannot create %s: %s\n", path, why.c_str()); break;
-  }
+  PC_WritePpmDump("[hiresdump]", gHiresDump.dir, "hires", index, gGpuFrame,
+                  gHiresVram + static_cast<size_t>(y0) * pitch + x0, pitch, x1 - x0, y1 - y0);
   return 1;
 }
 

@@ -38,3 +38,27 @@ PpmResult PC_WritePpm15(const char* path, const u16* pixels, s32 stride, s32 w, 
   if (why && result != PpmResult::kWritten) *why = platform::OutputReason(&out);
   return result;
 }
+
+PpmResult PC_WritePpmDump(const char* tag, const std::string& dir, const char* kind, s32 index, u32 frame,
+                          const u16* pixels, s32 stride, s32 w, s32 h) {
+  char file[64];
+  std::snprintf(file, sizeof file, "ks_%s_%05d_f%06u.ppm", kind, index, frame);
+  const std::string name = dir.empty() ? std::string(file) : dir + "/" + file;
+  if (name.size() > kDumpNameMax) {
+    std::fprintf(stderr, "%s cannot create %s: the name is longer than %zu characters\n", tag, name.c_str(),
+                 kDumpNameMax);
+    return PpmResult::kNotCreated;
+  }
+  std::string why;
+  const PpmResult result = PC_WritePpm15(name.c_str(), pixels, stride, w, h, &why);
+  switch (result) {
+    case PpmResult::kWritten: std::fprintf(stderr, "%s wrote %s\n", tag, name.c_str()); break;
+    case PpmResult::kWriteFailed:
+      std::fprintf(stderr, "%s write failed: %s: %s\n", tag, name.c_str(), why.c_str());
+      break;
+    case PpmResult::kNotCreated:
+      std::fprintf(stderr, "%s cannot create %s: %s\n", tag, name.c_str(), why.c_str());
+      break;
+  }
+  return result;
+}

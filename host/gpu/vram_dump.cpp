@@ -47,18 +47,8 @@ void ReadSettings() {
 
 void PC_VramDump(s32 index) {
   if (!gDump.read) ReadSettings();
-  char path[512];  // longer names are cut to 511 characters
-  if (gDump.hasDir) {
-    snprintf(path, sizeof path, "%s/ks_vram_%05d_f%06u.ppm", gDump.dir.c_str(), index, gGpuFrame);
-  } else {
-    snprintf(path, sizeof path, "ks_vram_%05d_f%06u.ppm", index, gGpuFrame);
-  }
-  std::string why;
-  switch (PC_WritePpm15(path, gVram, kVramWidth, kVramWidth, kVramHeight, &why)) {
-    case PpmResult::kWritten: fprintf(stderr, "[vramdump] wrote %s\n", path); break;
-    case PpmResult::kWriteFailed: fprintf(stderr, "[vramdump] write failed: %s: %s\n", path, why.c_str()); break;
-    case PpmResult::kNotCreated: fprintf(stderr, "[vramdump] cannot create %s: %s\n", path, why.c_str()); break;
-  }
+  PC_WritePpmDump("[vramdump]", gDump.dir, "vram", index, gGpuFrame, gVram,
+                  kVramWidth, kVramWidth, kVramHeight);
 }
 
 void PC_VramDumpStep() {

@@ -103,21 +103,23 @@ bool NoteProcessInput(const char* path) {
   return true;
 }
 
-bool IsProcessInput(const char* path, char* name, std::size_t size) {
-  Identity id;
-  return path && IdentityAt(AT_FDCWD, path, 0, &id) && Known(Inputs(), id, name, size);
-}
-
-bool IsProcessInputFd(int fd) {
-  Identity id;
-  return IdentityAt(fd, "", AT_EMPTY_PATH, &id) && Known(Inputs(), id, nullptr, 0);
-}
-
 void NoteLibraryConfigInputs() {
   for (const char* variable : {"SDL_GAMECONTROLLERCONFIG_FILE", "ALSOFT_CONF"}) {
     const char* path = std::getenv(variable);
     if (path && *path) NoteProcessInput(path);
   }
+}
+
+bool IsProcessInput(const char* path, char* name, std::size_t size) {
+  NoteLibraryConfigInputs();
+  Identity id;
+  return path && IdentityAt(AT_FDCWD, path, 0, &id) && Known(Inputs(), id, name, size);
+}
+
+bool IsProcessInputFd(int fd) {
+  NoteLibraryConfigInputs();
+  Identity id;
+  return IdentityAt(fd, "", AT_EMPTY_PATH, &id) && Known(Inputs(), id, nullptr, 0);
 }
 
 void NoteProcessUpdate(const char* path) {
@@ -128,6 +130,7 @@ void NoteProcessUpdate(const char* path) {
 }
 
 bool MayReplaceAt(const char* path, char* name, std::size_t size) {
+  NoteLibraryConfigInputs();
   Identity id;
   // A rename replaces the name itself: a link there is lost, never the file
   // it points at.

@@ -28,9 +28,9 @@ bool IsProcessInputFd(int fd);
 
 // Notes the configuration files the libraries read when the environment
 // names them: SDL's game-controller mappings (SDL_GAMECONTROLLERCONFIG_FILE)
-// and OpenAL Soft's settings (ALSOFT_CONF). Called at start-up and again
-// where a library starts, so a process that never mounts a deployment
-// counts them too.
+// and OpenAL Soft's settings (ALSOFT_CONF). Every question below asks it
+// first, so each guard counts them whenever the library starts, before or
+// after the output opens, and whether the process mounts a deployment or not.
 void NoteLibraryConfigInputs();
 
 // Names the file at `path` (a link itself, not followed) as the one a writer of this

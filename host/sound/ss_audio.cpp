@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/platform/input_registry.h"
 #include "host/platform/verbose.h"
 
 #include "host/sound/al_backend.h"
@@ -92,8 +91,6 @@ void ReleaseStderr(HeldStderr& h, bool pass) {
 }
 
 ALCdevice* OpenDevice(const PC_AlBackend& al) {
-  // The library reads its settings file (ALSOFT_CONF) as it opens.
-  platform::NoteLibraryConfigInputs();
   HeldStderr h = HoldStderr();
   ALCdevice* device = al.openDevice(nullptr);
   ReleaseStderr(h, device || PC_Verbose());

@@ -71,7 +71,10 @@ void PC_VagDump(s32 vab, s32 vag, const s16* pcm, s32 len, s32 loopS, s32 loopE)
     // Little-endian on this host, as the file wants.
     std::memcpy(wav.data() + PC_WAV_HEADER_BYTES, pcm, dataBytes);
     platform::OutputFile out;
-    platform::WriteOutputFile(&out, name, wav.data(), wav.size());
+    // Refused (a folder in the way, a file the process reads) or failed:
+    // said, as nothing else would show the dump is missing.
+    if (platform::WriteOutputFile(&out, name, wav.data(), wav.size()) != 0)
+      fprintf(stderr, "[vagdump] %s\n", out.error);
   }
   // The row is written also when the WAV could not be created.
   static bool manifestRefused = false;

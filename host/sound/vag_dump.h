@@ -1,6 +1,8 @@
 // KS_SPU_DUMPVAG: every decoded VAG written as "ks_vag_<bank>_<vag>.wav"
 // (mono, 44,100 Hz) with a row in "ks_vag_manifest.csv", in the working
-// directory. The switch is read at the first decoded VAG.
+// directory. The switch is read at the first decoded VAG. A WAV that is not
+// written (refused, as a folder in the way or a file the process reads, or
+// failed) is said in one line, "[vagdump] cannot write 'NAME': WHY".
 #pragma once
 
 #include "base/edition.h"

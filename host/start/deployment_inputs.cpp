@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "base/edition_kind.h"
@@ -18,11 +21,6 @@ namespace {
 // Deep enough for every pack's layout (hdpacks/<serial>/backgrounds/...);
 // it also ends a walk through a link that loops back.
 constexpr int kDepth = 4;
-
-const char* Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value ? value : nullptr;
-}
 
 // Notes `path` when it is a file, and, when it is a folder, every file
 // under it down to `depth` levels. Hidden names are left: no reader takes
@@ -46,23 +44,10 @@ void NoteTree(const std::string& path, int depth, const char* hidden = nullptr) 
   closedir(d);
 }
 
-}  // namespace
-
-void PC_NoteDeploymentInputs(const char* dir) {
-  platform::NoteLibraryConfigInputs();
-  if (const char* image = Env("KS_DISC_IMAGE")) platform::NoteProcessInput(image);
-  for (const char* variable : {"KS_LANGPACK", "KS_HD_PACK", "KS_MOVIE_SUBS"}) {
-    if (const char* path = Env(variable)) NoteTree(path, kDepth);
-  }
-  char found[4096];
-  if (!dir) {
-    if (!FindDeployDir(found, sizeof found)) return;
-    dir = found;
-  }
-  const std::string root = dir;
+void NoteFolder(const std::string& root) {
   for (const char* pattern : kDiscFolderPatterns) {
     char folder[kDiscPathSize];
-    if (std::snprintf(folder, sizeof folder, pattern, dir) >= static_cast<int>(sizeof folder)) continue;
+    if (std::snprintf(folder, sizeof folder, pattern, root.c_str()) >= static_cast<int>(sizeof folder)) continue;
     for (const std::string& image : DiscImagesIn(folder)) platform::NoteProcessInput(image.c_str());
   }
   for (ks::Edition edition : {ks::Edition::UsaAsia, ks::Edition::Japan})
@@ -70,6 +55,47 @@ void PC_NoteDeploymentInputs(const char* dir) {
   platform::NoteProcessInput((root + "/kestrune.ini").c_str());
   NoteTree(root + "/hdpacks", kDepth);
   NoteTree(root + "/langpacks", kDepth);
+  // The movies' cue files, read when KS_MOVIE_SUBS names the folder (run.sh
+  // does), the player's choice at any start.
+  NoteTree(root + "/subtitles", kDepth);
   // The card files and their backups (the archive, .archive, beside them).
   for (const char* saves : {"/saves", "/saves_tactical"}) NoteTree(root + saves, 2, ".archive");
+}
+
+// What has been walked: each deployment folder once, each variable's value
+// once (kestrune.ini may set one after the first mount, which the next
+// finds). FindDeployDir may be asked from any thread.
+std::mutex gMutex;
+std::set<std::string>& FoldersNoted() {
+  static std::set<std::string>* folders = new std::set<std::string>;  // outlives every static's destructor
+  return *folders;
+}
+std::map<std::string, std::string>& ValuesNoted() {
+  static std::map<std::string, std::string>* values = new std::map<std::string, std::string>;  // as above
+  return *values;
+}
+
+void NoteFound(const char* dir) { PC_NoteDeploymentInputs(dir ? dir : ""); }
+
+}  // namespace
+
+void (*gDeployDirFound)(const char* dir) = NoteFound;
+
+void PC_NoteDeploymentInputs(const char* dir) {
+  if (!dir) {
+    // The folder found is handed back here (gDeployDirFound).
+    char found[4096];
+    FindDeployDir(found, sizeof found);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(gMutex);
+  for (const char* variable : {"KS_DISC_IMAGE", "KS_LANGPACK", "KS_HD_PACK", "KS_HD_VIDEOS", "KS_MOVIE_SUBS"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    std::string& noted = ValuesNoted()[variable];
+    if (noted == value) continue;
+    noted = value;
+    NoteTree(value, kDepth);
+  }
+  if (*dir && FoldersNoted().insert(dir).second) NoteFolder(dir);
 }

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "host/platform/input_registry.h"
 #include "host/platform/switches.h"
 #include "host/present/overlay_hooks.h"
 #include "host/start/game_reads.h"
@@ -140,8 +139,6 @@ u32 PadRead(int) {
   u32 word = KeyboardBits();
   if (!gPadConfigRead) ReadConfig();
   if (gControllerState == -1) {
-    // SDL reads its mapping file (SDL_GAMECONTROLLERCONFIG_FILE) as it starts.
-    platform::NoteLibraryConfigInputs();
     gControllerState = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? 1 : 0;
   }
   if (gControllerState == 1) {

@@ -53,6 +53,17 @@ inline std::string ReadFile(const std::string& path) {
 
 inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
+// A new file holding `bytes` whose path is exactly `length` characters,
+// under `dir` through folders of long names (a name holds 255 bytes at
+// most): the file a longer name cut to `length` characters would name.
+inline std::string FileWithPathLength(const std::string& dir, std::size_t length, const std::string& bytes) {
+  std::string path = dir;
+  while (length > path.size() + 256) path += "/" + std::string(200, 'd');
+  path += "/" + std::string(length - path.size() - 1, 'f');
+  WriteFile(path, bytes);
+  return path;
+}
+
 // Sets (or, with null, unsets) a variable for the scope.
 class ScopedEnv {
  public:

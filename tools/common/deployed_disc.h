@@ -10,7 +10,6 @@
 #include "base/edition.h"
 #include "editions/editions.h"
 #include "host/platform/deploy_dir.h"
-#include "host/start/deployment_inputs.h"
 #include "host/start/disc_image.h"
 #include "host/start/disc_probe.h"
 #include "host/start/initial_data.h"
@@ -23,16 +22,14 @@ namespace KS_EDITION_NS {
 // buffer (4096 bytes); false, with a line naming `tool` on standard error,
 // when there is no deployment folder or no usable data file. The file's
 // path is added to `read` (when given); it and every other file of the
-// deployment the game reads (PC_NoteDeploymentInputs) count as the tool's
-// inputs: a tool's output never replaces one.
+// deployment the game reads count as the tool's inputs from the folder's
+// finding on (FindDeployDir notes them, PC_NoteDeploymentInputs): a tool's
+// output never replaces one.
 inline bool LoadDeployedData(const char* tool, char* dir, std::vector<std::string>* read = nullptr) {
   if (!FindDeployDir(dir, 4096)) {
     std::fprintf(stderr, "%s: no deployment directory (set KS_DEPLOY_DIR)\n", tool);
     return false;
   }
-  // Every file of the deployment the game reads is an input of the tool's
-  // writes from here on, read by the tool or not.
-  PC_NoteDeploymentInputs(dir);
   std::size_t count = 0;
   const ks::InitialDataGlobal* globals = InitialDataGlobals(&count);
   const std::string data = std::string(dir) + "/" + ks::InitialDataFileName(static_cast<int>(kEdition));

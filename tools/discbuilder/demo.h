@@ -75,4 +75,10 @@ void BuildDemoDisc(Release r, DiscBuilder* disc);
 bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err,
                      bool movies = false, int movieFrames = -1);
 
+// The mark ks-mkdisc --demo puts in its folder before its first file and
+// removes after its last: a folder that carries it holds what a demo cut
+// short left, files of two demos, and is never played (run.sh refuses it;
+// the next --demo writes it whole again).
+inline constexpr const char* kDemoUnfinishedMark = "DEMO-UNFINISHED.txt";
+
 }  // namespace ksdisc

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/deploy_dir.h"
+#include "host/platform/file_ops.h"
 #include "host/platform/output_file.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_hdpack.h"
@@ -112,10 +114,26 @@ bool TestPause() {
   return true;
 }
 
+// Puts the mark of a demo being written in its folder, synced before any
+// file of the demo is replaced; 0, or the tool's status when it cannot.
+int MarkUnfinished(const std::string& mark) {
+  static const char kText[] =
+      "ks-mkdisc --demo stopped before it finished writing this folder: it may hold files of two demos.\n"
+      "Run ks-mkdisc --demo on it again (./run.sh does).\n";
+  platform::OutputFile out;
+  const int status = platform::WriteOutputFile(&out, mark.c_str(), kText, sizeof kText - 1);
+  if (status != 0) fprintf(stderr, "ks-mkdisc: %s\n", out.error);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace ksdisc;
+  // What it writes comes from its arguments alone: the game's code it runs
+  // to measure the demo reads no deployment (a KS_DEPLOY_DIR naming the
+  // demo being written would make that demo's files its inputs).
+  UseNoDeployDir();
   std::vector<Release> releases;
   BootVariant variant = BootVariant::Normal;
   std::vector<std::pair<std::uint32_t, Damage>> damage;
@@ -243,13 +261,33 @@ int main(int argc, char** argv) {
       fprintf(stderr, "ks-mkdisc: cannot lock '%s': %s\n", demoDir.c_str(), strerror(errno));
       return 1;
     }
+    // Marked unfinished from the first file to the last: a run cut short
+    // (a full disk, a file-size limit, a crash) leaves new files beside
+    // old ones, a folder that is neither demo.
+    const std::string mark = demoDir + "/" + kDemoUnfinishedMark;
+    std::error_code gone;
+    if (std::filesystem::exists(std::filesystem::symlink_status(mark, gone)))
+      fprintf(stderr, "ks-mkdisc: '%s' holds a demo cut short: writing it whole again\n", demoDir.c_str());
+    const int marked = MarkUnfinished(mark);
+    if (marked != 0) {
+      platform::UnlockOutputFolder(lock);
+      return marked;
+    }
     const int frames = static_cast<int>(movieFrames);
-    const bool written = WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true, frames) && TestPause() &&
-                         WriteDemoMovieExtras(demoDir, releases, &err, frames > 0 ? frames : 0) &&
-                         WriteDemoIni(demoDir, &err);
+    bool written = WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true, frames) && TestPause() &&
+                   WriteDemoMovieExtras(demoDir, releases, &err, frames > 0 ? frames : 0) &&
+                   WriteDemoIni(demoDir, &err);
+    if (written && platform::FileUnlink(mark.c_str()) != 0) {
+      err = "cannot remove '" + mark + "': " + strerror(errno);
+      written = false;
+    }
+    // A removal a crash undoes leaves the mark: the next --demo writes again.
+    if (written) platform::FolderSync(demoDir.c_str());
     platform::UnlockOutputFolder(lock);
     if (!written) {
       fprintf(stderr, "ks-mkdisc: %s\n", err.c_str());
+      fprintf(stderr, "ks-mkdisc: '%s' is left marked unfinished (%s): run ks-mkdisc --demo on it again\n",
+              demoDir.c_str(), kDemoUnfinishedMark);
       // A file it would write is one it reads (an --extra-text input there).
       return platform::AnOutputWasRefused() ? 2 : 1;
     }

@@ -10,6 +10,7 @@
 #include "base/edition.h"
 #include "editions/editions.h"
 #include "host/gpu/libgpu.h"
+#include "host/platform/deploy_dir.h"
 #include "host/start/initial_data.h"
 #include "host/start/initial_data_format.h"
 #include "host/start/pad.h"
@@ -79,10 +80,12 @@ void ShowGlyph(int slot, int vx, int vy, const u16* words) {
   std::printf("\n");
 }
 
-// With KS_DEPLOY_DIR set, "#n" reads the deployment's string table.
+// With KS_DEPLOY_DIR set, "#n" reads the deployment's string table (found
+// as every reader finds it, which mounts its files as inputs).
 void LoadDeployedStrings() {
-  const char* dir = std::getenv("KS_DEPLOY_DIR");
-  if (!dir || !*dir) return;
+  const char* set = std::getenv("KS_DEPLOY_DIR");
+  char dir[4096];
+  if (!set || !*set || !FindDeployDir(dir, sizeof dir)) return;
   std::size_t count = 0;
   const ks::InitialDataGlobal* globals = InitialDataGlobals(&count);
   const std::string data = std::string(dir) + "/" + ks::InitialDataFileName(static_cast<int>(kEdition));

@@ -193,6 +193,17 @@ TEST_F(KS_EDITION_NAME(HiresDump), EmptyDisplayAreaSpendsNoFileNumber) {
   EXPECT_EQ(err, "[hiresdump] wrote " + (dir / "ks_hires_00000_f000000.ppm") + "\n");
 }
 
+// As the whole memory's dump: a name past 511 characters is refused, never
+// cut to the name of the file at that length.
+TEST_F(KS_EDITION_NAME(HiresDump), ANameTooLongIsRefusedNeverCut) {
+  const std::string file = kstest::FileWithPathLength(dir.path(), 511, "the player's file\n");
+  kstest::ScopedEnv longFolder{"KS_VRAM_DUMP_DIR", file.c_str()};
+  const std::string err = Present("1", 1, 1, 2, 3, 2);
+  EXPECT_TRUE(kstest::ReadFile(file) == "the player's file\n") << "the file at 511 characters was replaced";
+  EXPECT_EQ(err, "[hiresdump] cannot create " + file +
+                     "/ks_hires_00000_f000000.ppm: the name is longer than 511 characters\n");
+}
+
 TEST(KS_EDITION_NAME(HiresVram), FrameIsDrawnAtTheInternalScale) {
   kstest::ScopedEnv scale("KS_INTERNAL_SCALE", "2");
   kstest::ScopedEnv threads("KS_RASTER_THREADS", "1");

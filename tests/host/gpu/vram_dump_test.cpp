@@ -131,6 +131,21 @@ TEST_F(KS_EDITION_NAME(VramDump), UncreatableFileIsReportedWithItsReason) {
       << out;
 }
 
+// A folder whose dump names run past 511 characters: each dump is refused
+// with its line; cut to 511 they would name the file at that length, which
+// the picture would replace.
+TEST_F(KS_EDITION_NAME(VramDump), ANameTooLongIsRefusedNeverCut) {
+  setenv("KS_VRAM_DUMP", "1", 1);
+  const std::string file = kstest::FileWithPathLength(dir.path(), 511, "the player's file\n");
+  setenv("KS_VRAM_DUMP_DIR", file.c_str(), 1);
+  const std::string out = Frames(1);
+  EXPECT_TRUE(kstest::ReadFile(file) == "the player's file\n") << "the file at 511 characters was replaced";
+  EXPECT_NE(out.find("[vramdump] cannot create " + file +
+                     "/ks_vram_00000_f000001.ppm: the name is longer than 511 characters\n"),
+            std::string::npos)
+      << out;
+}
+
 TEST_F(KS_EDITION_NAME(VramDump), RequestedDumpCountsFromNinetyThousand) {
   gVramDumpRequest = 1;
   Frames(1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/input_registry.h"
 #include "host/sound/spu_mixer.h"
 #include "host/sound/spu_voice.h"
 #include "host/sound/voice_slots.h"
@@ -371,6 +372,41 @@ TEST_F(SoundLibraryTest, DumpsWriteEveryDecodedVagAndTheManifest) {
   PC_WavHeader(header, 1, 44100, 84 * 2);
   EXPECT_EQ(wav.substr(0, 44), std::string(reinterpret_cast<char*>(header), 44));
   EXPECT_EQ(std::memcmp(wav.data() + 44, gVabBanks[7].pcm[3], 84 * 2), 0);
+}
+
+// A dump that is refused says why in one line, and leaves what is at its
+// name as it was: a folder in the way, a hard link to a file the program
+// reads. The manifest still gets every row.
+TEST_F(SoundLibraryTest, ARefusedDumpSaysWhy) {
+  kstest::TempDir dir;
+  const std::string cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  kstest::WriteFile(dir / "bank.vb", "the bank the program reads\n");
+  ASSERT_TRUE(platform::NoteProcessInput((dir / "bank.vb").c_str()));
+  std::filesystem::create_directory(dir / "ks_vag_7_1.wav");
+  std::filesystem::create_hard_link(dir / "bank.vb", dir / "ks_vag_7_3.wav");
+  kstest::ScopedEnv dump("KS_SPU_DUMPVAG", "1");
+  VabSpec spec;
+  spec.programs = {Program(0, 1)};
+  spec.vags = {SineVag(2), SineVag(1), SineVag(3, 1)};
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(LoadBank(7, spec), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  std::filesystem::current_path(cwd);
+
+  const struct {
+    const char* what;
+    const char* line;
+  } cases[] = {
+      {"a folder in the way", "[vagdump] cannot write 'ks_vag_7_1.wav': it is a folder\n"},
+      {"a hard link to a file the program reads", "[vagdump] cannot write 'ks_vag_7_3.wav': it is the input '"},
+  };
+  for (const auto& c : cases) EXPECT_NE(said.find(c.line), std::string::npos) << c.what << "\n" << said;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "ks_vag_7_1.wav"));
+  EXPECT_EQ(kstest::ReadFile(dir / "ks_vag_7_3.wav"), "the bank the program reads\n");
+  EXPECT_EQ(kstest::ReadFile(dir / "ks_vag_7_2.wav").size(), 44u + 28 * 2);
+  EXPECT_EQ(kstest::ReadFile(dir / "ks_vag_manifest.csv"),
+            "vab,vag,len,loopS,loopE\n7,1,56,-1,-1\n7,2,28,-1,-1\n7,3,84,28,84\n");
 }
 
 TEST_F(SoundLibraryTest, DumpSwitchMustBeginWithOne) {

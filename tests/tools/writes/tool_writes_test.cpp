@@ -451,14 +451,20 @@ std::vector<std::string> ToolLines(const std::string& output, const std::string&
 // Every file the process has read is an input of every write, whichever
 // reader opened it: the deployment's disc image and data file (the mount),
 // its settings and its HD pack's manifest are never replaced by a picture,
-// though the tool names none of them. Refused with one line, status 2, and
-// the deployment as it was.
+// though the tool names none of them; nor are the files of the deployment
+// it mounts but never reads (the player's card and a backup of it, a
+// movie's cue file). Refused with one line, status 2, and the deployment
+// as it was.
 TEST(ToolWritesEveryInput, NoFileOfTheDeploymentBecomesAPicture) {
   if (geteuid() != 0) GTEST_SKIP() << "as the other rows of the table";
   kstest::TempDir dir;
   std::string err;
   ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir.path(), {ksdisc::Release::Usa, ksdisc::Release::Japan}, &err)) << err;
   kstest::WriteFile(dir / "kestrune.ini", "[display]\nscale=2\n");
+  const std::string card = "saves/BASLUS-93120KS", backup = "saves/.archive/BASLUS-93120KS.20240101-120000";
+  const std::string cue = std::string(ksdisc::kDemoSubtitlesDir) + "/1fded.txt";
+  kstest::WriteFile(dir / backup, kstest::ReadFile(dir / card));
+  kstest::WriteFile(dir / cue, "THE PLAYER'S OWN CUES\n");
   const std::string env = "env -C " + dir.path() + " -u KS_SCALE -u KS_INTERNAL_SCALE -u KS_HDPACK -u KS_REGION" +
                           " KS_DEPLOY_DIR=" + dir.path() + " ";
   const struct {
@@ -471,18 +477,19 @@ TEST(ToolWritesEveryInput, NoFileOfTheDeploymentBecomesAPicture) {
          return env + Bin("overlay/ks-overlay") + " --ppm " + out + " --width 64 --height 48 open";
        }},
   };
-  const char* files[] = {"game/kestrune-demo-usa.bin", "data/edition-us.dat", "kestrune.ini",
-                         "hdpacks/SLUS-93120/manifest.json"};
+  const std::string files[] = {"game/kestrune-demo-usa.bin", "data/edition-us.dat", "kestrune.ini",
+                                "hdpacks/SLUS-93120/manifest.json", card, backup, cue};
   const auto before = LightSnapshot(dir.path());
   for (const auto& t : tools) {
-    for (const char* file : files) {
+    for (const std::string& file : files) {
       SCOPED_TRACE(std::string(t.tool) + " over " + file);
       ASSERT_TRUE(kstest::FileExists(dir / file));
       std::string output;
       EXPECT_EQ(RunLimited(t.command(dir / file), 0, &output), 2) << output;
       const std::vector<std::string> lines = ToolLines(output, t.tool);
-      ASSERT_EQ(lines.size(), 1u) << output;
-      EXPECT_NE(lines[0].find("cannot write '" + (dir / file) + "': it is the input"), std::string::npos) << lines[0];
+      EXPECT_EQ(lines.size(), 1u) << output;
+      if (!lines.empty())
+        EXPECT_NE(lines[0].find("cannot write '" + (dir / file) + "': it is the input"), std::string::npos) << lines[0];
       EXPECT_EQ(Changes(before, LightSnapshot(dir.path())), "") << output;
     }
   }
@@ -762,6 +769,34 @@ TEST(ToolWritesSets, TwoDemosAtOnceLeaveOneWholeDemo) {
       << "the demo against the second one's made alone:\n" << output;
 }
 
+// A demo cut short midway (a file-size limit between the sizes of the two
+// discs: the new USA disc goes in, the Japanese one cannot) is never taken
+// for a demo: the folder is the old demo as it was, or it carries the mark
+// that run.sh refuses to play and the next --demo sees, writing the demo
+// whole again and taking the mark away.
+TEST(ToolWritesSets, ADemoCutMidwayIsNeverTakenForADemo) {
+  kstest::TempDir dir;
+  const std::string demo = dir / "demo", tool = Bin("discbuilder/ks-mkdisc") + " --demo " + demo;
+  const std::string mark = demo + "/" + ksdisc::kDemoUnfinishedMark;
+  std::string output;
+  ASSERT_EQ(kstest::RunCommand(tool + " --movie-frames 2 2>&1", &output), 0) << output;
+  const auto usa = fs::file_size(demo + "/game/kestrune-demo-usa.bin");
+  const auto japan = fs::file_size(demo + "/game/kestrune-demo-japan.bin");
+  ASSERT_LT(usa, japan);
+  const auto before = LightSnapshot(demo);
+  // Written afresh, not copied from the tests' cache of demos.
+  EXPECT_EQ(RunLimited("env -u KS_DEMO_CACHE " + tool + " --movie-frames 3", static_cast<long>((usa + japan) / 2),
+                       &output),
+            1)
+      << output;
+  const std::string changes = Changes(before, LightSnapshot(demo));
+  const bool marked = kstest::FileExists(mark);
+  EXPECT_TRUE(changes.empty() || marked) << "the folder holds neither demo, unmarked: " << changes << "\n" << output;
+  ASSERT_EQ(kstest::RunCommand(tool + " --movie-frames 3 2>&1", &output), 0) << output;
+  EXPECT_EQ(output.find("holds a demo cut short: writing it whole again") != std::string::npos, marked) << output;
+  EXPECT_FALSE(kstest::FileExists(mark));
+}
+
 // Writes that go on as a program runs, or through a library, go through the
 // writer (the demo's HD movie, which FFmpeg writes, and a GPU trace) or by
 // its rules (a log written line by line): never through a link at their
@@ -887,18 +922,24 @@ TEST(ToolWritesAround, TheTraceAndTheLogNeverWriteOverAnInputOrThroughALink) {
 // What a tool reads counts as its input from its start, however it is
 // named: ks-battle's fixture, read after the boot's frames, under a GPU
 // trace of two frames; the disc image and data file of a deployment named
-// through /proc, as ks-mapview's picture; a library's settings file named
-// by the environment, as the trace or the picture. Each is refused with one
-// line and kept byte for byte.
+// through /proc, as ks-mapview's picture; an HD movie of the folder
+// KS_HD_VIDEOS names, never played, and a cue file of the deployment's
+// subtitles folder, which no variable names, as the trace; a library's settings
+// file named by the environment, as the trace, the picture or ks-tone's
+// sound (the library starts after the tool's output is opened). Each is
+// refused with one line and kept byte for byte.
 TEST(ToolWritesEveryInput, NamedDeployedAndLibraryFilesSurviveTheWrites) {
   kstest::TempDir dir;
   std::string err;
   ASSERT_TRUE(ksdisc::WriteDemoDeploy(dir / "demo", {ksdisc::Release::Usa}, &err)) << err;
   kstest::WriteFile(dir / "fix.txt", kstest::ReadFile(kstest::SourceDir() + "/tools/fx/examples/one-unit.txt"));
   kstest::WriteFile(dir / "library.conf", "[general]\nchannels=stereo\n");
+  kstest::WriteFile(dir / "videos/1234.mp4", "THE PLAYER'S OWN MOVIE\n");
+  const std::string cue = "demo/" + std::string(ksdisc::kDemoSubtitlesDir) + "/1fded.txt";
+  kstest::WriteFile(dir / cue, "THE PLAYER'S OWN CUES\n");
   const std::string env = "env -C " + dir.path() +
                           " -u KS_DISC_IMAGE -u KS_GPU_RECORD -u KS_GPU_RECORD_FRAMES -u ALSOFT_CONF "
-                          "-u SDL_GAMECONTROLLERCONFIG_FILE KS_DEPLOY_DIR=" +
+                          "-u SDL_GAMECONTROLLERCONFIG_FILE -u KS_HD_VIDEOS -u KS_MOVIE_SUBS KS_DEPLOY_DIR=" +
                           (dir / "demo") + " ";
   const std::string mapview = Bin("mapview/ks-mapview") + " --map 10 --ppm ";
   const std::string trace = "[trace] not recording: cannot write '";
@@ -918,9 +959,17 @@ TEST(ToolWritesEveryInput, NamedDeployedAndLibraryFilesSurviveTheWrites) {
       {"the data file of a deployment named through /proc/..", "demo/data/edition-us.dat",
        env + "KS_DEPLOY_DIR=/proc/.." + (dir / "demo") + " " + mapview + (dir / "demo/data/edition-us.dat"), 2,
        "ks-mapview: cannot write '" + (dir / "demo/data/edition-us.dat") + "': it is the input"},
+      {"a movie of KS_HD_VIDEOS as the trace", "videos/1234.mp4",
+       env + "KS_HD_VIDEOS=videos KS_GPU_RECORD=videos/1234.mp4 " + mapview + "out.ppm", 0,
+       trace + "videos/1234.mp4': it is the input"},
+      {"the deployment's cue file as the trace", cue, env + "KS_GPU_RECORD=" + cue + " " + mapview + "out.ppm", 0,
+       trace + cue + "': it is the input"},
       {"OpenAL's settings file as the trace", "library.conf",
        env + "ALSOFT_CONF=library.conf KS_GPU_RECORD=library.conf " + mapview + "out.ppm", 0,
        trace + "library.conf': it is the input"},
+      {"OpenAL's settings file as ks-tone's sound", "library.conf",
+       env + "ALSOFT_CONF=library.conf " + Bin("tonegen/ks-tone") + " library.conf --seconds 0.2", 2,
+       "ks-tone: cannot write 'library.conf': it is the input"},
       {"SDL's controller mappings as the picture", "library.conf",
        env + "SDL_GAMECONTROLLERCONFIG_FILE=library.conf " + mapview + "library.conf", 2,
        "ks-mapview: cannot write 'library.conf': it is the input"},
