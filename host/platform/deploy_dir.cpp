@@ -36,6 +36,11 @@ int Locate(char* buffer, std::size_t size) {
 
 }  // namespace
 
+int DeployDirNamed() {
+  const char* dir = getenv("KS_DEPLOY_DIR");
+  return dir && *dir ? 1 : 0;
+}
+
 void UseNoDeployDir() { gNoDeployDir = true; }
 
 int FindDeployDir(char* buffer, std::size_t size) {

@@ -11,6 +11,10 @@
 // the caller's buffer holds.
 int FindDeployDir(char* buffer, std::size_t size);
 
+// 1 when the environment names the deployment (KS_DEPLOY_DIR set, not
+// empty), for a tool that mounts one only when asked to.
+int DeployDirNamed();
+
 // For a program that runs the game's code on no deployment at all
 // (ks-mkdisc measures the demo it writes with the game's own printers):
 // from the call on FindDeployDir finds none, so that code reads nothing of

@@ -31,7 +31,9 @@ TEST(CheckInputOpens, WritersAndThePlatformPass) {
                     "int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);\n"
                     "std::ofstream out(path, std::ios::binary);\n"
                     "s.open(path);  // a member, not the call\n"
-                    "FILE* d = platform::OpenInputFile(path, platform::InputKind::RegularFile);\n");
+                    "FILE* d = platform::OpenInputFile(path, platform::InputKind::RegularFile);\n"
+                    "// getenv(\"KS_DEPLOY_DIR\") in a comment\n");
+  kstest::WriteFile(t / "host/platform/deploy_dir.cpp", "const char* dir = getenv(\"KS_DEPLOY_DIR\");\n");
   kstest::WriteFile(t / "host/movie/movie.cpp",
                     "ctx->pb = io;\nint r = avformat_open_input(&ctx, path, nullptr, &opts);\n");
   kstest::WriteFile(t / "tests/reader_test.cpp", "std::ifstream in(path);\nFILE* f = fopen(p, \"rb\");\n");
@@ -55,6 +57,10 @@ TEST(CheckInputOpens, NamesTheFileAndLineOfEachReader) {
       {"base/names.h", "std::fstream io(path);\n", "base/names.h:1: opens a path for reading with an input file stream"},
       {"host/movie/hd.cpp", "int r = avformat_open_input(&ctx, path, nullptr, nullptr);\n",
        "host/movie/hd.cpp:1: opens a path for reading with avformat_open_input on a path"},
+      {"tools/d/tool.cpp", "const char* d = std::getenv(\"KS_DEPLOY_DIR\");\n",
+       "tools/d/tool.cpp:1: reads the deployment folder's variable itself -- find the deployment through FindDeployDir"},
+      {"pc/menu/x.cpp", "// a comment\nconst char* a = getenv( \"APPIMAGE\");\n",
+       "pc/menu/x.cpp:2: reads the deployment folder's variable itself -- find the deployment through FindDeployDir"},
   };
   kstest::ExpectEachCaseFails("check-input-opens", cases);
 }

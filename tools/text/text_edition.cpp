@@ -83,9 +83,8 @@ void ShowGlyph(int slot, int vx, int vy, const u16* words) {
 // With KS_DEPLOY_DIR set, "#n" reads the deployment's string table (found
 // as every reader finds it, which mounts its files as inputs).
 void LoadDeployedStrings() {
-  const char* set = std::getenv("KS_DEPLOY_DIR");
   char dir[4096];
-  if (!set || !*set || !FindDeployDir(dir, sizeof dir)) return;
+  if (!DeployDirNamed() || !FindDeployDir(dir, sizeof dir)) return;
   std::size_t count = 0;
   const ks::InitialDataGlobal* globals = InitialDataGlobals(&count);
   const std::string data = std::string(dir) + "/" + ks::InitialDataFileName(static_cast<int>(kEdition));
