@@ -15,6 +15,7 @@
 #include "host/platform/deploy_dir.h"
 #include "host/platform/file_ops.h"
 #include "host/platform/input_registry.h"
+#include "host/platform/output_file.h"
 #include "host/platform/platform.h"
 #include "host/start/kernel.h"
 
@@ -37,6 +38,7 @@ struct CardFile {
   bool shared;  // writes into the open replacement's copy, which stays open after the close
   bool writeFailed;
   int writeError;  // the errno of the first failed write, said when the replacement is given up
+  int lock = -1;   // the card's lock a lone write holds until its close; -1 none
   char tempPath[kPathSize];
   char targetPath[kPathSize];
 };
@@ -49,6 +51,7 @@ struct Replacement {
   bool active;
   bool started;  // the copy exists (file is open on tempPath)
   bool failed;   // a write into the copy failed: it never becomes the file
+  int lock = -1;  // the card's lock, held from the begin to the end; -1 none
   FILE* file;
   char tempPath[kPathSize];
   char targetPath[kPathSize];
@@ -187,6 +190,10 @@ bool NoTemporaryOpen() {
   return true;
 }
 
+void SayCardWait(const char* folder) {
+  fprintf(stderr, "PC_Card: waiting for another program writing '%s'\n", folder);
+}
+
 bool FillEntry(const char* dir, CardDirEntry* entry) {
   while (dirent* e = readdir(gListing)) {
     if (e->d_name[0] == '.') continue;  // the backup archive, ".", ".." and unfinished saves
@@ -285,6 +292,33 @@ int PC_CardFileMissing(const char* name) {
   return CardFilePath(name, path) && lstat(path, &st) != 0 && errno == ENOENT ? 1 : 0;
 }
 
+int PC_CardLock() {
+  const char* dir = PC_ResolveSaveDir();
+  const int lock = platform::LockOutputFolder(dir, SayCardWait);
+  // A missing folder has no other writer either; the write that makes it
+  // goes on.
+  if (lock < 0 && errno != ENOENT)
+    fprintf(stderr, "PC_Card: could not lock '%s': %s -- writing without the lock\n", dir, strerror(errno));
+  return lock;
+}
+
+void PC_CardUnlock(int lock) {
+  if (lock >= 0) platform::UnlockOutputFolder(lock);
+}
+
+PC_CardStamp PC_CardFileStamp(const char* name) {
+  PC_CardStamp stamp{};
+  char path[kPathSize];
+  struct stat st;
+  if (!CardFilePath(name, path) || stat(path, &st) != 0) return stamp;
+  stamp.device = static_cast<u64>(st.st_dev);
+  stamp.inode = static_cast<u64>(st.st_ino);
+  stamp.size = static_cast<u64>(st.st_size);
+  stamp.modifiedNs = static_cast<s64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.changedNs = static_cast<s64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return stamp;
+}
+
 s32 CardOpen(const char* name, s32 flags) {
   const char* colon = strchr(name, ':');
   const char* fileName = colon ? colon + 1 : name;
@@ -315,6 +349,7 @@ s32 CardOpen(const char* name, s32 flags) {
   h.shared = false;
   h.writeFailed = false;
   h.writeError = 0;
+  h.lock = -1;
   snprintf(h.targetPath, sizeof h.targetPath, "%s", path);
   Replacement& r = gReplacement;
   const bool gathered = r.active && strcmp(path, r.targetPath) == 0;
@@ -324,6 +359,9 @@ s32 CardOpen(const char* name, s32 flags) {
     h.file = create ? nullptr : r.file;
     if (create) fprintf(stderr, "PC_Card: could not create '%s': it is being written\n", path);
   } else if (h.replacing) {
+    // A lone write holds the card's lock from the copy it makes to its
+    // rename; a replacement's writes hold the replacement's.
+    if (!gathered) h.lock = PC_CardLock();
     // The save file's leftovers, and those of copies named after it (its
     // backups', begun here by a restore).
     if (NoTemporaryOpen()) platform::RemoveStaleTemporariesNamedAfter(dir, fileName);
@@ -347,6 +385,8 @@ s32 CardOpen(const char* name, s32 flags) {
     // A missing file is the game's own question (no save yet); anything
     // else failing is said.
     if (!h.replacing && errno != ENOENT) fprintf(stderr, "PC_Card: could not read '%s': %s\n", path, strerror(errno));
+    PC_CardUnlock(h.lock);
+    h.lock = -1;
     PC_DeliverCardEvent(kEventIoEnd);
     return -1;
   }
@@ -375,6 +415,8 @@ s32 CardClose(s32 handle) {
     }
   } else if (h->replacing) {
     ok = CommitReplacement(h->file, h->tempPath, h->targetPath, h->writeFailed ? h->writeError : 0);
+    PC_CardUnlock(h->lock);
+    h->lock = -1;
   } else if (platform::FileClose(h->file) != 0) {
     fprintf(stderr, "PC_Card: could not read '%s': %s\n", h->targetPath, strerror(errno));
     ok = false;
@@ -394,14 +436,14 @@ void PC_CardBeginReplacement(const char* name) {
   r = Replacement{};
   // A name the card would refuse is refused by its opens as ever.
   r.active = CardFilePath(name, r.targetPath);
+  r.lock = r.active ? PC_CardLock() : -1;
 }
 
-s32 PC_CardEndReplacement(int keep) {
+namespace {
+
+// The end of a replacement whose copy was made: kept or dropped.
+s32 EndStartedReplacement(int keep) {
   Replacement& r = gReplacement;
-  const bool started = r.active && r.started;
-  r.active = false;
-  r.started = false;
-  if (!started) return 0;
   // A handle still open on the copy cannot use it any more.
   for (CardFile& h : gCardFiles)
     if (h.inUse && h.shared) {
@@ -417,6 +459,20 @@ s32 PC_CardEndReplacement(int keep) {
   const bool replaced = CommitReplacement(r.file, r.tempPath, r.targetPath, 0);
   r.file = nullptr;
   return replaced ? 0 : -1;
+}
+
+}  // namespace
+
+s32 PC_CardEndReplacement(int keep) {
+  Replacement& r = gReplacement;
+  const bool started = r.active && r.started;
+  r.active = false;
+  r.started = false;
+  const s32 result = started ? EndStartedReplacement(keep) : 0;
+  // Let go once the file is as it stays.
+  PC_CardUnlock(r.lock);
+  r.lock = -1;
+  return result;
 }
 
 s32 CardRead(s32 handle, void* buffer, s32 length) {

@@ -76,6 +76,33 @@ s32 CardClose(s32 handle);
 // (its folder's sync failed); clears the mark.
 int PC_CardTakeNotDurable();
 
+// The card's lock: one writer of the save folder's card files at a time,
+// across processes. Every write of a card file holds it, a replacement from
+// PC_CardBeginReplacement to PC_CardEndReplacement (a save's read of the
+// directory to its rename) and a lone write from its CardOpen to its
+// CardClose; so does every copy the save backups make (pc/menu/
+// save_backup.h), a restore over the save file among them.
+// An flock on the save folder itself: nothing is made in it, and a holder
+// that ends, however it ends, lets go. A wait for another process's hold
+// says so once on standard error ("PC_Card: waiting for another program
+// writing '<folder>'") and ends when that one lets go. Taken again by the
+// thread that holds it, it only counts. The handle for PC_CardUnlock, or
+// -1 when it could not be taken (a missing save folder, which no one else
+// can be writing either; any other reason is said): the caller goes on
+// without it.
+int PC_CardLock();
+void PC_CardUnlock(int lock);
+
+// What tells one content of a card file from another without reading it:
+// every write of a card file and every restore puts a new file in its
+// place, with a new identity and times. All zero for a missing file.
+struct PC_CardStamp {
+  u64 device, inode, size;
+  s64 modifiedNs, changedNs;
+  bool operator==(const PC_CardStamp&) const = default;
+};
+PC_CardStamp PC_CardFileStamp(const char* name);
+
 // One replacement for several writes of card file `name` ("bu00:NAME"), so
 // that they reach the file together or not at all. Until
 // PC_CardEndReplacement, every open of that file to create or write it
@@ -87,7 +114,8 @@ int PC_CardTakeNotDurable();
 // one line when a write into the copy or the replacement failed, the
 // previous file then kept whole. With `keep` 0 the copy is dropped and the
 // file stays as it was (0). A replacement in which nothing was written
-// leaves the file alone (0). Main thread only; one at a time.
+// leaves the file alone (0). The card's lock is held from the begin to the
+// end. Main thread only; one at a time.
 void PC_CardBeginReplacement(const char* name);
 s32 PC_CardEndReplacement(int keep);
 s32 CardRead(s32 handle, void* buffer, s32 length);

@@ -94,7 +94,7 @@ void KillKind(u16 k);    // free every object of kind k
 // Lowest live object of kind k, or the (zeroed) dummy when there is none, so
 // that a caller's writes go nowhere; gLastObject := the result.
 GameObject* FindKind(u16 k);
-void CopyObject(const GameObject* src, GameObject* dst);  // whole record, kind included
+// CopyObject (whole records) and ClearObject are with the views below.
 
 void RunObjects();        // frame driver: every live object, slot order
 // Called after each handler RunObjects runs, when set: tools that follow
@@ -197,6 +197,19 @@ inline GameObject* ZeroFromKind(GameObject* o) {
               sizeof(GameObject) - offsetof(GameObject, kind));
   return o;
 }
+
+// Zeroes the whole record, `gtePos` too: the spare object handed out by a
+// full pool, a record a tool sets up from nothing.
+inline GameObject* ClearObject(GameObject* o) {
+  std::memset(o, 0, sizeof *o);
+  return o;
+}
+
+// The whole record, kind included.
+inline void CopyObject(const GameObject* src, GameObject* dst) { std::memcpy(dst, src, sizeof *dst); }
+
+// The record's bytes, to compare with a copy; never written through.
+inline const u8* ObjectBytes(const GameObject* o) { return reinterpret_cast<const u8*>(o); }
 
 // The fields that the sprite drawers and animation steppers read and write in
 // every drawn object; the `handler*` areas stay free for the kind itself.

@@ -1,5 +1,4 @@
 // The object pool: spawning, clearing, look-ups and the per-frame run.
-#include <cstring>
 
 #include "logic/core/game_object.h"
 
@@ -16,10 +15,7 @@ GameObject* gRunningObject;
 
 namespace {
 
-GameObject* Dummy() {
-  std::memset(&gDummyObject, 0, sizeof gDummyObject);
-  return &gDummyObject;
-}
+GameObject* Dummy() { return ClearObject(&gDummyObject); }
 
 GameObject* HandOut(GameObject* o) {
   ZeroFromKind(o);
@@ -101,8 +97,6 @@ GameObject* FindKind(u16 k) {
   if (!gLastObject) gLastObject = Dummy();
   return gLastObject;
 }
-
-void CopyObject(const GameObject* src, GameObject* dst) { std::memcpy(dst, src, sizeof *dst); }
 
 ObjectRunListener gObjectRunListener;
 

@@ -690,7 +690,7 @@ void SettleTouched() {
     if (!fits) continue;  // noted as it is
     ByteMask mask;
     if (!Admitted(t, kind, &mask)) continue;
-    const u8* now = reinterpret_cast<const u8*>(t.o);
+    const u8* now = ObjectBytes(t.o);
     for (int i = 0; i < OBJECT_SIZE; ++i)
       if (now[i] != t.before[i] && !mask.Has(i)) {
         Note({kind, t.writer, t.o == gRunningObject, t.views.back(), i}, t.where);

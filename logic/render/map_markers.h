@@ -15,8 +15,10 @@ namespace KS_EDITION_NS {
 
 inline constexpr u16 KIND_ITEM_PICTURE = KIND_FLARE_EFFECT;
 
-// The word pictures of kind 52.
-enum : s16 { WORD_MISS = 0, WORD_GUARD = 1, WORD_SUPPORT = 2, WORD_BOUND = 3 };
+// The word pictures of kind 52: 1 and 3 are the pictures of the bind's and
+// the poison's marks, which float over a bound or poisoned unit (sprites 40
+// and 340).
+enum : s16 { WORD_MISS = 0, WORD_BIND = 1, WORD_SUPPORT = 2, WORD_POISON = 3 };
 
 // Kind 52 on (row, column): its tile bytes, picture and palette (0 means 3).
 inline GameObject* SpawnWordPopup(int row, int column, s16 picture, u16 palette = 0) {

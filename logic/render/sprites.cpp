@@ -260,8 +260,7 @@ GameObject* BorrowScratchRecord() {
     if (o->kind != 0) continue;
     return ZeroFromKind(o);
   }
-  std::memset(&gDummyObject, 0, sizeof gDummyObject);
-  return &gDummyObject;
+  return ClearObject(&gDummyObject);
 }
 
 void DrawUnitGroundMarker(OtToken*, GameObject* unit, int snap, int side) {

@@ -31,6 +31,8 @@ constexpr s32 kCardBlocks = 15;
 constexpr s32 kCreateTwoBlocks = kCardSaveBlocks << 16 | kCardCreate;
 
 s32 gCardEvents[2][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}};
+// The card file the directory in memory was last read from or written to.
+PC_CardStamp gDirectoryStamp;
 
 u8* BlockBuffer() { return gWorkBuffer + CARD_BLOCK_BUFFER_AT; }
 u8* ReadBackBuffer() { return gWorkBuffer + CARD_READBACK_AT; }
@@ -264,13 +266,15 @@ s32 WriteBattleBlock(const BattleSaveRecord* source) {
   return FinishWrite(BATTLE_BLOCK_OFFSET, BATTLE_BLOCK_WRITE, BATTLE_BLOCK_COVERED);
 }
 
-s32 LoadSaveDirectory() {
-  const s32 r = ReadSaveDirectory(DirectoryArea());
+namespace {
+
+// The card's directory into `d`. A directory whose check word fails must not
+// hide the saves: every slot whose own check passes is listed again with a
+// caption made from its contents (said), and the result is 0.
+s32 ReadCardDirectory(SaveDirectory* d) {
+  const s32 r = ReadSaveDirectory(d);
   if (r != CARD_BAD_CHECK) return r;
-  // A damaged directory must not hide the saves: every slot whose own check
-  // passes is listed again with a caption made from its contents.
-  ResetSaveSlots();
-  SaveDirectory* d = DirectoryArea();
+  BlankSaveDirectory(d);
   int found = 0;
   for (int slot = 0; slot < STORY_SLOTS; ++slot) {
     if (ReadSaveSlot(slot, SlotBuffer()) != CARD_OK) continue;
@@ -278,7 +282,10 @@ s32 LoadSaveDirectory() {
     CaptionOfBlock(SlotBuffer(), d->captions[slot]);
     ++found;
   }
-  if (ReadSaveSlot(BATTLE_SLOT, SlotBuffer()) == CARD_OK && ReadBattleBlock(BattleRecordArea()) == CARD_OK) {
+  // The battle block's check alone: the record in memory may be the one a
+  // save is about to pack.
+  if (ReadSaveSlot(BATTLE_SLOT, SlotBuffer()) == CARD_OK &&
+      ReadBlock(BATTLE_BLOCK_OFFSET, BATTLE_BLOCK_WRITE, BATTLE_BLOCK_COVERED, false) == CARD_OK) {
     d->inBattle = 1;
     ++found;
   }
@@ -287,18 +294,61 @@ s32 LoadSaveDirectory() {
   return CARD_OK;
 }
 
+// The entry a save changes, from `from` into `to`: story slot `slot`'s used
+// flag and caption, or for -1 the in-battle mark.
+void TakeSavedEntry(int slot, const SaveDirectory& from, SaveDirectory* to) {
+  if (slot < 0) {
+    to->inBattle = from.inBattle;
+    return;
+  }
+  to->slotUsed[slot] = from.slotUsed[slot];
+  std::memcpy(to->captions[slot], from.captions[slot], sizeof to->captions[slot]);
+}
+
+}  // namespace
+
+s32 LoadSaveDirectory() {
+  // Taken first: a file replaced during the read is seen as changed.
+  gDirectoryStamp = PC_CardFileStamp(kSaveFileName);
+  return ReadCardDirectory(DirectoryArea());
+}
+
+bool SaveDirectoryOutdated() { return !(PC_CardFileStamp(kSaveFileName) == gDirectoryStamp); }
+
 s32 StoreSaveDirectory() { return WriteSaveDirectory(DirectoryArea()); }
 
 s32 StoreDirectoryThenSave(int slot, const SaveDirectory& before) {
+  if (slot >= STORY_SLOTS) return CARD_ERROR;
+  // The card's lock from the directory's read to the stamp of the file
+  // written: no other process's save or restore comes in between.
+  const int lock = PC_CardLock();
   // The directory and the save reach the card file together, in one
   // replacement: a crash or a failure anywhere leaves the old file whole or
   // the new one, never a caption over another game.
   PC_CardBeginReplacement(kSaveFileName);
-  s32 r = StoreSaveDirectory();
+  // Every entry but the one this save makes as the card holds it now: what
+  // a restore or another save put there since the screen read the directory
+  // stays, each caption over its own game.
+  SaveDirectory card;
+  s32 r = ReadCardDirectory(&card);
+  if (r == CARD_NO_FILE) {
+    BlankSaveDirectory(&card);
+    r = CARD_OK;
+  }
+  const bool read = r == CARD_OK;
+  if (read) {
+    SaveDirectory saved = card;
+    TakeSavedEntry(slot, *DirectoryArea(), &saved);
+    std::memcpy(DirectoryArea(), &saved, sizeof saved);
+    r = StoreSaveDirectory();
+  }
   if (r == CARD_OK) r = slot >= 0 ? SaveToSlot(slot) : SaveInBattle();
   if (PC_CardEndReplacement(r == CARD_OK ? 1 : 0) != 0 && r == CARD_OK) r = CARD_ERROR;
-  // A failed save left the card's file as it was.
-  if (r != CARD_OK) std::memcpy(DirectoryArea(), &before, sizeof before);
+  // A failed save left the card's file as it was: the directory in memory
+  // is the card's again.
+  if (r != CARD_OK) std::memcpy(DirectoryArea(), read ? &card : &before, sizeof before);
+  if (r == CARD_OK || read) gDirectoryStamp = PC_CardFileStamp(kSaveFileName);
+  PC_CardUnlock(lock);
   return r;
 }
 

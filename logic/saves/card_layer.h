@@ -52,13 +52,26 @@ s32 WriteBattleBlock(const BattleSaveRecord* source);
 // gSaveDirectory from the card. A directory whose check word fails is rebuilt
 // from the slots that pass their own (result 0); a missing file is 1.
 s32 LoadSaveDirectory();
+// Whether the card file was replaced since the directory in memory was read
+// from it or written to it (LoadSaveDirectory, StoreDirectoryThenSave): a
+// restore from the options overlay or another program, or another
+// program's save. A screen that shows the captions reads them again.
+bool SaveDirectoryOutdated();
 s32 StoreSaveDirectory();
 
-// The save screen's write: the directory in memory, then story slot `slot`
-// (SaveToSlot) or, for -1, the in-battle save (SaveInBattle), both reaching
-// the card file in one replacement (PC_CardBeginReplacement): the file ends
-// with all of them or none. A failure leaves the card's file as it was and
-// puts `before` (the directory as the card has it) back in memory.
+// The save screen's write of story slot `slot` (SaveToSlot) or, for -1, of
+// the in-battle save (SaveInBattle). The directory written is the card's as
+// it is now, read again inside the write, with the one entry this save
+// makes taken from gSaveDirectory (the slot's used flag and caption, or the
+// in-battle mark): whatever a restore or another save put on the card since
+// the screen read it stays, each caption over its own game. The directory
+// and the save reach the card file in one replacement
+// (PC_CardBeginReplacement), holding the card's lock (PC_CardLock) from the
+// read to the rename: the file ends with all of them or none, and a save or
+// restore of another process comes wholly before or after. Afterwards
+// gSaveDirectory is what the card holds: the directory written, or after a
+// failure, which leaves the card's file as it was, the one read (`before`
+// when even that failed).
 s32 StoreDirectoryThenSave(int slot, const SaveDirectory& before);
 
 // PackSaveData, then slot 0..2 from gSaveBlock.

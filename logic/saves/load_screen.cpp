@@ -218,6 +218,14 @@ void RunList(LoadScreenObject* s) {
       s->step2 = 2;
       break;
     case 2: {
+      // The card was replaced meanwhile (a restore from the options
+      // overlay, another program): the list is shown again with its
+      // captions.
+      if (SaveDirectoryOutdated()) {
+        CloseMessageAndChoice();
+        s->step2 = 0;
+        break;
+      }
       const int answer = ChoiceAnswer(CHOICE_WINDOW);
       if (answer >= 1 && answer <= s->count && s->used[answer - 1]) {
         s->chosenSlot = static_cast<u16>(answer);
@@ -251,6 +259,14 @@ void RunList(LoadScreenObject* s) {
     case 4:
       if (s->counter == 0) IssueSoundCommand(kMusicFadeOut);
       if (++s->counter < kMusicFadeFrames) return;
+      // The entry chosen may name another game on a card replaced since
+      // the list was read: the list again, never a game other than the one
+      // whose caption was chosen.
+      if (SaveDirectoryOutdated()) {
+        CloseMessageAndChoice();
+        s->step2 = 0;
+        return;
+      }
       s->cardResult = LoadChosen(s);
       if (s->cardResult != CARD_OK) {
         s->step2 = 5;

@@ -148,6 +148,14 @@ void RunSlotSave(SaveScreenObject* s) {
       s->step2 = 1;
       break;
     case 1: {
+      // The card was replaced meanwhile (a restore from the options
+      // overlay, another program): the slots are offered again with its
+      // captions.
+      if (SaveDirectoryOutdated()) {
+        CloseMessageAndChoice();
+        Step(s, 3);
+        break;
+      }
       const int answer = ChoiceAnswer(CHOICE_WINDOW);
       if (answer >= 1 && answer <= STORY_SLOTS) {
         s->chosenSlot = static_cast<u16>(answer);

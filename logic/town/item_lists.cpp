@@ -233,7 +233,17 @@ void FormatGoldAmount(char* out, s32 amount) {
 void PrintItemLine(int row, int item, int showPrice, int halfPrice, int prefix) {
   char line[ONE_BYTE_LINE_COLUMNS + 1];
   FormatItemLine(line, item, showPrice, halfPrice, prefix);
-  PrintWindowText(kListTextX, kListTextY + kLinePitch * row, ONE_BYTE_LINE_COLUMNS + 1, 0, 0, line);
+  // The line is words, not a message: its '#' (the equipment mark, or one
+  // in a pack's name) is doubled so the printer draws it instead of reading
+  // a string-table reference.
+  char printed[2 * ONE_BYTE_LINE_COLUMNS + 1];
+  char* out = printed;
+  for (const char* c = line; *c; ++c) {
+    if (*c == '#') *out++ = '#';
+    *out++ = *c;
+  }
+  *out = '\0';
+  PrintWindowText(kListTextX, kListTextY + kLinePitch * row, ONE_BYTE_LINE_COLUMNS + 1, 0, 0, printed);
 }
 
 void PrintDepotLines(int top, int showPrice) {

@@ -277,8 +277,9 @@ void SaveSlotCaption(int slot) {
                    CaptionLevel(PartyRoster[1].experience), gState.frameCounter);
 }
 
-void ResetSaveSlots() {
-  SaveDirectory* d = DirectoryArea();
+void ResetSaveSlots() { BlankSaveDirectory(DirectoryArea()); }
+
+void BlankSaveDirectory(SaveDirectory* d) {
   std::memset(d->slotUsed, 0, sizeof d->slotUsed);
   d->inBattle = 0;
   for (auto& caption : d->captions) {

@@ -253,8 +253,9 @@ void BuildSlotCaption(char* out, u8 chapter, u8 section, int level, u32 frames);
 void CaptionOfBlock(const u8* block, char* out);
 // Slot n's caption in gSaveDirectory from the live state.
 void SaveSlotCaption(int slot);
-// All flags 0, every caption blank.
+// All flags 0, every caption blank: gSaveDirectory, or `d`.
 void ResetSaveSlots();
+void BlankSaveDirectory(SaveDirectory* d);
 // The text the screens draw for a caption or a message: the language pack's
 // words in place of the caption's (USA/Asia edition); the stored text is
 // never changed. The result lives until the next call.

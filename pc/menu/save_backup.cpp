@@ -349,11 +349,8 @@ void FoldCaption(const u8* caption, char* out) {
 
 // ---- the copy ----------------------------------------------------------------------
 
-// SafeCopyFile with a bound: a source that holds more than `limit` bytes
-// (0: no bound) fails the copy and leaves the destination untouched. The
-// source is read at its own name (a link there is refused), the temporary
-// copy is a new file (OpenTemporary). 1, BACKUP_NOT_DURABLE, or a failure.
-s32 CopyDurably(const char* source, const char* destination, long limit, BackupFault* why) {
+// CopyDurably holding the card's lock.
+s32 CopyHoldingTheCard(const char* source, const char* destination, long limit, BackupFault* why) {
   BackupPathText folder, tmp;
   if (!platform::FolderOf(destination, folder, sizeof folder) ||
       !FormatBackupPath(tmp, "%s/.%s.tmp.%ld", folder, BackupBaseName(destination), static_cast<long>(getpid())))
@@ -416,6 +413,22 @@ s32 CopyDurably(const char* source, const char* destination, long limit, BackupF
     err = commitErr;
   }
   return BackupFileError(why, failed, err ? err : EIO);
+}
+
+// SafeCopyFile with a bound: a source that holds more than `limit` bytes
+// (0: no bound) fails the copy and leaves the destination untouched. The
+// source is read at its own name (a link there is refused), the temporary
+// copy is a new file (OpenTemporary). 1, BACKUP_NOT_DURABLE, or a failure.
+// Every copy of the archive, a restore over the save file among them, holds
+// the card's lock from the source's open to the rename: a save in another
+// process reads the card's directory and renames its copy holding it, so a
+// restore never comes between the two (its games under the save's
+// captions, or lost under the save's rename).
+s32 CopyDurably(const char* source, const char* destination, long limit, BackupFault* why) {
+  const int lock = PC_CardLock();
+  const s32 done = CopyHoldingTheCard(source, destination, limit, why);
+  PC_CardUnlock(lock);
+  return done;
 }
 
 // The files whose copies a backup or a restore makes: the save file and its

@@ -83,7 +83,9 @@ const char* PC_SaveFileName();
 s32 SaveBackupCreate(char* createdName = nullptr, BackupFault* why = nullptr);
 // Validates the backup and copies it over the live file; 1,
 // BACKUP_NOT_DURABLE or 0. A backup in the other edition's layout is
-// refused. Any refusal leaves the live file untouched.
+// refused. Any refusal leaves the live file untouched. Its copy over the
+// live file holds the card's lock (below), so a save in another process
+// comes wholly before or after it.
 s32 SaveBackupRestore(const char* name, BackupFault* why = nullptr);
 // Removes the backup; 1 or 0. A name that is not a backup name is refused
 // without touching the disk.
@@ -101,7 +103,9 @@ s32 PC_SaveInspect(const char* name, SaveInspectSlots* out, BackupFault* why = n
 
 // The crash-safe copy: `destination` is replaced in one rename by a file
 // whose data reached the disk first, or left untouched; 1,
-// BACKUP_NOT_DURABLE or 0. A link at `source` is refused.
+// BACKUP_NOT_DURABLE or 0. A link at `source` is refused. Every copy of
+// these calls (a backup made, a restore, this one) holds the card's lock
+// (PC_CardLock, host/start/card.h) from the source's open to the rename.
 s32 SafeCopyFile(const char* source, const char* destination, BackupFault* why = nullptr);
 // Checks a save file: the header's first four bytes, the directory's check
 // word (at 384, else at 512), every used story slot's and, when the

@@ -14,16 +14,24 @@ namespace {
 int Check(const std::string& tree, std::string* out) { return kstest::RunSourceCheck("check-views", tree, out); }
 
 // The accessors' header and two views: one found by its head, one named as a
-// view only where it is taken.
+// view only where it is taken; a view and a struct that hold records in
+// members, and two structs whose members of the same names hold other
+// things.
 void WriteViews(const kstest::TempDir& t) {
   kstest::WriteFile(t / "logic/core/game_object.h",
                     "struct alignas(8) GameObject {\n  SVECTOR gtePos;\n  u8 body[136];\n};\n"
-                    "extern GameObject gDummyObject;\n"
+                    "extern GameObject gDummyObject;\nextern GameObject ObjectPool[350];\n"
                     "template <class View>\ninline View* ObjectView(GameObject* o) { return reinterpret_cast<View*>(o); }\n"
                     "template <class View>\ninline GameObject* AsObject(View* v) { return (GameObject*)v; }\n");
   kstest::WriteFile(t / "logic/effects/spray.h",
                     "struct SprayPiece {\n  KS_OBJECT_HEAD;\n  s16 speed;\n};\n"
                     "struct Wave {\n  s16 a;\n};\nstatic_assert(IsObjectView<Wave>());\n");
+  kstest::WriteFile(t / "logic/effects/spell.h",
+                    "namespace ks {\nstruct Spell {\n  KS_OBJECT_HEAD;\n  GameObject* caster;\n  GameObject* sprite = nullptr;\n  GameObject* focus[2];\n"
+                    "  u8 power;\n};\nstruct Cast {\n  const GameObject* target;\n};\n}  // namespace ks\n"
+                    "GameObject* UnitSprite(int unit);\n");
+  kstest::WriteFile(t / "logic/battle/orders.h",
+                    "struct Order {\n  BattleUnit* caster;\n  s16 sprite[4];\n};\nstruct Patch {\n  void* target;\n};\n");
 }
 
 TEST(CheckViews, TheTreeTakesEveryViewThroughItsAccessor) {
@@ -44,6 +52,15 @@ TEST(CheckViews, AccessorsTheirHeaderAndOtherCastsPass) {
                     "  auto* icon = reinterpret_cast<RewardIcon*>(Drawn(o)->handlerF);\n"
                     "  const u8* text = reinterpret_cast<const u8*>(name);\n"
                     "  const char* s = \"(SprayPiece*)o\";\n"
+                    "  u8 saved[160];\n  std::memcpy(saved, o, sizeof saved);\n"
+                    "  auto hp = o->tick;\n  auto* h = reinterpret_cast<u8*>(&hp);\n"
+                    "  auto* c = const_cast<char*>(name);\n"
+                    "}\n"
+                    // Members of the same names that hold no record.
+                    "void Apply(Order* d, const Patch& p, const u8* from) {\n"
+                    "  auto* u = reinterpret_cast<u8*>(d->caster);\n"
+                    "  std::memcpy(p.target, from, 4);\n"
+                    "  std::memset(&d->sprite[1], 0, 2);\n"
                     "}\n"
                     "void RunIdle(GameObject*) {}\n");
   std::string out;
@@ -72,6 +89,33 @@ TEST(CheckViews, NamesTheFileAndLineOfEachViewTakenByACast) {
        "logic/effects/j.cpp:2: casts the record s by reinterpret_cast"},
       {"logic/effects/k.cpp", "auto* d = reinterpret_cast<u16*>(&gDummyObject);\n",
        "logic/effects/k.cpp:1: casts the record gDummyObject by reinterpret_cast"},
+      {"logic/effects/l.cpp", "auto* b = static_cast<u8*>(static_cast<void*>(&ObjectPool[3]));\n",
+       "logic/effects/l.cpp:1: casts the record ObjectPool by static_cast"},
+      // Bytes copied or set into a record, past its views.
+      {"logic/effects/m.cpp", "void Fill(GameObject* o, const u8* src) {\n  std::memcpy(o->body + 4, src, 8);\n}\n",
+       "logic/effects/m.cpp:2: writes into the record o by memcpy"},
+      {"logic/effects/n.cpp", "void Fill(GameObject* o, const u8* src) {\n  memmove(\n      o,\n      src, 8);\n}\n",
+       "logic/effects/n.cpp:2: writes into the record o by memmove"},
+      {"logic/effects/o.cpp", "void Wipe() {\n  for (auto& r : ObjectPool) std::memset(r.body, 0, 8);\n}\n",
+       "logic/effects/o.cpp:2: writes into the record r by memset"},
+      // A const view made writable.
+      {"logic/effects/p.cpp", "void Pull(const Wave* cw) {\n  Wave* w = const_cast<Wave*>(cw);\n}\n",
+       "logic/effects/p.cpp:2: takes the view Wave by const_cast"},
+      // A record reached through a member, or held under `auto`.
+      {"logic/effects/q.cpp", "void Hit(GameObject* o) {\n  ks::Spell* v = ObjectView<ks::Spell>(o);\n"
+                              "  u8* b = reinterpret_cast<u8*>(v->caster);\n}\n",
+       "logic/effects/q.cpp:3: casts the record caster by reinterpret_cast"},
+      {"logic/effects/r.cpp", "void Hit(GameObject* o) {\n  auto* v = ObjectView<Spell>(o);\n"
+                              "  std::memset(&v->caster->body[2], 0, 4);\n}\n",
+       "logic/effects/r.cpp:3: writes into the record caster by memset"},
+      {"logic/effects/s.cpp", "void Hit(Spell* v) {\n  auto c = v->caster;\n  u8* b = (u8*)c;\n}\n",
+       "logic/effects/s.cpp:3: casts the record c by a C-style cast"},
+      {"logic/effects/t.cpp", "auto sprite = UnitSprite(2);\nauto* b = reinterpret_cast<u16*>(sprite);\n",
+       "logic/effects/t.cpp:2: casts the record sprite by reinterpret_cast"},
+      {"logic/effects/u.cpp", "void Aim(const Cast& c) {\n  auto* b = reinterpret_cast<const u8*>(c.target);\n}\n",
+       "logic/effects/u.cpp:2: casts the record target by reinterpret_cast"},
+      // A member whose struct it cannot name: one of that name holds a record wherever declared.
+      {"logic/effects/v.cpp", "u8* b = (u8*)Current()->focus[1];\n", "logic/effects/v.cpp:1: casts the record focus by a C-style cast"},
   };
   kstest::ExpectEachCaseFails("check-views", cases, WriteViews);
 }

@@ -40,7 +40,15 @@ TEST(CheckWrites, ReadersTheWritersOwnPlacesAndTestsPass) {
                     "auto last = std::copy(from, from + n, to);\n"
                     "copy(from, from + n, to);\n"
                     "auto gone = std::ranges::remove(v, x);\n"
-                    "const char* command = \"popen(cmd)\";\n");
+                    "const char* command = \"popen(cmd)\";\n"
+                    // Flags and modes that only read, however written.
+                    "int d = open(path, O_RDONLY | (follow ? 0 : O_NOFOLLOW) | 0x0);\n"
+                    "int e = openat(dir,\n    name,\n    O_RDONLY | O_CLOEXEC);\n"
+                    "FILE* h = freopen(path, \"rb\", stdin);\n"
+                    "FILE* k = fopen(path, binary ? \"rb\" : \"r\");\n"
+                    // A variable that shares a call's name is not a pointer to it.
+                    "cues[count++] = open;\n"
+                    "if (ready && open) return;\n");
   kstest::WriteFile(t / "tests/writer_test.cpp", "std::ofstream out(path);\nstd::remove(path);\n");
   std::string out;
   EXPECT_EQ(Check(t.path(), &out), 0) << out;
@@ -90,6 +98,22 @@ TEST(CheckWrites, NamesTheFileAndLineOfEachWriteAroundTheWriter) {
       {"tools/e/tool5.cpp", "resize_file(p, 0);\n", "tools/e/tool5.cpp:1: writes with std::filesystem"},
       {"tools/e/tool6.cpp", "namespace files = std::filesystem;\nfiles::remove(p, ec);\n",
        "tools/e/tool6.cpp:2: writes with std::filesystem"},
+      // Flags or a mode that cannot be read off the call: held in a variable
+      // or a macro, or standing on a later line than the call's name.
+      {"host/platform/log.cpp", "const int flags = O_WRONLY | O_CREAT | (append ? O_APPEND : 0);\nint fd = open(path, flags, 0644);\n",
+       "host/platform/log.cpp:2: writes with open"},
+      {"host/f/macro.cpp", "#define LOG_FLAGS O_WRONLY | O_CREAT\nint fd = open(path, LOG_FLAGS);\n",
+       "host/f/macro.cpp:2: writes with open"},
+      {"host/f/at.cpp", "x;\nint fd = openat(dir,\n    path,\n    O_WRONLY | O_CREAT,\n    0644);\n",
+       "host/f/at.cpp:2: writes with open"},
+      {"host/f/split.cpp", "int fd = ::open(\n  path,\n  O_RDONLY\n  | O_TRUNC);\n", "host/f/split.cpp:1: writes with open"},
+      {"host/f/mode.cpp", "FILE* f = fopen(path,\n  binary ? \"rb\"\n         : \"ab\");\n", "host/f/mode.cpp:1: writes with fopen"},
+      {"host/f/mode2.cpp", "FILE* f = fopen(path, binary ? \"rb\" : kAppend);\n", "host/f/mode2.cpp:1: writes with fopen"},
+      // A call that may write, taken as a pointer.
+      {"host/f/pointer.cpp", "auto* opener = &open;\n", "host/f/pointer.cpp:1: writes with a pointer to open"},
+      {"host/f/pointer2.cpp", "FILE* (*opener)(const char*, const char*) = ::fopen;\n",
+       "host/f/pointer2.cpp:1: writes with a pointer to fopen"},
+      {"host/f/pointer3.cpp", "Use(&std::rename, a);\n", "host/f/pointer3.cpp:1: writes with a pointer to rename"},
   };
   kstest::ExpectEachCaseFails("check-writes", cases);
 }

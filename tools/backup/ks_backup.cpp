@@ -1,7 +1,7 @@
 // ks-backup: the save backups of a deployment folder, as the options
 // overlay's SAVE MANAGEMENT page makes and uses them.
 //
-//   ks-backup [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR COMMAND ...
+//   ks-backup [--edition us|jp] [--tactical] [--fail-at K | --kill-at K | --pause-at K] DIR COMMAND ...
 //
 // DIR is the deployment folder (its saves, or saves_tactical with
 // --tactical). The commands run in order, in one process:
@@ -15,8 +15,11 @@
 // in place but whose folder could not be synced prints "created NAME, not
 // made durable: REASON" ("restored ..."), which fails the run. --fail-at K
 // makes the K-th file operation of the run fail with EIO; --kill-at K ends
-// the process with status 9 at the K-th, before doing it. Status 0 when
-// every command succeeded, 1 otherwise, 2 for bad arguments.
+// the process with status 9 at the K-th, before doing it; --pause-at K
+// waits there, saying "paused at file operation K" on standard error, until
+// standard input ends (a test's hold). A restore holds the card's lock, as
+// the game's saves do. Status 0 when every command succeeded, 1 otherwise,
+// 2 for bad arguments.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -30,7 +33,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: ks-backup [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR COMMAND ...\n"
+               "usage: ks-backup [--edition us|jp] [--tactical] [--fail-at K | --kill-at K | --pause-at K] DIR COMMAND ...\n"
                "  COMMAND: create | list | restore NAME | delete NAME | inspect NAME\n");
   return 2;
 }

@@ -133,14 +133,14 @@ bool SetUpFixture(const std::string& path) {
   }
   // The fixed objects of the game reset stay; the fixture clears the rest.
   static GameObject fixed[FIRST_SPAWN_SLOT];
-  std::memcpy(fixed, ObjectPool, sizeof fixed);
+  for (int i = 0; i < FIRST_SPAWN_SLOT; ++i) CopyObject(&ObjectPool[i], &fixed[i]);
   GameObject* fade = gState.fadeObject;
   static BattleFixture fixture;
   if (!fixture.LoadFile(path)) {
     std::fprintf(stderr, "ks-battle: %s\n", fixture.Error().c_str());
     return false;
   }
-  std::memcpy(ObjectPool, fixed, sizeof fixed);
+  for (int i = 0; i < FIRST_SPAWN_SLOT; ++i) CopyObject(&fixed[i], &ObjectPool[i]);
   gState.fadeObject = fade;
   gState.frameRateMode = 2;
   if (gState.turnNumber == 0) gState.turnNumber = 1;  // a battle starts on turn 1

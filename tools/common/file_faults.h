@@ -6,8 +6,11 @@
 // point), or can halt the files there: from the K-th on no operation is
 // done (each fails, a close drops the stream's unwritten bytes), so the
 // disk holds what an end at K leaves while the process goes on (a test's
-// table of ends in one process). ks-backup, ks-overlay, ks-savedump write
-// and the tests use it; one is installed at a time.
+// table of ends in one process), or can pause at the K-th, before doing it:
+// "paused at file operation K" on standard error, then on when standard
+// input ends (a test holds a writer there while another process runs).
+// ks-backup, ks-overlay, ks-savedump write and the tests use it; one is
+// installed at a time.
 #pragma once
 
 #include <stdio_ext.h>
@@ -25,7 +28,7 @@ namespace kstools {
 
 class FileFaults {
  public:
-  enum class Action { None, Fail, Kill, Halt };
+  enum class Action { None, Fail, Kill, Halt, Pause };
   static constexpr int kKillStatus = 9;
 
   // One operation: its name ("open", "read", "write", "flush", "sync",
@@ -76,6 +79,15 @@ class FileFaults {
     if (action_ == Action::Kill && count_ == at_) {
       std::fflush(stdout);
       _exit(kKillStatus);
+    }
+    if (action_ == Action::Pause && count_ == at_) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "paused at file operation %ld\n", count_);
+      char buffer[256];
+      for (;;) {
+        const ssize_t n = read(0, buffer, sizeof buffer);
+        if (n <= 0 && !(n < 0 && errno == EINTR)) break;
+      }
     }
     if (record_) log_.push_back({name, path});
     if ((action_ == Action::Fail && count_ == at_) || Halted()) {

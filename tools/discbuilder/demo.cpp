@@ -110,7 +110,6 @@ std::vector<DemoFile> DemoDiscFiles(int edition) {
   for (StageFile& f : DemoTravelFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // travel, tavern, dojo
   for (StageFile& f : DemoCampaignFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // the road after town 0
   for (StageFile& f : DemoTrialFiles(edition)) add(f.row, std::move(f.bytes), f.buffer);  // the dojo's trial
-  PaintDemoShopPictures(&files);  // scroll arrow, travel marker, item icons
   return files;
 }
 
@@ -140,7 +139,7 @@ void FillDemoRecord(const std::string& id, int edition, std::vector<std::uint8_t
   DemoBattleRecord(id, bytes);
   DemoCampaignRecord(id, bytes);  // the road's battle after town 0
   DemoTrialRecord(id, bytes);     // the dojo's trial map
-  DemoShopSpriteRows(id, bytes);
+  DemoShopRecord(id, bytes);  // scroll arrow, travel marker, item icons
   DemoMapEventRecord(id, bytes);
 }
 

@@ -80,19 +80,63 @@ constexpr int kLoadingPalette = DemoSpriteRow(3);
 // them keep their places.)
 constexpr int kResidentPage = 24;
 constexpr int kResidentLoadingU = 160, kResidentLoadingV = 224;
-// The word pop-up (kind 52) shows MISS, GUARD, SUPPORT or BOUND as sprites
-// 41, 40, 269 and 340 over a unit, drawn opaque through the pop-up's colour
-// row (3 by default, 8 or 9 as its spawner names), so their cells leave
-// their background in the sheet's empty ink, as the digits do: the words in
-// block letters, 32 x 16 cells for the pictures drawn 96 x 48 and a 48 x 16
-// one for SUPPORT (drawn 48 x 32). Their own row, which the unit's overhead
-// marker draws 40 and 340 through, is the green pop-up row 8, which keeps
-// that ink see-through too (269 and 340 keep their old effect cells unused,
-// so the cells after them stay where they were).
+// The word pop-up (kind 52) shows sprites 41, 40, 269 and 340 over a unit,
+// drawn opaque through the pop-up's colour row (3 by default, 8 or 9 as its
+// spawner names), so their cells leave their background in the sheet's
+// empty ink, as the digits do: 32 x 16 cells for the pictures drawn 96 x 48
+// and a 48 x 16 one for SUPPORT (drawn 48 x 32). Pictures 0 and 2 are MISS
+// and SUPPORT in block letters. Sprites 40 and 340 are the marks the game
+// floats over a unit for as long as a status lasts, through their own rows
+// (40 over a bound unit, 340 over a poisoned one; the spells that set those
+// statuses spawn pictures 1 and 3 and drop them at once): 40 the bind's, a
+// padlock on a chain in violet (row 9), 340 the poison's, a skull in green
+// (row 8). The Japanese edition draws them three quarters as wide, so they
+// are shapes, not words. Rows 8 and 9 keep the empty ink see-through (269
+// and 340 keep their old effect cells unused, so the cells after them stay
+// where they were).
 constexpr int kWordSprites[] = {41, 40, 269, 340};
-constexpr const char* kPopUpWords[] = {"MISS", "GUARD", "SUPPORT", "BOUND"};
+constexpr const char* kPopUpWords[] = {"MISS", "", "SUPPORT", ""};
 constexpr int kWordPictureWidth = 32, kWordPictureHeight = 16, kLongWord = 2, kLongWordWidth = 48;
-constexpr int kWordPalette = 8;
+constexpr int kWordPalettes[] = {8, 9, 8, 8};
+// The marks, one row of texels a line: '#' bright, '+' dimmer, ' ' the
+// empty ink.
+const std::vector<std::string> kBindMark = {
+    "             ######             ",
+    "           ##########           ",
+    "           ##      ##           ",
+    "           ##      ##           ",
+    "           ##      ##           ",
+    "           ##      ##           ",
+    "           ##      ##           ",
+    "         ##############         ",
+    "         ##############         ",
+    " ##    ###++++++++++++###    ## ",
+    "#  ####  #+++++  +++++#  ####  #",
+    "#  ++++  #+++++  +++++#  ++++  #",
+    " ++    ++#+++++  +++++#++    ++ ",
+    "         #+++++  +++++#         ",
+    "         #++++++++++++#         ",
+    "         ##############         ",
+};
+const std::vector<std::string> kPoisonMark = {
+    "           ##########           ",
+    "         ##############         ",
+    "       ##################       ",
+    "      ####################      ",
+    "      ####################      ",
+    "      ###     ####     ###      ",
+    "      ###     ####     ###      ",
+    "      ####   ######   ####      ",
+    "       ##################       ",
+    "        ######    ######        ",
+    "         ##############         ",
+    "         #+#+#+##+#+#+#         ",
+    "         ##############         ",
+    "          ++++++++++++          ",
+    "                                ",
+    "                                ",
+};
+const std::vector<std::string>* const kWordMarks[] = {nullptr, &kBindMark, nullptr, &kPoisonMark};
 int WordPictureWidth(int k) { return k == kLongWord ? kLongWordWidth : kWordPictureWidth; }
 
 // The effect ids with a cell: 80..199 less the pattern ids, then these (226:
@@ -202,9 +246,16 @@ int GlyphInk(const std::string& text, int scale, int left, int top, int x, int y
 // the cell.
 int DigitInk(int d, int x, int y) { return GlyphInk(std::string(1, static_cast<char>('0' + d)), 2, 3, 1, x, y); }
 
-// The ink of word picture k's cell: the word centred, one texel a glyph
-// pixel.
+// The ink of word picture k's cell: a mark as it is drawn, or the word
+// centred, one texel a glyph pixel.
 int WordPictureInk(int k, int x, int y) {
+  if (const std::vector<std::string>* mark = kWordMarks[k]) {
+    switch ((*mark)[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) {
+      case '#': return LevelInk(kLevels);
+      case '+': return LevelInk(kLevels / 2);
+      default: return kDemoSheetEmptyInk;
+    }
+  }
   const std::string word = kPopUpWords[k];
   const int left = (WordPictureWidth(k) - (6 * static_cast<int>(word.size()) - 1)) / 2;
   return GlyphInk(word, 1, left, (kWordPictureHeight - 7) / 2, x, y);
@@ -432,7 +483,7 @@ std::vector<EffectRow> EffectRows() {
   for (int f = 0; f < kCrystalFrames; ++f) row(kCrystalFirstSprite + f, CrystalPlace(f), kEffectCell);
   // After the effect cells: 269 and 340 take their words' cells.
   for (int k = 0; k < 4; ++k)
-    row(kWordSprites[k], WordPicturePlace(k), WordPictureWidth(k), kWordPalette, kWordPictureHeight);
+    row(kWordSprites[k], WordPicturePlace(k), WordPictureWidth(k), kWordPalettes[k], kWordPictureHeight);
   // The patterned effect sprites: the game fills their 64 x 64 cells at
   // video memory (576, 256) on, in page 25, and sets their rectangles.
   for (int n = kFilledSpriteFirst; n <= kFilledSpriteLast; ++n) {
@@ -512,5 +563,7 @@ DemoCellPicture DemoLoadingPicture(int sprite) {
   }
   return picture;
 }
+
+const std::vector<std::string>& DemoStatusMark(DemoStatus s) { return s == DemoStatus::kBound ? kBindMark : kPoisonMark; }
 
 }  // namespace ksdisc

@@ -4,9 +4,10 @@
 // interface page at video memory (320, 256), texels 0..191 across (88,
 // which the screen flashes stretch over the screen, solid), and below them
 // the outcome banners' pieces, the number pop-up's digits (sprites 30..39),
-// the crystal obstacle's frames (sprites 5..8) and the word pop-up's MISS,
-// GUARD, SUPPORT and BOUND (41, 40, 269, 340); the loading screen's word,
-// picture and mark in the data file's interface pictures; 32 x 32
+// the crystal obstacle's frames (sprites 5..8) and the word pop-up's
+// pictures (41, 40, 269, 340: MISS, the bind's and the poison's marks over
+// a unit, SUPPORT); the loading screen's word, picture and mark in the data
+// file's interface pictures; 32 x 32
 // pattern blocks (stripes and waves) from texel 1472 to 2047 across and 256
 // to 511 down; the effect palettes 3, 4, 8, 9 and the ghost palette 10 of
 // the colour tables; and the effect ids' sprite-table rows (the level-up
@@ -41,10 +42,10 @@ const std::vector<int>& DemoPatternSprites();
 std::string CheckDemoEffectCells();
 // The sprites that show pictures of their own, each a cell no other sprite
 // reads: the number pop-up's digits, the crystal's frames, the loading
-// screen's mark, picture and word, and the word pop-up's words.
+// screen's mark, picture and word, and the word pop-up's pictures.
 std::vector<int> DemoOwnCellSprites();
-// The word pop-up's pictures MISS, GUARD, SUPPORT and BOUND (41, 40, 269,
-// 340), in the order of its picture numbers.
+// The word pop-up's pictures (41, 40, 269, 340: MISS, the bind's mark,
+// SUPPORT, the poison's mark), in the order of its picture numbers.
 std::vector<int> DemoWordPopUpSprites();
 // The loading screen's sprites (its picture 336, word 337 and the mark's
 // frames 305 and 306), whose cells lie in the data file's interface
@@ -58,5 +59,10 @@ struct DemoCellPicture {
 };
 std::vector<int> DemoLoadingSprites();
 DemoCellPicture DemoLoadingPicture(int sprite);
+// The marks the game floats over a unit while a status lasts (sprite 40
+// over a bound unit, 340 over a poisoned one), as the demo paints them: 16
+// rows of 32 texels, '#' bright, '+' dimmer, ' ' see-through.
+enum class DemoStatus { kBound, kPoisoned };
+const std::vector<std::string>& DemoStatusMark(DemoStatus s);
 
 }  // namespace ksdisc

@@ -330,8 +330,8 @@ std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns, const 
       {34, 4, "the number pop-up's digit 4"},           {35, 4, "the number pop-up's digit 5"},
       {36, 4, "the number pop-up's digit 6"},           {37, 4, "the number pop-up's digit 7"},
       {38, 4, "the number pop-up's digit 8"},           {39, 4, "the number pop-up's digit 9"},
-      {41, 3, "the word pop-up's MISS"},                {40, 3, "the word pop-up's GUARD"},
-      {269, 3, "the word pop-up's SUPPORT"},            {340, 3, "the word pop-up's BOUND"}};
+      {41, 3, "the word pop-up's MISS"},                {40, 3, "the word pop-up's bind mark"},
+      {269, 3, "the word pop-up's SUPPORT"},            {340, 3, "the word pop-up's poison mark"}};
   constexpr int kResidentColumn = 24;
   constexpr std::size_t kResidentRowBytes = 128;  // gUiTextures' first rectangle, a 4-bit page
   for (const CodeRowSprite& c : kSprites) {

@@ -104,9 +104,12 @@ bool DemoPictureStaysNative(int row) {
 
 namespace {
 
-constexpr int kTownUiPagesFile = 201;
-constexpr std::size_t kIconPageAt = 0x20000;  // the page at video memory (384, 0)
-constexpr int kIconPageColumn = 6;
+// The travel map and the shop draw these between battles, after a stage
+// load has put its pages at video memory (320, 0) and (384, 0): they live in
+// the interface pictures' first rectangle (video memory (512, 256), page
+// column 24, 128 bytes a row), uploaded at boot and left be by stage loads,
+// beside the status view's paging arrow in its top-left cell.
+constexpr int kIconPageColumn = 24;
 constexpr int kTownRowBytes = 128;                // a 4-bit page row
 constexpr int kTownCell = 16;
 constexpr int kArrowSprite = 344, kArrowU = 128, kArrowV = 80, kArrowPalette = DemoSpriteRow(1);
@@ -146,12 +149,12 @@ int IconTexel(int item, int x, int y) {
   }
 }
 
-void PaintCell(std::vector<std::uint8_t>& file, int u0, int v0, int (*texel)(int, int, int), int which) {
+void PaintCell(std::vector<std::uint8_t>& page, int u0, int v0, int (*texel)(int, int, int), int which) {
   for (int y = 0; y < kTownCell; ++y)
     for (int x = 0; x < kTownCell; x += 2) {
-      const std::size_t at = kIconPageAt + static_cast<std::size_t>(v0 + y) * kTownRowBytes + (u0 + x) / 2;
-      if (at >= file.size()) return;
-      file[at] = static_cast<std::uint8_t>(texel(which, x, y) | texel(which, x + 1, y) << 4);
+      const std::size_t at = static_cast<std::size_t>(v0 + y) * kTownRowBytes + (u0 + x) / 2;
+      if (at >= page.size()) return;
+      page[at] = static_cast<std::uint8_t>(texel(which, x, y) | texel(which, x + 1, y) << 4);
     }
 }
 
@@ -161,17 +164,14 @@ int IconPalette(int item) {
 
 }  // namespace
 
-void PaintDemoShopPictures(std::vector<DemoFile>* files) {
-  for (DemoFile& f : *files) {
-    if (f.row != kTownUiPagesFile) continue;
-    PaintCell(f.bytes, kArrowU, kArrowV, ArrowTexel, 0);
-    PaintCell(f.bytes, kMarkerU, kMarkerV, TownMarkerTexel, 0);
+void DemoShopRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  if (id == "gUiTextures") {
+    PaintCell(*bytes, kArrowU, kArrowV, ArrowTexel, 0);
+    PaintCell(*bytes, kMarkerU, kMarkerV, TownMarkerTexel, 0);
     for (int item = 1; item < kIcons; ++item)
-      PaintCell(f.bytes, (item % 16) * kTownCell, kIconV + (item / 16) * kTownCell, IconTexel, item);
+      PaintCell(*bytes, (item % 16) * kTownCell, kIconV + (item / 16) * kTownCell, IconTexel, item);
+    return;
   }
-}
-
-void DemoShopSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
   auto row = [&](int sprite, int u, int v, int palette) {
     const std::size_t i = static_cast<std::size_t>(sprite);
     if (id == "SpriteRect" && 4 * i + 3 < bytes->size()) {

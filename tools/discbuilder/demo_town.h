@@ -48,10 +48,10 @@ std::vector<PictureLettering> DemoTownLettering();
 // pays for each image.
 bool DemoPictureStaysNative(int row);
 
-// Paints the scroll arrow (sprite 344), the travel marker (227) and the icons of items 1..100
-// (sprites 727 + id) into the interface pages file 201, on the page at
-// video memory (384, 0); and their sprite-table rows.
-void PaintDemoShopPictures(std::vector<DemoFile>* files);
-void DemoShopSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes);
+// Paints the scroll arrow (sprite 344), the travel marker (227) and the
+// icons of items 1..100 (sprites 727 + id) into the data file's interface
+// pictures (`gUiTextures`, video memory (512, 256)), which no stage load
+// overwrites, or sets their rows of a sprite-table record; other bytes stay.
+void DemoShopRecord(const std::string& id, std::vector<std::uint8_t>* bytes);
 
 }  // namespace ksdisc

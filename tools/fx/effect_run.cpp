@@ -28,7 +28,6 @@
 #include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_text.h"
-#include "tools/discbuilder/demo_town.h"
 #include "tools/fx/effect_fields.h"
 
 namespace KS_EDITION_NS {
@@ -146,13 +145,12 @@ void LoadDemoEffectPictures() {
       ksdisc::DemoEffectSpriteRows(id, &bytes);
       std::memcpy(globals[i].data, bytes.data(), bytes.size());
     }
-  // The pages and colours as the disc carries them: with the font sheet,
-  // the window inks and the shop's pictures, which effects drawn through
-  // the lists' colour rows meet in the game too.
+  // The pages and colours as the disc carries them: with the font sheet
+  // and the window inks, which effects drawn through the lists' colour rows
+  // meet in the game too.
   std::vector<ksdisc::DemoFile> files = {{ksdisc::kDemoInterfacePagesFile, 0, 0, 0, ksdisc::DemoInterfacePages()},
                                          {ksdisc::kDemoColourTablesFile, 0, 0, 0, ksdisc::DemoColourTables()}};
   ksdisc::PatchDemoTextFiles(&files);
-  ksdisc::PaintDemoShopPictures(&files);
   UploadUiPages(files[0].bytes.data(), files[0].bytes.size());
   gSpriteTablesConverted = 0;  // the rows just written hold indexes
   UploadColourTables(files[1].bytes.data(), files[1].bytes.size());

@@ -1,7 +1,6 @@
 // ks-fx, the edition side: a fade object, a stepped object or a billboard on
 // a one-tile scene, printed line by line.
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "base/edition.h"
@@ -43,8 +42,7 @@ void NewFrame() {
 }
 
 int RunFade(const ksfx::Args& a) {
-  GameObject* o = &ObjectPool[4];
-  std::memset(o, 0, sizeof *o);
+  GameObject* o = ClearObject(&ObjectPool[4]);
   o->kind = KIND_SCREEN_FADE;
   gState.fadeObject = o;
   ScreenFade* f = ObjectView<ScreenFade>(o);
@@ -107,8 +105,7 @@ int RunBillboardTool(const ksfx::Args& a) {
     for (int c = 0; c < TPAGE_COLUMNS; ++c) gBlendTpages[r][c] = static_cast<s16>(r * TPAGE_COLUMNS + c);
   for (int i = 0; i < SHEET_PAGE_ENTRIES; ++i) SheetTpages[i] = gBlendTpages[0][SheetPageIndex[i] & 31];
 
-  GameObject* o = &ObjectPool[30];
-  std::memset(o, 0, sizeof *o);
+  GameObject* o = ClearObject(&ObjectPool[30]);
   o->kind = KIND_SPRITE_OBJECT;
   SpriteDrawFields* d = Drawn(o);
   d->spriteId = static_cast<s16>(a.frame);

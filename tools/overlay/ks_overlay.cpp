@@ -1,7 +1,7 @@
 // ks-overlay: the options overlay as the game starts it, driven by actions.
 //
 //   ks-overlay [--edition us|jp] [--primary P] [--camera PIT YAW X Z FRD]
-//              [--ppm OUT --width W --height H] [--fail-at K | --kill-at K] ACTION ...
+//              [--ppm OUT --width W --height H] [--fail-at K | --kill-at K | --pause-at K] ACTION ...
 //
 // Starts as the game does (kestrune.ini, the data files, the disc search and
 // edition choice in the deployment folder, the HD pack, the language packs)
@@ -28,8 +28,9 @@
 // --ppm writes the overlay drawn over a W x H picture of grey 64 as a P6
 // file, top row first. --fail-at K makes the K-th file operation of the
 // actions (the settings and backup files they write) fail with EIO;
-// --kill-at K ends the process with status 9 at the K-th, before doing it.
-// An Escape that ends the program ends the tool with status 0. Bad
+// --kill-at K ends the process with status 9 at the K-th, before doing it;
+// --pause-at K waits there, saying "paused at file operation K" on standard
+// error, until standard input ends (a test's hold). An Escape that ends the program ends the tool with status 0. Bad
 // arguments: the usage, status 2.
 #include <cstdlib>
 #include <cstring>

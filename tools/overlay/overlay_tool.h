@@ -13,7 +13,7 @@ namespace ksoverlay {
 inline int Usage() {
   std::fprintf(stderr,
                "usage: ks-overlay [--edition us|jp] [--primary P] [--camera PIT YAW X Z FRD]\n"
-               "                  [--ppm OUT --width W --height H] [--fail-at K | --kill-at K] ACTION ...\n"
+               "                  [--ppm OUT --width W --height H] [--fail-at K | --kill-at K | --pause-at K] ACTION ...\n"
                "ACTION: open escape up down left right circle cross square triangle start pass\n");
   return 2;
 }

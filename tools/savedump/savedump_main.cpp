@@ -10,7 +10,7 @@
 // 0 once the file was read; 1 with one line on standard error when it cannot
 // be read or is shorter than its header; 2 for a bad command line.
 //
-// ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K] DIR SLOT|battle FROM
+// ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K | --pause-at K] DIR SLOT|battle FROM
 //
 // Saves the game of story slot FROM (0..2) of the deployment DIR's save file
 // (saves, or saves_tactical) again into story slot SLOT, as the save screen
@@ -23,7 +23,10 @@
 // (in place, its folder's sync failed; status 1) or "failed: REASON"
 // (status 1). --fail-at K makes the K-th file operation of the write fail
 // with EIO; --kill-at K ends the process with status 9 at the K-th, before
-// doing it. Bad arguments: status 2.
+// doing it; --pause-at K waits there, saying "paused at file operation K"
+// on standard error, until standard input ends (a test's hold). The write
+// holds the card's lock from its read of the directory to its rename.
+// Bad arguments: status 2.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -47,7 +50,7 @@ constexpr unsigned char kJapaneseIconFlag = 0x13;
 int Usage() {
   std::fprintf(stderr,
                "usage: ks-savedump FILE [--edition us|jp]\n"
-               "       ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K]\n"
+               "       ks-savedump write [--edition us|jp] [--tactical] [--fail-at K | --kill-at K | --pause-at K]\n"
                "                         DIR SLOT|battle FROM\n");
   return 2;
 }

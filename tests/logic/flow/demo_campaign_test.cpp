@@ -5,7 +5,9 @@
 // travel map and the towns and battles after it) and demo_finale.script (the demo's own late save,
 // loaded from the title: the last scene and battle, the last movies, the
 // ending pictures and the title after them) and demo_trial.script (the demo's
-// first save: town 1's dojo, its trial battle on map 0 and the way back),
+// first save: town 1's dojo, its trial battle on map 0 and the way back)
+// and demo_restore.script (a save backup restored from the options overlay
+// under an open save or load screen, a road per order, from the late save),
 // with what a player would check
 // on the way; no text a road prints shows a message number, every window
 // that comes to rest over a demo picture stands where the demo's lettering
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +47,7 @@
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/render/sprite_tables.h"
+#include "logic/saves/save_screen.h"
 #include "logic/stage/battle_maps.h"
 #include "logic/stage/battle_words.h"
 #include "logic/stage/range_grids.h"
@@ -76,6 +80,7 @@
 #define DemoDefeat KS_EDITION_NAME(DemoDefeat)
 #define DemoFinale KS_EDITION_NAME(DemoFinale)
 #define DemoTrial KS_EDITION_NAME(DemoTrial)
+#define DemoRestore KS_EDITION_NAME(DemoRestore)
 
 namespace KS_EDITION_NS {
 namespace {
@@ -348,7 +353,11 @@ class Campaign {
       std::string first;
       if (!(words >> first)) continue;
       if (first.back() == ':') {
-        if (first != road_ + ":") continue;
+        // "NAME:" or "NAME,NAME,...:", the roads the line belongs to.
+        std::istringstream roads(first.substr(0, first.size() - 1));
+        bool ours = false;
+        for (std::string r; std::getline(roads, r, ',');) ours |= r == road_;
+        if (!ours) continue;
         text = text.substr(text.find(':') + 1);
       }
       lines.push_back({n, text});
@@ -604,6 +613,40 @@ class Campaign {
       }
       return -1;
     }
+    // The card's save file is whole: each used slot's caption the one its
+    // own block makes (savetest::CaptionFaults); the faults, each printed.
+    if (what == "cardfaults") {
+      const std::string faults = savetest::CaptionFaults(kstest::FileExists(saveFile_) ? kstest::ReadFile(saveFile_) : "");
+      if (!faults.empty()) std::fprintf(stderr, "[campaign] %s the card: %s", where_.c_str(), faults.c_str());
+      return std::count(faults.begin(), faults.end(), '\n');
+    }
+    if (what == "staleslots") return StaleSlots();
+    // The open save screen's result: 2 saved, 1 nothing saved, 0 not yet;
+    // -1 without one.
+    if (what == "saveresult") {
+      for (GameObject& o : ObjectPool)
+        if (o.kind == KIND_SAVE_SCREEN || o.kind == KIND_BATTLE_SAVE || o.kind == KIND_SAVE_PROMPT)
+          return ObjectView<SaveScreenObject>(&o)->result;
+      return -1;
+    }
+    // The gold of story slot K (1..3, as the screens number them) in the
+    // card's save file; -1 when it is unused or fails its check.
+    if (what.compare(0, 9, "slotgold:") == 0) {
+      const long k = std::atol(what.c_str() + 9) - 1;
+      const std::string file = kstest::FileExists(saveFile_) ? kstest::ReadFile(saveFile_) : "";
+      const auto* bytes = reinterpret_cast<const u8*>(file.data());
+      const std::size_t dir = savetest::At(DIRECTORY_OFFSET);
+      if (k < 0 || k >= STORY_SLOTS || file.size() < savetest::At(SlotOffset(STORY_SLOTS)) ||
+          !bytes[dir + offsetof(SaveDirectory, slotUsed) + static_cast<std::size_t>(k)])
+        return -1;
+      const u8* block = bytes + savetest::At(SlotOffset(static_cast<int>(k)));
+      if (!CheckWordMatches(block, STORY_BLOCK_BYTES)) return -1;
+      s32 gold;
+      std::memcpy(&gold, block + SB_GOLD, sizeof gold);
+      return gold;
+    }
+    // The overlay's status line says the restore was made.
+    if (what == "restored") return std::strcmp(PC_MenuStatusText(), "RESTORE COMPLETE") == 0;
     // Texts seen so far (printed lines and messages typed into text
     // windows, on every screen), and those of them that showed a message
     // number.
@@ -618,6 +661,7 @@ class Campaign {
       for (const std::string& r : refused) std::fprintf(stderr, "[campaign] %s refused: %s\n", where_.c_str(), r.c_str());
       return static_cast<long>(refused.size());
     }
+    if (what.compare(0, 7, "texels:") == 0) return SpriteTexels(what.substr(7));
     if (what == "arrows") return ArrowPixels();
     if (what == "terrainframe") return TerrainFrameFaults();
     if (what == "targetface") return TargetFacePixels();
@@ -631,6 +675,68 @@ class Campaign {
     }
     ADD_FAILURE() << where_ << ": unknown value " << what;
     return -1;
+  }
+
+  // The pictures of sprites A..B ("texels:A-B", or one, "texels:A") as
+  // video memory holds them: the 4-bit texels each one's rectangle reads
+  // in its page, folded into one number (FNV-1a, 31 bits), which changes
+  // when anything overwrites a texel of them.
+  static long SpriteTexels(const std::string& ids) {
+    const long first = std::atol(ids.c_str());
+    const size_t dash = ids.find('-');
+    const long last = dash == std::string::npos ? first : std::atol(ids.c_str() + dash + 1);
+    u32 h = 2166136261u;
+    for (long id = std::max(0L, first); id <= last && id < SPRITE_ID_COUNT; ++id) {
+      const SpriteRectEntry& r = SpriteRect[id];
+      const int page = gSpriteTpageIndex[id] & (TPAGE_COLUMNS - 1);
+      const int pageX = 64 * (page % 16), pageY = 256 * (page / 16);
+      for (int j = 0; j <= r.h; ++j)
+        for (int i = 0; i <= r.w; ++i) {
+          const int u = (r.u + i) & 255, v = (r.v + j) & 255;
+          h = (h ^ (gVram[(pageY + v) * 1024 + pageX + u / 4] >> (4 * (u % 4)) & 15)) * 16777619u;
+        }
+    }
+    return static_cast<long>(h & 0x7FFFFFFF);
+  }
+
+  // The save or load screen's list of slots as last composed (window 61)
+  // against the card's save file: its first three lines that do not show
+  // what the card's directory holds for that slot (its caption, or the
+  // blank one for an unused slot), as the printer is given it; each
+  // printed. -1 before any list was composed, or without a whole directory.
+  long StaleSlots() const {
+    const std::string file = kstest::FileExists(saveFile_) ? kstest::ReadFile(saveFile_) : "";
+    const std::size_t at = savetest::At(DIRECTORY_OFFSET);
+    if (file.size() < at + DIRECTORY_BYTES ||
+        !CheckWordMatches(reinterpret_cast<const u8*>(file.data()) + at, DIRECTORY_BYTES))
+      return -1;
+    SaveDirectory d;
+    std::memcpy(&d, file.data() + at, sizeof d);
+    const auto& calls = h_.calls();
+    std::size_t composed = calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].text.rfind("OpenTextBox(61,", 0) == 0) composed = i;
+    if (composed == calls.size()) return -1;
+    std::vector<std::string> lines;
+    for (std::size_t i = composed + 1; i < calls.size() && lines.size() < STORY_SLOTS; ++i) {
+      const std::string& c = calls[i].text;
+      if (c.rfind("OpenTextBox(", 0) == 0) break;
+      if (c.rfind("PrintWindowText(", 0) != 0 && c.rfind("PrintWindowSjisText(", 0) != 0) continue;
+      const size_t open = c.find('"'), close = c.rfind('"');
+      if (open != std::string::npos && close > open) lines.push_back(c.substr(open + 1, close - open - 1));
+    }
+    long stale = 0;
+    for (int k = 0; k < STORY_SLOTS; ++k) {
+      const std::string caption(d.captions[k], strnlen(d.captions[k], CAPTION_SIZE));
+      const std::string shown = FormatSlotCaption(d.slotUsed[k] ? caption.c_str() : kBlankCaption);
+      if (k < static_cast<int>(lines.size()) && lines[static_cast<std::size_t>(k)] == shown) continue;
+      ++stale;
+      const std::string said = "the list shows slot " + std::to_string(k + 1) + " as \"" +
+                               (k < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(k)] : "") +
+                               "\", the card holds \"" + shown + "\"";
+      if (staleSaid_.insert(said).second) std::fprintf(stderr, "[campaign] %s %s\n", where_.c_str(), said.c_str());
+    }
+    return stale;
   }
 
   // The status view's paging arrows as the screen shows them: the pixels of
@@ -1194,6 +1300,7 @@ class Campaign {
   size_t screenTexts_ = 0;
   std::vector<std::string> numbered_;
   std::set<std::string> spoken_;  // the messages checked, by number and text
+  mutable std::set<std::string> staleSaid_;  // the stale list lines named so far, each once
   std::set<int> loadingFaults_;   // the loading sprites named
   std::set<std::string> faceFaults_;
 };
@@ -1281,6 +1388,29 @@ TEST_F(DemoFinale, PlaysFromTheShippedLateSaveToTheEndingAndBackToTheTitle) {
   kstest::WriteFile(folder.file(), std::string(shipped.begin(), shipped.end()));
   Play("won", ScriptPath("demo_finale.script"));
 }
+
+// A restore of a save backup from the options overlay while a save or load
+// screen is open, through the pad, from the demo's late save loaded at the
+// title (demo_restore.script, a road a row): the screen shows the restored
+// card's captions once the overlay closes, and the save made after it keeps
+// every caption over its own game. The roads: the late save backed up
+// (square) and saved into slot 1, then the save screen again, where the
+// backup is restored (RESTORE ONLY, or BACK UP THEN RESTORE) and the game
+// saved into slot 3; the load screen instead, where the restored card's
+// first slot is loaded; and the in-battle save loaded from that screen,
+// whose battle saves after the restore.
+class DemoRestore : public DemoCampaign, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DemoRestore, ARestoreUnderAnOpenSaveOrLoadScreenLeavesEveryCaptionOverItsGame) {
+  const std::vector<u8> shipped = DemoSaveFileBytes();
+  kstest::WriteFile(folder.file(), std::string(shipped.begin(), shipped.end()));
+  Play(GetParam(), ScriptPath("demo_restore.script"));
+}
+
+// The suite's name expanded first (the edition's), as the macro pastes it.
+#define KS_INSTANTIATE_ROADS(suite, ...) INSTANTIATE_TEST_SUITE_P(Roads, suite, __VA_ARGS__)
+KS_INSTANTIATE_ROADS(DemoRestore, ::testing::Values("only", "backup", "load", "battle"),
+                     [](const ::testing::TestParamInfo<const char*>& road) { return std::string(road.param); });
 
 class DemoTrial : public DemoCampaign {};
 

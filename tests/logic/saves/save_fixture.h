@@ -30,5 +30,37 @@ struct SaveFolder {
 // File offset of a game offset.
 inline std::size_t At(s32 gameOffset) { return static_cast<std::size_t>(gameOffset + SAVE_HEADER_SIZE); }
 
+// Whether a save file's directory describes its blocks, as the load screen
+// trusts it to: each used slot's block passes its check and its caption is
+// the one that block makes; the in-battle mark's slot 3 and battle block
+// pass theirs. The faults, a line each; empty for a whole card.
+inline std::string CaptionFaults(const std::string& file) {
+  const auto* bytes = reinterpret_cast<const u8*>(file.data());
+  auto passes = [&](s32 gameOffset, s32 covered) {
+    return file.size() >= At(gameOffset) + static_cast<std::size_t>(covered) &&
+           CheckWordMatches(bytes + At(gameOffset), covered);
+  };
+  if (!passes(DIRECTORY_OFFSET, DIRECTORY_BYTES)) return "the directory fails its check\n";
+  SaveDirectory d;
+  std::memcpy(&d, bytes + At(DIRECTORY_OFFSET), sizeof d);
+  std::string out;
+  for (int k = 0; k < STORY_SLOTS; ++k) {
+    if (!d.slotUsed[k]) continue;
+    if (!passes(SlotOffset(k), STORY_BLOCK_BYTES)) {
+      out += "slot " + std::to_string(k) + " is used but fails its check\n";
+      continue;
+    }
+    char made[CAPTION_SIZE + 1] = {};
+    CaptionOfBlock(bytes + At(SlotOffset(k)), made);
+    const std::string listed(d.captions[k], strnlen(d.captions[k], CAPTION_SIZE));
+    if (listed != made)
+      out += "slot " + std::to_string(k) + " is listed as \"" + listed + "\" over a game of \"" + made + "\"\n";
+  }
+  if (d.inBattle && !(passes(SlotOffset(BATTLE_SLOT), STORY_BLOCK_BYTES) &&
+                      passes(BATTLE_BLOCK_OFFSET, BATTLE_BLOCK_COVERED)))
+    out += "the in-battle save is marked but fails its check\n";
+  return out;
+}
+
 }  // namespace savetest
 }  // namespace KS_EDITION_NS

@@ -464,6 +464,56 @@ TEST_F(DemoSaveSlots, TheInBattleSaveHoldsTheUnitsItsBattleDeploys) {
   EXPECT_EQ(t.cameraYaw, now.cameraYaw & 4095);
 }
 
+// The card replaced under the open list (a restore from the options overlay
+// or another program): first slot and second swapped, games and captions.
+// While the list waits it is shown again with the new captions; between the
+// choice and the load (the music's fade) the list comes back instead of a
+// game the chosen caption did not name. The first entry then loads the
+// replacement's first game, the late one (the destination menu).
+TEST_F(LoadScreen, ACardReplacedUnderTheListIsListedAgainBeforeAnyLoad) {
+  std::string swapped = DemoSaveBytes();
+  const std::size_t a = savetest::At(SlotOffset(0)), b = savetest::At(SlotOffset(1));
+  for (std::size_t i = 0; i < STORY_BLOCK_WRITE; ++i) std::swap(swapped[a + i], swapped[b + i]);
+  auto* d = reinterpret_cast<SaveDirectory*>(&swapped[savetest::At(DIRECTORY_OFFSET)]);
+  std::swap(d->captions[0], d->captions[1]);
+  StoreCheckWord(reinterpret_cast<u8*>(d), DIRECTORY_BYTES);
+  ASSERT_EQ(savetest::CaptionFaults(swapped), "");
+  const std::string late(d->captions[0], strnlen(d->captions[0], CAPTION_SIZE));
+  struct Case {
+    const char* when;
+    bool chosen;  // replaced after the first entry was chosen
+  } cases[] = {{"while the list waits", false}, {"while the chosen save loads", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    WriteSave(DemoSaveBytes());
+    h.Clear();
+    gState.state6 = kReturnState;
+    h.Enter(kLoadState);
+    ASSERT_TRUE(RunUntilList(kListWindow));
+    int opened = 1;
+    if (c.chosen) {
+      h.Answer(kListWindow, 1);
+      ASSERT_TRUE(RunUntilList(kListWindow, ++opened, 10));  // again with "Loading..."
+    }
+    // As a restore writes it: a new file renamed over the card's.
+    kstest::WriteFile(folder.dir() + "/replacement", swapped);
+    std::filesystem::rename(folder.dir() + "/replacement", folder.file());
+    if (!RunUntilList(kListWindow, ++opened, 60)) continue;  // the harness said what it waited for
+    EXPECT_EQ(gState.primary, kLoadState);
+    // The list's first line, as composed last: the late game's caption.
+    std::string first;
+    for (const std::string& call : h.CallTexts()) {
+      if (call.rfind("OpenTextBox(61,", 0) == 0) first.clear();
+      const bool print = call.rfind("PrintWindowText(", 0) == 0 || call.rfind("PrintWindowSjisText(", 0) == 0;
+      if (print && first.empty()) first = call.substr(call.find('"') + 1, call.rfind('"') - call.find('"') - 1);
+    }
+    EXPECT_EQ(first, FormatSlotCaption(late.c_str()));
+    h.Answer(kListWindow, 1);
+    ASSERT_TRUE(RunUntilState(6, 80));
+    EXPECT_EQ(gState.gold, 5000);
+  }
+}
+
 TEST_F(LoadScreen, FailedInBattleLoadKeepsTheBlockAndOffersTheListAgain) {
   std::string bytes = DemoSaveBytes();
   bytes[savetest::At(BATTLE_BLOCK_OFFSET) + 100] ^= 0x5A;  // the battle block fails its check word

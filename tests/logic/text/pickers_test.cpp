@@ -19,6 +19,7 @@
 #include "logic/text/pickers.h"
 #include "logic/text/portraits.h"
 #include "logic/text/status_screens.h"
+#include "logic/text/text_boxes.h"
 #include "logic/text/text_tables.h"
 #include "logic/text/unit_panels.h"
 #include "logic/text/window_answer.h"

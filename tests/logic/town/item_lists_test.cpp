@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/edition.h"
 #include "logic/units/party_roster.h"
@@ -13,6 +14,7 @@
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
+#include "logic/text/printing.h"
 #include "logic/text/text_tables.h"
 #include "logic/text/windows.h"
 #include "logic/town/item_lists.h"
@@ -237,6 +239,41 @@ TEST_F(ItemLists, OneByteLinesPutThePriceEndingInColumnNineteen) {
     FormatItemLine(line, c.item, c.showPrice, c.half, c.prefix);
     EXPECT_STREQ(line, c.line) << c.item;
   }
+}
+
+// A one-byte line is drawn as it reads: the equipment lines' '#' mark is
+// drawn, and neither the mark nor a '#' in a pack's name starts a
+// string-table reference (the mark was swallowed, and a name's leading
+// digits were read as the number of the entry drawn in their place).
+std::vector<int> DrawnSlots;
+void NoteSlot(int slot, int, int, const u16*) { DrawnSlots.push_back(slot); }
+
+TEST_F(ItemLists, AOneByteLineIsDrawnAsItReadsItsMarkAndAll) {
+  if (kJapanese) GTEST_SKIP() << "the Japanese edition prints no one-byte lists";
+  std::memcpy(gItemNamesSjis[12], "12 Blade\0\0\0\0\0\0\0\0\0", 17);
+  std::memcpy(gItemNamesSjis[13], "Axe #3\0\0\0\0\0\0\0\0\0\0\0", 17);
+  std::memset(gItemNamesSjis[0], 0, 17);  // the pack's names are one-byte text
+  gStringTable[0] = "ZERO";
+  gStringTable[3] = "THREE";
+  gStringTable[12] = "TWELVE";
+  struct Case {
+    int item, prefix;
+    const char* drawn;
+  } cases[] = {
+      {12, '#', "#12 Blade           "},
+      {0, '#', "#                   "},  // an empty equipment slot
+      {13, ' ', " Axe #3             "},
+      {12, 0, "12 Blade            "},
+  };
+  gFontGlyphObserver = NoteSlot;
+  for (const Case& c : cases) {
+    DrawnSlots.clear();
+    PrintItemLine(0, c.item, 0, 0, c.prefix);
+    std::vector<int> expected;
+    for (const char* ch = c.drawn; *ch; ++ch) expected.push_back(BuildGlyphMap(static_cast<u8>(*ch)));
+    EXPECT_EQ(DrawnSlots, expected) << "item " << c.item << ": " << c.drawn;
+  }
+  gFontGlyphObserver = nullptr;
 }
 
 TEST_F(ItemLists, TheMemberListEndsWithTheDepotAndNamesEachLine) {

@@ -1,9 +1,11 @@
 // ks-backup on a deployment holding the demo's save files: the lines it
-// prints, its statuses, and a restore ended at each file operation in turn.
-// The archive calls of the USA/Asia edition check what a run left.
+// prints, its statuses, a restore ended at each file operation in turn, and
+// a restore and a save (ks-savedump write) at once. The archive calls of the
+// USA/Asia edition check what a run left.
 #define KS_EDITION_US 1
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,8 @@
 
 #include "logic/units/save_file.h"
 #include "pc/menu/save_backup.h"
+#include "tests/logic/saves/save_fixture.h"
+#include "tests/support/running_tool.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo_saves.h"
 
@@ -46,6 +50,7 @@ class SaveBackupTool : public ::testing::Test {
 };
 
 using SaveBackupToolFaults = SaveBackupTool;  // a suite of its own: long, run beside the others
+using SaveBackupToolRaces = SaveBackupTool;   // the same
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -290,6 +295,117 @@ TEST_F(SaveBackupTool, RestoreEndedAtEachOperationLeavesOneWholeFile) {
   }
   EXPECT_GT(k, 10);
   EXPECT_EQ(ReadFile(Live()), demo);
+}
+
+// A save of the game (ks-savedump write: the save screen's write of a story
+// slot, or of the in-battle save) and a restore of a backup (ks-backup), in
+// two processes: one held at each of its file operations in turn (its test
+// pause) while the other runs until it ends or says it waits for the card;
+// then the held one goes on. Each time both succeed and the card is whole,
+// every caption over its own game, and is the one the last of them leaves:
+// the restored card, or the save's result over it. Without one lock over a
+// save's read of the directory and its rename, a restore in between had the
+// save's directory written over the restored games, or was lost under the
+// save's rename. A holder that ends while another waits lets go.
+TEST_F(SaveBackupToolRaces, ASaveAndARestoreAtOnceLeaveOneWholeCard) {
+  const std::string savedump = kstest::BuildDir() + "/tools/savedump/ks-savedump write ";
+  const std::string backup = kstest::BuildDir() + "/tools/backup/ks-backup ";
+  const std::string waits = "PC_Card: waiting for another program writing '" + deploy.path() + "/saves'\n";
+  // The backup: the demo's card after slot 2's game was saved into slot 1,
+  // so its captions and games differ from the live card's but slot 0's.
+  int status = -1;
+  ASSERT_EQ(Run(deploy.path() + " create", &status).substr(0, 8), "created ");
+  std::string name;
+  for (const auto& e : std::filesystem::directory_iterator(Archive())) name = e.path().filename();
+  ASSERT_EQ(kstest::RunTool("tools/savedump/ks-savedump", "write " + deploy.path() + " 1 2", &status), "saved slot 1\n");
+  const std::string restored = ReadFile(Live());
+  WriteFile(Archive() + "/" + name, restored);
+  ASSERT_NE(restored, demo);
+  ASSERT_EQ(us::savetest::CaptionFaults(restored), "");
+  struct Case {
+    const char* save;  // ks-savedump write's SLOT FROM
+    const char* said;
+  } cases[] = {{"2 0", "saved slot 2\n"}, {"battle 0", "saved the in-battle save\n"}};
+  for (const Case& c : cases) {
+    // The save's result over the restored card, made alone.
+    WriteFile(Live(), restored);
+    ASSERT_EQ(kstest::RunTool("tools/savedump/ks-savedump", "write " + deploy.path() + " " + c.save, &status), c.said);
+    const std::string savedOver = ReadFile(Live());
+    ASSERT_EQ(us::savetest::CaptionFaults(savedOver), "");
+    // And over the card before the restore: what a restore lost under the
+    // save's rename leaves.
+    WriteFile(Live(), demo);
+    ASSERT_EQ(kstest::RunTool("tools/savedump/ks-savedump", "write " + deploy.path() + " " + c.save, &status), c.said);
+    const std::string savedOverOld = ReadFile(Live());
+    const std::string save = savedump + deploy.path() + " " + c.save + " 1>&2";
+    const std::string restore = backup + deploy.path() + " restore " + name + " 1>&2";
+    for (const bool saveHeld : {true, false}) {
+      int k = 1;
+      for (;; ++k) {
+        const std::string where = std::string(c.save) + (saveHeld ? ", the save" : ", the restore") +
+                                  " held at file operation " + std::to_string(k);
+        WriteFile(Live(), demo);
+        int release = -1;
+        const std::string pause = "--pause-at " + std::to_string(k) + " ";
+        kstest::Running held = kstest::Start(saveHeld ? savedump + pause + deploy.path() + " " + c.save + " 1>&2"
+                                                      : backup + pause + deploy.path() + " restore " + name + " 1>&2",
+                                             &release);
+        ASSERT_GT(held.pid, 0);
+        if (!kstest::ReadUntil(&held, "paused at file operation " + std::to_string(k) + "\n")) {
+          // Past its last operation: it ran through alone.
+          close(release);
+          close(held.err);
+          EXPECT_EQ(kstest::WaitFor(held.pid), 0) << where << ": " << held.said;
+          break;
+        }
+        kstest::Running other = kstest::Start(saveHeld ? restore : save, nullptr);
+        ASSERT_GT(other.pid, 0);
+        const bool waited = kstest::ReadUntil(&other, waits);
+        close(release);
+        kstest::ReadUntil(&held, "\x01");  // to its end
+        kstest::ReadUntil(&other, "\x01");
+        close(held.err);
+        close(other.err);
+        EXPECT_EQ(kstest::WaitFor(held.pid), 0) << where << ": " << held.said;
+        EXPECT_EQ(kstest::WaitFor(other.pid), 0) << where << ": " << other.said;
+        const std::string card = ReadFile(Live());
+        EXPECT_EQ(us::savetest::CaptionFaults(card), "") << where;
+        auto describe = [&](const std::string& bytes) -> std::string {
+          return bytes == restored       ? "the restored card"
+                 : bytes == savedOver    ? "the save's result over the restored card"
+                 : bytes == savedOverOld ? "the save's result over the card before the restore"
+                 : bytes == demo         ? "the card before both"
+                                         : "another card";
+        };
+        if (waited) {
+          // The other went on last.
+          EXPECT_EQ(describe(card), describe(saveHeld ? restored : savedOver)) << where;
+        } else {
+          EXPECT_TRUE(card == restored || card == savedOver)
+              << where << " (the other did not wait for the card): " << describe(card);
+        }
+      }
+      EXPECT_GT(k, 10) << c.save << (saveHeld ? ", the save's" : ", the restore's") << " file operations";
+    }
+  }
+  // A save that ends while it holds the card's lock: the restore waiting for
+  // it goes on.
+  WriteFile(Live(), demo);
+  int release = -1;
+  kstest::Running held = kstest::Start(savedump + "--pause-at 3 " + deploy.path() + " 2 0 1>&2", &release);
+  ASSERT_GT(held.pid, 0);
+  ASSERT_TRUE(kstest::ReadUntil(&held, "paused at file operation 3\n")) << held.said;
+  kstest::Running other = kstest::Start(backup + deploy.path() + " restore " + name + " 1>&2", nullptr);
+  ASSERT_GT(other.pid, 0);
+  EXPECT_TRUE(kstest::ReadUntil(&other, waits)) << other.said;
+  kill(held.pid, SIGKILL);
+  EXPECT_EQ(kstest::WaitFor(held.pid), 128 + SIGKILL);
+  kstest::ReadUntil(&other, "\x01");
+  EXPECT_EQ(kstest::WaitFor(other.pid), 0) << other.said;
+  close(release);
+  close(held.err);
+  close(other.err);
+  EXPECT_EQ(ReadFile(Live()), restored);
 }
 
 }  // namespace

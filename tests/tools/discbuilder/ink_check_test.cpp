@@ -196,33 +196,37 @@ TEST(DemoInkCheck, NoEffectOrSpriteTakesAWindowsInkOrTextRow) {
 // The carried-items window shows an icon for each slot, sprite 727 plus the
 // item, an empty slot's below a one-item window's frame: as the disc and
 // data file give them (the interface pages where the game loads them, the
-// colour tables with the window inks), an item's icon shows its picture and
-// an empty slot's nothing.
+// interface pictures, the colour tables with the window inks), an item's
+// icon shows its picture and an empty slot's nothing.
 // A sprite of the edition's demo as the game shows it: the colour of each
 // texel of its rectangle (0 see-through), through its own colour row or
 // through `row` when that is not 0 (a palette the drawing code names);
-// empty when its page is none the interface pages file fills.
+// empty when its page is none the interface pages file fills nor the data
+// file's interface pictures, uploaded at the boot.
 class DemoSprites {
  public:
   explicit DemoSprites(int edition)
       : rects_(ksdisc::DemoRecord("SpriteRect", edition)),
         columns_(ksdisc::DemoRecord("gSpriteTpageIndex", edition)),
-        cluts_(ksdisc::DemoRecord("gSpriteCluts", edition)) {
+        cluts_(ksdisc::DemoRecord("gSpriteCluts", edition)),
+        resident_(ksdisc::DemoRecord("gUiTextures", edition)) {
     for (const ksdisc::DemoFile& f : ksdisc::DemoDiscFiles(edition)) {
       if (f.row == ksdisc::kDemoInterfacePagesFile) pages_ = f.bytes;
       if (f.row == ksdisc::kDemoColourTablesFile) tables_ = f.bytes;
     }
   }
   std::vector<int> Shown(int sprite, int row = 0) const {
-    // The pages the interface pages file fills (the game's upload): page
-    // column, its offset in the file and its lines.
+    // The pages the interface pages file fills (the game's upload), and the
+    // first rectangle of the interface pictures (page column 24): page
+    // column, the bytes, their offset and its lines.
     struct Page {
       int column;
+      const std::vector<std::uint8_t>* bytes;
       std::size_t at;
       int lines;
     };
-    static const Page kFilled[] = {{26, 0x00000, 96}, {21, 0x08000, 256}, {22, 0x10000, 256}, {23, 0x18000, 256},
-                                   {6, 0x20000, 256}};
+    const Page kFilled[] = {{26, &pages_, 0x00000, 96},  {21, &pages_, 0x08000, 256}, {22, &pages_, 0x10000, 256},
+                            {23, &pages_, 0x18000, 256}, {6, &pages_, 0x20000, 256},  {24, &resident_, 0, 256}};
     const std::size_t s = static_cast<std::size_t>(sprite);
     const int u = rects_[4 * s], v = rects_[4 * s + 1], w = rects_[4 * s + 2] + 1, h = rects_[4 * s + 3] + 1;
     const int column = columns_[2 * s] | columns_[2 * s + 1] << 8;
@@ -232,7 +236,7 @@ class DemoSprites {
       if (p.column != column || v + h > p.lines) continue;
       for (int y = v; y < v + h; ++y)
         for (int x = u; x < u + w; ++x) {
-          const std::uint8_t b = pages_[p.at + static_cast<std::size_t>(y) * 128 + static_cast<std::size_t>(x) / 2];
+          const std::uint8_t b = (*p.bytes)[p.at + static_cast<std::size_t>(y) * 128 + static_cast<std::size_t>(x) / 2];
           const int ink = x % 2 ? b >> 4 : b & 15;
           const std::size_t at = static_cast<std::size_t>(row) * 32 + 2 * static_cast<std::size_t>(ink);
           shown.push_back(tables_[at] | tables_[at + 1] << 8);
@@ -245,7 +249,7 @@ class DemoSprites {
   }
 
  private:
-  std::vector<std::uint8_t> rects_, columns_, cluts_, pages_, tables_;
+  std::vector<std::uint8_t> rects_, columns_, cluts_, resident_, pages_, tables_;
 };
 
 TEST(DemoInkCheck, AnItemsIconShowsItsPictureAndAnEmptySlotsNothing) {
@@ -267,9 +271,9 @@ TEST(DemoInkCheck, AnItemsIconShowsItsPictureAndAnEmptySlotsNothing) {
 
 // The number pop-up draws a value's digits (sprites 30..39) opaque through
 // the colour its spawner names (3 by default, 4 a struck unit's damage, 8
-// a healing, 9 the folding box's count), the word pop-up its MISS, GUARD,
-// SUPPORT and BOUND (41, 40, 269, 340) through 3, 8 (a missed spell) or 9
-// (the folding box), and the crystal obstacle animates sprites 5..8
+// a healing, 9 the folding box's count), the word pop-up its MISS, bind
+// mark, SUPPORT and poison mark (41, 40, 269, 340) through 3, 8 (a missed
+// spell) or 9 (the folding box), and the crystal obstacle animates sprites 5..8
 // through their own rows: each shows a picture of its own, its background
 // see-through (a cell drawn whole showed a solid block over the unit, or a
 // block on the map cycling the stage page's colours), and every one of

@@ -156,16 +156,16 @@ TEST_F(KsSavedumpWrite, EndedOrFailedTheSaveFileIsWholeOldOrWholeNew) {
     const char* output;  // for a failure
     bool becomesNew;
   } cases[] = {
-      // A story slot: 27 operations, the rename the 26th.
-      {"1 2", "--kill-at 16", "", false},  // after the directory's write, before the slot's
-      {"1 2", "--kill-at 26", "", false},
-      {"1 2", "--kill-at 27", "", true},
-      {"1 2", "--fail-at 21", "failed: card result -2\n", false},  // the slot's read-back
-      {"1 2", "--fail-at 27", "saved slot 1, not made durable\n", true},
-      // The in-battle save: 34 operations, the rename the 33rd.
-      {"battle 0", "--kill-at 23", "", false},  // after slot 3's write, before the battle block's
-      {"battle 0", "--kill-at 34", "", true},
-      {"battle 0", "--fail-at 28", "failed: card result -2\n", false},  // the battle block's read-back
+      // A story slot: 32 operations, the rename the 31st.
+      {"1 2", "--kill-at 21", "", false},  // after the directory's write, before the slot's
+      {"1 2", "--kill-at 31", "", false},
+      {"1 2", "--kill-at 32", "", true},
+      {"1 2", "--fail-at 26", "failed: card result -2\n", false},  // the slot's read-back
+      {"1 2", "--fail-at 32", "saved slot 1, not made durable\n", true},
+      // The in-battle save: 39 operations, the rename the 38th.
+      {"battle 0", "--kill-at 28", "", false},  // after slot 3's write, before the battle block's
+      {"battle 0", "--kill-at 39", "", true},
+      {"battle 0", "--fail-at 33", "failed: card result -2\n", false},  // the battle block's read-back
   };
   std::map<std::string, std::string> after;
   for (const char* args : {"1 2", "battle 0"}) {

@@ -27,6 +27,7 @@
 #include "host/platform/file_ops.h"
 #include "host/start/krom_layout.h"
 #include "tests/support/other_process.h"
+#include "tests/support/running_tool.h"
 #include "tests/support/test_support.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_hdpack.h"
@@ -41,6 +42,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kstest::ReadUntil;
+using kstest::Running;
+using kstest::Start;
+using kstest::WaitFor;
 
 std::string Bin(const std::string& tool) { return kstest::BuildDir() + "/tools/" + tool; }
 
@@ -91,12 +96,6 @@ pid_t StartLimited(long limit, const std::function<int()>& body) {
   return pid;
 }
 
-// The status the child `pid` ends with.
-int WaitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // Runs `command` through the shell with its files limited to `limit` bytes
 // (0: no limit); its status, its output in *output (through a pipe, which
@@ -728,49 +727,6 @@ TEST(ToolWritesSets, TwoWritersOfAPackLeaveOneWholePack) {
   EXPECT_EQ(failed, 0);
   for (const auto& e : fs::directory_iterator(pack))
     EXPECT_TRUE(e.path().filename() == "manifest.json" || e.path().filename() == "strings.bin") << e.path();
-}
-
-// A tool run through the shell with its standard error on a pipe and,
-// when `feed` is given, its standard input on another, whose writing end
-// *feed is this process's (the tool reads to its end when this one closes
-// it). Neither end reaches another child.
-struct Running {
-  pid_t pid = -1;
-  int err = -1;   // the tool's standard error
-  std::string said;
-};
-Running Start(const std::string& command, int* feed) {
-  int err[2], in[2] = {-1, -1};
-  Running r;
-  if (pipe2(err, O_CLOEXEC) != 0 || (feed && pipe2(in, O_CLOEXEC) != 0)) return r;
-  r.pid = fork();
-  if (r.pid == 0) {
-    dup2(err[1], 2);
-    if (feed) dup2(in[0], 0);
-    const std::string line = "exec " + command + (feed ? "" : " </dev/null");
-    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(err[1]);
-  r.err = err[0];
-  if (feed) {
-    close(in[0]);
-    *feed = in[1];
-  }
-  return r;
-}
-
-// Reads what `r` says until it has said `line` or its standard error ends;
-// whether it said it.
-bool ReadUntil(Running* r, const std::string& line) {
-  char buffer[4096];
-  while (r->said.find(line) == std::string::npos) {
-    const ssize_t n = read(r->err, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    r->said.append(buffer, static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 // Two ks-mkdisc --demo at once onto one folder leave one whole demo, the
