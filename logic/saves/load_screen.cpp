@@ -248,7 +248,10 @@ void RunList(LoadScreenObject* s) {
         Step(s, 90);
         return;
       }
-      ShowLoadList(s, s->chosenSlot - 1, 18 * s->chosenSlot - 9);
+      // On its first line, the strip moved down to the chosen entry's line
+      // (opened on the entry's line as well, the strip stood that many
+      // lines further down: on a later entry, or below the list).
+      ShowLoadList(s, 0, 18 * s->chosenSlot - 9);
       ShowLoad(LOAD_LOADING, s->x0 - 20, s->y0, false);
       s->counter = 0;
       s->step2 = 4;

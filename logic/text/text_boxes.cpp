@@ -155,13 +155,18 @@ void MoveCell(int code, bool half, int x, int y) {
   MoveImage(&r, x, y);
 }
 
+// One cell's width (2 words) of the sheet's first pixel line. The line was
+// once copied 4 words wide at each cell, each copy covering the next cell
+// but the last, which wrote 2 words past the row: a box ending at a page's
+// edge (the terrain label at text x 396) put them into the first face
+// cell of the page beside it, a see-through notch at the face's left edge.
 void FillLine(int x, int y) {
-  RECT r = {FONT_SHEET_X, FONT_SHEET_Y, 4, 1};
+  RECT r = {FONT_SHEET_X, FONT_SHEET_Y, 2, 1};
   MoveImage(&r, x, y);
 }
 
-// Two lines under the last row from the sheet's first pixel line; 0xFE
-// starts doubling each cell, 0xFD (and 0xFE 0xFD) ends it.
+// Two lines under the last row from the sheet's first pixel line, no wider
+// than the row; 0xFE starts doubling each cell, 0xFD (and 0xFE 0xFD) ends it.
 void FillBelow(const u8* row, int x0, int line) {
   int x = x0;
   bool doubling = false;

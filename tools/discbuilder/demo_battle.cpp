@@ -1,5 +1,6 @@
 #include "tools/discbuilder/demo_battle.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -115,9 +116,22 @@ std::vector<std::uint8_t> BuildSpriteBankFile(int bank) {
         const std::uint8_t c = edge ? kFaceEdgeInk : band ? colour : kFaceGapInk;
         rec[y * 24 + x / 2] = static_cast<std::uint8_t>(c | c << 4);
       }
-    for (int k = 0; k < 3; ++k) std::memset(rec + 1152 + 128 * k, colour * 0x11, 128);
+    for (int k = 0; k < 3; ++k)
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; x += 2)
+          rec[1152 + 128 * k + y * 8 + x / 2] =
+              static_cast<std::uint8_t>(DemoFaceOverlayInk(k, x, y) | DemoFaceOverlayInk(k, x + 1, y) << 4);
   }
   return f;
+}
+
+int DemoFaceOverlayInk(int k, int x, int y) {
+  const int dx = 2 * x - 15;  // from the middle, in half texels
+  bool dark = false;
+  if (k == 0) dark = y >= 7 && y <= 8 && std::abs(dx) <= 9;                       // a slot
+  if (k == 1) dark = y >= 5 && y <= 10 && std::abs(dx) + std::abs(4 * y - 30) <= 14;  // a round mouth
+  if (k == 2) dark = y >= 8 && y <= 9 && std::abs(dx) >= 5 && std::abs(dx) <= 13;  // two shut eyes
+  return dark ? kDemoFaceOverlayInk : 0;
 }
 
 std::vector<std::uint8_t> DemoBattleMessageFile(int map, int edition) {

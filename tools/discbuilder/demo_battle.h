@@ -22,6 +22,14 @@ inline constexpr std::size_t kDemoSpriteRecordBytes = 1536;
 // of diagonal bands in a colour chosen by the id, every texel opaque, then
 // three 16 x 16 pictures (the mouths and eyes).
 std::vector<std::uint8_t> BuildSpriteBankFile(int bank);
+// The ink of texel (x, y) of overlay k (0 the mouth half open, 1 open, 2
+// the eyes closed), the same for every face: the mouth or the closed eyes
+// in the faces' darkest ink, the ink of their bands' gaps, over see-through
+// texels. A talking or blinking face keeps its picture round them, and so
+// does one whose overlay cells hold another face's overlays (the dojo's
+// portraits, which the dojo loads without overlays of their own).
+int DemoFaceOverlayInk(int k, int x, int y);
+inline constexpr int kDemoFaceOverlayInk = 1;
 std::vector<StageFile> DemoBattleFiles(int edition);
 // A battle's message file in an edition: its name (message 0), synthetic
 // messages 1..12 and the units' talk lines 13..35, broken to the speech box.

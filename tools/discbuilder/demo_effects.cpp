@@ -64,12 +64,22 @@ constexpr int kDigitFirstSprite = 30;
 constexpr int kCrystalFirstSprite = 5, kCrystalFrames = 4;
 // The loading screen's other sprites: its picture above the word (336, drawn
 // 80 x 50) and the blinking mark at the bottom left (305 and 306 in turn,
-// 24 x 24), cells of their own right of the word's, in amber. Without them
-// the sprites kept the interface sprites' default cells, which show other
-// pictures.
+// 24 x 24), in amber. Without cells of their own the sprites kept the
+// interface sprites' default cells, which show other pictures.
 constexpr int kLoadingPictureSprite = 336, kLoadingPictureWidth = 40, kLoadingPictureHeight = 25;
 constexpr int kLoadingMarkSprite = 305, kLoadingMarkFrames = 2, kLoadingMarkSize = 12;
 constexpr int kLoadingPalette = DemoSpriteRow(3);
+// The loading screen draws while a file loads, also while the interface
+// pages themselves load, after a picture or a movie has written over their
+// pages (the full-screen pictures stand at video memory (320, 256) on): so
+// its word, picture and mark lie in the interface pictures' first rectangle
+// (the data file's gUiTextures, video memory (512, 256), page column 24),
+// uploaded at the boot, which no load writes over. Their cells keep to its
+// bottom rows, clear of the paging arrow at its top left. (Their old cells
+// in page 21 stay where they were, unpainted, so the cells placed after
+// them keep their places.)
+constexpr int kResidentPage = 24;
+constexpr int kResidentLoadingU = 160, kResidentLoadingV = 224;
 // The word pop-up (kind 52) shows sprites 41, 40, 269 and 340 over a unit,
 // drawn opaque through the pop-up's colour row (3 by default, 8 or 9 as its
 // spawner names), so their cells leave their background in the sheet's
@@ -293,14 +303,14 @@ Place BannerPlace(int piece) {
   return CellPlace((cells + kCellsAcross - 1) / kCellsAcross * kCellsAcross + piece);
 }
 
-// The loading word's cell: the row below the banner pieces'.
+// The loading word's old cell, left free: the row below the banner pieces'.
 Place WordPlace() {
   Place p = BannerPlace(0);
   p.v += kEffectCell;
   return p;
 }
 
-// The loading picture's and mark's cells: right of the word's.
+// The loading picture's and mark's old cells, left free: right of the word's.
 Place LoadingPicturePlace() {
   Place p = WordPlace();
   p.u += kWordWidth + kEffectCell;
@@ -334,10 +344,34 @@ Place WordPicturePlace(int k) {
   p.u += (k < kLongWord ? k : k - 1) * kWordPictureWidth;
   return p;
 }
-Place LoadingMarkPlace(int frame) {
-  Place p = LoadingPicturePlace();
-  p.u += kLoadingPictureWidth + 8 + frame * kEffectCell;
+// The loading screen's cells in the resident rectangle: the picture, the
+// word right of it and the mark's two frames under the word.
+Place ResidentLoadingPicturePlace() { return {kResidentLoadingU, kResidentLoadingV, kResidentPage}; }
+Place ResidentWordPlace() { return {kResidentLoadingU + kLoadingPictureWidth + 8, kResidentLoadingV, kResidentPage}; }
+Place ResidentLoadingMarkPlace(int frame) {
+  Place p = ResidentWordPlace();
+  p.u += frame * (kLoadingMarkSize + 4);
+  p.v += kWordHeight + 4;
   return p;
+}
+
+// The loading screen's pictures: each sprite's inks, row by row, and its size.
+struct LoadingPicture {
+  int sprite, w, h;
+  Place place;
+  int (*level)(int which, int x, int y);
+  int which;
+};
+std::vector<LoadingPicture> LoadingPictures() {
+  std::vector<LoadingPicture> pictures = {
+      {kLoadingPictureSprite, kLoadingPictureWidth, kLoadingPictureHeight, ResidentLoadingPicturePlace(),
+       [](int, int x, int y) { return LoadingPictureLevel(x, y); }, 0},
+      {kLoadingWordSprite, kWordWidth, kWordHeight, ResidentWordPlace(),
+       [](int, int x, int y) { return WordLevel(x, y); }, 0}};
+  for (int frame = 0; frame < kLoadingMarkFrames; ++frame)
+    pictures.push_back({kLoadingMarkSprite + frame, kLoadingMarkSize, kLoadingMarkSize,
+                        ResidentLoadingMarkPlace(frame), LoadingMarkLevel, frame});
+  return pictures;
 }
 
 }  // namespace
@@ -357,9 +391,6 @@ std::vector<std::uint8_t> DemoInterfacePages() {
     for (int y = 0; y < kEffectCell; ++y)
       for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(BannerLevel(piece, x, y)));
   }
-  const Place word = WordPlace();
-  for (int y = 0; y < kWordHeight; ++y)
-    for (int x = 0; x < kWordWidth; ++x) PutEffectTexel(file, kCellPage, word.u + x, word.v + y, LevelInk(WordLevel(x, y)));
   for (int d = 0; d < 10; ++d) {
     const Place p = DigitPlace(d);
     for (int y = 0; y < kEffectCell; ++y)
@@ -375,16 +406,6 @@ std::vector<std::uint8_t> DemoInterfacePages() {
     for (int y = 0; y < kWordPictureHeight; ++y)
       for (int x = 0; x < WordPictureWidth(k); ++x)
         PutEffectTexel(file, kCellPage, p.u + x, p.v + y, WordPictureInk(k, x, y));
-  }
-  const Place picture = LoadingPicturePlace();
-  for (int y = 0; y < kLoadingPictureHeight; ++y)
-    for (int x = 0; x < kLoadingPictureWidth; ++x)
-      PutEffectTexel(file, kCellPage, picture.u + x, picture.v + y, LevelInk(LoadingPictureLevel(x, y)));
-  for (int frame = 0; frame < kLoadingMarkFrames; ++frame) {
-    const Place mark = LoadingMarkPlace(frame);
-    for (int y = 0; y < kLoadingMarkSize; ++y)
-      for (int x = 0; x < kLoadingMarkSize; ++x)
-        PutEffectTexel(file, kCellPage, mark.u + x, mark.v + y, LevelInk(LoadingMarkLevel(frame, x, y)));
   }
   // Pattern blocks run over pages 21, 22 and 23 (file offsets 0x08000 on).
   for (int k = 0; k < kPatternBlocksAcross * 256 / kPattern; ++k) {
@@ -456,12 +477,10 @@ std::vector<EffectRow> EffectRows() {
   const Place solidCell = CellPlace(static_cast<int>(solid - ids.begin()));
   row(kGaugeBarSprite, solidCell, kEffectCell);
   for (int sprite : kGlyphSprites) row(sprite, solidCell, kEffectCell, kGlyphPalette);
-  row(kLoadingWordSprite, WordPlace(), kWordWidth, DemoSpriteRow(1), kWordHeight);
+  for (const LoadingPicture& p : LoadingPictures())
+    row(p.sprite, p.place, p.w, p.sprite == kLoadingWordSprite ? DemoSpriteRow(1) : kLoadingPalette, p.h);
   for (int d = 0; d < 10; ++d) row(kDigitFirstSprite + d, DigitPlace(d), kEffectCell);
   for (int f = 0; f < kCrystalFrames; ++f) row(kCrystalFirstSprite + f, CrystalPlace(f), kEffectCell);
-  row(kLoadingPictureSprite, LoadingPicturePlace(), kLoadingPictureWidth, kLoadingPalette, kLoadingPictureHeight);
-  for (int frame = 0; frame < kLoadingMarkFrames; ++frame)
-    row(kLoadingMarkSprite + frame, LoadingMarkPlace(frame), kLoadingMarkSize, kLoadingPalette);
   // After the effect cells: 269 and 340 take their words' cells.
   for (int k = 0; k < 4; ++k)
     row(kWordSprites[k], WordPicturePlace(k), WordPictureWidth(k), kWordPalettes[k], kWordPictureHeight);
@@ -477,6 +496,17 @@ std::vector<EffectRow> EffectRows() {
 }  // namespace
 
 void DemoEffectSpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) {
+  if (id == "gUiTextures") {
+    // Its first rectangle is a 4-bit page, 128 bytes a row, as the effect
+    // pages are.
+    for (const LoadingPicture& p : LoadingPictures())
+      for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+          if (static_cast<std::size_t>(p.place.v + y) * kEffectRowBytes + static_cast<std::size_t>(p.place.u + x) / 2 <
+              bytes->size())
+            PutEffectTexel(*bytes, 0, p.place.u + x, p.place.v + y, LevelInk(p.level(p.which, x, y)));
+    return;
+  }
   for (const EffectRow& r : EffectRows()) {
     const std::size_t s = static_cast<std::size_t>(r.sprite);
     if (id == "SpriteRect" && 4 * s + 3 < bytes->size()) {
@@ -514,6 +544,25 @@ std::vector<int> DemoOwnCellSprites() {
 }
 
 std::vector<int> DemoWordPopUpSprites() { return {std::begin(kWordSprites), std::end(kWordSprites)}; }
+
+std::vector<int> DemoLoadingSprites() {
+  std::vector<int> sprites;
+  for (const LoadingPicture& p : LoadingPictures()) sprites.push_back(p.sprite);
+  return sprites;
+}
+
+DemoCellPicture DemoLoadingPicture(int sprite) {
+  DemoCellPicture picture;
+  for (const LoadingPicture& p : LoadingPictures()) {
+    if (p.sprite != sprite) continue;
+    picture.w = p.w;
+    picture.h = p.h;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x)
+        picture.inks.push_back(static_cast<std::uint8_t>(LevelInk(p.level(p.which, x, y))));
+  }
+  return picture;
+}
 
 const std::vector<std::string>& DemoStatusMark(DemoStatus s) { return s == DemoStatus::kBound ? kBindMark : kPoisonMark; }
 

@@ -3,10 +3,11 @@
 // of sizes that change from id to id, so a sequence of ids animates) in the
 // interface page at video memory (320, 256), texels 0..191 across (88,
 // which the screen flashes stretch over the screen, solid), and below them
-// the outcome banners' pieces, the loading word, the number pop-up's digits
-// (sprites 30..39), the crystal obstacle's frames (sprites 5..8) and the
-// word pop-up's pictures (41, 40, 269, 340: MISS, the bind's and the
-// poison's marks over a unit, SUPPORT); 32 x 32
+// the outcome banners' pieces, the number pop-up's digits (sprites 30..39),
+// the crystal obstacle's frames (sprites 5..8) and the word pop-up's
+// pictures (41, 40, 269, 340: MISS, the bind's and the poison's marks over
+// a unit, SUPPORT); the loading screen's word, picture and mark in the data
+// file's interface pictures; 32 x 32
 // pattern blocks (stripes and waves) from texel 1472 to 2047 across and 256
 // to 511 down; the effect palettes 3, 4, 8, 9 and the ghost palette 10 of
 // the colour tables; and the effect ids' sprite-table rows (the level-up
@@ -46,6 +47,18 @@ std::vector<int> DemoOwnCellSprites();
 // The word pop-up's pictures (41, 40, 269, 340: MISS, the bind's mark,
 // SUPPORT, the poison's mark), in the order of its picture numbers.
 std::vector<int> DemoWordPopUpSprites();
+// The loading screen's sprites (its picture 336, word 337 and the mark's
+// frames 305 and 306), whose cells lie in the data file's interface
+// pictures (gUiTextures' first rectangle, video memory (512, 256)), which
+// no load writes over: the screen draws while the interface pages load
+// too. And the inks of one's picture, row by row (empty for another
+// sprite).
+struct DemoCellPicture {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> inks;
+};
+std::vector<int> DemoLoadingSprites();
+DemoCellPicture DemoLoadingPicture(int sprite);
 // The marks the game floats over a unit while a status lasts (sprite 40
 // over a bound unit, 340 over a poisoned one), as the demo paints them: 16
 // rows of 32 texels, '#' bright, '+' dimmer, ' ' see-through.

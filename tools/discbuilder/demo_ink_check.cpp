@@ -257,7 +257,9 @@ std::string EffectInksOf(int edition, const std::vector<std::uint8_t>& tables, c
   const std::string inks = CheckEffectInks(pages, tables, DemoColourTables(), cluts, TextColourRows(cluts));
   if (!inks.empty()) return inks;
   const std::vector<std::uint8_t> columns = DemoRecord("gSpriteTpageIndex", edition);
-  if (std::string rows = CheckListRowSprites(columns); !rows.empty()) return rows;
+  if (std::string rows = CheckListRowSprites(columns, DemoRecord("SpriteRect", edition), DemoRecord("gUiTextures", edition));
+      !rows.empty())
+    return rows;
   if (std::string cells = CheckDemoEffectCells(); !cells.empty()) return cells;
   return CheckOwnCells(DemoRecord("SpriteRect", edition), columns, DemoOwnCellSprites());
 }
@@ -315,7 +317,8 @@ std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::v
   return "";
 }
 
-std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns) {
+std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns, const std::vector<std::uint8_t>& rects,
+                                const std::vector<std::uint8_t>& uiTextures) {
   struct CodeRowSprite {
     int sprite, row;
     const char* what;
@@ -329,13 +332,27 @@ std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns) {
       {38, 4, "the number pop-up's digit 8"},           {39, 4, "the number pop-up's digit 9"},
       {41, 3, "the word pop-up's MISS"},                {40, 3, "the word pop-up's bind mark"},
       {269, 3, "the word pop-up's SUPPORT"},            {340, 3, "the word pop-up's poison mark"}};
+  constexpr int kResidentColumn = 24;
+  constexpr std::size_t kResidentRowBytes = 128;  // gUiTextures' first rectangle, a 4-bit page
   for (const CodeRowSprite& c : kSprites) {
     const std::size_t at = 2 * static_cast<std::size_t>(c.sprite);
     const int column = at + 1 < columns.size() ? columns[at] | columns[at + 1] << 8 : -1;
-    if (column < 21 || column > 23)
-      return "sprite " + std::to_string(c.sprite) + " (" + c.what + ", which the game draws through colour row " +
-             std::to_string(c.row) + ") reads page " + std::to_string(column) +
-             ", not an effect page: the window inks recolour it";
+    const std::string name = "sprite " + std::to_string(c.sprite) + " (" + c.what +
+                             ", which the game draws through colour row " + std::to_string(c.row) + ")";
+    if (column >= 21 && column <= 23) continue;
+    if (column != kResidentColumn)
+      return name + " reads page " + std::to_string(column) + ", not an effect page: the window inks recolour it";
+    const std::size_t r = 4 * static_cast<std::size_t>(c.sprite);
+    if (r + 3 >= rects.size()) return name + " has no rectangle in the data file";
+    for (int v = rects[r + 1]; v <= rects[r + 1] + rects[r + 3]; ++v)
+      for (int u = rects[r]; u <= rects[r] + rects[r + 2]; ++u) {
+        const std::size_t byte = static_cast<std::size_t>(v) * kResidentRowBytes + static_cast<std::size_t>(u) / 2;
+        const int ink = byte < uiTextures.size() ? uiTextures[byte] >> (4 * (u % 2)) & 15 : 0;
+        if (ink != 0 && (ink < kDemoEffectInkFirst || ink >= kDemoEffectInkFirst + kDemoEffectInks))
+          return name + " reads page " + std::to_string(column) + ", whose texel (" + std::to_string(u) + ", " +
+                 std::to_string(v) + ") takes ink " + std::to_string(ink) +
+                 ", not an effect's: the window inks recolour it";
+      }
   }
   return "";
 }

@@ -63,10 +63,14 @@ std::string CheckEffectInks(const std::vector<std::uint8_t>& pages, const std::v
                             const std::vector<std::uint8_t>& effectTables,
                             const std::vector<std::uint8_t>& spriteCluts, const std::vector<TextColourRow>& rows);
 // Sprites the game draws through one of the lists' rows, named in its code,
-// must read the effect pages (21..23), which CheckEffectInks holds to the
-// effects' inks: empty when each sprite of `columns` (the data file's page
-// columns) does, else the first that does not.
-std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns);
+// must show the effects' inks alone: they read the effect pages (21..23),
+// which CheckEffectInks holds to those inks, or a cell of the interface
+// pictures' first rectangle (page 24, resident from the boot: the loading
+// word) whose texels take none but those inks. Empty when each sprite of
+// `columns` (the data file's page columns; `rects` its SpriteRect,
+// `uiTextures` its gUiTextures) does, else the first that does not.
+std::string CheckListRowSprites(const std::vector<std::uint8_t>& columns, const std::vector<std::uint8_t>& rects,
+                                const std::vector<std::uint8_t>& uiTextures);
 // A sprite that shows a picture of its own must read a cell no other sprite
 // reads: empty when none of `sprites` has a rectangle of `rects` (the data
 // file's SpriteRect) that meets another sprite's in the same page of

@@ -105,6 +105,17 @@ ks::FontGlyph SmallLetterPair(const char* pair) {
   return g;
 }
 
+// A pop-up glyph with its columns doubled, from the cell's top row
+// kDemoPopUpGlyphTop: the last two texels stay empty between the glyphs.
+ks::FontGlyph WidePopUpGlyph(char c) {
+  ks::FontGlyph g{};
+  for (int r = 0; r < kDemoPopUpGlyphRows; ++r)
+    for (int col = 0; col < kDemoPopUpGlyphColumns; ++col)
+      if (DemoPopUpGlyphRow(c, r) & (4 >> col))
+        g[static_cast<std::size_t>(kDemoPopUpGlyphTop + r)] |= static_cast<std::uint8_t>(0xC0 >> (2 * col));
+  return g;
+}
+
 // A window colour, 5 bits a channel. Black is written with the
 // semi-transparency bit, which the GPU draws as black where 0 would be see-through.
 struct Rgb {
@@ -149,6 +160,17 @@ std::string StringEntry(int i, int edition) {
 
 }  // namespace
 
+int DemoPopUpGlyphRow(char c, int r) {
+  static constexpr std::uint8_t kDigits[10][kDemoPopUpGlyphRows] = {
+      {7, 5, 5, 5, 5, 5, 7}, {2, 6, 2, 2, 2, 2, 7}, {7, 1, 1, 7, 4, 4, 7}, {7, 1, 1, 7, 1, 1, 7},
+      {5, 5, 5, 7, 1, 1, 1}, {7, 4, 4, 7, 1, 1, 7}, {7, 4, 4, 7, 5, 5, 7}, {7, 1, 1, 2, 2, 2, 2},
+      {7, 5, 5, 7, 5, 5, 7}, {7, 5, 5, 7, 1, 1, 7}};
+  static constexpr std::uint8_t kSlash[kDemoPopUpGlyphRows] = {1, 1, 2, 2, 2, 4, 4};
+  if (r < 0 || r >= kDemoPopUpGlyphRows) return 0;
+  if (c >= '0' && c <= '9') return kDigits[c - '0'][r];
+  return c == '/' ? kSlash[r] : 0;
+}
+
 std::vector<std::uint8_t> DemoFontSheet() {
   std::vector<std::uint8_t> sheet(static_cast<std::size_t>(kSheetWords) * 2 * kSheetLines, 0);
   const ks::FontGlyph blank{};
@@ -158,8 +180,8 @@ std::vector<std::uint8_t> DemoFontSheet() {
     if (c != 128 && (c < 111)) PutCell(sheet, c, ks::kBuiltinFontGlyphs[static_cast<std::size_t>(c)], c >= 103 ? kInkOrnament : kInkText, 0);
   for (int p = 0; p < 8; ++p) PutCell(sheet, 0x9C + p, ks::FramePiece(p), kInkFrame, 0);
   for (const OrnateCorner& k : kOrnateCorners) PutOrnateCorner(sheet, k);
-  for (int d = 0; d < 10; ++d) PutCell(sheet, 0xB4 + d, ks::kBuiltinFontGlyphs[static_cast<std::size_t>(2 + d)], kInkText, 0);
-  PutCell(sheet, 0xBE, ks::kBuiltinFontGlyphs[101], kInkText, 0);
+  for (int d = 0; d < 10; ++d) PutCell(sheet, 0xB4 + d, WidePopUpGlyph(static_cast<char>('0' + d)), kInkText, 0);
+  PutCell(sheet, 0xBE, WidePopUpGlyph('/'), kInkText, 0);
   // The status windows' two-cell captions: EX (experience), NX (what the
   // next level needs), AG (the fourth statistic), ITEM over the equipment,
   // and the one-cell slot letters W, H and B (weapon, head, body).

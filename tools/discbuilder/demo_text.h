@@ -45,6 +45,15 @@ constexpr int DemoSpriteRow(int row) {
 // every effect as it was.
 inline constexpr int kDemoEffectInkFirst = 11, kDemoEffectInks = 3;
 
+// The glyph digits 0xB4..0xBD and the slash 0xBE are the numbers of the
+// unit pop-up's window 28, which the game shows at half its picture's
+// width: each is a 3 x 7 glyph (bit 2 the left column of row r, 0..6) whose
+// columns the sheet paints two texels wide, so every other texel the
+// narrowed window shows still draws the whole glyph. 0 for another
+// character.
+int DemoPopUpGlyphRow(char c, int r);
+inline constexpr int kDemoPopUpGlyphColumns = 3, kDemoPopUpGlyphRows = 7, kDemoPopUpGlyphTop = 1;
+
 // The font sheet's 32 x 8 cells (64 words by 96 lines of 4-bit pixels, as
 // the interface-pages file carries them at its start): font slots 1..155,
 // frame pieces, ornaments, glyph digits and captions; cell 0 empty.

@@ -132,8 +132,9 @@ KS_INSTANTIATE_TEST_SUITE_P(
         SpriteCase{"texture window", 40, 60, 48, 30, 3, 5, 40, 25, 0, 0, kAreaW, kAreaH, 0, 0, true, false, false,
                    false, true}));
 
-// The demo's loading screen as the game draws it: the interface page its
-// sprites read (page 21, at (320, 256)) and the colour tables (row r the
+// The demo's loading screen as the game draws it: the pages its sprites
+// read (the data file's interface pictures at (512, 256), and the effect
+// page at (320, 256)) and the colour tables (row r the
 // palette r the 16 colours at (16 r mod 1024, 240 + r / 64)) in video memory, then the three sprites at their places.
 // The word LOADING shows its bottom strokes, and scale 2 shows the native
 // screen doubled, every texel row of the word with it.
@@ -145,9 +146,16 @@ TEST(KS_EDITION_NAME(ScaledSprite), TheDemosLoadingScreenIsWholeAtEveryScale) {
     if (f.row == ksdisc::kDemoColourTablesFile) tables = f.bytes;
   }
   ASSERT_GE(pages.size(), 0x10000u);
+  // The effect page (320, 256) from the interface pages file, and the data
+  // file's interface pictures, whose first rectangle (512, 256) holds the
+  // loading screen's cells.
+  const std::vector<std::uint8_t> resident = ksdisc::DemoRecord("gUiTextures", edition);
+  ASSERT_GE(resident.size(), 0x8000u);
   for (int y = 0; y < 256; y++)
-    for (int x = 0; x < 64; x++)
+    for (int x = 0; x < 64; x++) {
       Vram(320 + x, 256 + y) = static_cast<u16>(pages[0x8000 + y * 128 + x * 2] | pages[0x8000 + y * 128 + x * 2 + 1] << 8);
+      Vram(512 + x, 256 + y) = static_cast<u16>(resident[y * 128 + x * 2] | resident[y * 128 + x * 2 + 1] << 8);
+    }
   for (std::size_t i = 0; i + 1 < tables.size(); i += 2)
     gVram[240 * kVramWidth + i / 2] = static_cast<u16>(tables[i] | tables[i + 1] << 8);
   const std::vector<std::uint8_t> rects = ksdisc::DemoRecord("SpriteRect", edition),
@@ -176,14 +184,16 @@ TEST(KS_EDITION_NAME(ScaledSprite), TheDemosLoadingScreenIsWholeAtEveryScale) {
   auto draw = [&](const RasterTarget& t) {
     for (const Placed& p : kScreen) {
       const std::size_t s = static_cast<std::size_t>(p.sprite);
-      ASSERT_EQ(columns[2 * s] | columns[2 * s + 1] << 8, 21) << "sprite " << p.sprite << " reads another page";
+      const int column = columns[2 * s] | columns[2 * s + 1] << 8;
+      ASSERT_TRUE(column == 21 || column == 24) << "sprite " << p.sprite << " reads page " << column
+                                                << ", which this test does not fill";
       const double u0 = rects[4 * s], v0 = rects[4 * s + 1], u1 = u0 + rects[4 * s + 2], v1 = v0 + rects[4 * s + 3];
       const int row = cluts[2 * s] | cluts[2 * s + 1] << 8;
       // The colour tables stand from video memory row 240 here.
       const s32 clut = GetClut((row & 63) * 16, 240 + (row >> 6));
       const RasterVertex a = {double(p.left), double(p.top), u0, v0}, b = {double(p.right), double(p.top), u1, v0},
                          c = {double(p.left), double(p.bottom), u0, v1}, d = {double(p.right), double(p.bottom), u1, v1};
-      PC_DrawPolygon(&t, &a, &b, &c, &d, 128, 128, 128, 1, GetTPage(0, 0, 320, 256), clut, 0, 0);
+      PC_DrawPolygon(&t, &a, &b, &c, &d, 128, 128, 128, 1, GetTPage(0, 0, 64 * (column % 16), 256), clut, 0, 0);
     }
   };
   for (int y = 0; y < 240; y++)

@@ -41,6 +41,7 @@
 #include "logic/battle/terrain_window.h"
 #include "logic/battle/turn_controller.h"
 #include "logic/core/battle_units.h"
+#include "logic/core/disc_loader.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
@@ -68,6 +69,8 @@
 #include "tests/host/start/pad_input.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
+#include "tools/discbuilder/demo_battle.h"
+#include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_saves.h"
 #include "tools/discbuilder/demo_text_check.h"
@@ -294,6 +297,23 @@ bool SeeFocusedGlyphs(const ScreenHarness& h, std::vector<GlyphSight>* out) {
   return true;
 }
 
+// Texel (u, v) of the 4-bit page in column `page` of video memory.
+int PageTexel(int page, int u, int v) {
+  page &= TPAGE_COLUMNS - 1;
+  return gVram[(256 * (page / 16) + v) * 1024 + 64 * (page % 16) + u / 4] >> (4 * (u % 4)) & 15;
+}
+
+// The 16 colours a drawn sprite takes: its own row, or the one it names.
+const u16* SpriteColours(const SpriteDrawFields* d) {
+  const u16 clut = static_cast<u16>(d->palette != 0 ? gPaletteCluts[d->palette] : gSpriteCluts[d->spriteId]);
+  return gVram + (clut >> 6) * 1024 + (clut & 0x3F) * 16;
+}
+
+class Campaign;
+Campaign* gLoadingCampaign = nullptr;
+void (*gLoadingScreenBefore)() = nullptr;
+void CheckedLoadingScreen();
+
 class Campaign {
  public:
   Campaign(ScreenHarness& h, std::string road, std::string saveFile)
@@ -302,11 +322,16 @@ class Campaign {
     gGlyphHarness = &h_;
     gKromGlyphObserver = NoteKromGlyph;
     gFontGlyphObserver = NoteFontGlyph;
+    gLoadingCampaign = this;
+    gLoadingScreenBefore = gRunLoadingScreen;
+    gRunLoadingScreen = CheckedLoadingScreen;
   }
   ~Campaign() {
     gKromGlyphObserver = nullptr;
     gFontGlyphObserver = nullptr;
     gGlyphHarness = nullptr;
+    gRunLoadingScreen = gLoadingScreenBefore;
+    gLoadingCampaign = nullptr;
   }
   Campaign(const Campaign&) = delete;
   Campaign& operator=(const Campaign&) = delete;
@@ -415,6 +440,28 @@ class Campaign {
     std::string out;
     for (const std::string& t : numbered_) out += t + "\n";
     return out;
+  }
+
+  // The loading screen draws while a disc file loads, all its frames from
+  // the cells its sprites (picture, word, the mark's two frames) read as it
+  // starts: each must hold the demo's picture for that sprite, whatever the
+  // screens before it wrote into video memory (a picture, a movie) and
+  // whichever file loads (the interface pages too). Each sprite's fault is
+  // named once, with the file.
+  void CheckLoadingCells() {
+    for (const int sprite : ksdisc::DemoLoadingSprites()) {
+      const ksdisc::DemoCellPicture want = ksdisc::DemoLoadingPicture(sprite);
+      const SpriteRectEntry& r = SpriteRect[sprite];
+      int wrong = 0;
+      for (int y = 0; y < want.h; ++y)
+        for (int x = 0; x < want.w; ++x)
+          wrong += PageTexel(gSpriteTpageIndex[sprite], r.u + x, r.v + y) !=
+                   want.inks[static_cast<std::size_t>(y * want.w + x)];
+      if (wrong && loadingFaults_.insert(sprite).second)
+        ADD_FAILURE() << where_ << ": the loading screen (disc file " << gReadJob.file << ", road frame "
+                      << h_.frame() << ") shows sprite " << sprite << " from a cell " << wrong << " of whose "
+                      << want.w * want.h << " texels are not its picture";
+    }
   }
 
  private:
@@ -736,17 +783,11 @@ class Campaign {
       const SpriteDrawFields* d = Drawn(sprite);
       if (d->spriteId < 0 || d->spriteId >= SPRITE_ID_COUNT || d->palette < 0 || d->palette >= PALETTE_CLUT_COUNT)
         return 0;
-      const u16 clut = static_cast<u16>(d->palette != 0 ? gPaletteCluts[d->palette] : gSpriteCluts[d->spriteId]);
-      const u16* colours = gVram + (clut >> 6) * 1024 + (clut & 0x3F) * 16;
+      const u16* colours = SpriteColours(d);
       const SpriteRectEntry& r = SpriteRect[d->spriteId];
-      const int page = gSpriteTpageIndex[d->spriteId] & (TPAGE_COLUMNS - 1);
-      const int pageX = 64 * (page % 16), pageY = 256 * (page / 16);
       long n = 0;
       for (int j = 0; j < r.h; ++j)
-        for (int i = 0; i < r.w; ++i) {
-          const int u = r.u + i;
-          n += colours[gVram[(pageY + r.v + j) * 1024 + pageX + u / 4] >> (4 * (u % 4)) & 15] != 0;
-        }
+        for (int i = 0; i < r.w; ++i) n += colours[PageTexel(gSpriteTpageIndex[d->spriteId], r.u + i, r.v + j)] != 0;
       return n;
     }
     return -1;
@@ -851,6 +892,7 @@ class Campaign {
     ReadPrintedTexts();
     CheckSpeech();
     CheckWindowPlaces();
+    CheckFaces();
     // KS_CAMPAIGN_SHOT_KIND=K: a picture 60 frames after an object of kind K
     // first shows.
     if (const char* k = getenv("KS_CAMPAIGN_SHOT_KIND"); k && shotKindFrames_ >= 0) {
@@ -919,6 +961,78 @@ class Campaign {
                       << r.x << ", " << r.y << ") " << r.w << " x " << r.h
                       << " stands where the demo's window check knows none";
     }
+  }
+
+  // Every face shown is whole: the face boxes' (kind 8), the speech boxes'
+  // (413), the portraits beside a list (447, 448) and at their fixed place
+  // (575). Each texel of its cell, as video memory holds it while the face
+  // is shown, is opaque through the colours it is drawn with, the edges
+  // too (what other pictures' writes leave of it); a mouth or eyes overlay
+  // shown over a speech box's face adds nothing but see-through texels and
+  // the face's darkest ink (the demo's mouths and shut eyes), whichever
+  // overlay cells the box's slot reads. Each fault is named once a face,
+  // with the face's picture. (The screen's own pixels over a face are
+  // left to the face boxes' test: fades, flashes and the units' markers
+  // pass over faces on the roads.)
+  void CheckFaces() {
+    struct Shown {
+      const char* what;
+      int picture;
+      GameObject* face;
+      GameObject* overlays[2];
+    };
+    std::vector<Shown> shown;
+    auto live = [](GameObject* o) { return o && o->kind == KIND_SPRITE_OBJECT && !Drawn(o)->hidden; };
+    for (GameObject& o : ObjectPool) {
+      if (o.kind == KIND_WINDOW_FACE && ObjectView<WindowFace>(&o)->step != 0) {
+        const WindowFace* f = ObjectView<WindowFace>(&o);
+        shown.push_back({"a face box's face", f->portraitId, f->sprite, {}});
+      } else if (o.kind == KIND_PORTRAIT && ObjectView<Portrait>(&o)->step == 1) {
+        Portrait* p = ObjectView<Portrait>(&o);
+        const int slot = static_cast<u8>(p->portraitId);
+        shown.push_back({"a speech box's face", slot < LOADED_SLOT_COUNT ? gState.spriteSlots[slot] : -1, p->face,
+                         {p->mouth, p->eyes}});
+      } else if ((o.kind == KIND_WINDOW_PORTRAIT || o.kind == KIND_WINDOW_PORTRAIT_B) && gState.selectedMember != 0 &&
+                 ObjectView<WindowPortrait>(&o)->step == 1) {
+        shown.push_back({"a list's portrait", gState.selectedMember, ObjectView<WindowPortrait>(&o)->sprite, {}});
+      } else if (o.kind == KIND_FIXED_PORTRAIT && ObjectView<FixedPortrait>(&o)->step == 2) {
+        const FixedPortrait* f = ObjectView<FixedPortrait>(&o);
+        shown.push_back({"the fixed portrait", f->portraitId, f->sprite, {}});
+      }
+    }
+    for (const Shown& f : shown) {
+      if (!live(f.face)) continue;
+      const SpriteDrawFields* d = Drawn(f.face);
+      const u16* colours = SpriteColours(d);
+      const SpriteRectEntry& r = SpriteRect[d->spriteId];
+      const std::string name = std::string(f.what) + " (picture " + std::to_string(f.picture) + ")";
+      // Its cell: the face's texels.
+      for (int v = 0; v <= r.h; ++v)
+        for (int u = 0; u <= r.w; ++u) {
+          const int ink = PageTexel(gSpriteTpageIndex[d->spriteId], r.u + u, r.v + v);
+          if (colours[ink] == 0)
+            NoteFace(name, "texel", "its cell's texel (" + std::to_string(u) + ", " + std::to_string(v) + ") takes ink " +
+                     std::to_string(ink) + ", which its colour row leaves see-through");
+        }
+      for (GameObject* overlay : f.overlays) {
+        if (!live(overlay)) continue;
+        const SpriteDrawFields* m = Drawn(overlay);
+        const SpriteRectEntry& c = SpriteRect[m->spriteId];
+        for (int v = 0; v <= c.h; ++v)
+          for (int u = 0; u <= c.w; ++u) {
+            const int ink = PageTexel(gSpriteTpageIndex[m->spriteId], c.u + u, c.v + v);
+            if (ink != ksdisc::kDemoFaceOverlayInk && SpriteColours(m)[ink] != 0)
+              NoteFace(name, "overlay", "its overlay, sprite " + std::to_string(m->spriteId) + ", covers it with ink " +
+                       std::to_string(ink) + " at (" + std::to_string(u) + ", " + std::to_string(v) + ")");
+          }
+      }
+    }
+  }
+
+  // A face's fault, each kind named once a face on the road.
+  void NoteFace(const std::string& face, const char* kind, const std::string& detail) {
+    if (!faceFaults_.insert(face + kind).second) return;
+    ADD_FAILURE() << where_ << " (road frame " << h_.frame() << "): " << face << ": " << detail;
   }
 
   // No speech line is cut: every message a text window opens on the road
@@ -1187,7 +1301,14 @@ class Campaign {
   std::vector<std::string> numbered_;
   std::set<std::string> spoken_;  // the messages checked, by number and text
   mutable std::set<std::string> staleSaid_;  // the stale list lines named so far, each once
+  std::set<int> loadingFaults_;   // the loading sprites named
+  std::set<std::string> faceFaults_;
 };
+
+void CheckedLoadingScreen() {
+  if (gLoadingCampaign) gLoadingCampaign->CheckLoadingCells();
+  gLoadingScreenBefore();
+}
 
 std::string ScriptPath(const char* name = "demo_campaign.script") {
   if (const char* s = getenv("KS_CAMPAIGN_SCRIPT")) return s;

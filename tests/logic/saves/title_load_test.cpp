@@ -20,6 +20,7 @@
 #include "logic/saves/title_menu.h"
 #include "logic/stage/battle_maps.h"
 #include "logic/stage/turn_words.h"
+#include "logic/text/windows.h"
 #include "logic/town/camp_menu.h"
 #include "logic/town/destination_menu.h"
 #include "logic/units/party_roster.h"
@@ -303,6 +304,10 @@ class LoadScreen : public ScreenTest {
   }
 };
 
+// Each entry chosen with the cursor: while "Loading..." shows, the list's
+// highlight stays on that entry's line (it once stood lines lower, on a
+// later entry or below the list); then the load continues where the save
+// was made.
 TEST_F(LoadScreen, ChosenSaveContinuesWhereItWasMade) {
   struct Case {
     int entry;
@@ -317,7 +322,26 @@ TEST_F(LoadScreen, ChosenSaveContinuesWhereItWasMade) {
     h.Enter(kLoadState);
     ASSERT_TRUE(RunUntilList(kListWindow));
     EXPECT_EQ(LastOpened(kListWindow), "OpenWindow(61,0,0,0,0,4,0)");
+    // The cursor down to the entry, as a player moves it; the strip's line
+    // in the list's picture there.
+    for (int k = 1; k < c.entry; ++k) {
+      h.Press(PAD_DOWN);
+      h.RunFrames(2);
+    }
+    const ListWindow* list = FindListWindow(kListWindow);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->line, c.entry - 1);
+    const int chosenAt = list->cursorTargetY >> 16;
+    h.Clear();  // the cursor's sounds
     h.Answer(kListWindow, c.entry);
+    // "Loading...": the list shown again, its strip on the chosen entry's
+    // line, inside the list.
+    ASSERT_TRUE(RunUntilList(kListWindow, 1, 60));
+    list = FindListWindow(kListWindow);
+    ASSERT_NE(list, nullptr);
+    const int shownAt = list->cursorTargetY >> 16;
+    EXPECT_EQ(shownAt, chosenAt) << "the strip stands on another line";
+    EXPECT_LE(shownAt + list->lineHeight, 2 * list->halfHeight) << "the strip lies below the list";
     ASSERT_TRUE(RunUntilState(c.primary, 60));
     EXPECT_EQ(h.CallsNamed("IssueSoundCommand").front(), "IssueSoundCommand(32)");  // the music fades first
     if (c.entry < 4) {

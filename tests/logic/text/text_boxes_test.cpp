@@ -168,13 +168,56 @@ TEST_F(TextBoxes, ComposeCopiesCellsAndFillsBelow) {
   EXPECT_EQ(VramWord(898, 112), 8 << 8 | 0x9F);
   EXPECT_EQ(VramWord(898, 113), 0x9F);             // row 3 starts 4 lines lower
   EXPECT_EQ(VramWord(920, 121), 8 << 8 | 0xA0);    // 12 cells: the last at 898 + 22
-  // Two lines below the last row from the sheet's first line: cells 0, 1.
+  // Two lines below the last row from the sheet's first line, cell 0's
+  // under every cell, and nothing past the row's last cell.
   EXPECT_NE(before, 0);
   EXPECT_EQ(VramWord(898, 122), 0);
   EXPECT_EQ(VramWord(920, 123), 0);
-  EXPECT_EQ(VramWord(922, 123), 1);
-  EXPECT_EQ(VramWord(923, 123), 1);
-  EXPECT_EQ(VramWord(924, 123), VramWord(926, 50));  // nothing past the last copy
+  EXPECT_EQ(VramWord(921, 123), 0);
+  EXPECT_EQ(VramWord(922, 123), VramWord(926, 50));
+  EXPECT_EQ(VramWord(923, 123), VramWord(926, 50));
+}
+
+// A box writes its rows and the two lines below them and nothing else: the
+// pictures beside its place stay whole. The terrain label's box ends at its
+// page's right edge, beside the first face cell of the next page; the
+// filled lines under its last cell once reached two words into that cell.
+TEST_F(TextBoxes, ABoxWritesOnlyItsOwnPlace) {
+  struct Case {
+    const char* what;
+    int id, textX, textY, width, height, style;
+  };
+  const Case cases[] = {
+      {"the terrain label at its page's edge", 57, 396, 0, 112, 36, 0},
+      {"an ornate box", 60, 0, 100, 64, 72, 1},
+      {"a box split over two pages", 52, 0, 20, 320, 36, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RECT area = {512, 0, 512, 256};
+    ClearImage(&area, 0x55, 0x55, 0x55);
+    const std::vector<u16> before(gVram, gVram + 256 * 1024);
+    OpenTextBox(c.id, c.textX, c.textY, c.width, c.height, 8, 8, c.style, 0);
+    // Its place: from its text place on, the rows and two more lines; a
+    // split box's second part from the next page's left edge.
+    const int x0 = 512 + c.textX / 4, cells = c.width / 8;
+    const int rows = c.style == 1 ? std::max(c.height / 9, 6) : std::max(c.height / 9, 2);
+    const int split = c.style == 1 ? 31 : 30;
+    auto inside = [&](int x, int y) {
+      if (y < c.textY || y >= c.textY + 9 * rows + 2) return false;
+      if (cells <= split) return x >= x0 && x < x0 + 2 * cells;
+      return (x >= x0 && x < x0 + 2 * split) || (x >= 576 && x < 576 + 2 * (cells - split));
+    };
+    int changed = 0, outside = 0;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 512; x < 1024; ++x) {
+        if (gVram[y * 1024 + x] == before[static_cast<std::size_t>(y) * 1024 + x]) continue;
+        ++changed;
+        if (!inside(x, y) && outside++ == 0) ADD_FAILURE() << "the word at (" << x << ", " << y << ") changed";
+      }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(outside, 0) << "words written outside the box's place";
+  }
 }
 
 TEST_F(TextBoxes, StatusRowsNarrowInTheJapaneseEdition) {

@@ -159,25 +159,37 @@ TEST(DemoInkCheck, NoEffectOrSpriteTakesAWindowsInkOrTextRow) {
     if (c.sprite >= 0) sprites[2 * static_cast<std::size_t>(c.sprite)] = static_cast<std::uint8_t>(c.spriteRow);
     EXPECT_EQ(ksdisc::CheckEffectInks(pages, tables, before, sprites, rows), c.fault);
   }
-  // The sprites the game draws through a list's row read the effect pages;
-  // one put back on the stage's page, as the demo had them, fails.
+  // The sprites the game draws through a list's row read the effect pages,
+  // or (the loading word) a cell of the resident interface pictures in the
+  // effects' inks; one put back on the stage's page, as the demo had them,
+  // or on the resident page's paging arrow, drawn in window inks, fails.
   const std::vector<std::uint8_t> columns = ksdisc::DemoRecord("gSpriteTpageIndex", 1);
-  EXPECT_EQ(ksdisc::CheckListRowSprites(columns), "");
+  const std::vector<std::uint8_t> rects = ksdisc::DemoRecord("SpriteRect", 1);
+  const std::vector<std::uint8_t> resident = ksdisc::DemoRecord("gUiTextures", 1);
+  EXPECT_EQ(ksdisc::CheckListRowSprites(columns, rects, resident), "");
   struct PageCase {
-    int sprite;
+    int sprite, page;
+    bool onTheArrow;  // its cell moved to the resident page's top left
     std::string fault;
   };
   const PageCase pageCases[] = {
-      {78, "sprite 78 (the unit pop-up's gauge bar, which the game draws through colour row 3) reads page 5, not "
-           "an effect page: the window inks recolour it"},
-      {337, "sprite 337 (the demonstration's faded loading word, which the game draws through colour row 4) reads "
-            "page 5, not an effect page: the window inks recolour it"},
+      {78, 5, false,
+       "sprite 78 (the unit pop-up's gauge bar, which the game draws through colour row 3) reads page 5, not "
+       "an effect page: the window inks recolour it"},
+      {337, 5, false,
+       "sprite 337 (the demonstration's faded loading word, which the game draws through colour row 4) reads "
+       "page 5, not an effect page: the window inks recolour it"},
+      {337, 24, true,
+       "sprite 337 (the demonstration's faded loading word, which the game draws through colour row 4) reads "
+       "page 24, whose texel (4, 1) takes ink 15, not an effect's: the window inks recolour it"},
   };
   for (const PageCase& c : pageCases) {
-    std::vector<std::uint8_t> moved = columns;
-    moved[2 * static_cast<std::size_t>(c.sprite)] = 5;
+    SCOPED_TRACE(c.fault);
+    std::vector<std::uint8_t> moved = columns, cells = rects;
+    moved[2 * static_cast<std::size_t>(c.sprite)] = static_cast<std::uint8_t>(c.page);
     moved[2 * static_cast<std::size_t>(c.sprite) + 1] = 0;
-    EXPECT_EQ(ksdisc::CheckListRowSprites(moved), c.fault);
+    if (c.onTheArrow) cells[4 * static_cast<std::size_t>(c.sprite)] = cells[4 * static_cast<std::size_t>(c.sprite) + 1] = 0;
+    EXPECT_EQ(ksdisc::CheckListRowSprites(moved, cells, resident), c.fault);
   }
 }
 
