@@ -39,6 +39,7 @@
 #include "logic/battle/turn_controller.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
+#include "logic/core/draw_tags.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
@@ -62,10 +63,12 @@
 #include "pc/menu/options_overlay.h"
 #include "pc/menu/overlay_state.h"
 #include "tests/host/start/pad_input.h"
+#include "tests/logic/flow/texel_sweep.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
 #include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_saves.h"
+#include "tools/discbuilder/demo_texel_ledger.h"
 #include "tools/discbuilder/demo_text_check.h"
 #include "tools/discbuilder/demo_window_check.h"
 
@@ -288,6 +291,8 @@ bool SeeFocusedGlyphs(const ScreenHarness& h, std::vector<GlyphSight>* out) {
   }
   return true;
 }
+
+
 
 class Campaign {
  public:
@@ -1107,24 +1112,63 @@ std::string DemoDataWarnings(const std::string& log) {
   return out;
 }
 
+// Sprites whose pictures of their own another branch is painting, which the
+// texel sweep names on these roads until then: the loading screen's (its
+// mark, picture and word, 305, 306, 336 and 337, in the effect page, which
+// the full-screen pictures overwrite), and the travel marker and the item
+// icons the campaign's screens show (227 and 727 + item, in the page the
+// stage-type pages overwrite). Each road must name each of its sprites: a
+// sprite it no longer names leaves its list.
+const std::set<int> kLoadingScreenSprites = {305, 306, 336, 337};
+std::set<int> PendingOn(std::initializer_list<int> more) {
+  std::set<int> sprites = kLoadingScreenSprites;
+  sprites.insert(more);
+  return sprites;
+}
+
 class DemoCampaign : public ::testing::Test {
  protected:
   // Plays a road of a script from the boot, its log kept (and then given
-  // to standard error): no text on the way shows a message number and the
-  // log has no warning about the demo's data and no disc load refused.
-  // Answers the messages the speech check saw.
-  std::size_t Play(const std::string& road, const std::string& script) {
+  // to standard error): no text on the way shows a message number, the
+  // log has no warning about the demo's data and no disc load refused, and
+  // the texel sweep names no quad but those of the `pending` sprites, each
+  // of which it must name on the road. Answers the messages the speech
+  // check saw.
+  std::size_t Play(const std::string& road, const std::string& script, const std::set<int>& pending = {}) {
     testing::internal::CaptureStderr();
     h.Reset();
     h.Enter(10);  // the opening movies, as the boot leaves them
     Campaign c(h, road, folder.file());
+    TexelSweep sweep(ksdisc::DemoTexelLedger(kJapanese ? 2 : 1));
+    sweep.Start();
     c.Run(script);
+    sweep.Stop();
     const std::string log = c.EndLog();
     std::fputs(log.c_str(), stderr);
     EXPECT_EQ(c.Numbered(), "") << "texts of the road that show a message number";
     EXPECT_EQ(DemoDataWarnings(log), "") << "the log warns of the demo's data";
     // Every file a road's screens ask for is on the demo disc.
     EXPECT_EQ(DiscRefusals(log), std::vector<std::string>{}) << "disc loads refused on the road";
+    // Every textured quad of the road reads only texels the demo paints for
+    // its drawer (tests/logic/flow/texel_sweep.h).
+    std::string named;
+    std::set<int> pendingNamed;
+    for (std::size_t i = 0; i < sweep.Faults().size(); ++i) {
+      const u32 tag = sweep.FaultTags()[i];
+      const int sprite = DrawTagClassOf(tag) == DRAW_TAG_SPRITE ? static_cast<int>(DrawTagNumber(tag)) : -1;
+      if (!pending.count(sprite)) {
+        named += sweep.Faults()[i] + "\n";
+        continue;
+      }
+      pendingNamed.insert(sprite);
+      std::fprintf(stderr, "[sweep] pending elsewhere: %s\n", sweep.Faults()[i].c_str());
+    }
+    EXPECT_EQ(named, "") << "the texel sweep named " << sweep.Faults().size() << " faults of "
+                         << sweep.FaultyDrawers() << " drawers on " << sweep.FaultyScreens() << " screens ("
+                         << sweep.Reads() << " quads, " << sweep.DistinctReads() << " distinct)";
+    for (int sprite : pending)
+      EXPECT_TRUE(pendingNamed.count(sprite)) << "the road no longer names sprite " << sprite
+                                              << ", whose picture was pending elsewhere: take it off the road's list";
     return c.SpokenCount();
   }
 
@@ -1137,7 +1181,8 @@ class DemoCampaign : public ::testing::Test {
 // ends each turn until the leader falls; on to map 12, whose guards it
 // strikes from their sides as they come, and the travel map of scene 13.
 TEST_F(DemoCampaign, PlaysTheWonRoadThroughThePadFromTheTitle) {
-  EXPECT_GE(Play("won", ScriptPath()), 20u) << "the speech check saw the road's messages";
+  EXPECT_GE(Play("won", ScriptPath(), PendingOn({227, 728, 739, 740, 746, 747, 753, 754, 773, 785})), 20u)
+      << "the speech check saw the road's messages";
 }
 
 // The lost road: the hero, whose fall loses map 10, meets the enemy leader
@@ -1147,7 +1192,7 @@ TEST_F(DemoCampaign, PlaysTheWonRoadThroughThePadFromTheTitle) {
 // the map again, as it was on its first turn.
 class DemoDefeat : public DemoCampaign {};
 
-TEST_F(DemoDefeat, PlaysTheLostRoadThroughThePadFromTheTitle) { Play("lost", ScriptPath()); }
+TEST_F(DemoDefeat, PlaysTheLostRoadThroughThePadFromTheTitle) { Play("lost", ScriptPath(), PendingOn({})); }
 
 class DemoFinale : public DemoCampaign {};
 
@@ -1158,7 +1203,7 @@ class DemoFinale : public DemoCampaign {};
 TEST_F(DemoFinale, PlaysFromTheShippedLateSaveToTheEndingAndBackToTheTitle) {
   const std::vector<u8> shipped = DemoSaveFileBytes();
   kstest::WriteFile(folder.file(), std::string(shipped.begin(), shipped.end()));
-  Play("won", ScriptPath("demo_finale.script"));
+  Play("won", ScriptPath("demo_finale.script"), PendingOn({}));
 }
 
 class DemoTrial : public DemoCampaign {};
@@ -1171,7 +1216,7 @@ class DemoTrial : public DemoCampaign {};
 TEST_F(DemoTrial, PlaysTheDojosTrialFromTheShippedSaveAndBackToTheTown) {
   const std::vector<u8> shipped = DemoSaveFileBytes();
   kstest::WriteFile(folder.file(), std::string(shipped.begin(), shipped.end()));
-  Play("won", ScriptPath("demo_trial.script"));
+  Play("won", ScriptPath("demo_trial.script"), PendingOn({803}));
 }
 
 }  // namespace
