@@ -114,7 +114,7 @@ void DrawTile(WalkFrame& f, const void* p) {
 }
 
 // The texels a textured quad's corners span, to the watch.
-void WatchQuad(const void* p, const POLY_FT4& q, s32 semi) {
+void WatchQuad(const POLY_FT4& q, s32 semi) {
   const s32 us[4] = {q.u0, q.u1, q.u2, q.u3}, vs[4] = {q.v0, q.v1, q.v2, q.v3};
   TexelRead r{q.tpage, q.clut, us[0], vs[0], us[0], vs[0], semi};
   for (int i = 1; i < 4; ++i) {
@@ -123,7 +123,7 @@ void WatchQuad(const void* p, const POLY_FT4& q, s32 semi) {
     r.v0 = vs[i] < r.v0 ? vs[i] : r.v0;
     r.v1 = vs[i] > r.v1 ? vs[i] : r.v1;
   }
-  gTexelWatch(PC_PrimTag(p), r);
+  gTexelWatch(PC_QuadTag(q), r);
 }
 
 void DrawPrimitive(WalkFrame& f, const void* p, GpuDecodedKind k) {
@@ -140,7 +140,7 @@ void DrawPrimitive(WalkFrame& f, const void* p, GpuDecodedKind k) {
     }
     case kPrimPolyFT4: {
       const POLY_FT4 q = Load<POLY_FT4>(p);
-      if (gTexelWatch) WatchQuad(p, q, k.semi);
+      if (gTexelWatch) WatchQuad(q, k.semi);
       const RasterVertex v[4] = {{double(q.x0), double(q.y0), double(q.u0), double(q.v0)},
                                  {double(q.x1), double(q.y1), double(q.u1), double(q.v1)},
                                  {double(q.x2), double(q.y2), double(q.u2), double(q.v2)},

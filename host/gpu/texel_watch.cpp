@@ -17,11 +17,13 @@ std::unordered_map<const void*, u32>& PrimTagTable() {
 }
 
 u32 gPageWrites[32];
+u32 gVramWrites;
 
 }  // namespace
 
 void PC_NoteVramWrite(s32 x, s32 y, s32 w, s32 h) {
   if (!gTexelWatch || w <= 0 || h <= 0) return;
+  ++gVramWrites;
   const s32 c0 = std::max(x, 0) / 64, c1 = std::min(x + w - 1, 1023) / 64;
   const s32 r0 = std::max(y, 0) / 256, r1 = std::min(y + h - 1, 511) / 256;
   for (s32 r = r0; r <= r1; ++r)
@@ -29,6 +31,8 @@ void PC_NoteVramWrite(s32 x, s32 y, s32 w, s32 h) {
 }
 
 u32 PC_VramPageWrites(int page) { return page >= 0 && page < 32 ? gPageWrites[page] : 0; }
+
+u32 PC_VramWrites() { return gVramWrites; }
 
 void PC_TagPrim(const void* prim, u32 tag) {
   if (!gTexelWatch) return;

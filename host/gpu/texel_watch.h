@@ -9,6 +9,7 @@
 
 #include "base/edition.h"
 #include "base/types.h"
+#include "host/gpu/gpu_types.h"
 
 namespace KS_EDITION_NS {
 
@@ -35,10 +36,22 @@ extern void (*gTexelWatch)(u32 tag, const TexelRead& read);
 // have changed.
 void PC_NoteVramWrite(s32 x, s32 y, s32 w, s32 h);
 u32 PC_VramPageWrites(int page);
+// The count of such writes into any page.
+u32 PC_VramWrites();
 
-// Tags a primitive (while the watch is on): 0 clears its tag.
+// Tags a textured quad (while the watch is on): 0 clears its tag. A quad
+// carries its tag in its two padding words, which nothing else reads: the
+// frames' thousands of quads are tagged and read back at no cost beyond
+// the watch's test.
+inline void PC_TagQuad(POLY_FT4* q, u32 tag) {
+  if (!gTexelWatch) return;
+  q->pad1 = static_cast<u16>(tag);
+  q->pad2 = static_cast<u16>(tag >> 16);
+}
+inline u32 PC_QuadTag(const POLY_FT4& q) { return q.pad1 | static_cast<u32>(q.pad2) << 16; }
+// Tags another primitive (a screen's own sprites, kept from frame to frame),
+// and its tag, 0 when none.
 void PC_TagPrim(const void* prim, u32 tag);
-// The tag of a primitive, 0 when none.
 u32 PC_PrimTag(const void* prim);
 
 }  // namespace KS_EDITION_NS

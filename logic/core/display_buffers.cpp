@@ -67,7 +67,7 @@ POLY_FT4* NextPrimQuad() {
     return nullptr;
   }
   POLY_FT4* q = &gPrimBuffer->prims[gPrimCount];
-  PC_TagPrim(q, 0);
+  PC_TagQuad(q, 0);
   return q;
 }
 

@@ -562,7 +562,7 @@ void RunUnitEventGlow(GameObject* o) {
       static constexpr s16 kCycle[3] = {3, 4, 8};
       q->clut = static_cast<u16>(gPaletteCluts[kCycle[n % 3]]);
       q->tpage = GetTPage(0, 1, 576, 256);
-      PC_TagPrim(q, DrawTag(DRAW_TAG_SPRITE, kGlowCell));
+      PC_TagQuad(q, DrawTag(DRAW_TAG_SPRITE, kGlowCell));
       RecolourLinkedQuad(mark, static_cast<u8>(96 + rsin(128 * n) * 32 / 4096));
     }
     DrawUnitPlain(unit);

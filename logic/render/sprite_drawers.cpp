@@ -188,7 +188,7 @@ void DrawBillboard(OtToken* ot, GameObject* o, int heightMode) {
   if (!d->hidden) {
     if (POLY_FT4* q = NextPrimQuad()) {
       *q = quad;
-      PC_TagPrim(q, DrawTag(DRAW_TAG_UNIT_FRAME, static_cast<u32>(d->spriteId | d->colourSet << 8)));
+      PC_TagQuad(q, DrawTag(DRAW_TAG_UNIT_FRAME, static_cast<u32>(d->spriteId | d->colourSet << 8)));
       LinkPrimQuad(&ot[otIdx], q);
     }
   }

@@ -75,7 +75,7 @@ bool FillSpriteTexture(POLY_FT4* q, int spriteId, int palette, int blend) {
   q->u3 = u1;
   q->v3 = v1;
   SetQuadColour(q, UNMODULATED, UNMODULATED, UNMODULATED);
-  PC_TagPrim(q, DrawTag(DRAW_TAG_SPRITE, static_cast<u32>(spriteId)));
+  PC_TagQuad(q, DrawTag(DRAW_TAG_SPRITE, static_cast<u32>(spriteId)));
   if (blend == 0) {
     q->tpage = static_cast<u16>(gSpriteTpages[spriteId]);
     q->code = CODE_TEXTURED_QUAD;

@@ -50,7 +50,7 @@ int TileSquareInk(int, int x, int y) {
 // A standing stone, lit from the upper left, outlined.
 int StoneInk(int, int x, int y) {
   auto inside = [](int tx, int ty) {
-    const double ex = (2 * tx - 15) / 18.0, ey = (2 * ty - 17) / 28.0;
+    const double ex = (2 * tx - 15) / 11.0, ey = (2 * ty - 17) / 15.0;
     return ex * ex + ey * ey <= 1.0;
   };
   if (!inside(x, y)) return 0;

@@ -1140,7 +1140,10 @@ class DemoCampaign : public ::testing::Test {
     h.Enter(10);  // the opening movies, as the boot leaves them
     Campaign c(h, road, folder.file());
     TexelSweep sweep(ksdisc::DemoTexelLedger(kJapanese ? 2 : 1));
-    sweep.Start();
+    // KS_TEXEL_SWEEP=0 leaves the sweep off, to measure what it costs.
+    const char* sweepSwitch = getenv("KS_TEXEL_SWEEP");
+    const bool sweeping = !sweepSwitch || std::strcmp(sweepSwitch, "0") != 0;
+    if (sweeping) sweep.Start();
     c.Run(script);
     sweep.Stop();
     const std::string log = c.EndLog();
@@ -1166,7 +1169,7 @@ class DemoCampaign : public ::testing::Test {
     EXPECT_EQ(named, "") << "the texel sweep named " << sweep.Faults().size() << " faults of "
                          << sweep.FaultyDrawers() << " drawers on " << sweep.FaultyScreens() << " screens ("
                          << sweep.Reads() << " quads, " << sweep.DistinctReads() << " distinct)";
-    for (int sprite : pending)
+    for (int sprite : sweeping ? pending : std::set<int>{})
       EXPECT_TRUE(pendingNamed.count(sprite)) << "the road no longer names sprite " << sprite
                                               << ", whose picture was pending elsewhere: take it off the road's list";
     return c.SpokenCount();

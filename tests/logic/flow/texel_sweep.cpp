@@ -106,10 +106,12 @@ std::string SweepScreen() {
 }
 
 std::size_t TexelSweep::KeyHash::operator()(const Key& k) const {
-  std::size_t h = k.tag;
-  for (s32 v : {s32{k.tpage}, s32{k.clut}, k.u0, k.v0, k.u1, k.v1, k.semi})
-    h = h * 1000003u ^ static_cast<std::size_t>(static_cast<u32>(v));
-  return h;
+  const u64 a = static_cast<u64>(k.tag) << 32 | static_cast<u32>(k.tpage) << 16 | k.clut;
+  const u64 b = static_cast<u64>(static_cast<u8>(k.u0) | static_cast<u8>(k.v0) << 8 | static_cast<u8>(k.u1) << 16 |
+                                 static_cast<u32>(static_cast<u8>(k.v1)) << 24)
+                    << 1 |
+                static_cast<u64>(k.semi & 1);
+  return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull ^ b) * 0xC2B2AE3D27D4EB4Full >> 17);
 }
 
 TexelSweep::TexelSweep(std::vector<ksdisc::TexelCell> ledger)
@@ -202,37 +204,60 @@ void TexelSweep::Note(u32 tag, const std::string& drawer, const std::string& fau
   faultyScreens_.insert(screen);
 }
 
-std::string TexelSweep::CellContentFault(std::size_t i) {
+const std::string& TexelSweep::CellContentFault(std::size_t i) {
   const ksdisc::TexelCell& c = ledger_[i];
   const u32 writes = PC_VramPageWrites(c.page);
   if (cellWrites_[i] == writes) return cellFault_[i];
   cellWrites_[i] = writes;
-  int differ = 0, firstU = 0, firstV = 0, was = 0, is = 0;
+  int differ = 0, firstU = 0, firstV = 0, painted = 0, is = 0;
   for (int v = 0; v < c.h; ++v)
     for (int u = 0; u < c.w; ++u) {
       const int want = c.texels[static_cast<std::size_t>(v * c.w + u)];
       const int got = VramTexel(c.page, c.depth, c.u + u, c.v + v);
       if (got == want) continue;
-      if (differ++ == 0) firstU = c.u + u, firstV = c.v + v, was = want, is = got;
+      if (differ++ == 0) firstU = c.u + u, firstV = c.v + v, painted = want, is = got;
     }
+  const std::string was = cellFault_[i];
   cellFault_[i] = differ == 0 ? ""
                               : "reads " + CellName(c) + " of " + PageName(c.page, c.depth) +
                                     ", but video memory holds other texels there: " + std::to_string(differ) +
                                     " of " + std::to_string(c.w * c.h) + " differ (the first at (" +
                                     std::to_string(firstU) + ", " + std::to_string(firstV) + "): ink " +
-                                    std::to_string(is) + " where the demo paints " + std::to_string(was) + ")";
+                                    std::to_string(is) + " where the demo paints " + std::to_string(painted) + ")";
+  if (cellFault_[i] != was) ++finds_;
   return cellFault_[i];
 }
 
 void TexelSweep::Read(u32 tag, const TexelRead& r) {
   ++reads_;
   const Key k{tag, r.tpage, r.clut, r.u0, r.v0, r.u1, r.v1, r.semi};
-  auto it = verdicts_.find(k);
-  if (it == verdicts_.end()) it = verdicts_.emplace(k, Judge(k)).first;
-  Verdict& verdict = it->second;
+  Recent& recent = recent_[KeyHash{}(k) % kRecent];
+  if (!recent.verdict || !(recent.key == k)) {
+    auto it = verdicts_.find(k);
+    if (it == verdicts_.end()) it = verdicts_.emplace(k, Judge(k)).first;
+    recent = {k, &it->second};
+  }
+  Verdict& verdict = *recent.verdict;
+  // Its cells' texels and its ground judged afresh where their pages
+  // changed (after any write at all since its last judging); its faults
+  // named unless named on this screen already.
+  const u32 writes = PC_VramWrites();
+  if (verdict.vramWrites != writes) {
+    verdict.vramWrites = writes;
+    Rejudge(verdict, r);
+  }
+  const u64 screen = static_cast<u64>(gState.primary) << 32 | static_cast<u32>(gState.mapNum);
+  if (verdict.notedScreen == screen && verdict.notedFinds == finds_) return;
+  verdict.notedScreen = screen;
+  verdict.notedFinds = finds_;
   if (!verdict.fault.empty()) Note(tag, verdict.drawer, verdict.fault);
   for (std::size_t cell : verdict.cells)
-    if (const std::string fault = CellContentFault(cell); !fault.empty()) Note(tag, verdict.drawer, fault);
+    if (!cellFault_[cell].empty()) Note(tag, verdict.drawer, cellFault_[cell]);
+  if (!verdict.groundFault.empty()) Note(tag, verdict.drawer, verdict.groundFault);
+}
+
+void TexelSweep::Rejudge(Verdict& verdict, const TexelRead& r) {
+  for (std::size_t cell : verdict.cells) CellContentFault(cell);
   if (verdict.groundCell != ~std::size_t{0}) {
     // The ground's colour in the quad's colour row: a colour other than 0
     // shows, but for black drawn semi-transparent where the blend adds or
@@ -247,13 +272,14 @@ void TexelSweep::Read(u32 tag, const TexelRead& r) {
       const bool unseen = colour == 0 || (r.semi && (colour & 0x8000) && (colour & 0x7FFF) == 0 && abr != 0);
       char hex[8];
       std::snprintf(hex, sizeof hex, "0x%04X", colour);
+      const std::string was = verdict.groundFault;
       verdict.groundFault = unseen ? ""
                                    : "shows the see-through ground (ink " + std::to_string(c.ground) + ") of " +
                                          CellName(c) + " as colour " + hex + " of the colour row at video memory (" +
                                          std::to_string(clutX) + ", " + std::to_string(clutY) + "), drawn " +
                                          (r.semi ? "semi-transparent in mode " + std::to_string(abr) : "opaque");
+      if (verdict.groundFault != was) ++finds_;
     }
-    if (!verdict.groundFault.empty()) Note(tag, verdict.drawer, verdict.groundFault);
   }
 }
 

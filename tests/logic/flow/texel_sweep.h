@@ -76,16 +76,33 @@ class TexelSweep {
     std::string fault;
     std::vector<std::size_t> cells;
     std::size_t groundCell = ~std::size_t{0};  // the first of them whose ground it reads, if any
+    u32 vramWrites = ~0u;  // the writes into video memory when its cells and ground were last judged
     u32 clutWrites = ~0u;  // the colour row's page writes when the ground was last judged
     std::string groundFault;
+    // The screen and the faults' count when its faults were last named:
+    // met again on that screen with nothing found since, nothing is named.
+    u64 notedScreen = ~u64{0};
+    u32 notedFinds = 0;
   };
+  // The last quads met, by their key's hash: most of a frame's quads are
+  // found here without a look into the verdicts.
+  struct Recent {
+    Key key;
+    Verdict* verdict = nullptr;
+  };
+  static constexpr std::size_t kRecent = 1024;
 
   Verdict Judge(const Key& k) const;
+  void Rejudge(Verdict& verdict, const TexelRead& read);
   void Note(u32 tag, const std::string& drawer, const std::string& fault);
-  std::string CellContentFault(std::size_t cell);
+  // What the comparison of a cell's texels with video memory finds (empty:
+  // they are the demo's), made again only when its page has changed.
+  const std::string& CellContentFault(std::size_t cell);
 
   std::vector<ksdisc::TexelCell> ledger_;
-  std::unordered_map<Key, Verdict, KeyHash> verdicts_;
+  std::unordered_map<Key, Verdict, KeyHash> verdicts_;  // its values stay where they are
+  std::vector<Recent> recent_ = std::vector<Recent>(kRecent);
+  u32 finds_ = 0;  // the cells' and grounds' faults found so far
   std::vector<u32> cellWrites_;        // each cell's page writes when its texels were last compared
   std::vector<std::string> cellFault_;  // and what the comparison found
   std::vector<std::string> faults_;

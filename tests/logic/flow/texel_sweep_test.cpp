@@ -176,7 +176,7 @@ TEST(TexelSweepTest, JudgesTheQuadsTheWalkDrawsWithTheirTags) {
     q->x1 = q->x3 = 4;
     q->y2 = q->y3 = 4;
   }
-  PC_TagPrim(&own, Sprite(7));
+  PC_TagQuad(&own, Sprite(7));
   AddPrim(&table[1], &own);
   AddPrim(&table[2], &untagged);
   DrawOTag(table);
