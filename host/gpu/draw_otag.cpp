@@ -11,6 +11,7 @@
 #include "host/gpu/libgpu.h"
 #include "host/gpu/raster.h"
 #include "host/gpu/raster_queue.h"
+#include "host/gpu/texel_watch.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/vram_dump.h"
 
@@ -112,6 +113,19 @@ void DrawTile(WalkFrame& f, const void* p) {
   }
 }
 
+// The texels a textured quad's corners span, to the watch.
+void WatchQuad(const POLY_FT4& q, s32 semi) {
+  const s32 us[4] = {q.u0, q.u1, q.u2, q.u3}, vs[4] = {q.v0, q.v1, q.v2, q.v3};
+  TexelRead r{q.tpage, q.clut, us[0], vs[0], us[0], vs[0], semi};
+  for (int i = 1; i < 4; ++i) {
+    r.u0 = us[i] < r.u0 ? us[i] : r.u0;
+    r.u1 = us[i] > r.u1 ? us[i] : r.u1;
+    r.v0 = vs[i] < r.v0 ? vs[i] : r.v0;
+    r.v1 = vs[i] > r.v1 ? vs[i] : r.v1;
+  }
+  gTexelWatch(PC_QuadTag(q), r);
+}
+
 void DrawPrimitive(WalkFrame& f, const void* p, GpuDecodedKind k) {
   const GpuPrimitive h = Load<GpuPrimitive>(p);
   switch (k.kind) {
@@ -126,6 +140,7 @@ void DrawPrimitive(WalkFrame& f, const void* p, GpuDecodedKind k) {
     }
     case kPrimPolyFT4: {
       const POLY_FT4 q = Load<POLY_FT4>(p);
+      if (gTexelWatch) WatchQuad(q, k.semi);
       const RasterVertex v[4] = {{double(q.x0), double(q.y0), double(q.u0), double(q.v0)},
                                  {double(q.x1), double(q.y1), double(q.u1), double(q.v1)},
                                  {double(q.x2), double(q.y2), double(q.u2), double(q.v2)},
@@ -137,6 +152,8 @@ void DrawPrimitive(WalkFrame& f, const void* p, GpuDecodedKind k) {
       // Integer sums, not reduced to 8 bits: u0 + w may pass 255.
       const SPRT s = Load<SPRT>(p);
       const s32 x1 = s.x0 + s.w, y1 = s.y0 + s.h, u1 = s.u0 + s.w, v1 = s.v0 + s.h;
+      if (gTexelWatch && s.w > 0 && s.h > 0)
+        gTexelWatch(PC_PrimTag(p), {static_cast<u16>(gDrawMode.tpage), s.clut, s.u0, s.v0, u1 - 1, v1 - 1, k.semi});
       const RasterVertex v[4] = {{double(s.x0), double(s.y0), double(s.u0), double(s.v0)},
                                  {double(x1), double(s.y0), double(u1), double(s.v0)},
                                  {double(s.x0), double(y1), double(s.u0), double(v1)},

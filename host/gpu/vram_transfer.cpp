@@ -7,6 +7,7 @@
 #include "host/gpu/hd_upload.h"
 #include "host/gpu/hires_vram.h"
 #include "host/gpu/libgpu.h"
+#include "host/gpu/texel_watch.h"
 #include "host/gpu/trace.h"
 #include "host/gpu/vram_clip.h"
 
@@ -23,6 +24,7 @@ int LoadImage(const RECT* rect, u32* pixels) {
   gGpuStampFontSheet(x, y, w, h, src);
   if (w > 0 && h > 0) PC_GpuTraceWrite('L', rect, sizeof *rect, src, static_cast<u32>(w * h * 2));
   const VramClip c = ClipToVram(x, y, w, h);
+  PC_NoteVramWrite(x, y, w, h);
   if (c.c0 < c.c1) {
     // Source rows keep their full width w whatever part of them is copied.
     for (int row = c.r0; row < c.r1; row++) {
@@ -49,6 +51,7 @@ int StoreImage(const RECT* rect, u32* pixels) {
 int MoveImage(const RECT* rect, int x, int y) {
   const s32 dest[2] = {x, y};
   PC_GpuTraceWrite('M', rect, sizeof *rect, dest, sizeof dest);
+  PC_NoteVramWrite(x, y, rect->w, rect->h);
   // Only the columns and rows whose source and destination both lie inside
   // are visited, worked out in 64 bits: a destination anywhere in the int
   // range cannot overflow, and pixels that land nowhere cost nothing.
@@ -74,6 +77,7 @@ int MoveImage(const RECT* rect, int x, int y) {
 int ClearImage(const RECT* rect, u8 r, u8 g, u8 b) {
   const u8 colour[3] = {r, g, b};
   PC_GpuTraceWrite('C', rect, sizeof *rect, colour, sizeof colour);
+  PC_NoteVramWrite(rect->x, rect->y, rect->w, rect->h);
   PC_VramFill(rect->x, rect->y, rect->w, rect->h, r, g, b);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "host/present/present.h"
 #include "host/start/vsync.h"
 #include "logic/core/disc_loader.h"
+#include "logic/core/draw_tags.h"
 #include "logic/core/frame_trace.h"
 
 namespace KS_EDITION_NS {
@@ -65,7 +66,9 @@ POLY_FT4* NextPrimQuad() {
     }
     return nullptr;
   }
-  return &gPrimBuffer->prims[gPrimCount];
+  POLY_FT4* q = &gPrimBuffer->prims[gPrimCount];
+  PC_TagQuad(q, 0);
+  return q;
 }
 
 void LinkPrimQuad(OtToken* entry, POLY_FT4* q) {

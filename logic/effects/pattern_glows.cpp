@@ -9,6 +9,7 @@
 #include "host/start/kernel.h"
 #include "logic/stage/stage_grids.h"
 #include "logic/effects/effect_common.h"
+#include "logic/core/draw_tags.h"
 #include "logic/core/effect_handshake.h"
 #include "logic/effects/effect_routines.h"
 #include "logic/effects/glow_family.h"
@@ -561,6 +562,7 @@ void RunUnitEventGlow(GameObject* o) {
       static constexpr s16 kCycle[3] = {3, 4, 8};
       q->clut = static_cast<u16>(gPaletteCluts[kCycle[n % 3]]);
       q->tpage = GetTPage(0, 1, 576, 256);
+      PC_TagQuad(q, DrawTag(DRAW_TAG_SPRITE, kGlowCell));
       RecolourLinkedQuad(mark, static_cast<u8>(96 + rsin(128 * n) * 32 / 4096));
     }
     DrawUnitPlain(unit);

@@ -4,6 +4,7 @@
 
 #include "host/gpu/libgpu.h"
 #include "logic/core/disc_loader.h"
+#include "logic/core/draw_tags.h"
 #include "logic/core/display_buffers.h"
 #include "logic/core/initial_data.h"
 #include "logic/core/service_trace.h"
@@ -56,6 +57,7 @@ void BuildPrims(PicturePrims& p) {
     s.clut = clut;
     s.w = static_cast<s16>(i == 0 ? kLeftColumns : 2 * PICTURE_WORDS - kLeftColumns);
     s.h = PICTURE_ROWS;
+    PC_TagPrim(&s, DrawTag(DRAW_TAG_PICTURE, static_cast<u32>(i)));
   }
 }
 

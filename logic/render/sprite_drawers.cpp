@@ -6,6 +6,7 @@
 #include "logic/stage/stage_grids.h"
 #include "logic/core/battle_units.h"
 #include "logic/core/display_buffers.h"
+#include "logic/core/draw_tags.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
 #include "logic/stage/map_tiles.h"
@@ -187,6 +188,7 @@ void DrawBillboard(OtToken* ot, GameObject* o, int heightMode) {
   if (!d->hidden) {
     if (POLY_FT4* q = NextPrimQuad()) {
       *q = quad;
+      PC_TagQuad(q, DrawTag(DRAW_TAG_UNIT_FRAME, static_cast<u32>(d->spriteId | d->colourSet << 8)));
       LinkPrimQuad(&ot[otIdx], q);
     }
   }

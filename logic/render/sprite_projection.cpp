@@ -1,5 +1,6 @@
 #include "logic/render/sprite_projection.h"
 
+#include "logic/core/draw_tags.h"
 #include "logic/render/sprite_tables.h"
 
 namespace KS_EDITION_NS {
@@ -74,6 +75,7 @@ bool FillSpriteTexture(POLY_FT4* q, int spriteId, int palette, int blend) {
   q->u3 = u1;
   q->v3 = v1;
   SetQuadColour(q, UNMODULATED, UNMODULATED, UNMODULATED);
+  PC_TagQuad(q, DrawTag(DRAW_TAG_SPRITE, static_cast<u32>(spriteId)));
   if (blend == 0) {
     q->tpage = static_cast<u16>(gSpriteTpages[spriteId]);
     q->code = CODE_TEXTURED_QUAD;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tools/discbuilder/demo_texel_ledger.h"
+#include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_units.h"
 #include "tools/discbuilder/le_bytes.h"
 
@@ -28,14 +30,22 @@ constexpr int kPagingArrow = 65;
 constexpr int kPagingArrowPageColumn = 24;
 constexpr int kPagingArrowU = 0, kPagingArrowV = 0;
 
-// Colour index 0..15 (0 transparent) of texel (x, y) of a cell: a frame
-// three texels thick, its outer texels the brightest, with solid corners
-// four texels long; it brightens frame by frame.
+// The marker's ground: the font sheet's empty ink, which its own row and
+// row 3 (the marker's off the move range) both leave see-through; ink 0 is
+// the lists' opaque black in row 3.
+constexpr int kMarkerGround = kDemoSheetEmptyInk;
+
+// Colour index of texel (x, y) of a marker cell (kMarkerGround
+// see-through): a frame three texels thick, its outer texels the
+// brightest, with solid corners four texels long; it brightens frame by
+// frame (skipping the ground's ink).
 int CursorMarkerTexel(int frame, int x, int y) {
   const int edge = std::min(std::min(x, y), std::min(15 - x, 15 - y));
   const bool corner = (x < 5 || x > 10) && (y < 5 || y > 10) && edge <= 3;
   if (corner) return 15;
-  return edge <= 2 ? 10 + frame - edge : 0;
+  if (edge > 2) return kMarkerGround;
+  const int ink = 10 + frame - edge;
+  return ink == kMarkerGround ? ink - 1 : ink;
 }
 
 int CompassTexel(int sprite, int x, int y) {
@@ -101,6 +111,21 @@ void DemoCursorRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
   for (int s = 0; s < kCompassSprites; ++s)
     row(kCompassFirst + s, s * kCursorCell, kCursorCell, kCompassPalette, kCursorStageTypeColumn);
   row(kPagingArrow, kPagingArrowU, kPagingArrowV, kCursorMarkerPalette, kPagingArrowPageColumn);
+}
+
+void DemoCursorLedger(std::vector<TexelCell>* cells) {
+  std::vector<std::uint8_t> page(static_cast<std::size_t>(kCursorRowBytes) * 256);
+  PaintDemoCursor(&page);
+  for (int f = 0; f < kMarkerFrames; ++f)
+    cells->push_back(PaintedCell4(page, 0, kCursorStageTypeColumn, f * kCursorCell, 0, kCursorCell, kCursorCell,
+                                  {kMarkerFirst + f}, "a frame of the map cursor's marker", kMarkerGround));
+  for (int s = 0; s < kCompassSprites; ++s)
+    cells->push_back(PaintedCell4(page, 0, kCursorStageTypeColumn, s * kCursorCell, kCursorCell, kCursorCell,
+                                  kCursorCell, {kCompassFirst + s}, "the compass's disc or one of its marks", 0));
+  std::vector<std::uint8_t> pictures(static_cast<std::size_t>(kCursorRowBytes) * 256);
+  PaintCell(&pictures, kPagingArrowU, kPagingArrowV, PagingArrowTexel, 0);
+  cells->push_back(PaintedCell4(pictures, 0, kPagingArrowPageColumn, kPagingArrowU, kPagingArrowV, kCursorCell,
+                                kCursorCell, {kPagingArrow}, "the status view's paging arrow", 0));
 }
 
 }  // namespace ksdisc

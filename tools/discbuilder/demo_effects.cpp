@@ -6,6 +6,7 @@
 
 #include "tools/discbuilder/demo_pictures.h"
 #include "tools/discbuilder/demo_text.h"
+#include "tools/discbuilder/demo_texel_ledger.h"
 #include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
@@ -146,6 +147,13 @@ int WordPictureWidth(int k) { return k == kLongWord ? kLongWordWidth : kWordPict
 constexpr int kExtraIds[] = {212, 235, 269, 335, 340, 207, 247, 252, 346, 226, 263,
                              286, 287, 288, 289, 290, 291, 292, 293,
                              236, 237, 238, 239, 240, 241, 242, 243, 244};
+// The chest's sparks, which the game draws opaque through colour row 3 as
+// well as through rows 4 and their own: their cells leave their ground in
+// the font sheet's empty ink, which all three keep see-through (ink 0 is
+// the lists' opaque black in rows 3 and 4).
+constexpr int kClearGroundFirst = 100, kClearGroundLast = 104;
+bool ClearGround(int id) { return id >= kClearGroundFirst && id <= kClearGroundLast; }
+
 // Pattern blocks: the glow patterns first.
 const std::vector<int> kPatternIds = {157, 167, 172, 177, 182, 187};
 
@@ -384,7 +392,11 @@ std::vector<std::uint8_t> DemoInterfacePages() {
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const Place p = CellPlace(static_cast<int>(i));
     for (int y = 0; y < kEffectCell; ++y)
-      for (int x = 0; x < kEffectCell; ++x) PutEffectTexel(file, kCellPage, p.u + x, p.v + y, LevelInk(CellLevel(ids[i], x, y)));
+      for (int x = 0; x < kEffectCell; ++x) {
+        const int level = CellLevel(ids[i], x, y);
+        PutEffectTexel(file, kCellPage, p.u + x, p.v + y,
+                       level == 0 && ClearGround(ids[i]) ? kDemoSheetEmptyInk : LevelInk(level));
+      }
   }
   for (int piece = 0; piece < 6; ++piece) {
     const Place p = BannerPlace(piece);
@@ -456,11 +468,13 @@ void PaintDemoEffectPalettes(std::vector<std::uint8_t>* colourTables) {
 
 namespace {
 
-// A sprite-table row the demo sets: the sprite, its cell and colour row.
+// A sprite-table row the demo sets: the sprite, its cell and colour row,
+// and the ink its picture leaves see-through.
 struct EffectRow {
   int sprite;
   Place place;
   int w, h, palette;
+  int ground = 0;
 };
 
 std::vector<EffectRow> EffectRows() {
@@ -469,7 +483,10 @@ std::vector<EffectRow> EffectRows() {
     rows.push_back({sprite, p, w, h ? h : w, palette});
   };
   const std::vector<int> ids = CellIds();
-  for (std::size_t i = 0; i < ids.size(); ++i) row(ids[i], CellPlace(static_cast<int>(i)), kEffectCell);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    row(ids[i], CellPlace(static_cast<int>(i)), kEffectCell);
+    if (ClearGround(ids[i])) rows.back().ground = kDemoSheetEmptyInk;
+  }
   for (std::size_t k = 0; k < kPatternIds.size(); ++k) row(kPatternIds[k], PatternPlace(static_cast<int>(k)), kPattern);
   for (int piece = 0; piece < 6; ++piece)
     row(kBannerFirstSprite + piece, BannerPlace(piece), kEffectCell, kBannerPalette);
@@ -479,11 +496,16 @@ std::vector<EffectRow> EffectRows() {
   for (int sprite : kGlyphSprites) row(sprite, solidCell, kEffectCell, kGlyphPalette);
   for (const LoadingPicture& p : LoadingPictures())
     row(p.sprite, p.place, p.w, p.sprite == kLoadingWordSprite ? DemoSpriteRow(1) : kLoadingPalette, p.h);
-  for (int d = 0; d < 10; ++d) row(kDigitFirstSprite + d, DigitPlace(d), kEffectCell);
+  for (int d = 0; d < 10; ++d) {
+    row(kDigitFirstSprite + d, DigitPlace(d), kEffectCell);
+    rows.back().ground = kDemoSheetEmptyInk;
+  }
   for (int f = 0; f < kCrystalFrames; ++f) row(kCrystalFirstSprite + f, CrystalPlace(f), kEffectCell);
   // After the effect cells: 269 and 340 take their words' cells.
-  for (int k = 0; k < 4; ++k)
+  for (int k = 0; k < 4; ++k) {
     row(kWordSprites[k], WordPicturePlace(k), WordPictureWidth(k), kWordPalettes[k], kWordPictureHeight);
+    rows.back().ground = kDemoSheetEmptyInk;
+  }
   // The patterned effect sprites: the game fills their 64 x 64 cells at
   // video memory (576, 256) on, in page 25, and sets their rectangles.
   for (int n = kFilledSpriteFirst; n <= kFilledSpriteLast; ++n) {
@@ -541,6 +563,45 @@ std::vector<int> DemoOwnCellSprites() {
   sprites.insert(sprites.end(), {kLoadingPictureSprite, kLoadingWordSprite});
   sprites.insert(sprites.end(), std::begin(kWordSprites), std::end(kWordSprites));
   return sprites;
+}
+
+void DemoEffectLedger(std::vector<TexelCell>* cells) {
+  const std::vector<std::uint8_t> pages = DemoInterfacePages();
+  // The loading screen's pictures lie in the resident interface pictures.
+  std::vector<std::uint8_t> resident(static_cast<std::size_t>(kEffectRowBytes) * 256);
+  DemoEffectSpriteRows("gUiTextures", &resident);
+  // One cell for each place the rows name, with every sprite that shows it.
+  std::vector<EffectRow> rows = EffectRows();
+  std::vector<bool> done(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (done[i]) continue;
+    const EffectRow& r = rows[i];
+    std::vector<int> sprites;
+    for (std::size_t j = i; j < rows.size(); ++j) {
+      const EffectRow& o = rows[j];
+      if (done[j] || o.place.u != r.place.u || o.place.v != r.place.v || o.place.page != r.place.page || o.w != r.w ||
+          o.h != r.h)
+        continue;
+      done[j] = true;
+      sprites.push_back(o.sprite);
+    }
+    const bool filled = r.sprite >= kFilledSpriteFirst && r.sprite <= kFilledSpriteLast;
+    if (filled) {
+      cells->push_back(FilledCell(r.place.page, 4, r.place.u, r.place.v, r.w, r.h, TexelUser::kSprite, sprites,
+                                  "a patterned effect sprite's picture",
+                                  "the game, which fills it from a unit's frame and a pattern block each frame the "
+                                  "effect shows"));
+      continue;
+    }
+    if (r.place.page == kResidentPage) {
+      cells->push_back(PaintedCell4(resident, 0, r.place.page, r.place.u, r.place.v, r.w, r.h, sprites,
+                                    "a loading screen's picture", r.ground));
+      continue;
+    }
+    const std::size_t pageAt = kCellPage + static_cast<std::size_t>(r.place.page - kCellPageIndex) * kEffectPageBytes;
+    cells->push_back(PaintedCell4(pages, pageAt, r.place.page, r.place.u, r.place.v, r.w, r.h, sprites,
+                                  "an effect picture", r.ground));
+  }
 }
 
 std::vector<int> DemoWordPopUpSprites() { return {std::begin(kWordSprites), std::end(kWordSprites)}; }

@@ -10,6 +10,7 @@
 
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_battle.h"
+#include "tools/discbuilder/demo_battle_marks.h"
 #include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_stage.h"
 #include "tools/discbuilder/demo_text.h"
@@ -261,7 +262,9 @@ std::string EffectInksOf(int edition, const std::vector<std::uint8_t>& tables, c
       !rows.empty())
     return rows;
   if (std::string cells = CheckDemoEffectCells(); !cells.empty()) return cells;
-  return CheckOwnCells(DemoRecord("SpriteRect", edition), columns, DemoOwnCellSprites());
+  std::vector<int> own = DemoOwnCellSprites();
+  for (int s : DemoBattleMarkSprites()) own.push_back(s);
+  return CheckOwnCells(DemoRecord("SpriteRect", edition), columns, own);
 }
 
 constexpr const char* kNoInkFiles = "the demo disc carries no colour tables or font sheet";

@@ -1,7 +1,9 @@
 #include "tools/discbuilder/demo_sky.h"
 
 #include <cstdlib>
+#include <iterator>
 
+#include "tools/discbuilder/demo_texel_ledger.h"
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/le_bytes.h"
 
@@ -49,6 +51,13 @@ void DemoSkySpriteRows(const std::string& id, std::vector<std::uint8_t>* bytes) 
       Put16(*bytes, 2 * i, kSkyStageTypeColumn);
     }
   }
+}
+
+void DemoSkyLedger(std::vector<TexelCell>* cells) {
+  std::vector<std::uint8_t> page(static_cast<std::size_t>(kSkyRowBytes) * 256);
+  PaintDemoSky(&page);
+  cells->push_back(PaintedCell4(page, 0, kSkyStageTypeColumn, kOrigin, kOrigin, kSky, kSky,
+                                {std::begin(kSkySprites), std::end(kSkySprites)}, "the sky", 0));
 }
 
 }  // namespace ksdisc

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "tools/discbuilder/demo.h"
+#include "tools/discbuilder/demo_battle_marks.h"
 #include "tools/discbuilder/demo_cursor.h"
 #include "tools/discbuilder/demo_units.h"
 #include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_sky.h"
+#include "tools/discbuilder/demo_texel_ledger.h"
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/le_bytes.h"
 #include "tools/discbuilder/lz_encode.h"
@@ -17,6 +19,8 @@ namespace ksdisc {
 namespace {
 
 constexpr int kStageRecordBytes = 1797;
+constexpr int kStagePageColumn = 5, kStageTypePageColumn = 6;  // video memory (320, 0) and (384, 0)
+constexpr int kFirstTerrainSprite = 400, kLastTerrainSprite = 656;
 constexpr int kStagePageBytes = 64 * 256 * 2;
 
 struct DemoMap {
@@ -166,6 +170,10 @@ std::vector<std::uint8_t> DemoColourTables() {
   PaintDemoUnitPalettes(&file);
   for (int r = kDemoListRowFirst; r <= kDemoListRowLast; ++r)
     std::copy_n(file.begin() + r * 32, 32, file.begin() + DemoSpriteRow(r) * 32);
+  // The effect cells' own row keeps the font sheet's empty ink see-through,
+  // as rows 3 and 4 do: the pictures the game draws through all three (the
+  // chest's and the hits' sparks) leave their ground in it.
+  Put16(file, static_cast<std::size_t>(DemoSpriteRow(4)) * 32 + 2 * kDemoSheetEmptyInk, 0);
   return file;
 }
 
@@ -228,6 +236,20 @@ void DemoSpriteTableRecord(const std::string& id, std::vector<std::uint8_t>* byt
   DemoSkySpriteRows(id, bytes);
   DemoCursorRecord(id, bytes);
   DemoEffectSpriteRows(id, bytes);
+  DemoBattleMarkRecord(id, bytes);
+}
+
+void DemoStageLedger(std::vector<TexelCell>* cells) {
+  // The stage page (video memory (320, 0)) is the terrain's: every face
+  // sprite's rectangle in the stage record points into it, and water
+  // scrolls their windows across its cells.
+  cells->push_back(FilledCell(kStagePageColumn, 4, 0, 0, 256, 256, TexelUser::kSprite,
+                              SpriteRange(kFirstTerrainSprite, kLastTerrainSprite), "the terrain's textures",
+                              "each map's stage page, the stage's own art"));
+  // The stage-type page (video memory (384, 0)) carries the cursor's and
+  // the sky's pictures (their own cells) among stripes of the stage's.
+  cells->push_back(FilledCell(kStageTypePageColumn, 4, 0, 0, 256, 256, TexelUser::kSprite, {},
+                              "the stage-type page's stripes", "each map's stage-type page, the stage's own art"));
 }
 
 }  // namespace ksdisc

@@ -7,6 +7,7 @@
 #include "base/sjis_text.h"
 #include "logic/text/builtin_font.h"
 #include "tools/discbuilder/demo_names.h"
+#include "tools/discbuilder/demo_texel_ledger.h"
 #include "tools/discbuilder/demo_town_text.h"
 #include "tools/discbuilder/demo_words.h"
 #include "tools/discbuilder/le_bytes.h"
@@ -16,6 +17,7 @@ namespace ksdisc {
 namespace {
 
 constexpr int kSheetWords = 64, kSheetLines = 96;
+constexpr int kWindowPageFirst = 8, kWindowPageLast = 15;  // video memory x 512..1023, y 0..255
 
 // Sheet inks (demo_text.h): plain frame, alternative frame and ornaments
 // apart from the glyphs' shades.
@@ -318,6 +320,18 @@ void DemoTextRecord(const std::string& id, int edition, std::vector<std::uint8_t
       if (id == "gSpriteTpageIndex") Put16(*bytes, 2 * s, r.page);
     }
   }
+}
+
+void DemoTextLedger(int, std::vector<TexelCell>* cells) {
+  // The windows' bodies and the cursor strip show what the game composes
+  // for each window as it opens it (its frame from the font sheet, its
+  // text), in video memory x 512..1023 of the top row of pages; the rows
+  // the demo sets give the preset windows their places there, and the text
+  // boxes take theirs at run time.
+  const std::vector<int> windows = SpriteRange(kDemoWindowSprites, kDemoWindowSprites + kDemoWindowSpriteCount - 1);
+  for (int page = kWindowPageFirst; page <= kWindowPageLast; ++page)
+    cells->push_back(FilledCell(page, 4, 0, 0, 256, 256, TexelUser::kSprite, windows, "the windows' pictures",
+                                "the game, which composes each window's frame and text as it opens it"));
 }
 
 }  // namespace ksdisc

@@ -4,6 +4,7 @@
 
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_pictures.h"
+#include "tools/discbuilder/demo_texel_ledger.h"
 #include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/demo_town_text.h"
 #include "tools/discbuilder/demo_travel.h"
@@ -196,6 +197,21 @@ void DemoShopRecord(const std::string& id, std::vector<std::uint8_t>* bytes) {
     std::fill_n(bytes->begin() + 4 * kIconSprite, 4, 0);
   else if (id == "gSpriteTpageIndex")
     Put16(*bytes, 2 * kIconSprite, kFontSheetPage);
+}
+
+void DemoShopLedger(std::vector<TexelCell>* cells) {
+  std::vector<std::uint8_t> page(static_cast<std::size_t>(kTownRowBytes) * 256);
+  DemoShopRecord("gUiTextures", &page);
+  cells->push_back(PaintedCell4(page, 0, kIconPageColumn, kArrowU, kArrowV, kTownCell, kTownCell, {kArrowSprite},
+                                "the lists' scroll arrow", 0));
+  cells->push_back(PaintedCell4(page, 0, kIconPageColumn, kMarkerU, kMarkerV, kTownCell, kTownCell, {kMarkerSprite},
+                                "the travel map's marker", 0));
+  for (int item = 1; item < kIcons; ++item)
+    cells->push_back(PaintedCell4(page, 0, kIconPageColumn, (item % 16) * kTownCell, kIconV + (item / 16) * kTownCell,
+                                  kTownCell, kTownCell, {kIconSprite + item}, "item " + std::to_string(item) + "'s icon",
+                                  0));
+  cells->push_back(PaintedCell4(DemoFontSheet(), 0, kFontSheetPage, 0, 0, 1, 1, {kIconSprite},
+                                "an empty slot's icon: a texel of the font sheet's empty cell", kDemoSheetEmptyInk));
 }
 
 }  // namespace ksdisc

@@ -4,6 +4,7 @@
 #include <utility>
 #include <string>
 
+#include "tools/discbuilder/demo_text.h"
 #include "tools/discbuilder/le_bytes.h"
 
 namespace ksdisc {
@@ -157,7 +158,8 @@ void PaintDemoUnitPalettes(std::vector<std::uint8_t>* t) {
     else p = UnitRgb(31, 26, 4), e = UnitRgb(31, 31, 10);
     Put16At(t, party, p);
     Put16At(t, enemy, e);
-    Put16At(t, cursor, UnitRgb(31, 12 + k, 2 + k / 2));
+    // The cursor's marker leaves its ground in the font sheet's empty ink.
+    Put16At(t, cursor, k == kDemoSheetEmptyInk ? 0 : UnitRgb(31, 12 + k, 2 + k / 2));
   }
 }
 
@@ -187,6 +189,14 @@ void PaintDemoUnitPicture(int set, bool enemy, std::uint8_t* picture) {
     picture[at] = static_cast<std::uint8_t>(stamp);
     picture[at + 1] = static_cast<std::uint8_t>(stamp >> 8);
   }
+}
+
+int DemoUnitIconInk(int x, int y) {
+  // The standing figure, one texel of the icon for three of the frame's,
+  // from the middle of each.
+  constexpr int kStep = 3;
+  const int fx = x * kStep + 1, fy = y * kStep + 1;
+  return fx < kCellUsed && fy < kCellUsed ? FigureTexel(0, false, true, false, fx, fy) : 0;
 }
 
 void PutDemoUnitRecords(std::vector<DataRecord>* records) {

@@ -36,5 +36,8 @@ void PaintDemoUnitPalettes(std::vector<std::uint8_t>* colourTables);
 // frame reads, starts and ends with the word 0x8000 | set.
 inline constexpr std::size_t kDemoSlotPictureBytes = 48 * 256;
 void PaintDemoUnitPicture(int set, bool enemy, std::uint8_t* picture);
+// The ink of texel (x, y) of a 16 x 16 icon of a unit: the standing figure
+// of the slot pictures (with horns), a third of its size, in the units' inks.
+int DemoUnitIconInk(int x, int y);
 
 }  // namespace ksdisc

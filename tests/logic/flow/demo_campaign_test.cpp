@@ -43,6 +43,7 @@
 #include "logic/core/battle_units.h"
 #include "logic/core/disc_loader.h"
 #include "logic/core/display_buffers.h"
+#include "logic/core/draw_tags.h"
 #include "logic/core/game_object.h"
 #include "logic/core/game_state.h"
 #include "logic/render/map_camera.h"
@@ -67,12 +68,14 @@
 #include "pc/menu/options_overlay.h"
 #include "pc/menu/overlay_state.h"
 #include "tests/host/start/pad_input.h"
+#include "tests/logic/flow/texel_sweep.h"
 #include "tests/logic/saves/save_fixture.h"
 #include "tests/support/screen_harness.h"
 #include "tools/discbuilder/demo_battle.h"
 #include "tools/discbuilder/demo_effects.h"
 #include "tools/discbuilder/demo_name_check.h"
 #include "tools/discbuilder/demo_saves.h"
+#include "tools/discbuilder/demo_texel_ledger.h"
 #include "tools/discbuilder/demo_text_check.h"
 #include "tools/discbuilder/demo_window_check.h"
 
@@ -1338,21 +1341,35 @@ std::string DemoDataWarnings(const std::string& log) {
 class DemoCampaign : public ::testing::Test {
  protected:
   // Plays a road of a script from the boot, its log kept (and then given
-  // to standard error): no text on the way shows a message number and the
-  // log has no warning about the demo's data and no disc load refused.
-  // Answers the messages the speech check saw.
+  // to standard error): no text on the way shows a message number, the
+  // log has no warning about the demo's data and no disc load refused, and
+  // the texel sweep names no quad. Answers the messages the speech check
+  // saw.
   std::size_t Play(const std::string& road, const std::string& script) {
     testing::internal::CaptureStderr();
     h.Reset();
     h.Enter(10);  // the opening movies, as the boot leaves them
     Campaign c(h, road, folder.file());
+    TexelSweep sweep(ksdisc::DemoTexelLedger(kJapanese ? 2 : 1));
+    // KS_TEXEL_SWEEP=0 leaves the sweep off, to measure what it costs.
+    const char* sweepSwitch = getenv("KS_TEXEL_SWEEP");
+    const bool sweeping = !sweepSwitch || std::strcmp(sweepSwitch, "0") != 0;
+    if (sweeping) sweep.Start();
     c.Run(script);
+    sweep.Stop();
     const std::string log = c.EndLog();
     std::fputs(log.c_str(), stderr);
     EXPECT_EQ(c.Numbered(), "") << "texts of the road that show a message number";
     EXPECT_EQ(DemoDataWarnings(log), "") << "the log warns of the demo's data";
     // Every file a road's screens ask for is on the demo disc.
     EXPECT_EQ(DiscRefusals(log), std::vector<std::string>{}) << "disc loads refused on the road";
+    // Every textured quad of the road reads only texels the demo paints for
+    // its drawer (tests/logic/flow/texel_sweep.h).
+    std::string named;
+    for (const std::string& fault : sweep.Faults()) named += fault + "\n";
+    EXPECT_EQ(named, "") << "the texel sweep named " << sweep.Faults().size() << " faults of "
+                         << sweep.FaultyDrawers() << " drawers on " << sweep.FaultyScreens() << " screens ("
+                         << sweep.Reads() << " quads, " << sweep.DistinctReads() << " distinct)";
     return c.SpokenCount();
   }
 
@@ -1365,7 +1382,8 @@ class DemoCampaign : public ::testing::Test {
 // ends each turn until the leader falls; on to map 12, whose guards it
 // strikes from their sides as they come, and the travel map of scene 13.
 TEST_F(DemoCampaign, PlaysTheWonRoadThroughThePadFromTheTitle) {
-  EXPECT_GE(Play("won", ScriptPath()), 20u) << "the speech check saw the road's messages";
+  EXPECT_GE(Play("won", ScriptPath()), 20u)
+      << "the speech check saw the road's messages";
 }
 
 // The lost road: the hero, whose fall loses map 10, meets the enemy leader
