@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -600,16 +601,23 @@ ViewCheck gCheck;
 
 bool InPool(const GameObject* o) { return o >= ObjectPool && o < ObjectPool + OBJECT_POOL_SIZE; }
 
-// "file:line" of the code that took a view, from the tree's top folder on.
-std::string CodeLine(CodeSite where) {
-  if (!where.file) return "";
-  const char* f = where.file;
-  const char* tree = nullptr;
-  for (const char* top : {"/logic/", "/tests/", "/tools/", "/pc/", "/host/", "/base/", "/editions/", "/fuzz/",
-                          "/bench/"})
-    if (const char* at = std::strstr(f, top); at && (!tree || at < tree)) tree = at;
-  return std::string(tree ? tree + 1 : f) + ":" + std::to_string(where.line);
+// The source tree's folder as the compiler names files, from this file's
+// own name: the tree's top folders may stand in the path above it too (a
+// checkout under ".../tools/" or ".../base/"), so the tree is cut where this
+// file says it starts, not where a top folder's name first shows.
+std::string_view TreeRoot() {
+  static constexpr std::string_view kSelf = "logic/flow/object_kind_views.cpp";
+  static const std::string_view root = [] {
+    const std::string_view self = __FILE__;
+    return self.size() >= kSelf.size() && self.substr(self.size() - kSelf.size()) == kSelf
+               ? self.substr(0, self.size() - kSelf.size())
+               : std::string_view();
+  }();
+  return root;
 }
+
+// "file:line" of the code that took a view, from the tree's top folder on.
+std::string CodeLine(CodeSite where) { return where.file ? SourceLineInTree(TreeRoot(), where.file, where.line) : ""; }
 
 // Whether the line is the game's own code, not a tool's or a test's (which
 // set up records by the bytes they name on purpose).
@@ -796,6 +804,17 @@ bool ViewPinsByte(const ObjectViewTag* view, u16 kind, int offset) {
   t.views = {view};
   ByteMask mask;
   return !Admitted(t, kind, &mask) || mask.Has(offset);
+}
+
+std::string SourceLineInTree(std::string_view root, const char* file, int line) {
+  if (!root.empty() && std::string_view(file).substr(0, root.size()) == root)
+    return std::string(file + root.size()) + ":" + std::to_string(line);
+  // A name the compiler gave another way: from its first top folder on.
+  const char* tree = nullptr;
+  for (const char* top : {"/logic/", "/tests/", "/tools/", "/pc/", "/host/", "/base/", "/editions/", "/fuzz/",
+                          "/bench/"})
+    if (const char* at = std::strstr(file, top); at && (!tree || at < tree)) tree = at;
+  return std::string(tree ? tree + 1 : file) + ":" + std::to_string(line);
 }
 
 std::string DescribeViewMisuse(const ViewMisuse& m, const char* codeLine) {

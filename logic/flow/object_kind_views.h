@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/edition.h"
 #include "base/types.h"
@@ -36,6 +37,12 @@ bool ViewFitsKind(const ObjectViewTag* view, u16 kind);
 bool ViewPinsByte(const ObjectViewTag* view, u16 kind, int offset);
 // The view's type name without its namespace ("MovingPiece").
 const char* ViewName(const ObjectViewTag* view);
+
+// "file:line" of a source the compiler names `file`, from the top of the
+// source tree `root` on (the tree's folder as the compiler names it, with
+// its separator), else from the first of the tree's top folders (logic/,
+// tests/, ...) in it.
+std::string SourceLineInTree(std::string_view root, const char* file, int line);
 
 // One use of a view that the table does not allow, noted once per
 // combination; a kind the table does not list is noted whatever the view.

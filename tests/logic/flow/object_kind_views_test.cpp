@@ -303,5 +303,25 @@ TEST(KS_EDITION_NAME(ObjectKindViews), TheNoteNamesTheCallersLine) {
   }
 }
 
+// A checkout whose own path holds a folder named as one of the tree's top
+// folders (a CI runner's ".../tools/", a clone named "base") keeps the
+// tree's names: a test's line must not read as the game's own code.
+TEST(KS_EDITION_NAME(ObjectKindViews), ALineIsNamedFromTheTopOfItsTreeWhereverTheTreeStands) {
+  struct TreeCase {
+    const char* root;
+    const char* file;
+    const char* named;
+  };
+  static const TreeCase kTrees[] = {
+      {"/work/tm/base/", "/work/tm/base/tests/logic/story/mesh_heights_test.cpp", "tests/logic/story/mesh_heights_test.cpp:7"},
+      {"/home/ci/tools/kestrune/", "/home/ci/tools/kestrune/logic/effects/serpent.cpp", "logic/effects/serpent.cpp:7"},
+      {"/srv/logic/tests/", "/srv/logic/tests/tools/fx/fx_edition.cpp", "tools/fx/fx_edition.cpp:7"},
+      // A name from outside the tree: from its first top folder on.
+      {"/work/ks/", "../ks/host/gpu/raster.cpp", "host/gpu/raster.cpp:7"},
+      {"", "/a/pc/menu/save_page.cpp", "pc/menu/save_page.cpp:7"},
+  };
+  for (const TreeCase& t : kTrees) EXPECT_EQ(SourceLineInTree(t.root, t.file, 7), t.named) << t.file;
+}
+
 }  // namespace
 }  // namespace KS_EDITION_NS
