@@ -194,12 +194,11 @@ TexelSweep::Verdict TexelSweep::Judge(const Key& k) const {
   return out;
 }
 
-void TexelSweep::Note(u32 tag, const std::string& drawer, const std::string& fault) {
+void TexelSweep::Note(const std::string& drawer, const std::string& fault) {
   const std::string screen = SweepScreen();
   const std::string line = screen + ": " + drawer + " " + fault;
   if (!named_.insert(line).second) return;
   faults_.push_back(line);
-  faultTags_.push_back(tag);
   faultyDrawers_.insert(drawer);
   faultyScreens_.insert(screen);
 }
@@ -250,10 +249,10 @@ void TexelSweep::Read(u32 tag, const TexelRead& r) {
   if (verdict.notedScreen == screen && verdict.notedFinds == finds_) return;
   verdict.notedScreen = screen;
   verdict.notedFinds = finds_;
-  if (!verdict.fault.empty()) Note(tag, verdict.drawer, verdict.fault);
+  if (!verdict.fault.empty()) Note(verdict.drawer, verdict.fault);
   for (std::size_t cell : verdict.cells)
-    if (!cellFault_[cell].empty()) Note(tag, verdict.drawer, cellFault_[cell]);
-  if (!verdict.groundFault.empty()) Note(tag, verdict.drawer, verdict.groundFault);
+    if (!cellFault_[cell].empty()) Note(verdict.drawer, cellFault_[cell]);
+  if (!verdict.groundFault.empty()) Note(verdict.drawer, verdict.groundFault);
 }
 
 void TexelSweep::Rejudge(Verdict& verdict, const TexelRead& r) {

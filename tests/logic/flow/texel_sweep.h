@@ -48,8 +48,6 @@ class TexelSweep {
   // The faults, a line each ("state 30, map 10: sprite 67 reads ..."), each
   // distinct one once, in the order met.
   const std::vector<std::string>& Faults() const { return faults_; }
-  // The tag of each fault's drawer, in the same order.
-  const std::vector<u32>& FaultTags() const { return faultTags_; }
   // The drawers (sprites, pictures, frames, untagged quads) and the screens
   // the faults name.
   std::size_t FaultyDrawers() const { return faultyDrawers_.size(); }
@@ -94,7 +92,7 @@ class TexelSweep {
 
   Verdict Judge(const Key& k) const;
   void Rejudge(Verdict& verdict, const TexelRead& read);
-  void Note(u32 tag, const std::string& drawer, const std::string& fault);
+  void Note(const std::string& drawer, const std::string& fault);
   // What the comparison of a cell's texels with video memory finds (empty:
   // they are the demo's), made again only when its page has changed.
   const std::string& CellContentFault(std::size_t cell);
@@ -106,7 +104,6 @@ class TexelSweep {
   std::vector<u32> cellWrites_;        // each cell's page writes when its texels were last compared
   std::vector<std::string> cellFault_;  // and what the comparison found
   std::vector<std::string> faults_;
-  std::vector<u32> faultTags_;
   std::set<std::string> named_;
   std::set<std::string> faultyDrawers_, faultyScreens_;
   long reads_ = 0;
