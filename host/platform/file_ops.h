@@ -48,15 +48,35 @@ int FileUnlink(const char* path);
 int FileMakeDir(const char* path);
 int FolderSync(const char* path);
 
+// Why OpenTemporary made no temporary, besides errno.
+struct TemporaryFault {
+  // What holds the temporary's name when it is not a leftover of ours ("a
+  // link", "a folder", "another user's file", ...): errno EEXIST.
+  const char* inTheWay = nullptr;
+  // The target is a file this user may not write (its permissions, an ACL,
+  // a read-only file system, an immutable file): errno the system's reason.
+  bool targetDenied = false;
+};
+
 // A writer's temporary file `path`, new (FileMode::Fresh: created
-// exclusively, never through a link). A name that is taken is removed and
-// the open tried once more only when it holds a plain file of ours: a
-// regular file of this user with no other name, which a writer of this
-// process id left behind when it ended (the names hold the process id).
-// Anything else there -- a link, a folder, a device, another user's file, a
-// file with a second name -- is refused: null, errno EEXIST and *refused (when
-// given) naming what is there ("a link"); other failures leave *refused null.
-std::FILE* OpenTemporary(const char* path, const char** refused = nullptr);
+// exclusively, never through a link), that will replace `target`. A name
+// that is taken is removed and the open tried once more only when it holds a
+// plain file of ours: a regular file of this user with no other name, which
+// a writer of this process id left behind when it ended (the names hold the
+// process id). Anything else there -- a link, a folder, a device, another
+// user's file, a file with a second name -- is refused (fault->inTheWay).
+// A regular file at `target` that this user may not write is refused before
+// anything is made (fault->targetDenied): a replacement never does what a
+// write into the file could not.
+// Before its first byte the temporary takes the permissions of the file it
+// replaces (through a link at `target`: the file the name showed), its owner
+// and group too where this user may set them; a bit of an owner or a group
+// it cannot keep is left out, so the new file is readable by no one who
+// could not read the old one. With no file at `target`, it takes those of
+// `like` when given (a copy is no more readable than what it copies), else
+// those the umask gives a new file. Null with errno on any failure.
+std::FILE* OpenTemporary(const char* path, const char* target, TemporaryFault* fault = nullptr,
+                         const char* like = nullptr);
 
 // True when `path` is a regular file of this user with no other name: what
 // a writer of ours may have left behind, which a clean-up may remove.

@@ -103,8 +103,10 @@ std::FILE* RealOpen(const char* path, FileMode mode) {
   if (mode == FileMode::Read) return OpenInputFile(path, InputKind::RegularFile);
   if (mode == FileMode::ReadHere) return OpenInputFile(path, InputKind::RegularFileHere);
   // A new file only: O_EXCL fails on any name that is there, a link
-  // included, so nothing is ever written through a planted link.
-  const int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+  // included, so nothing is ever written through a planted link. Private
+  // until OpenTemporary gives it its permissions: a reader that opened it
+  // while it was wider would keep reading what is written after.
+  const int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return nullptr;
   std::FILE* f = fdopen(fd, "w+b");
   if (!f) {
@@ -185,18 +187,94 @@ int FileUnlink(const char* path) { return gFileOps->unlink(path); }
 int FileMakeDir(const char* path) { return gFileOps->makeDir(path); }
 int FolderSync(const char* path) { return gFileOps->syncFolder(path); }
 
-std::FILE* OpenTemporary(const char* path, const char** refused) {
-  if (refused) *refused = nullptr;
-  std::FILE* f = FileOpen(path, FileMode::Fresh);
-  if (f || errno != EEXIST) return f;
-  if (const char* what = ForeignAt(path)) {
-    if (refused) *refused = what;
-    errno = EEXIST;
+namespace {
+
+// The permissions a new file of this process gets: 0666 less the umask,
+// read without changing it (another thread may be creating a file).
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  bool known = false;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (!known && std::fgets(line, sizeof line, status)) {
+      unsigned value = 0;
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        mask = static_cast<mode_t>(value);
+        known = true;
+      }
+    }
+    std::fclose(status);
+  }
+  if (!known) {
+    mask = umask(022);
+    umask(mask);
+  }
+  return 0666 & ~mask;
+}
+
+// The file whose permissions a replacement of `target` takes: the target's
+// own, through a link at it (the file the player saw at the name), else
+// `like`'s. False when there is none.
+bool ModelOf(const char* target, const char* like, struct stat* model) {
+  if (target && stat(target, model) == 0 && S_ISREG(model->st_mode)) return true;
+  return like && stat(like, model) == 0 && S_ISREG(model->st_mode);
+}
+
+// Gives the new temporary `fd` the permissions of `model` (null: those of a
+// new file): its owner and group where this user may set them, and its mode
+// less the bits of an owner or a group it could not keep, so that no one
+// may read the new file who could not read the old one. 0, or -1 with errno.
+int TakePermissions(int fd, const struct stat* model) {
+  if (!model) return fchmod(fd, NewFileMode());
+  struct stat now;
+  if (fstat(fd, &now) != 0) return -1;
+  if (now.st_uid != model->st_uid || now.st_gid != model->st_gid) {
+    // Only root may give a file away; a member of the old group keeps it.
+    if (fchown(fd, model->st_uid, model->st_gid) != 0) (void)fchown(fd, static_cast<uid_t>(-1), model->st_gid);
+    if (fstat(fd, &now) != 0) return -1;
+  }
+  mode_t mode = model->st_mode & 07777;
+  if (now.st_uid != model->st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
+  if (now.st_gid != model->st_gid) mode &= ~static_cast<mode_t>(S_ISGID | S_IRWXG);
+  return fchmod(fd, mode);
+}
+
+}  // namespace
+
+std::FILE* OpenTemporary(const char* path, const char* target, TemporaryFault* fault, const char* like) {
+  if (fault) *fault = TemporaryFault{};
+  // A file at the target's own name is written only by a user who may
+  // write it: a card made read-only stays as it is, with the system's reason
+  // (a link there is replaced, not written, and judged by nothing it names).
+  struct stat at;
+  if (target && lstat(target, &at) == 0 && S_ISREG(at.st_mode) &&
+      faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) {
+    if (fault) fault->targetDenied = true;
     return nullptr;
   }
-  // A leftover of an ended run: removed (a name gone meanwhile is fine).
-  if (FileUnlink(path) != 0 && errno != ENOENT) return nullptr;
-  return FileOpen(path, FileMode::Fresh);
+  std::FILE* f = FileOpen(path, FileMode::Fresh);
+  if (!f && errno == EEXIST) {
+    if (const char* what = ForeignAt(path)) {
+      if (fault) fault->inTheWay = what;
+      errno = EEXIST;
+      return nullptr;
+    }
+    // A leftover of an ended run: removed (a name gone meanwhile is fine).
+    if (FileUnlink(path) != 0 && errno != ENOENT) return nullptr;
+    f = FileOpen(path, FileMode::Fresh);
+  }
+  if (!f) return nullptr;
+  // Its permissions before its first byte: what a replacement holds is
+  // readable by exactly whom the file it replaces was.
+  struct stat model;
+  if (TakePermissions(fileno(f), ModelOf(target, like, &model) ? &model : nullptr) != 0) {
+    const int saved = errno;
+    FileClose(f);
+    FileUnlink(path);
+    errno = saved;
+    return nullptr;
+  }
+  return f;
 }
 
 bool IsPlainFileOfOurs(const char* path) {

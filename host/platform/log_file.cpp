@@ -45,6 +45,9 @@ std::FILE* OpenLogFile(const char* path, bool append, bool* refused) {
   if (fstat(fd, &st) != 0) why = std::strerror(errno);
   else if (!S_ISREG(st.st_mode)) why = KindOf(st.st_mode);
   else if (IsProcessInputFd(fd)) why = "it is a file this program reads";
+  // Written in place, a file with a second name would change under that
+  // name too, where the writer only ever replaces the one it names.
+  else if (st.st_nlink > 1) why = "it is a file with another name";
   if (why) {
     close(fd);
     return Refuse(path, why, refused);

@@ -1,8 +1,9 @@
 // Logs and dumps written as the program goes (ks_seq_log.txt, ks_sfx_log.txt,
 // ks_cd_log.txt, the ks_*.csv rows and the like): a line at a time, so not
 // through the whole-file writer (output_file.h), but by its rules: never
-// through a link, never into a device, a FIFO or a folder, and never into a
-// file this process reads (input_registry.h). docs/input-files.md.
+// through a link, never into a device, a FIFO or a folder, never into a file
+// with another name (a hard link), and never into a file this process reads
+// (input_registry.h). docs/input-files.md.
 #pragma once
 
 #include <cstdio>

@@ -123,14 +123,14 @@ bool Open(OutputFile* out, const char* target, const char* const* inputs, std::s
   if (lstat(out->tmp, &at) == 0 && S_ISREG(at.st_mode) && IsProcessInput(out->tmp))
     return Refuse(out, true, "its temporary '%s' is an input", out->tmp);
   RemoveStaleTemporaries(folder, out->family, given.data(), given.size());
-  const char* inTheWay = nullptr;
-  out->file = OpenTemporary(out->tmp, &inTheWay);
+  // A file written again keeps its permissions; one this user may not
+  // write is refused with the system's reason.
+  TemporaryFault fault;
+  out->file = OpenTemporary(out->tmp, target, &fault);
   if (!out->file) {
-    if (inTheWay) return Refuse(out, false, "%s is in the way at '%s'", inTheWay, out->tmp);
+    if (fault.inTheWay) return Refuse(out, false, "%s is in the way at '%s'", fault.inTheWay, out->tmp);
     return Refuse(out, false, "%s", std::strerror(errno));
   }
-  // A file written again keeps its permissions.
-  if (exists) fchmod(fileno(out->file), st.st_mode & 07777);
   return true;
 }
 

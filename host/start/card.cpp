@@ -84,16 +84,21 @@ CardFile* OpenHandle(s32 handle) {
 // plain file of ours at that name (a crashed run with the same process id)
 // is removed first, anything else there is refused. Null with one line on
 // standard error when it cannot be made.
-FILE* CreateTemp(const char* dir, const char* fileName, s32 handle, char* tempPath) {
+FILE* CreateTemp(const char* dir, const char* fileName, s32 handle, const char* targetPath, char* tempPath) {
   if (snprintf(tempPath, kPathSize, "%s/.%s.tmp.%ld.%d", dir, fileName, static_cast<long>(getpid()), handle) >=
       static_cast<int>(kPathSize)) {
     fprintf(stderr, "PC_Card: could not write '%s': the path is too long\n", fileName);
     return nullptr;
   }
-  const char* refused = nullptr;
-  FILE* f = platform::OpenTemporary(tempPath, &refused);
-  if (!f && refused)
-    fprintf(stderr, "PC_Card: refused to write '%s': its temporary file '%s' is %s\n", fileName, tempPath, refused);
+  // The copy is made with the card's permissions; a card its user may not
+  // write is left as it is.
+  platform::TemporaryFault fault;
+  FILE* f = platform::OpenTemporary(tempPath, targetPath, &fault);
+  if (!f && fault.targetDenied)
+    fprintf(stderr, "PC_Card: refused to write '%s': %s -- the previous file is kept\n", targetPath, strerror(errno));
+  else if (!f && fault.inTheWay)
+    fprintf(stderr, "PC_Card: refused to write '%s': its temporary file '%s' is %s\n", fileName, tempPath,
+            fault.inTheWay);
   else if (!f)
     fprintf(stderr, "PC_Card: could not create '%s': %s\n", tempPath, strerror(errno));
   return f;
@@ -139,7 +144,7 @@ FILE* OpenCopy(const char* dir, const char* fileName, s32 handle, const char* pa
     platform::FileClose(original);
     return nullptr;
   }
-  FILE* copy = CreateTemp(dir, fileName, handle, tempPath);
+  FILE* copy = CreateTemp(dir, fileName, handle, path, tempPath);
   bool ok = copy && CopyFileContents(original, copy);
   int err = ok ? 0 : errno;
   if (platform::FileClose(original) != 0 && ok) {
@@ -368,7 +373,7 @@ s32 CardOpen(const char* name, s32 flags) {
     // A card file made afresh replaces the one of that name: the file it
     // updates, though the process counts it as an input from its start.
     if (create) platform::NoteProcessUpdate(path);
-    if (create) h.file = CreateTemp(dir, fileName, handle, h.tempPath);
+    if (create) h.file = CreateTemp(dir, fileName, handle, path, h.tempPath);
     else h.file = OpenCopy(dir, fileName, handle, path, h.tempPath);
     if (h.file && gathered) {
       r.started = true;

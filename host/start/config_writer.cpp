@@ -209,10 +209,13 @@ int PC_ConfigWriteKeys(std::string_view sectionView, const ConfigSetting* settin
   // An ended run's temporary files would otherwise stay for good: each
   // run has its own name.
   platform::RemoveStaleTemporaries(dir, "kestrune.ini");
-  const char* refused = nullptr;
-  FILE* outFile = platform::OpenTemporary(tmp.c_str(), &refused);
-  if (!outFile && refused)
-    return NotWritten(error, EEXIST, "its temporary file %s is %s (refused)", tmpName.c_str(), refused);
+  // The new file keeps the old one's permissions; a file its user may not
+  // write stays as it is.
+  platform::TemporaryFault fault;
+  FILE* outFile = platform::OpenTemporary(tmp.c_str(), path.c_str(), &fault);
+  if (!outFile && fault.inTheWay)
+    return NotWritten(error, EEXIST, "its temporary file %s is %s (refused)", tmpName.c_str(), fault.inTheWay);
+  if (!outFile && fault.targetDenied) return NotWritten(error, errno, "%s", std::strerror(errno));
   if (!outFile) return NotWritten(error, errno, "%s: %s", tmpName.c_str(), std::strerror(errno));
   bool ok = true;
   if (!text.empty() && platform::FileWrite(outFile, text.data(), text.size()) != static_cast<long>(text.size())) {

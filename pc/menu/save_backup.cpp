@@ -357,13 +357,16 @@ s32 CopyHoldingTheCard(const char* source, const char* destination, long limit, 
     return BackupFileError(why, destination, ENAMETOOLONG);
   std::FILE* in = platform::FileOpen(source, platform::FileMode::ReadHere);
   if (!in) return BackupFileError(why, source, errno);
-  const char* refused = nullptr;
-  std::FILE* out = platform::OpenTemporary(tmp, &refused);
+  // The copy keeps its destination's permissions (a restored card reads as
+  // the card did); a new one takes its source's (a backup is no more
+  // readable than the card). A destination its user may not write stays.
+  platform::TemporaryFault fault;
+  std::FILE* out = platform::OpenTemporary(tmp, destination, &fault, source);
   if (!out) {
     const int err = errno;
     platform::FileClose(in);
-    if (refused) return BackupFail(why, "file kind: %s is %s (refused)", BackupBaseName(tmp), refused);
-    return BackupFileError(why, tmp, err);
+    if (fault.inTheWay) return BackupFail(why, "file kind: %s is %s (refused)", BackupBaseName(tmp), fault.inTheWay);
+    return BackupFileError(why, fault.targetDenied ? destination : tmp, err);
   }
   static u8 buffer[kBackupCopyChunk];
   const char* failed = nullptr;  // the file whose operation failed

@@ -58,6 +58,9 @@ TEST(CheckWrites, NamesTheFileAndLineOfEachWriteAroundTheWriter) {
   const kstest::SourceCheckCase cases[] = {
       {"host/diag/log.cpp", "// a log\nFILE* f = fopen(p, \"w\");\n", "host/diag/log.cpp:2: writes with fopen"},
       {"pc/diag/csv.cpp", "FILE* f = std::fopen(name, started ? \"a\" : \"w\");\n", "pc/diag/csv.cpp:1: writes with fopen"},
+      // The demo cache writes into a player's folder: through the writer, like the rest.
+      {"tools/discbuilder/deploy_cache.cpp", "int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);\n",
+       "tools/discbuilder/deploy_cache.cpp:1: writes with open"},
       {"logic/core/table.cpp", "FILE* f = fopen(path, \"r+b\");\n", "logic/core/table.cpp:1: writes with fopen"},
       {"editions/main.cpp", "FILE* f = fopen(path, mode);\n", "editions/main.cpp:1: writes with fopen"},
       {"tools/a/tool.cpp", "FILE* f = fopen(path,\n  \"wb\");\n", "tools/a/tool.cpp:1: writes with fopen"},

@@ -213,7 +213,6 @@ bool WriteFreshDemoDeploy(const std::string& dir, const std::vector<Release>& re
     std::string path = dir + "/" + ks::InitialDataFileName(edition);
     if (!WriteDataFile(path, edition, kSyntheticLabel, DemoDataRecords(edition), err)) return false;
   }
-  if (!WriteDemoSaves(dir, err)) return false;
   return WriteDemoHdPacks(dir, releases, err) && WriteDemoLangPack(dir, err);
 }
 
@@ -224,9 +223,11 @@ bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& release
   std::string key = "demo";
   for (Release r : releases) key += "-" + std::to_string(static_cast<int>(r));
   if (movies) key += "-movies" + std::to_string(movieFrames);
+  // The demo's own files may come from the cache; the player's (the cards)
+  // are written into the folder itself, only where none is, by either road.
   return CachedDeploy(dir, key, [&](const std::string& into, std::string* e) {
     return WriteFreshDemoDeploy(into, releases, e, movies, movieFrames);
-  }, err);
+  }, err) && WriteDemoSaves(dir, err);
 }
 
 }  // namespace ksdisc

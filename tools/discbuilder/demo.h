@@ -72,6 +72,9 @@ void BuildDemoDisc(Release r, DiscBuilder* disc);
 // With `movies`, the discs also carry the movie streams of the movie
 // table's rows 0-3 (demo_movies.h), `movieFrames` frames each (-1: the
 // demo's full streams; tests that only pass through the opening take a few).
+// The demo's files may be copied from the cache of KS_DEMO_CACHE
+// (deploy_cache.h); the save cards are written into `dir` itself, each only
+// where nothing is at its name (demo_saves.h).
 bool WriteDemoDeploy(const std::string& dir, const std::vector<Release>& releases, std::string* err,
                      bool movies = false, int movieFrames = -1);
 

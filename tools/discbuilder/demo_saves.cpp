@@ -11,8 +11,10 @@ namespace ksdisc {
 namespace {
 
 bool WriteIfMissing(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err) {
+  // Whatever is at the name (the player's own saves, a link the player made)
+  // stays as it is: never replaced, never written through.
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) return true;  // the player's own saves are never replaced
+  if (lstat(path.c_str(), &st) == 0) return true;
   return WriteWholeFile(path, bytes.data(), bytes.size(), err);
 }
 

@@ -9,7 +9,8 @@
 
 namespace ksdisc {
 
-// Writes <dir>/saves/<each edition's save file> unless the file exists.
+// Writes <dir>/saves/<each edition's save file> unless something is at its
+// name (a link included: never written through).
 // False with *err when one cannot be written.
 bool WriteDemoSaves(const std::string& dir, std::string* err);
 

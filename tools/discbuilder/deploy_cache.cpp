@@ -1,7 +1,6 @@
 #include "tools/discbuilder/deploy_cache.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "host/platform/output_file.h"
 #include "host/platform/platform.h"
 
 namespace ksdisc {
@@ -37,11 +37,14 @@ std::string ProgramIdentity() {
          "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
-// Copies the data extents of `from` into `to` at the same offsets; the holes
-// between them stay holes. The kernel copies each extent where it can
-// (copy_file_range), else its bytes pass through `buf` (made on first need,
-// shared by the files of one tree: a deployment has a hundred-odd files, and
-// a fresh zeroed buffer for each was most of a test's copy).
+// Copies the data extents of `from` into `to` at the same offsets through
+// the project's writer (whole or not at all, never through a link at `to`,
+// never over a file the process reads, the permissions of a file replaced
+// kept); the holes between them stay holes. The kernel copies each extent
+// where it can (copy_file_range), else its bytes pass through `buf` (made on
+// first need, shared by the files of one tree: a deployment has a
+// hundred-odd files, and a fresh zeroed buffer for each was most of a test's
+// copy).
 bool CopyFile(const std::string& from, const std::string& to, std::unique_ptr<char[]>* buf, std::string* err) {
   constexpr std::size_t kBufBytes = 1 << 20;
   std::FILE* file = platform::OpenInputFile(from.c_str(), platform::InputKind::RegularFile);
@@ -49,11 +52,15 @@ bool CopyFile(const std::string& from, const std::string& to, std::unique_ptr<ch
   const int in = fileno(file);
   struct stat st {};
   fstat(in, &st);
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
-  if (out < 0) {
+  platform::OutputFile output;
+  if (!platform::OutputOpen(&output, to.c_str())) {
     std::fclose(file);
-    return Fail(err, "cannot write " + to);
+    if (err) *err = output.error;
+    return false;
   }
+  // Nothing goes through the stream's buffer: the bytes are placed at
+  // their offsets on its descriptor.
+  const int out = fileno(output.file);
   bool ok = true;
   bool kernelCopy = true;
   off_t at = 0;
@@ -80,25 +87,37 @@ bool CopyFile(const std::string& from, const std::string& to, std::unique_ptr<ch
     at = hole;
   }
   ok = ok && ftruncate(out, st.st_size) == 0;
-  if (!ok) Fail(err, "cannot copy " + from + " to " + to);
+  const int copyErr = errno;
   std::fclose(file);
-  return close(out) == 0 && ok;
+  if (platform::OutputCommit(&output, ok) != platform::kNotReplaced) return true;
+  if (!ok) errno = copyErr;
+  if (err) *err = ok ? output.error : "cannot copy " + from + " to " + to + ": " + std::strerror(copyErr);
+  return false;
+}
+
+// Makes the folder `dir` as every writer does (a file in its way refused).
+bool MakeFolder(const std::string& dir, std::string* err) {
+  char why[4200];
+  bool refused = false;
+  if (platform::OutputFolder(dir.c_str(), why, sizeof why, &refused)) return true;
+  if (err) *err = why;
+  return false;
 }
 
 }  // namespace
 
 bool CopyTree(const std::string& from, const std::string& to, std::string* err) {
+  if (!MakeFolder(to, err)) return false;
   std::error_code ec;
-  fs::create_directories(to, ec);
-  if (ec) return Fail(err, "cannot create " + to);
   std::unique_ptr<char[]> buf;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(from, ec)) {
-    const std::string rel = fs::relative(e.path(), from).string();
-    if (rel == kComplete) continue;
-    const std::string target = to + "/" + rel;
+    const std::string name = e.path().filename().string();
+    // The entry's mark, and what an ended writer of it left (its hidden
+    // temporaries): never a file of the deployment.
+    if (!name.empty() && name[0] == '.') continue;
+    const std::string target = to + "/" + fs::relative(e.path(), from).string();
     if (e.is_directory()) {
-      fs::create_directories(target, ec);
-      if (ec) return Fail(err, "cannot create " + target);
+      if (!MakeFolder(target, err)) return false;
     } else if (!CopyFile(e.path().string(), target, &buf, err)) {
       return false;
     }
@@ -116,26 +135,21 @@ bool CachedDeploy(const std::string& dir, const std::string& key,
   const char* shared = std::getenv("KS_DEMO_CACHE_SHARED");
   const bool oneBuild = shared && std::strcmp(shared, "1") == 0;
   const std::string entry = std::string(cache) + "/" + key + (oneBuild ? std::string() : "-" + ProgramIdentity());
-  if (access((entry + "/" + kComplete).c_str(), F_OK) != 0) {
-    // One writer at a time; the others wait, then copy what it wrote.
-    std::error_code ec;
-    fs::create_directories(cache, ec);
-    const int lock = open((entry + ".lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0 || flock(lock, LOCK_EX) != 0) {
-      if (lock >= 0) close(lock);
-      return write(dir, err);
+  const std::string complete = entry + "/" + kComplete;
+  if (access(complete.c_str(), F_OK) != 0) {
+    // One writer of an entry at a time (the lock of its folder, which holds
+    // no file of its own); the others wait, then copy what it wrote. An
+    // entry a writer left unfinished is written again over its files.
+    if (!MakeFolder(entry, err)) return false;
+    const int lock = platform::LockOutputFolder(entry.c_str());
+    if (lock < 0) return Fail(err, "cannot lock " + entry);
+    bool ok = access(complete.c_str(), F_OK) == 0 || write(entry, err);
+    if (ok && access(complete.c_str(), F_OK) != 0) {
+      platform::OutputFile mark;
+      ok = platform::WriteOutputFile(&mark, complete.c_str(), "", 0) == 0;
+      if (!ok && err) *err = mark.error;
     }
-    bool ok = true;
-    if (access((entry + "/" + kComplete).c_str(), F_OK) != 0) {
-      fs::remove_all(entry, ec);
-      ok = write(entry, err);
-      if (ok) {
-        const int done = open((entry + "/" + kComplete).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        ok = done >= 0 && close(done) == 0;
-        if (!ok) Fail(err, "cannot finish " + entry);
-      }
-    }
-    close(lock);
+    platform::UnlockOutputFolder(lock);
     if (!ok) return false;
   }
   return CopyTree(entry, dir, err);

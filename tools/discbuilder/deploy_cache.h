@@ -16,12 +16,18 @@ namespace ksdisc {
 // program, so a rebuilt program never reads what an older one wrote, unless
 // KS_DEMO_CACHE_SHARED=1 says every program using the folder comes from one
 // build, as in test.sh's run: then the programs share the entries).
-// Without KS_DEMO_CACHE, `write` fills `dir` itself.
+// Without KS_DEMO_CACHE, `write` fills `dir` itself. An entry holds only
+// what `write` makes; a player's files that the caller writes into `dir`
+// only where none is (the demo's cards) are no part of it.
 bool CachedDeploy(const std::string& dir, const std::string& key,
                   const std::function<bool(const std::string& into, std::string* err)>& write, std::string* err);
 
 // Copies the files and folders under `from` into `to` (created when missing;
-// files there are replaced), keeping the holes of sparse files.
+// files there are replaced), keeping the holes of sparse files. Each file
+// goes through the writer (host/platform/output_file.h): whole, never
+// through a link at its name, never over a file the process reads, the
+// permissions of a file it replaces kept. Hidden names (the entry's mark,
+// an ended writer's temporaries) are not copied.
 bool CopyTree(const std::string& from, const std::string& to, std::string* err);
 
 }  // namespace ksdisc

@@ -137,7 +137,7 @@ TEST(Platform, NoWriterRenamesOverAFileTheProcessRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string tmp = c.target + ".tmp";
-    std::FILE* f = platform::OpenTemporary(tmp.c_str());
+    std::FILE* f = platform::OpenTemporary(tmp.c_str(), c.target.c_str());
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(platform::FileWrite(f, "new", 3), 3);
     const std::string before = kstest::ReadFile(c.target);

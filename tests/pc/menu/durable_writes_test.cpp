@@ -3,6 +3,7 @@
 // operations in a durable order, a failure at each operation in turn, the
 // process ended at each operation in turn, and links or foreign files
 // planted where a writer puts its temporary file or finds its folder.
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -424,6 +426,67 @@ TEST_F(PlantedFiles, LinksAndForeignFilesInAWritersWayAreRefused) {
       EXPECT_FALSE(std::filesystem::exists(Temporary(c.writer))) << where;
       EXPECT_NE(ReadFile(Target(c.writer)), Before(c.writer)) << where;
     }
+  }
+}
+
+// A file its user may not write stays as it is: the card made read-only,
+// under a story save or a restore, and a read-only kestrune.ini, each
+// written by a user without write permission on it (run by root, a child
+// that becomes an unprivileged user, the deployment given to it). Each
+// writer fails with one line that gives the system's reason, and leaves the
+// file, its permissions and the folders as they were. The card was replaced
+// without a word.
+TEST_F(DurableWrites, AFileItsUserMayNotWriteIsRefusedAndKept) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = geteuid() == 0;
+  // The path down to the deployment must be open to that user: the test's
+  // own folders only.
+  if (root)
+    for (std::filesystem::path p = Deploy(); p.has_relative_path(); p = p.parent_path())
+      if (p.filename().string().starts_with("kstest") || p.filename().string().starts_with("ks-test"))
+        ASSERT_EQ(chmod(p.c_str(), 0711), 0);
+  for (const Writer w : {Writer::CardSlot, Writer::BackupRestore, Writer::IniKey}) {
+    const std::string what = std::find_if(std::begin(kWriters), std::end(kWriters), [&](const WriterCase& c) {
+                               return c.writer == w;
+                             })->what;
+    Prepare(w);
+    ASSERT_EQ(chmod(Target(w).c_str(), 0444), 0) << what;
+    if (root)
+      for (const auto& e : std::filesystem::recursive_directory_iterator(Deploy()))
+        ASSERT_EQ(lchown(e.path().c_str(), kNobody, kNobody), 0) << what;
+    if (root) ASSERT_EQ(chown(Deploy().c_str(), kNobody, kNobody), 0);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(pipeEnds[1], 2);
+      close(pipeEnds[0]);
+      if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+      if (access(Target(w).c_str(), R_OK) != 0) _exit(101);  // the folders are not open to it
+      _exit(static_cast<int>(Report(w)));
+    }
+    close(pipeEnds[1]);
+    std::string log;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) log.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << what;
+    ASSERT_LT(WEXITSTATUS(status), 100) << what << ": the child could not become the user or reach the folder";
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(Said::Failed)) << what << ":\n" << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << what << ":\n" << log;
+    EXPECT_NE(log.find(std::strerror(EACCES)), std::string::npos) << what << ":\n" << log;
+    ExpectTarget(w, Before(w), what);
+    struct stat st {};
+    ASSERT_EQ(stat(Target(w).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u) << what;
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << what;
+    if (root)
+      for (const auto& e : std::filesystem::recursive_directory_iterator(Deploy()))
+        lchown(e.path().c_str(), 0, 0);
+    chmod(Target(w).c_str(), 0644);
   }
 }
 

@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "host/start/config_writer.h"
 #include "logic/units/save_file.h"
 #include "pc/menu/save_backup.h"
 #include "tests/logic/saves/save_fixture.h"
@@ -122,6 +126,93 @@ TEST_F(SaveBackupTool, CommandsPrintTheirOutcomeAndTheRunItsStatus) {
   EXPECT_EQ(RunIn("create", &status, "--tactical"), "failed: file error: BASLUS-93120KS: No such file or directory\n");
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(std::filesystem::is_directory(deploy / "saves_tactical"));
+}
+
+// Every writer of a player's files keeps who may read them: the story save
+// and the in-battle save (ks-savedump write, the game's card writer), a
+// restore and a backup (ks-backup; a backup takes the card's permissions),
+// and a kestrune.ini key (the options' writer), each from a file of mode
+// 0600 and of 0640, and, run by root, of another owner and group. A new
+// kestrune.ini takes what the umask gives. Every temporary was made 0644.
+TEST_F(SaveBackupTool, EveryWriterKeepsWhoMayReadWhatItReplaces) {
+  const std::string ini = deploy / "kestrune.ini", backup = Archive() + "/" + kUsSave + ".20240101-101010";
+  int status = -1;
+  ASSERT_EQ(kstest::RunTool("tools/savedump/ks-savedump", "write " + deploy.path() + " 0 1", &status),
+            "saved slot 0\n");
+  const std::string other = ReadFile(Live());
+  ASSERT_NE(other, demo);
+  enum class File { Card, NewBackup, Ini };
+  struct Writer {
+    const char* what;
+    File file;
+    std::function<std::string()> run;  // what it said that it did
+  };
+  const Writer writers[] = {
+      {"story save", File::Card,
+       [&] { return kstest::RunTool("tools/savedump/ks-savedump", "write " + deploy.path() + " 2 0", &status); }},
+      {"in-battle save", File::Card,
+       [&] { return kstest::RunTool("tools/savedump/ks-savedump", "write " + deploy.path() + " battle 0", &status); }},
+      {"restore", File::Card, [&] { return RunIn("restore " + kUsSave + ".20240101-101010", &status); }},
+      {"backup", File::NewBackup, [&] { return RunIn("create", &status); }},
+      {"kestrune.ini", File::Ini,
+       [&] {
+         kstest::ScopedEnv here("KS_DEPLOY_DIR", deploy.path().c_str());
+         status = us::PC_ConfigWriteKey("video", "KS_SCALE", "3") == us::kConfigWritten ? 0 : 1;
+         return std::string();
+       }},
+  };
+  struct Owner {
+    mode_t mode;
+    uid_t uid;
+    gid_t gid;
+  };
+  std::vector<Owner> owners = {{0600, geteuid(), getegid()}, {0640, geteuid(), getegid()}};
+  if (geteuid() == 0) owners.push_back({0640, 4242, 4343});
+  auto identity = [](const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::string("missing");
+    char text[64];
+    std::snprintf(text, sizeof text, "mode %04o owner %u group %u", static_cast<unsigned>(st.st_mode & 07777),
+                  static_cast<unsigned>(st.st_uid), static_cast<unsigned>(st.st_gid));
+    return std::string(text);
+  };
+  for (const Writer& w : writers) {
+    for (const Owner& o : owners) {
+      std::filesystem::remove_all(Archive());
+      WriteFile(Live(), other);
+      WriteFile(backup, demo);
+      WriteFile(ini, "[video]\nKS_SCALE=2\n");
+      const std::string held = w.file == File::Ini ? ini : Live();
+      for (const std::string& f : {held, backup}) {
+        ASSERT_EQ(chmod(f.c_str(), o.mode), 0);
+        ASSERT_EQ(chown(f.c_str(), o.uid, o.gid), 0);
+      }
+      const std::string before = identity(held), bytes = ReadFile(held);
+      const std::string where = std::string(w.what) + " from " + before;
+      if (w.file == File::NewBackup) std::filesystem::remove(backup);
+      const std::string said = w.run();
+      EXPECT_EQ(status, 0) << where << ": " << said;
+      std::string written = held;
+      if (w.file == File::NewBackup) {
+        for (const auto& e : std::filesystem::directory_iterator(Archive())) written = e.path();
+        ASSERT_NE(written, held) << where << ": " << said;
+      } else {
+        EXPECT_NE(ReadFile(held), bytes) << where;
+      }
+      EXPECT_EQ(identity(written), before) << where;
+    }
+  }
+  // A file made afresh: what the umask gives.
+  std::filesystem::remove(ini);
+  const mode_t mask = umask(002);
+  {
+    kstest::ScopedEnv here("KS_DEPLOY_DIR", deploy.path().c_str());
+    EXPECT_EQ(us::PC_ConfigWriteKey("video", "KS_SCALE", "3"), us::kConfigWritten);
+  }
+  umask(mask);
+  struct stat st {};
+  ASSERT_EQ(stat(ini.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
 TEST_F(SaveBackupTool, BadArgumentsEndWithStatusTwo) {

@@ -797,6 +797,53 @@ TEST(ToolWritesSets, ADemoCutMidwayIsNeverTakenForADemo) {
   EXPECT_FALSE(kstest::FileExists(mark));
 }
 
+// A demo folder a player has used: a story slot saved over the shipped one,
+// settings changed, the other edition's card replaced by a link to another
+// file of the player's. --demo again, written afresh, through an empty
+// cache and through the cache it filled, keeps each as it was (the cached
+// copy had put the shipped cards back and written the Japanese one
+// through the link) while its own files come back whole.
+TEST(ToolWritesSets, DemoAgainKeepsThePlayersCardsSettingsAndLinks) {
+  kstest::TempDir dir;
+  const std::string demo = dir / "demo", cache = dir / "cache";
+  const std::string tool = Bin("discbuilder/ks-mkdisc") + " --release usa --movie-frames 2 --demo " + demo;
+  const std::string card = demo + "/saves/BASLUS-93120KS", link = demo + "/saves/BISLPM-99214KS";
+  const std::string ini = demo + "/kestrune.ini", notes = dir / "notes.txt", data = demo + "/data/edition-us.dat";
+  std::string output;
+  ASSERT_EQ(kstest::RunCommand("env -u KS_DEMO_CACHE " + tool + " 2>&1", &output), 0) << output;
+  const std::string shippedCard = kstest::ReadFile(card), shippedData = kstest::ReadFile(data);
+  ASSERT_EQ(kstest::RunCommand(Bin("savedump/ks-savedump") + " write " + demo + " 0 1 2>&1", &output), 0) << output;
+  const std::string saved = kstest::ReadFile(card);
+  ASSERT_NE(saved, shippedCard);
+  ASSERT_EQ(chmod(card.c_str(), 0600), 0);
+  kstest::WriteFile(ini, "[video]\nKS_SCALE=3\n");
+  kstest::WriteFile(notes, "the player's notes\n");
+  fs::remove(link);
+  fs::create_symlink(notes, link);
+  const struct {
+    const char* what;
+    std::string cacheVars;
+  } cases[] = {
+      {"written afresh", "env -u KS_DEMO_CACHE "},
+      {"through an empty cache", "env -u KS_DEMO_CACHE_SHARED KS_DEMO_CACHE=" + cache + " "},
+      {"through the cache it filled", "env -u KS_DEMO_CACHE_SHARED KS_DEMO_CACHE=" + cache + " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kstest::WriteFile(data, "a damaged data file");
+    ASSERT_EQ(kstest::RunCommand(c.cacheVars + tool + " 2>&1", &output), 0) << output;
+    EXPECT_TRUE(kstest::ReadFile(data) == shippedData) << "the demo's own files are written again";
+    EXPECT_TRUE(kstest::ReadFile(card) == saved) << "the player's saved card";
+    struct stat st {};
+    ASSERT_EQ(stat(card.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(kstest::ReadFile(ini), "[video]\nKS_SCALE=3\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(kstest::ReadFile(notes), "the player's notes\n");
+  }
+  EXPECT_TRUE(fs::is_directory(cache)) << "the cache rows went through the cache";
+}
+
 // Writes that go on as a program runs, or through a library, go through the
 // writer (the demo's HD movie, which FFmpeg writes, and a GPU trace) or by
 // its rules (a log written line by line): never through a link at their
@@ -850,9 +897,11 @@ TEST(ToolWritesAround, TheHdMovieIsWrittenWholeBesideALinkOrNotAtAll) {
 // one that runs its sequencer (ks-seqrender) with KS_SEQ_LOG, whose file
 // name is fixed (ks_seq_log.txt in the working folder): pointed at a file
 // the tool reads, each leaves it as it was; through a link, the trace
-// replaces the link and the log is not written, the link's target as it was.
+// replaces the link and the log is not written, the link's target as it was;
+// the log's name a second name of another file of the folder, that file as
+// it was.
 TEST(ToolWritesAround, TheTraceAndTheLogNeverWriteOverAnInputOrThroughALink) {
-  enum class At { Input, Link };
+  enum class At { Input, Link, OtherName };
   const struct {
     const char* what;
     At at;
@@ -885,6 +934,10 @@ TEST(ToolWritesAround, TheTraceAndTheLogNeverWriteOverAnInputOrThroughALink) {
        [](const std::string& dir, const std::string&) {
          return "cd " + dir + " && KS_SEQ_LOG=1 " + ToolNamed("ks-seqrender").command(dir, "", dir + "/out.wav");
        }},
+      {"KS_SEQ_LOG a second name of a file not read", At::OtherName, "ks_seq_log.txt",
+       [](const std::string& dir, const std::string&) {
+         return "cd " + dir + " && KS_SEQ_LOG=1 " + ToolNamed("ks-seqrender").command(dir, "", dir + "/out.wav");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -897,7 +950,8 @@ TEST(ToolWritesAround, TheTraceAndTheLogNeverWriteOverAnInputOrThroughALink) {
       if (log) fs::create_hard_link(dir / "samples/us/track0.seq", place);
     } else {
       kstest::WriteFile(victim, "the link's target\n");
-      fs::create_symlink(victim, place);
+      if (c.at == At::Link) fs::create_symlink(victim, place);
+      else fs::create_hard_link(victim, place);
     }
     const std::string output = dir / (log ? "out.wav" : "out.ppm");
     const auto before = Snapshot(dir.path());
