@@ -110,11 +110,16 @@ bool CopyTree(const std::string& from, const std::string& to, std::string* err) 
   if (!MakeFolder(to, err)) return false;
   std::error_code ec;
   std::unique_ptr<char[]> buf;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(from, ec)) {
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::directory_entry& e = *it;
     const std::string name = e.path().filename().string();
     // The entry's mark, and what an ended writer of it left (its hidden
     // temporaries): never a file of the deployment.
-    if (!name.empty() && name[0] == '.') continue;
+    if (!name.empty() && name[0] == '.') {
+      it.disable_recursion_pending();
+      continue;
+    }
     const std::string target = to + "/" + fs::relative(e.path(), from).string();
     if (e.is_directory()) {
       if (!MakeFolder(target, err)) return false;
@@ -140,9 +145,11 @@ bool CachedDeploy(const std::string& dir, const std::string& key,
     // One writer of an entry at a time (the lock of its folder, which holds
     // no file of its own); the others wait, then copy what it wrote. An
     // entry a writer left unfinished is written again over its files.
-    if (!MakeFolder(entry, err)) return false;
+    // A cache that cannot be used is left out: the folder is written itself.
+    std::string unused;
+    if (!MakeFolder(entry, &unused)) return write(dir, err);
     const int lock = platform::LockOutputFolder(entry.c_str());
-    if (lock < 0) return Fail(err, "cannot lock " + entry);
+    if (lock < 0) return write(dir, err);
     bool ok = access(complete.c_str(), F_OK) == 0 || write(entry, err);
     if (ok && access(complete.c_str(), F_OK) != 0) {
       platform::OutputFile mark;

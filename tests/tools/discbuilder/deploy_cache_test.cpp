@@ -111,6 +111,9 @@ TEST(DeployCache, EntriesOfOtherProgramsOnlyInASharedFolder) {
   EXPECT_EQ(kstest::ReadFile(b / "game/disc.bin"), "written by another program");
 }
 
+// Every file goes through the writer: a copy keeps holes, replaces a link at
+// a file's name (the plain open that was here wrote through it), and keeps
+// the permissions of a file it replaces.
 TEST(DeployCache, CopiesKeepHolesAndReplaceFiles) {
   kstest::TempDir from, to;
   std::filesystem::create_directories(from / "game");
@@ -121,10 +124,23 @@ TEST(DeployCache, CopiesKeepHolesAndReplaceFiles) {
   ASSERT_EQ(pwrite(fd, "tail", 4, 64 << 20), 4);
   close(fd);
   kstest::WriteFile(from / "data/edition-us.dat", "data");
+  kstest::WriteFile(from / "data/edition-jp.dat", "jp data");
+  kstest::WriteFile(from / "hdpacks/pack.bin", "pack");
   kstest::WriteFile(to / "data/edition-us.dat", "older and longer data");
+  ASSERT_EQ(chmod((to / "data/edition-us.dat").c_str(), 0600), 0);
+  // A link at a file of the tree, to a file of someone's: replaced, never
+  // written through.
+  kstest::TempDir elsewhere;
+  kstest::WriteFile(elsewhere / "notes.txt", "the player's notes");
+  std::filesystem::create_symlink(elsewhere / "notes.txt", to / "data/edition-jp.dat");
   std::string err;
   ASSERT_TRUE(ksdisc::CopyTree(from.path(), to.path(), &err)) << err;
   EXPECT_EQ(Tree(to.path()), Tree(from.path()));
+  EXPECT_EQ(kstest::ReadFile(elsewhere / "notes.txt"), "the player's notes");
+  EXPECT_FALSE(std::filesystem::is_symlink(to / "data/edition-jp.dat"));
+  struct stat kept {};
+  ASSERT_EQ(stat((to / "data/edition-us.dat").c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_mode & 07777, 0600u) << "a file replaced keeps its permissions";
   struct stat st {};
   ASSERT_EQ(stat((to / "game/sparse.bin").c_str(), &st), 0);
   EXPECT_EQ(st.st_size, (64 << 20) + 4);
