@@ -809,8 +809,8 @@ TEST(ToolWritesSets, DemoAgainKeepsThePlayersCardsSettingsAndLinks) {
   const std::string tool = Bin("discbuilder/ks-mkdisc") + " --release usa --movie-frames 1 --demo " + demo;
   const std::string card = demo + "/saves/BASLUS-93120KS", link = demo + "/saves/BISLPM-99214KS";
   const std::string ini = demo + "/kestrune.ini", notes = dir / "notes.txt", data = demo + "/data/edition-us.dat";
-  std::string output;
-  ASSERT_EQ(kstest::RunCommand(tool + " 2>&1", &output), 0) << output;
+  std::string output, err;
+  ASSERT_TRUE(ksdisc::WriteDemoDeploy(demo, {ksdisc::Release::Usa}, &err)) << err;
   const std::string shippedCard = kstest::ReadFile(card), shippedData = kstest::ReadFile(data);
   ASSERT_EQ(kstest::RunCommand(Bin("savedump/ks-savedump") + " write " + demo + " 0 1 2>&1", &output), 0) << output;
   const std::string saved = kstest::ReadFile(card);
