@@ -140,6 +140,9 @@ inline constexpr int kReplacedNotDurable = 1;
 // write failed) skips to the clean-up. On any failure before the rename the
 // temporary file is removed, `target` is untouched and the result is
 // kNotReplaced with *err holding errno (when the failure set one).
-int CommitTemporary(std::FILE* file, bool ok, const char* tmp, const char* target, int* err);
+// `durable` false skips both syncs (a batch writer that syncs its whole
+// folder once at its end: SyncFileSystemOf): whole or not at all still, but
+// a power loss may leave the old file.
+int CommitTemporary(std::FILE* file, bool ok, const char* tmp, const char* target, int* err, bool durable = true);
 
 }  // namespace platform

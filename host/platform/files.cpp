@@ -437,6 +437,16 @@ bool FolderOf(const char* path, char* out, std::size_t size) {
   return true;
 }
 
+int SyncFileSystemOf(const char* path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int rc = syncfs(fd);
+  const int saved = errno;
+  close(fd);
+  errno = saved;
+  return rc;
+}
+
 int DurableReplace(const char* tmp, const char* target, int* err) {
   char folder[4096];
   if (!FolderOf(target, folder, sizeof folder)) {
@@ -458,7 +468,7 @@ int DurableReplace(const char* tmp, const char* target, int* err) {
   return kReplaced;
 }
 
-int CommitTemporary(std::FILE* file, bool ok, const char* tmp, const char* target, int* err) {
+int CommitTemporary(std::FILE* file, bool ok, const char* tmp, const char* target, int* err, bool durable) {
   int saved = 0;
   auto fail = [&] {
     if (ok) saved = errno;
@@ -466,9 +476,15 @@ int CommitTemporary(std::FILE* file, bool ok, const char* tmp, const char* targe
   };
   // The data must be on the disk before the rename makes it the file.
   if (ok && FileFlush(file) != 0) fail();
-  if (ok && FileSync(file) != 0) fail();
+  if (ok && durable && FileSync(file) != 0) fail();
   if (FileClose(file) != 0) fail();
-  if (ok) {
+  if (ok && !durable) {
+    if (FileRename(tmp, target) == 0) {
+      if (err) *err = 0;
+      return kReplaced;
+    }
+    saved = errno;
+  } else if (ok) {
     const int replaced = DurableReplace(tmp, target, &saved);
     if (replaced != kNotReplaced) {
       if (err) *err = saved;

@@ -165,7 +165,8 @@ int OutputCommit(OutputFile* out, bool ok) {
   bool refused = false;
   if (ok && !writeFailed) refused = !NotAnInput(out);
   int err = 0;
-  const int done = CommitTemporary(out->file, ok && !writeFailed && !refused, out->tmp, out->target, &err);
+  const int done =
+      CommitTemporary(out->file, ok && !writeFailed && !refused, out->tmp, out->target, &err, out->durable);
   out->file = nullptr;
   if (refused) return kNotReplaced;
   if (done == kReplacedNotDurable) {

@@ -27,6 +27,10 @@ struct OutputFile {
   bool updates = false;       // the output is the one input this writer updates
   char family[256] = {};      // the temporary's family (the output's name, cut to fit)
   char error[512] = {};       // why it was not written: "cannot write 'OUT': ..."
+  // Synced, and its folder, at the commit. A writer of a whole folder that
+  // syncs it once at its end (SyncFileSystemOf, before it takes away the
+  // mark that says the folder is unfinished) sets it false after the open.
+  bool durable = true;
 };
 
 // Makes the temporary of `target`; `inputs` are paths the tool reads that

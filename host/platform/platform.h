@@ -71,6 +71,11 @@ int MakeDir(const char* path);
 // Flushes `fd` to stable storage; 0 on success.
 int SyncFd(int fd);
 
+// Writes every change of the file system that holds `path` to stable storage
+// (syncfs): the one sync of a batch writer whose files skipped theirs. 0 on
+// success, else -1 with errno.
+int SyncFileSystemOf(const char* path);
+
 // Replaces `target` by `tmp` in one rename, then makes the rename durable by
 // syncing the folder (file_ops.h's table). `tmp`'s data must already be on
 // the disk (FileSync before its close; CommitTemporary does both). 0 once

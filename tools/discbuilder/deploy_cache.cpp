@@ -58,6 +58,10 @@ bool CopyFile(const std::string& from, const std::string& to, std::unique_ptr<ch
     if (err) *err = output.error;
     return false;
   }
+  // A deployment is a hundred-odd files, each of them synced twice by the
+  // writer: a test's copy needs none, and ks-mkdisc --demo syncs its folder
+  // once before it takes away its unfinished mark.
+  output.durable = false;
   // Nothing goes through the stream's buffer: the bytes are placed at
   // their offsets on its descriptor.
   const int out = fileno(output.file);

@@ -13,6 +13,7 @@
 #include "host/platform/deploy_dir.h"
 #include "host/platform/file_ops.h"
 #include "host/platform/output_file.h"
+#include "host/platform/platform.h"
 #include "tools/discbuilder/demo.h"
 #include "tools/discbuilder/demo_hdpack.h"
 #include "tools/discbuilder/demo_ink_check.h"
@@ -277,6 +278,12 @@ int main(int argc, char** argv) {
     bool written = WriteDemoDeploy(demoDir, releases, &err, /*movies=*/true, frames) && TestPause() &&
                    WriteDemoMovieExtras(demoDir, releases, &err, frames > 0 ? frames : 0) &&
                    WriteDemoIni(demoDir, &err);
+    // The cached copy syncs none of its files: all of them reach the disk
+    // before the mark goes.
+    if (written && platform::SyncFileSystemOf(demoDir.c_str()) != 0) {
+      err = "cannot sync '" + demoDir + "': " + strerror(errno);
+      written = false;
+    }
     if (written && platform::FileUnlink(mark.c_str()) != 0) {
       err = "cannot remove '" + mark + "': " + strerror(errno);
       written = false;
