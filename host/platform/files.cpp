@@ -146,15 +146,19 @@ int RealClose(std::FILE* file) { return std::fclose(file) == 0 ? 0 : -1; }
 int RealRename(const char* from, const char* to) { return std::rename(from, to); }
 int RealUnlink(const char* path) { return unlink(path); }
 
-int RealSyncFolder(const char* path) {
-  const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// `sync` on a descriptor of `path` opened for reading with `flags`; its
+// result, with its errno kept over the close. -1 when it cannot be opened.
+int SyncOpened(const char* path, int flags, int (*sync)(int fd)) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | flags);
   if (fd < 0) return -1;
-  const int rc = SyncFd(fd);
+  const int rc = sync(fd);
   const int saved = errno;
   close(fd);
   errno = saved;
   return rc;
 }
+
+int RealSyncFolder(const char* path) { return SyncOpened(path, O_DIRECTORY, SyncFd); }
 
 const FileOps kRealFileOps = {RealOpen,  RealRead,   RealWrite, RealFlush,   RealSync,
                               RealClose, RealRename, RealUnlink, MakeDir, RealSyncFolder};
@@ -437,15 +441,7 @@ bool FolderOf(const char* path, char* out, std::size_t size) {
   return true;
 }
 
-int SyncFileSystemOf(const char* path) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  const int rc = syncfs(fd);
-  const int saved = errno;
-  close(fd);
-  errno = saved;
-  return rc;
-}
+int SyncFileSystemOf(const char* path) { return SyncOpened(path, 0, syncfs); }
 
 int DurableReplace(const char* tmp, const char* target, int* err) {
   char folder[4096];
