@@ -94,7 +94,6 @@ bool CopyFile(const std::string& from, const std::string& to, std::unique_ptr<ch
   const int copyErr = errno;
   std::fclose(file);
   if (platform::OutputCommit(&output, ok) != platform::kNotReplaced) return true;
-  if (!ok) errno = copyErr;
   if (err) *err = ok ? output.error : "cannot copy " + from + " to " + to + ": " + std::strerror(copyErr);
   return false;
 }
